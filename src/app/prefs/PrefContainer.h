@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// The preferences store: an ordered list of named text values with typed accessors,
+// kept between runs in one text file of "name = value" lines in the Preferences folder.
+// Names match without regard to letter case; the first-stored spelling is kept.
+// Main thread only.
+class PrefContainer {
+public:
+    // Defaults of the value scrambler. Scrambling only keeps hand-entered values from being
+    // read at a glance; it is obfuscation, not secrecy.
+    static const QString kDefaultScramblePrefix;
+    static const QString kDefaultScrambleKey;
+
+    void Init(const QString& fileName);
+    void SetPrefFileName(const QString& fileName) { mFileName = fileName; }
+    QString GetPrefFileName() const { return mFileName; }
+
+    // Loads the file; a missing or unreadable file leaves the store as it is.
+    void Read();
+    // Rewrites the file whole and atomically. False when it could not be written; the
+    // previous file then stays as it was. An empty file name writes nothing and answers true.
+    bool Write() const;
+
+    QString Get(const QString& name) const;
+    void Put(const QString& name, const QString& value);
+    bool Exists(const QString& name) const;
+    void Clear();
+    void Delete(const QString& name);
+
+    void PutBoolean(const QString& name, bool value);
+    void PutDouble(const QString& name, double value);
+    void PutInteger(const QString& name, std::int32_t value);
+    void PutString(const QString& name, const QString& value);
+    void PutDate(const QString& name, const QDateTime& date); // invalid date: nil object
+    void PutColor(const QString& name, const QColor& colour);
+    void PutFolderItem(const QString& name, const QString& absolutePath);
+
+    bool GetBoolean(const QString& name) const;
+    double GetDouble(const QString& name) const;
+    std::int32_t GetInteger(const QString& name) const;
+    QString GetString(const QString& name) const;
+    QDateTime GetDate(const QString& name) const;
+    QColor GetColor(const QString& name) const;
+    QString GetFolderItem(const QString& name) const;
+
+    QString GetScramblePrefix() const { return mScramblePrefix; }
+    void SetScramblePrefix(const QString& prefix) { mScramblePrefix = prefix; }
+    QString GetScrambleKey() const { return mScrambleKey; }
+    void SetScrambleKey(const QString& key) { mScrambleKey = key; }
+
+    // Entry access in store order.
+    int NumPrefs() const { return mNumPrefs; }
+    QString GetNthName(int index) const;
+    QString GetNthValue(int index) const;
+
+    // The file's folder; tests point it elsewhere through the environment.
+    static QString PrefLocation();
+
+    // File-format helpers, exposed for testing.
+    static QString EncodeString(const QString& text);
+    static QString DecodeString(const QString& text);
+    static QString EncodedChar(QChar c);
+    static QString ScrambleString(const QString& value, const QString& key);
+    static QString UnscrambleString(const QString& text, const QString& key);
+    QString EncodePreference(int index) const;
+    void DecodePreference(const QString& line);
+
+protected:
+    int FindPrefIndex(const QString& name) const;
+    void DeleteNth(int index);
+    void SetNthValue(int index, const QString& value);
+    void AppendValue(const QString& name, const QString& value);
+
+private:
+    QString mFileName;
+    QStringList mPrefNames;
+    QStringList mPrefValues;
+    std::int32_t mNumPrefs = 0;
+    QString mScramblePrefix;
+    QString mScrambleKey;
+};

@@ -1,0 +1,73 @@
+#include "PrefKeys.h"
+
+QString PrefKeys::charsAllowedKey(int i) { return CharsAllowedPrefix + QString::number(i); }
+
+QString GetSFontname(const QStringList& installedFonts) {
+    if (!installedFonts.isEmpty()) {
+        return installedFonts.first();
+    }
+    // A generic family that the font system always resolves to some installed font.
+    return QStringLiteral("Sans Serif");
+}
+
+void SetDefaultPrefs(PrefContainer& prefs, const QString& firstFont) {
+    using namespace PrefKeys;
+    prefs.PutInteger(ESBWords, 0);
+    prefs.PutInteger(Height, 10);
+    prefs.PutInteger(Width, 12);
+    prefs.PutInteger(FontSize, 12);
+    prefs.PutInteger(FontSpacing, 12);
+    prefs.PutBoolean(UCase, false);
+    prefs.PutBoolean(LCase, false);
+    prefs.PutBoolean(MCase, true);
+    prefs.PutString(FontName, firstFont);
+    prefs.PutBoolean(Duplicates, true);
+    prefs.PutBoolean(ShowSolution, true);
+    prefs.PutBoolean(PrintTitle, true);
+    prefs.PutBoolean(PrintWords, true);
+    prefs.PutBoolean(PrintInstructions, true);
+    prefs.PutInteger(WordFontSize, 10);
+    prefs.PutString(WordFontName, firstFont);
+    prefs.PutInteger(TitleFontSize, 24);
+    prefs.PutString(TitleFontName, firstFont);
+    prefs.PutInteger(InstructionFontSize, 10);
+    prefs.PutString(InstructionFontName, firstFont);
+    prefs.PutString(Directions, QStringLiteral("11111111"));
+    prefs.PutString(Lengths, QStringLiteral("1111111111111111"));
+    prefs.PutString(WordLetters, kDefaultLetters);
+    prefs.PutString(FillLetters, kDefaultLetters);
+    prefs.PutBoolean(UseAsFill, false);
+    prefs.PutBoolean(OnlyWordLetters, false);
+    prefs.PutBoolean(OnlyFillLetters, false);
+    prefs.PutString(PrinterSettings, QString());
+}
+
+std::vector<bool> readFlags(const QString& text, int count) {
+    std::vector<bool> flags(static_cast<std::size_t>(count > 0 ? count : 0), false);
+    for (int k = 0; k < count && k < text.size(); ++k) {
+        flags[static_cast<std::size_t>(k)] = text.at(k) == u'1';
+    }
+    return flags;
+}
+
+QString writeFlags(const std::vector<bool>& flags) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(flags.size()));
+    for (bool f : flags) {
+        out += f ? u'1' : u'0';
+    }
+    return out;
+}
+
+std::u32string allowedFillCharacters(const PrefContainer& prefs) {
+    std::u32string set;
+    for (int i = 0; i < 16; ++i) {
+        const std::vector<bool> flags = readFlags(prefs.GetString(PrefKeys::charsAllowedKey(i)), 16);
+        for (int j = 0; j < 16; ++j) {
+            if (flags[static_cast<std::size_t>(j)]) {
+                set.push_back(static_cast<char32_t>(16 * i + j));
+            }
+        }
+    }
+    return set;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace framework {
+
+// The program's one uniform random source: r with 0 <= r < 1.
+// Main thread only; the generator's worker never draws.
+double random();
+
+// Maps 64 random bits onto [0,1) with 53 bits of precision; never returns 1.0.
+constexpr double unitFromBits(std::uint64_t bits) {
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
+
+// Reseeds the default source; benchmarks use it for repeatable runs.
+void seedRandom(std::uint64_t seed);
+
+// Test hook: while alive, random() returns the given values in order. Running past
+// the end repeats the sequence from the start. Not nestable.
+class ScopedRandomScript {
+public:
+    explicit ScopedRandomScript(std::vector<double> values);
+    ~ScopedRandomScript();
+    ScopedRandomScript(const ScopedRandomScript&) = delete;
+    ScopedRandomScript& operator=(const ScopedRandomScript&) = delete;
+
+    // How many values were drawn while this script was installed.
+    std::size_t drawn() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Test hook: while alive, random() calls the given function.
+class ScopedRandomSource {
+public:
+    explicit ScopedRandomSource(std::function<double()> source);
+    ~ScopedRandomSource();
+    ScopedRandomSource(const ScopedRandomSource&) = delete;
+    ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
+};
+
+} // namespace framework

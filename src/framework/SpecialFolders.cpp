@@ -1,0 +1,19 @@
+#include "SpecialFolders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace framework {
+
+QString preferencesFolder() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (path.isEmpty()) {
+        return {};
+    }
+    QDir().mkpath(path);
+    return path;
+}
+
+QString temporaryFolder() { return QDir::tempPath(); }
+
+} // namespace framework

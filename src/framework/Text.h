@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Text functions with the semantics the program's logic was written against:
+// positions count from 1, a "character" is a Unicode code point, case conversion
+// maps one character to one character, number reading never throws.
+namespace framework {
+
+std::u32string toCodePoints(const QString& s);
+QString fromCodePoints(std::u32string_view cps);
+QString Chr(char32_t code);
+
+// The number the text begins with (after leading blanks and tabs), 0 when none.
+double Val(const QString& s);
+// Val converted to a 32-bit integer: truncated toward zero, clamped to the int range.
+int ValInt(const QString& s);
+
+// Number of characters (code points).
+int Len(const QString& s);
+
+// 1-based position of find in source at or after start; 0 when absent or when find is
+// empty. Case-sensitive.
+int InStr(int start, const QString& source, const QString& find);
+inline int InStr(const QString& source, const QString& find) { return InStr(1, source, find); }
+
+// Characters from 1-based start; a start below 1 counts as 1; a negative length means the rest.
+QString Mid(const QString& s, int start, int length);
+QString Mid(const QString& s, int start);
+QString Left(const QString& s, int count);
+QString Right(const QString& s, int count);
+
+// Removes ASCII white space (blank, tab, line feed, carriage return, vertical tab, form
+// feed) from both ends; other characters such as no-break space are kept.
+QString Trim(const QString& s);
+bool isAsciiSpace(char32_t c);
+
+char32_t upperChar(char32_t c);
+char32_t lowerChar(char32_t c);
+QString Uppercase(const QString& s);
+QString Lowercase(const QString& s);
+
+} // namespace framework

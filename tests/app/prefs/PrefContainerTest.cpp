@@ -1,0 +1,262 @@
+#include "app/prefs/PrefContainer.h"
+#include "framework/Errors.h"
+
+#include "PrefsTestSupport.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kFile = QStringLiteral("Test Prefs");
+
+PrefContainer makeStore() {
+    PrefContainer p;
+    p.Init(kFile);
+    return p;
+}
+
+} // namespace
+
+TEST(PrefEscaping, EncodeTable) {
+    struct Case {
+        QString in, out;
+    } cases[] = {
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QStringLiteral("a b"), QStringLiteral("a%20b")},
+        {QStringLiteral("%="), QStringLiteral("%25%3D")},
+        {QStringLiteral("%20"), QStringLiteral("%2520")},
+        {QString(QChar(127)), QStringLiteral("%7F")},
+        {QStringLiteral("\t\n\r"), QStringLiteral("%09%0A%0D")},
+        {QString(QChar(0)), QStringLiteral("%00")},
+        {QStringLiteral(";#,"), QStringLiteral(";#,")},
+        {QString::fromUtf8("é\u00A0"), QString::fromUtf8("é\u00A0")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrefContainer::EncodeString(c.in), c.out) << c.in.toStdString();
+        EXPECT_EQ(PrefContainer::DecodeString(c.out), c.in) << c.out.toStdString();
+    }
+}
+
+TEST(PrefEscaping, DecodeNeverRereadsAndKeepsMalformed) {
+    struct Case {
+        QString in, out;
+    } cases[] = {
+        {QStringLiteral("%2541"), QStringLiteral("%41")},
+        {QStringLiteral("%41"), QStringLiteral("A")},
+        {QStringLiteral("%3d"), QStringLiteral("=")},
+        {QStringLiteral("%3D"), QStringLiteral("=")},
+        {QStringLiteral("%"), QStringLiteral("%")},
+        {QStringLiteral("a%4"), QStringLiteral("a%4")},
+        {QStringLiteral("%zz1"), QStringLiteral("%zz1")},
+        {QStringLiteral("%%41"), QStringLiteral("%A")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrefContainer::DecodeString(c.in), c.out) << c.in.toStdString();
+    }
+}
+
+TEST(PrefStore, NamesMatchWithoutCaseAndKeepFirstSpelling) {
+    PrefContainer p = makeStore();
+    p.PutInteger(QStringLiteral("Height"), 10);
+    EXPECT_EQ(p.GetInteger(QStringLiteral("HEIGHT")), 10);
+    EXPECT_EQ(p.GetInteger(QStringLiteral("height")), 10);
+    p.PutInteger(QStringLiteral("HEIGHT"), 20);
+    EXPECT_EQ(p.NumPrefs(), 1);
+    EXPECT_EQ(p.GetNthName(0), QStringLiteral("Height"));
+    EXPECT_EQ(p.EncodePreference(0), QStringLiteral("Height = 20"));
+}
+
+TEST(PrefStore, IndexAccessOutsideRangeIsHarmless) {
+    PrefContainer p = makeStore();
+    p.PutString(QStringLiteral("a"), QStringLiteral("1"));
+    EXPECT_EQ(p.GetNthName(-1), QString());
+    EXPECT_EQ(p.GetNthName(1), QString());
+    EXPECT_EQ(p.GetNthValue(1), QString());
+    p.Delete(QStringLiteral("missing"));
+    EXPECT_EQ(p.NumPrefs(), 1);
+    p.Delete(QStringLiteral("A"));
+    EXPECT_EQ(p.NumPrefs(), 0);
+    EXPECT_FALSE(p.Exists(QStringLiteral("a")));
+}
+
+TEST(PrefStore, TypedReadsOfBadText) {
+    PrefContainer p = makeStore();
+    struct Case {
+        const char* value;
+        int asInt;
+        bool asBool;
+    } cases[] = {
+        {"", 0, false},   {"0", 0, false},  {"1", 1, true},      {"2", 2, true},
+        {"true", 0, false}, {"abc", 0, false}, {"-5", -5, true},  {"12px", 12, true},
+        {"2147483647", 2147483647, true},
+    };
+    for (const auto& c : cases) {
+        p.PutString(QStringLiteral("k"), QString::fromUtf8(c.value));
+        EXPECT_EQ(p.GetInteger(QStringLiteral("k")), c.asInt) << c.value;
+        EXPECT_EQ(p.GetBoolean(QStringLiteral("k")), c.asBool) << c.value;
+    }
+    EXPECT_EQ(p.GetInteger(QStringLiteral("missing")), 0);
+    EXPECT_FALSE(p.GetBoolean(QStringLiteral("missing")));
+    EXPECT_EQ(p.GetString(QStringLiteral("missing")), QString());
+}
+
+TEST(PrefStore, TypedWriteForms) {
+    PrefContainer p = makeStore();
+    p.PutInteger(QStringLiteral("i"), 0);
+    EXPECT_EQ(p.GetString(QStringLiteral("i")), QStringLiteral("0"));
+    p.PutInteger(QStringLiteral("i"), -1234567);
+    EXPECT_EQ(p.GetString(QStringLiteral("i")), QStringLiteral("-1234567"));
+    p.PutInteger(QStringLiteral("i"), 2147483647);
+    EXPECT_EQ(p.GetString(QStringLiteral("i")), QStringLiteral("2147483647"));
+    p.PutBoolean(QStringLiteral("b"), true);
+    EXPECT_EQ(p.GetString(QStringLiteral("b")), QStringLiteral("1"));
+    p.PutColor(QStringLiteral("c"), QColor(255, 128, 0));
+    EXPECT_EQ(p.GetString(QStringLiteral("c")), QStringLiteral("255,128,0"));
+    EXPECT_EQ(p.GetColor(QStringLiteral("c")), QColor(255, 128, 0));
+    p.PutDouble(QStringLiteral("d"), 2.5);
+    EXPECT_DOUBLE_EQ(p.GetDouble(QStringLiteral("d")), 2.5);
+
+    const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58));
+    p.PutDate(QStringLiteral("t"), when);
+    EXPECT_EQ(p.GetString(QStringLiteral("t")), QStringLiteral("2024,2,29,23,59,58"));
+    EXPECT_EQ(p.GetDate(QStringLiteral("t")), when);
+    p.PutString(QStringLiteral("t"), QStringLiteral("2024,1,31,24,0,61"));
+    EXPECT_EQ(p.GetDate(QStringLiteral("t")), QDateTime(QDate(2024, 2, 1), QTime(0, 1, 1)));
+    EXPECT_THROW(p.PutDate(QStringLiteral("t"), QDateTime()), framework::NilObjectException);
+}
+
+TEST(PrefStore, LineParsing) {
+    PrefContainer p = makeStore();
+    p.DecodePreference(QStringLiteral("a=1"));
+    p.DecodePreference(QStringLiteral("   b   =    2   "));
+    p.DecodePreference(QStringLiteral("c = x = y"));
+    p.DecodePreference(QStringLiteral("no equals sign"));
+    p.DecodePreference(QStringLiteral("  ; d = 3"));
+    p.DecodePreference(QStringLiteral("#e = 4"));
+    p.DecodePreference(QStringLiteral("   "));
+    p.DecodePreference(QStringLiteral("= empty name"));
+    p.DecodePreference(QString::fromUtf8("f = \u00A0v\u00A0"));
+    ASSERT_EQ(p.NumPrefs(), 5);
+    EXPECT_EQ(p.GetString(QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_EQ(p.GetString(QStringLiteral("b")), QStringLiteral("2"));
+    EXPECT_EQ(p.GetString(QStringLiteral("c")), QStringLiteral("x = y"));
+    EXPECT_EQ(p.GetNthName(3), QString());
+    EXPECT_EQ(p.GetNthValue(3), QStringLiteral("empty name"));
+    EXPECT_EQ(p.EncodePreference(3), QStringLiteral(" = empty%20name"));
+    EXPECT_EQ(p.GetString(QStringLiteral("f")), QString::fromUtf8("\u00A0v\u00A0"));
+}
+
+TEST(PrefScrambler, RoundTripsEveryCharacter) {
+    const QString key = PrefContainer::kDefaultScrambleKey;
+    const QString values[] = {
+        QString(),
+        QStringLiteral("secret value"),
+        QString::fromUtf8("ÿ\u0100€\U0001F600 mixed"),
+        QString(QChar(0)) + QChar(255) + QChar(127),
+    };
+    for (const QString& v : values) {
+        const QString s = PrefContainer::ScrambleString(v, key);
+        EXPECT_EQ(s.size(), v.size());
+        EXPECT_EQ(PrefContainer::UnscrambleString(s, key), v);
+    }
+    EXPECT_NE(PrefContainer::ScrambleString(QStringLiteral("secret"), key), QStringLiteral("secret"));
+    EXPECT_EQ(PrefContainer::ScrambleString(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
+}
+
+class PrefFile : public PrefsFolderTest {};
+
+TEST_F(PrefFile, WriteReadRoundTripOfAwkwardValues) {
+    PrefContainer p = makeStore();
+    const QString awkward[] = {
+        QStringLiteral("100%"),  QStringLiteral("a=b"),      QStringLiteral("line\r\nbreak"),
+        QStringLiteral("\ttab"), QString::fromUtf8("Ünïcödé ß"), QString(),
+        QStringLiteral("  padded  "), QString(QChar(127)),
+    };
+    int i = 0;
+    for (const QString& v : awkward) {
+        p.PutString(QStringLiteral("key %1").arg(i++), v);
+    }
+    p.PutString(PrefContainer::kDefaultScramblePrefix + QStringLiteral("hidden"),
+                QStringLiteral("pa=ss"));
+    ASSERT_TRUE(p.Write());
+    const QByteArray raw = readFile(kFile);
+    EXPECT_TRUE(raw.startsWith("key%200 = 100%25\nkey%201 = a%3Db\n")) << raw.constData();
+    EXPECT_TRUE(raw.contains("key%205 = \n"));
+    EXPECT_FALSE(raw.contains("pa=ss"));
+
+    PrefContainer q = makeStore();
+    q.Read();
+    ASSERT_EQ(q.NumPrefs(), p.NumPrefs());
+    for (int k = 0; k < p.NumPrefs(); ++k) {
+        EXPECT_EQ(q.GetNthName(k), p.GetNthName(k));
+        EXPECT_EQ(q.GetNthValue(k), p.GetNthValue(k)) << k;
+    }
+}
+
+TEST_F(PrefFile, ReadMergesIntoStoreOrder) {
+    writeFile(kFile, "; comment\r\n"
+                     "extra1 = x\r"
+                     "HEIGHT = 30\n"
+                     "\n"
+                     "extra2=y\n"
+                     "height = 40\n"
+                     "# width = 99\n");
+    PrefContainer p = makeStore();
+    p.PutInteger(QStringLiteral("Height"), 10);
+    p.PutInteger(QStringLiteral("Width"), 12);
+    p.Read();
+    ASSERT_EQ(p.NumPrefs(), 4);
+    EXPECT_EQ(p.GetNthName(0), QStringLiteral("Height"));
+    EXPECT_EQ(p.GetInteger(QStringLiteral("Height")), 40) << "later duplicate line wins";
+    EXPECT_EQ(p.GetInteger(QStringLiteral("Width")), 12);
+    EXPECT_EQ(p.GetNthName(2), QStringLiteral("extra1"));
+    EXPECT_EQ(p.GetNthName(3), QStringLiteral("extra2"));
+    ASSERT_TRUE(p.Write());
+    EXPECT_EQ(readFile(kFile), QByteArray("Height = 40\nWidth = 12\nextra1 = x\nextra2 = y\n"));
+}
+
+TEST_F(PrefFile, MissingFileAndEmptyNameChangeNothing) {
+    PrefContainer p = makeStore();
+    p.PutInteger(QStringLiteral("Height"), 10);
+    p.Read();
+    EXPECT_EQ(p.NumPrefs(), 1);
+    EXPECT_EQ(p.GetInteger(QStringLiteral("Height")), 10);
+
+    PrefContainer unnamed;
+    unnamed.Init(QString());
+    unnamed.PutString(QStringLiteral("a"), QStringLiteral("b"));
+    EXPECT_TRUE(unnamed.Write());
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PrefFile, FailedWriteKeepsOldFileAndSaysSo) {
+    writeFile(kFile, "Height = 10\n");
+    PrefContainer p = makeStore();
+    p.PutString(QStringLiteral("big"), QString(64 * 1024, QLatin1Char('x')));
+
+    // A file-size limit makes the write fail even for root.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = p.Write();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(kFile), QByteArray("Height = 10\n"));
+}
+
+TEST_F(PrefFile, UnusableFolderFailsCleanly) {
+    writeFile(QStringLiteral("plainfile"), "x");
+    qputenv("XDG_CONFIG_HOME", path(QStringLiteral("plainfile")).toUtf8());
+    PrefContainer p = makeStore();
+    p.PutString(QStringLiteral("a"), QStringLiteral("b"));
+    EXPECT_FALSE(p.Write());
+    p.Read();
+    EXPECT_EQ(p.GetString(QStringLiteral("a")), QStringLiteral("b"));
+}

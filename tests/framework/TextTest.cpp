@@ -1,0 +1,70 @@
+#include "framework/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace framework;
+
+struct ValCase {
+    const char* text;
+    double value;
+};
+
+TEST(Text, ValReadsLeadingNumber) {
+    const ValCase cases[] = {
+        {"", 0},          {"12", 12},       {"  12", 12},    {"\t-7", -7},      {"12abc", 12},
+        {"abc", 0},       {"3.5x", 3.5},    {"-0.25", -0.25}, {"1e3", 1000},    {"1e", 1},
+        {"+4", 4},        {".5", 0.5},      {"-", 0},         {"0012", 12},     {"1,000", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    }
+}
+
+TEST(Text, ValIntTruncatesAndClamps) {
+    EXPECT_EQ(ValInt(QStringLiteral("12.9")), 12);
+    EXPECT_EQ(ValInt(QStringLiteral("-12.9")), -12);
+    EXPECT_EQ(ValInt(QStringLiteral("2147483647")), std::numeric_limits<int>::max());
+    EXPECT_EQ(ValInt(QStringLiteral("99999999999")), std::numeric_limits<int>::max());
+    EXPECT_EQ(ValInt(QStringLiteral("-99999999999")), std::numeric_limits<int>::min());
+    EXPECT_EQ(ValInt(QStringLiteral("1e400")), std::numeric_limits<int>::max());
+}
+
+TEST(Text, PositionsCountCodePointsFromOne) {
+    const QString s = QString::fromUtf8("a\U0001F600bcb");
+    EXPECT_EQ(Len(s), 5);
+    EXPECT_EQ(InStr(s, QStringLiteral("b")), 3);
+    EXPECT_EQ(InStr(4, s, QStringLiteral("b")), 5);
+    EXPECT_EQ(InStr(6, s, QStringLiteral("b")), 0);
+    EXPECT_EQ(InStr(s, QString()), 0);
+    EXPECT_EQ(InStr(s, QStringLiteral("B")), 0) << "case-sensitive";
+    EXPECT_EQ(Mid(s, 2, 1), QString::fromUtf8("\U0001F600"));
+    EXPECT_EQ(Mid(s, 3), QStringLiteral("bcb"));
+    EXPECT_EQ(Mid(s, 0, 2), QString::fromUtf8("a\U0001F600"));
+    EXPECT_EQ(Mid(s, 9, 2), QString());
+    EXPECT_EQ(Left(s, 1), QStringLiteral("a"));
+    EXPECT_EQ(Right(s, 2), QStringLiteral("cb"));
+}
+
+TEST(Text, TrimRemovesAsciiSpaceOnly) {
+    EXPECT_EQ(Trim(QStringLiteral(" \t\r\n x y \v\f")), QStringLiteral("x y"));
+    const QString nbsp = QString::fromUtf8("\u00A0x\u00A0");
+    EXPECT_EQ(Trim(nbsp), nbsp);
+}
+
+TEST(Text, CaseConversionKeepsOneCharacterPerCharacter) {
+    EXPECT_EQ(Uppercase(QString::fromUtf8("straße")), QString::fromUtf8("STRAßE"));
+    EXPECT_EQ(Lowercase(QString::fromUtf8("ÄBC")), QString::fromUtf8("äbc"));
+    EXPECT_EQ(Len(Uppercase(QString::fromUtf8("ﬁx"))), 2);
+    EXPECT_EQ(Uppercase(QString::fromUtf8("\U00010428")), QString::fromUtf8("\U00010400"));
+}
+
+TEST(Text, CodePointRoundTrip) {
+    const QString s = QString::fromUtf8("Ab\U0001F600ß");
+    const std::u32string cps = toCodePoints(s);
+    ASSERT_EQ(cps.size(), 4u);
+    EXPECT_EQ(cps[2], U'\U0001F600');
+    EXPECT_EQ(fromCodePoints(cps), s);
+    EXPECT_EQ(Chr(U'A'), QStringLiteral("A"));
+}
