@@ -31,7 +31,9 @@ double random() {
     return unitFromBits(engine()());
 }
 
-void seedRandom(std::uint64_t seed) { engine().seed(seed); }
+void seedRandom(std::uint64_t seed) {
+    engine().seed(seed);
+}
 
 struct ScopedRandomScript::State {
     std::vector<double> values;
@@ -53,13 +55,17 @@ ScopedRandomScript::~ScopedRandomScript() {
     override() = nullptr;
 }
 
-std::size_t ScopedRandomScript::drawn() const { return state_->next; }
+std::size_t ScopedRandomScript::drawn() const {
+    return state_->next;
+}
 
 ScopedRandomSource::ScopedRandomSource(std::function<double()> source) {
     assert(!override());
     override() = std::move(source);
 }
 
-ScopedRandomSource::~ScopedRandomSource() { override() = nullptr; }
+ScopedRandomSource::~ScopedRandomSource() {
+    override() = nullptr;
+}
 
 } // namespace framework

@@ -14,6 +14,8 @@ QString preferencesFolder() {
     return path;
 }
 
-QString temporaryFolder() { return QDir::tempPath(); }
+QString temporaryFolder() {
+    return QDir::tempPath();
+}
 
 } // namespace framework

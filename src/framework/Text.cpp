@@ -136,9 +136,13 @@ QString Mid(const QString& s, int start, int length) {
     return fromCodePoints(std::u32string_view(cps).substr(from, count));
 }
 
-QString Mid(const QString& s, int start) { return Mid(s, start, -1); }
+QString Mid(const QString& s, int start) {
+    return Mid(s, start, -1);
+}
 
-QString Left(const QString& s, int count) { return count <= 0 ? QString() : Mid(s, 1, count); }
+QString Left(const QString& s, int count) {
+    return count <= 0 ? QString() : Mid(s, 1, count);
+}
 
 QString Right(const QString& s, int count) {
     const int len = Len(s);
@@ -164,8 +168,12 @@ QString Trim(const QString& s) {
     return s.mid(b, e - b);
 }
 
-char32_t upperChar(char32_t c) { return QChar::toUpper(c); }
-char32_t lowerChar(char32_t c) { return QChar::toLower(c); }
+char32_t upperChar(char32_t c) {
+    return QChar::toUpper(c);
+}
+char32_t lowerChar(char32_t c) {
+    return QChar::toLower(c);
+}
 
 namespace {
 template <typename F> QString mapChars(const QString& s, F f) {
@@ -177,7 +185,11 @@ template <typename F> QString mapChars(const QString& s, F f) {
 }
 } // namespace
 
-QString Uppercase(const QString& s) { return mapChars(s, upperChar); }
-QString Lowercase(const QString& s) { return mapChars(s, lowerChar); }
+QString Uppercase(const QString& s) {
+    return mapChars(s, upperChar);
+}
+QString Lowercase(const QString& s) {
+    return mapChars(s, lowerChar);
+}
 
 } // namespace framework

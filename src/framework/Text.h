@@ -25,7 +25,9 @@ int Len(const QString& s);
 // 1-based position of find in source at or after start; 0 when absent or when find is
 // empty. Case-sensitive.
 int InStr(int start, const QString& source, const QString& find);
-inline int InStr(const QString& source, const QString& find) { return InStr(1, source, find); }
+inline int InStr(const QString& source, const QString& find) {
+    return InStr(1, source, find);
+}
 
 // Characters from 1-based start; a start below 1 counts as 1; a negative length means the rest.
 QString Mid(const QString& s, int start, int length);

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-
-
 TEST(Random, BitsMapIntoHalfOpenUnitInterval) {
     EXPECT_EQ(framework::unitFromBits(0), 0.0);
     const double top = framework::unitFromBits(std::numeric_limits<std::uint64_t>::max());

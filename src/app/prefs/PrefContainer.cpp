@@ -23,7 +23,9 @@ void PrefContainer::Init(const QString& fileName) {
     Clear();
 }
 
-QString PrefContainer::PrefLocation() { return framework::preferencesFolder(); }
+QString PrefContainer::PrefLocation() {
+    return framework::preferencesFolder();
+}
 
 int PrefContainer::FindPrefIndex(const QString& name) const {
     const QString wanted = framework::Uppercase(name);
@@ -35,7 +37,9 @@ int PrefContainer::FindPrefIndex(const QString& name) const {
     return -1;
 }
 
-QString PrefContainer::Get(const QString& name) const { return GetNthValue(FindPrefIndex(name)); }
+QString PrefContainer::Get(const QString& name) const {
+    return GetNthValue(FindPrefIndex(name));
+}
 
 void PrefContainer::Put(const QString& name, const QString& value) {
     const int index = FindPrefIndex(name);
@@ -46,7 +50,9 @@ void PrefContainer::Put(const QString& name, const QString& value) {
     }
 }
 
-bool PrefContainer::Exists(const QString& name) const { return FindPrefIndex(name) >= 0; }
+bool PrefContainer::Exists(const QString& name) const {
+    return FindPrefIndex(name) >= 0;
+}
 
 void PrefContainer::Clear() {
     while (NumPrefs() >= 1) {
@@ -54,7 +60,9 @@ void PrefContainer::Clear() {
     }
 }
 
-void PrefContainer::Delete(const QString& name) { DeleteNth(FindPrefIndex(name)); }
+void PrefContainer::Delete(const QString& name) {
+    DeleteNth(FindPrefIndex(name));
+}
 
 void PrefContainer::DeleteNth(int index) {
     if (index < 0 || index >= mNumPrefs) {
@@ -88,7 +96,9 @@ void PrefContainer::AppendValue(const QString& name, const QString& value) {
     ++mNumPrefs;
 }
 
-void PrefContainer::PutBoolean(const QString& name, bool value) { PutInteger(name, value ? 1 : 0); }
+void PrefContainer::PutBoolean(const QString& name, bool value) {
+    PutInteger(name, value ? 1 : 0);
+}
 
 void PrefContainer::PutDouble(const QString& name, double value) {
     PutString(name, QString::number(value, 'g', 17));
@@ -98,7 +108,9 @@ void PrefContainer::PutInteger(const QString& name, std::int32_t value) {
     PutString(name, QString::number(value));
 }
 
-void PrefContainer::PutString(const QString& name, const QString& value) { Put(name, value); }
+void PrefContainer::PutString(const QString& name, const QString& value) {
+    Put(name, value);
+}
 
 void PrefContainer::PutDate(const QString& name, const QDateTime& date) {
     if (!date.isValid()) {
@@ -124,7 +136,9 @@ void PrefContainer::PutFolderItem(const QString& name, const QString& absolutePa
     PutString(name, absolutePath);
 }
 
-bool PrefContainer::GetBoolean(const QString& name) const { return GetInteger(name) != 0; }
+bool PrefContainer::GetBoolean(const QString& name) const {
+    return GetInteger(name) != 0;
+}
 
 double PrefContainer::GetDouble(const QString& name) const {
     return framework::Val(GetString(name));
@@ -134,7 +148,9 @@ std::int32_t PrefContainer::GetInteger(const QString& name) const {
     return framework::ValInt(GetString(name));
 }
 
-QString PrefContainer::GetString(const QString& name) const { return Get(name); }
+QString PrefContainer::GetString(const QString& name) const {
+    return Get(name);
+}
 
 namespace {
 // Field n (1-based) of text split at ",", read as an integer; 0 when missing.
@@ -151,8 +167,8 @@ QDateTime PrefContainer::GetDate(const QString& name) const {
     if (!date.isValid()) {
         date = QDate(1, 1, 1);
     }
-    const qint64 secs = qint64(field(parts, 4)) * 3600 + qint64(field(parts, 5)) * 60 +
-                        qint64(field(parts, 6));
+    const qint64 secs =
+        qint64(field(parts, 4)) * 3600 + qint64(field(parts, 5)) * 60 + qint64(field(parts, 6));
     return QDateTime(date, QTime(0, 0)).addSecs(secs);
 }
 
@@ -162,7 +178,9 @@ QColor PrefContainer::GetColor(const QString& name) const {
     return QColor(channel(1), channel(2), channel(3));
 }
 
-QString PrefContainer::GetFolderItem(const QString& name) const { return GetString(name); }
+QString PrefContainer::GetFolderItem(const QString& name) const {
+    return GetString(name);
+}
 
 // ---- file format ----
 

@@ -1,6 +1,8 @@
 #include "PrefKeys.h"
 
-QString PrefKeys::charsAllowedKey(int i) { return CharsAllowedPrefix + QString::number(i); }
+QString PrefKeys::charsAllowedKey(int i) {
+    return CharsAllowedPrefix + QString::number(i);
+}
 
 QString GetSFontname(const QStringList& installedFonts) {
     if (!installedFonts.isEmpty()) {
@@ -62,7 +64,8 @@ QString writeFlags(const std::vector<bool>& flags) {
 std::u32string allowedFillCharacters(const PrefContainer& prefs) {
     std::u32string set;
     for (int i = 0; i < 16; ++i) {
-        const std::vector<bool> flags = readFlags(prefs.GetString(PrefKeys::charsAllowedKey(i)), 16);
+        const std::vector<bool> flags =
+            readFlags(prefs.GetString(PrefKeys::charsAllowedKey(i)), 16);
         for (int j = 0; j < 16; ++j) {
             if (flags[static_cast<std::size_t>(j)]) {
                 set.push_back(static_cast<char32_t>(16 * i + j));

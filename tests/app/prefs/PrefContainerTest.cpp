@@ -88,9 +88,9 @@ TEST(PrefStore, TypedReadsOfBadText) {
         int asInt;
         bool asBool;
     } cases[] = {
-        {"", 0, false},   {"0", 0, false},  {"1", 1, true},      {"2", 2, true},
-        {"true", 0, false}, {"abc", 0, false}, {"-5", -5, true},  {"12px", 12, true},
-        {"2147483647", 2147483647, true},
+        {"", 0, false},   {"0", 0, false},    {"1", 1, true},
+        {"2", 2, true},   {"true", 0, false}, {"abc", 0, false},
+        {"-5", -5, true}, {"12px", 12, true}, {"2147483647", 2147483647, true},
     };
     for (const auto& c : cases) {
         p.PutString(QStringLiteral("k"), QString::fromUtf8(c.value));
@@ -161,8 +161,10 @@ TEST(PrefScrambler, RoundTripsEveryCharacter) {
         EXPECT_EQ(s.size(), v.size());
         EXPECT_EQ(PrefContainer::UnscrambleString(s, key), v);
     }
-    EXPECT_NE(PrefContainer::ScrambleString(QStringLiteral("secret"), key), QStringLiteral("secret"));
-    EXPECT_EQ(PrefContainer::ScrambleString(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
+    EXPECT_NE(PrefContainer::ScrambleString(QStringLiteral("secret"), key),
+              QStringLiteral("secret"));
+    EXPECT_EQ(PrefContainer::ScrambleString(QStringLiteral("abc"), QString()),
+              QStringLiteral("abc"));
 }
 
 class PrefFile : public PrefsFolderTest {};
@@ -170,9 +172,10 @@ class PrefFile : public PrefsFolderTest {};
 TEST_F(PrefFile, WriteReadRoundTripOfAwkwardValues) {
     PrefContainer p = makeStore();
     const QString awkward[] = {
-        QStringLiteral("100%"),  QStringLiteral("a=b"),      QStringLiteral("line\r\nbreak"),
-        QStringLiteral("\ttab"), QString::fromUtf8("Ünïcödé ß"), QString(),
-        QStringLiteral("  padded  "), QString(QChar(127)),
+        QStringLiteral("100%"),          QStringLiteral("a=b"),
+        QStringLiteral("line\r\nbreak"), QStringLiteral("\ttab"),
+        QString::fromUtf8("Ünïcödé ß"),  QString(),
+        QStringLiteral("  padded  "),    QString(QChar(127)),
     };
     int i = 0;
     for (const QString& v : awkward) {
