@@ -1,0 +1,33 @@
+#include "ObjectCollection.h"
+
+#include <QChar>
+
+namespace {
+
+// Next code point of s at i, advancing i past it.
+char32_t nextCodePoint(const QString& s, qsizetype& i) {
+    const QChar c = s.at(i++);
+    if (c.isHighSurrogate() && i < s.size() && s.at(i).isLowSurrogate()) {
+        return QChar::surrogateToUcs4(c, s.at(i++));
+    }
+    return c.unicode();
+}
+
+// Lower-casing first maps characters such as dotted capital I onto their plain lower
+// case; folding then joins forms such as long s and final sigma.
+char32_t foldKeyChar(char32_t c) {
+    return QChar::toCaseFolded(QChar::toLower(c));
+}
+
+} // namespace
+
+bool collectionKeysMatch(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (foldKeyChar(nextCodePoint(a, i)) != foldKeyChar(nextCodePoint(b, j))) {
+            return false;
+        }
+    }
+    return i == a.size() && j == b.size();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "puzzle/ObjectCollection.h"
+
+#include <QString>
+#include <QStringList>
+
+// One word of a word list with its clue and, when the word was placed by hand, its
+// start cell and direction.
+class sortedListEntry {
+public:
+    sortedListEntry(QString theWord, QString theClue);
+
+    void SetClue(const QString& theClue);
+    // A fresh entry with this word and clue only: no mark, coordinates 0.
+    sortedListEntry Clone() const;
+    const QString& GetClue() const { return clue; }
+    const QString& GetWord() const { return word; }
+    void SetMark() { found = true; }
+    bool GetMark() const { return found; }
+    void UnsetMark() { found = false; }
+    void SetCoords(int x, int y, int dir);
+    void GetCoords(int& x, int& y, int& dir) const;
+
+protected:
+    QString word;
+    QString clue;
+    bool found = false;
+    int x_coord = 0;
+    int y_coord = 0;
+    int direction = 0;
+};
+
+// Alphabetical order: by character code, case-sensitive, so digits come before letters,
+// every capital before every small letter, and a word before the longer words it begins.
+class myComparerA : public IComparer<sortedListEntry> {
+public:
+    int Compare(const sortedListEntry& a, const sortedListEntry& b) const override;
+};
+
+// Order by word length in characters (sorted descending for the longest-first view).
+class myComparerL : public IComparer<sortedListEntry> {
+public:
+    int Compare(const sortedListEntry& a, const sortedListEntry& b) const override;
+};
+
+// -1, 0 or 1 as a orders before, with or after b by Unicode code point.
+int compareByCharacterCode(const QString& a, const QString& b);
+
+// A document's word list in two views: the alphabetical view, addressed by index and by
+// key, and the longest-first view, read through GetWordL. Only CleanAlpha sorts the
+// alphabetical view and rebuilds the longest-first view; every other change leaves the
+// longest-first view as it was until the next CleanAlpha.
+//
+// A key names an entry by its word: the entry whose word equals the key exactly, else the
+// first entry whose word matches it without regard to case.
+//
+// Index and key look-ups that find no entry throw framework::NilObjectException, except
+// IsWordMarked(int), which answers false, and DelWord(key), which removes nothing.
+// Not thread-safe: one thread uses a list at a time.
+class SortedList {
+public:
+    SortedList() = default;
+
+    // Removes every entry of the alphabetical view.
+    void Empty();
+    // Appends an entry, filed under the word in lower case. Duplicates are allowed.
+    void Add(const QString& word, const QString& clue);
+    int GetNumber() const;
+    QString GetWord(int i) const;
+    void CleanAlpha();
+    // Removes entry i; throws framework::OutOfBoundsException when there is none.
+    void DelWord(int i);
+    QString GetWordL(int i) const;
+    void DelWord(const QString& key);
+    void about() {}
+    QString GetClue(int i) const;
+    void AddClue(int i, const QString& clue);
+    // Removes every entry whose word equals one of words exactly, duplicates included.
+    void DelWords(const QStringList& words);
+    void MarkWord(const QString& key, int x, int y, int dir);
+    bool IsWordMarked(const QString& key) const;
+    void UnMarkAllWords();
+    bool IsWordMarked(int i) const;
+    void GetCoords(int i, int& x, int& y, int& dir) const;
+
+    // Index of the entry key names; -1 when none.
+    int indexOfKey(const QString& key) const;
+
+protected:
+    ObjectCollection<sortedListEntry> theList;
+    ObjectCollection<sortedListEntry> theListL;
+    myComparerL sortL;
+    myComparerA sortA;
+
+private:
+    const sortedListEntry& entry(int i) const;
+    sortedListEntry& entry(int i);
+    sortedListEntry& entry(const QString& key);
+    const sortedListEntry& entry(const QString& key) const;
+};

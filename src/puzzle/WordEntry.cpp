@@ -1,0 +1,114 @@
+#include "WordEntry.h"
+
+#include "framework/Messages.h"
+#include "framework/Text.h"
+
+#include <utility>
+
+WordEntry::WordEntry(SortedList& fullWordList, SortedList& wordList, WordRules rules)
+    : fullWordList_(fullWordList), wordList_(wordList), validator_(std::move(rules)) {}
+
+WordValidity WordEntry::isLegal(const QString& word) const {
+    return validator_.isLegal(word);
+}
+
+void WordEntry::makeDisplayList() {
+    const CaseMode mode = validator_.rules().caseMode;
+    wordList_.Empty();
+    const int n = fullWordList_.GetNumber();
+    for (int i = 0; i < n; ++i) {
+        const QString w = toCaseMode(fullWordList_.GetWord(i), mode);
+        if (validator_.isLegal(w).isLegal()) {
+            wordList_.Add(w, fullWordList_.GetClue(i));
+        }
+    }
+    wordList_.CleanAlpha();
+}
+
+WordChange WordEntry::caseChange(bool isLoading) {
+    WordChange change;
+    if (isLoading) {
+        return change;
+    }
+    if (fullWordList_.GetNumber() > 0) {
+        makeDisplayList();
+        change.refillListBox = true;
+    }
+    change.redrawPuzzle = true;
+    // The grid keeps the letters in the old case, so it no longer holds the shown words.
+    change.puzzleInvalidated = true;
+    return change;
+}
+
+WordChange WordEntry::addWord(const QString& word, const QString& clue) {
+    const WordValidity validity = validator_.isLegal(word);
+    if (!validity.isLegal()) {
+        return refuse(validity);
+    }
+    WordChange change;
+    fullWordList_.Add(framework::Trim(word), clue);
+    afterFullListChange(change);
+    change.clearEntryField = true;
+    change.contentsChanged = true;
+    return change;
+}
+
+WordChange WordEntry::removeWord(const QString& word) {
+    WordChange change;
+    fullWordList_.DelWord(word);
+    afterFullListChange(change);
+    change.contentsChanged = true;
+    return change;
+}
+
+WordChange WordEntry::removeWords(const QStringList& words) {
+    WordChange change;
+    fullWordList_.DelWords(words);
+    afterFullListChange(change);
+    return change;
+}
+
+WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
+                               const QString& clue) {
+    const WordValidity validity = validator_.isLegal(newWord);
+    if (!validity.isLegal()) {
+        WordChange change = refuse(validity);
+        // The edited cell shows the refused text: the refill puts the old word back.
+        change.refillListBox = true;
+        return change;
+    }
+    // Removed before the new word goes in, so an edit that only changes letter case
+    // cannot remove the new entry in place of the old one.
+    const int old = fullWordList_.indexOfKey(oldWord);
+    if (old >= 0) {
+        fullWordList_.DelWord(old);
+    }
+    WordChange change;
+    fullWordList_.Add(framework::Trim(newWord), clue);
+    afterFullListChange(change);
+    change.clearEntryField = true;
+    change.contentsChanged = true;
+    return change;
+}
+
+QString WordEntry::cleanString(const QString& text) const {
+    return validator_.cleanString(text);
+}
+
+void WordEntry::afterFullListChange(WordChange& change) {
+    fullWordList_.CleanAlpha();
+    makeDisplayList();
+    change.refillListBox = true;
+    change.puzzleInvalidated = true;
+}
+
+WordChange WordEntry::refuse(const WordValidity& validity) {
+    framework::beep();
+    framework::notice(noticeText(validity));
+    WordChange change;
+    change.validity = validity;
+    change.clearEntryField = true;
+    change.puzzleInvalidated = true;
+    change.contentsChanged = true;
+    return change;
+}

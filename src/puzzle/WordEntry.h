@@ -1,0 +1,65 @@
+#pragma once
+
+#include "puzzle/SortedList.h"
+#include "puzzle/WordRules.h"
+
+#include <QString>
+#include <QStringList>
+
+// What a word operation did, for the window to apply to its controls and flags.
+struct WordChange {
+    // The answer for the word added or edited in; legal for the other operations.
+    WordValidity validity;
+    // The display list may differ: refill the list box from it, row i showing entry i.
+    bool refillListBox = false;
+    // Empty the word-entry field.
+    bool clearEntryField = false;
+    // The current puzzle no longer matches the words: puzzleValid = false.
+    bool puzzleInvalidated = false;
+    // Mark the document changed.
+    bool contentsChanged = false;
+    // When no run is active and a puzzle exists, redraw it.
+    bool redrawPuzzle = false;
+};
+
+// A document's word operations: validating words, keeping the full list and rebuilding the
+// display list from it. Refused words beep and show their notice through framework::beep
+// and framework::notice. Build one for each operation from the window's current lists and
+// settings; it holds references to the lists, so it must not outlive them.
+class WordEntry {
+public:
+    WordEntry(SortedList& fullWordList, SortedList& wordList, WordRules rules);
+
+    WordValidity isLegal(const QString& word) const;
+
+    // Rebuilds the display list: every full-list word converted to the case mode and kept
+    // when legal, with its clue; then sorted. Refused words stay in the full list.
+    void makeDisplayList();
+
+    // After the case mode changed. Does nothing while a document is loading.
+    WordChange caseChange(bool isLoading);
+
+    // Adds the trimmed word with its clue when legal; the same word may be added twice.
+    WordChange addWord(const QString& word, const QString& clue = QString());
+
+    // Removes the entry the word names (as shown in the list, in any case mode).
+    WordChange removeWord(const QString& word);
+
+    // Removes every entry whose word equals one of words exactly.
+    WordChange removeWords(const QStringList& words);
+
+    // An in-place edit of a shown word: adds newWord with the clue and, only when it was
+    // accepted, removes the entry oldWord names. A refused edit keeps the old word.
+    WordChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
+
+    QString cleanString(const QString& text) const;
+
+private:
+    // Rebuilds the display list after a change to the full list.
+    void afterFullListChange(WordChange& change);
+    WordChange refuse(const WordValidity& validity);
+
+    SortedList& fullWordList_;
+    SortedList& wordList_;
+    WordValidator validator_;
+};

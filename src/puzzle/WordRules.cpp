@@ -1,0 +1,125 @@
+#include "WordRules.h"
+
+#include "framework/Text.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Calls f on each code point of s until f answers false; answers whether it never did.
+template <typename F> bool allCodePoints(const QString& s, F f) {
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = s.at(i).unicode();
+        if (s.at(i).isHighSurrogate() && i + 1 < n && s.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+            ++i;
+        }
+        if (!f(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int lengthFlagIndex(int n) {
+    if (n < 2) {
+        return -1;
+    }
+    return std::min(n - 2, kLengthFlagCount - 1);
+}
+
+QString noticeText(const WordValidity& validity) {
+    switch (validity.code) {
+    case WordValidity::Code::Legal:
+        return {};
+    case WordValidity::Code::BadCharacter:
+        return QStringLiteral(
+            "The word contained a character which is not allowed in this puzzle.");
+    case WordValidity::Code::NotUpper:
+        return QStringLiteral("The UPPERCASE option is selected. Enter words in UPPERCASE.");
+    case WordValidity::Code::NotLower:
+        return QStringLiteral("The lowercase option is selected. Enter words in lowercase.");
+    case WordValidity::Code::LengthNotAllowed:
+        break;
+    }
+    return QStringLiteral("Words of length ") + QString::number(validity.length) +
+           QStringLiteral(" are not allowed in this puzzle.");
+}
+
+QString toCaseMode(const QString& word, CaseMode mode) {
+    switch (mode) {
+    case CaseMode::Upper:
+        return framework::Uppercase(word);
+    case CaseMode::Lower:
+        return framework::Lowercase(word);
+    case CaseMode::Mixed:
+        break;
+    }
+    return word;
+}
+
+WordValidator::WordValidator(WordRules rules) : rules_(std::move(rules)) {
+    std::u32string cps = framework::toCodePoints(rules_.WordLetters);
+    letters_.assign(cps.begin(), cps.end());
+    std::sort(letters_.begin(), letters_.end());
+    letters_.erase(std::unique(letters_.begin(), letters_.end()), letters_.end());
+}
+
+bool WordValidator::isWordLetter(char32_t c) const {
+    return std::binary_search(letters_.begin(), letters_.end(), c);
+}
+
+WordValidity WordValidator::isLegal(const QString& word) const {
+    const QString t = framework::Trim(word);
+    if (rules_.OnlyWordLetters &&
+        !allCodePoints(t, [this](char32_t c) { return isWordLetter(c); })) {
+        return {WordValidity::Code::BadCharacter};
+    }
+    const int n = framework::Len(t);
+    const int flag = lengthFlagIndex(n);
+    if (flag < 0 || !rules_.lengthAllowed[static_cast<std::size_t>(flag)]) {
+        return WordValidity::lengthNotAllowed(n);
+    }
+    // A word equals its converted form exactly when every character maps to itself, so
+    // the test needs no converted copy.
+    switch (rules_.caseMode) {
+    case CaseMode::Upper:
+        return allCodePoints(t, [](char32_t c) { return framework::upperChar(c) == c; })
+                   ? WordValidity{}
+                   : WordValidity{WordValidity::Code::NotUpper};
+    case CaseMode::Lower:
+        return allCodePoints(t, [](char32_t c) { return framework::lowerChar(c) == c; })
+                   ? WordValidity{}
+                   : WordValidity{WordValidity::Code::NotLower};
+    case CaseMode::Mixed:
+        break;
+    }
+    return {};
+}
+
+QString WordValidator::cleanString(const QString& text) const {
+    const QString t = framework::Trim(framework::Lowercase(text));
+    if (t.isEmpty() || !rules_.OnlyWordLetters) {
+        return t;
+    }
+    const std::u32string cps = framework::toCodePoints(t);
+    std::size_t b = 0;
+    std::size_t e = cps.size();
+    while (b < e && !isWordLetter(cps[b])) {
+        ++b;
+    }
+    while (e > b && !isWordLetter(cps[e - 1])) {
+        --e;
+    }
+    return framework::fromCodePoints(std::u32string_view(cps).substr(b, e - b));
+}
+
+WordValidity isLegal(const WordRules& rules, const QString& word) {
+    return WordValidator(rules).isLegal(word);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "puzzle/PuzzleTypes.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// The document settings that decide which words are legal, as the window reads them
+// from its length boxes, case buttons and letter set.
+struct WordRules {
+    // Flag k allows words of k + 2 characters; the last flag allows 17 and more.
+    std::array<bool, kLengthFlagCount> lengthAllowed = [] {
+        std::array<bool, kLengthFlagCount> all{};
+        all.fill(true);
+        return all;
+    }();
+    CaseMode caseMode = CaseMode::Lower;
+    bool OnlyWordLetters = false;
+    QString WordLetters;
+};
+
+// Index of the length flag that governs words of n characters; -1 below 2 characters.
+int lengthFlagIndex(int n);
+
+// The answer of word validation. The four codes keep their numbers; a refused length is
+// a kind of its own carrying the length, so no length is ever taken for a code.
+struct WordValidity {
+    enum class Code : int {
+        LengthNotAllowed = 0,
+        NotUpper = 18,
+        NotLower = 19,
+        Legal = 20,
+        BadCharacter = 21,
+    };
+
+    Code code = Code::Legal;
+    // The trimmed word's length in characters when code is LengthNotAllowed, else 0.
+    int length = 0;
+
+    static WordValidity lengthNotAllowed(int n) { return {Code::LengthNotAllowed, n}; }
+    bool isLegal() const { return code == Code::Legal; }
+    friend bool operator==(const WordValidity&, const WordValidity&) = default;
+};
+
+// The notice shown when a word is refused; empty for a legal word.
+QString noticeText(const WordValidity& validity);
+
+// The word converted to the case mode, character by character (MiXeD leaves it as is).
+QString toCaseMode(const QString& word, CaseMode mode);
+
+// Checks words against one set of rules. Build one per batch: it prepares the letter set
+// once, so checking a long list costs no look-ups in the letter text.
+class WordValidator {
+public:
+    explicit WordValidator(WordRules rules);
+
+    // In order: characters (when OnlyWordLetters), length, case.
+    WordValidity isLegal(const QString& word) const;
+    // Lower-cases and trims text, then, when OnlyWordLetters is on, strips characters
+    // outside WordLetters from both ends.
+    QString cleanString(const QString& text) const;
+
+    bool isWordLetter(char32_t c) const;
+    const WordRules& rules() const { return rules_; }
+
+private:
+    WordRules rules_;
+    std::vector<char32_t> letters_; // sorted, unique
+};
+
+// One-off check; prefer a WordValidator for many words.
+WordValidity isLegal(const WordRules& rules, const QString& word);

@@ -1,0 +1,230 @@
+#include "puzzle/SortedList.h"
+
+#include "framework/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+SortedList listOf(const QStringList& words) {
+    SortedList list;
+    for (const QString& w : words) {
+        list.Add(w, QStringLiteral("clue of ") + w);
+    }
+    return list;
+}
+
+QStringList alphabetical(const SortedList& list) {
+    QStringList out;
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        out << list.GetWord(i);
+    }
+    return out;
+}
+
+QStringList longestFirst(const SortedList& list) {
+    QStringList out;
+    for (int i = 0;; ++i) {
+        try {
+            out << list.GetWordL(i);
+        } catch (const framework::NilObjectException&) {
+            return out;
+        }
+    }
+}
+
+} // namespace
+
+TEST(SortedList, CleanAlphaSortsByCharacterCode) {
+    struct Case {
+        const char* what;
+        QStringList in;
+        QStringList sorted;
+    };
+    const std::vector<Case> cases{
+        {"capitals before small letters", {"apple", "Zebra", "zoo"}, {"Zebra", "apple", "zoo"}},
+        {"a word before its longer forms", {"cats", "cat", "ca"}, {"ca", "cat", "cats"}},
+        {"digits before letters", {"b2", "A", "9z"}, {"9z", "A", "b2"}},
+        {"not by locale", {"\u00e9clair", "zebra", "eclair"}, {"eclair", "zebra", "\u00e9clair"}},
+        // UTF-16 would put the surrogate pair below U+FF21; code points put it above.
+        {"code points beyond the BMP",
+         {QString::fromUcs4(U"\U0001F600"), QStringLiteral("\uFF21")},
+         {QStringLiteral("\uFF21"), QString::fromUcs4(U"\U0001F600")}},
+        {"identical words kept", {"ox", "ox"}, {"ox", "ox"}},
+    };
+    for (const Case& c : cases) {
+        SortedList list = listOf(c.in);
+        list.CleanAlpha();
+        EXPECT_EQ(alphabetical(list), c.sorted) << c.what;
+        // Entries move with their clues.
+        for (int i = 0; i < list.GetNumber(); ++i) {
+            EXPECT_EQ(list.GetClue(i), QStringLiteral("clue of ") + list.GetWord(i)) << c.what;
+        }
+    }
+}
+
+TEST(SortedList, LongestFirstViewIsStableAmongEqualLengths) {
+    // Equal lengths keep alphabetical order, whatever order the words were added in:
+    // saved documents pair placements with positions in this view.
+    SortedList list = listOf({"ox", "lion", "dd", "bear", "aa", "\u00df\u00df\u00df"});
+    list.CleanAlpha();
+    EXPECT_EQ(longestFirst(list),
+              (QStringList{"bear", "lion", "\u00df\u00df\u00df", "aa", "dd", "ox"}));
+
+    SortedList reversed = listOf({"\u00df\u00df\u00df", "aa", "bear", "dd", "lion", "ox"});
+    reversed.CleanAlpha();
+    EXPECT_EQ(longestFirst(reversed), longestFirst(list));
+
+    // Enough words that an unstable sort would reorder equal lengths.
+    QStringList many;
+    QStringList expected[3];
+    for (int i = 99; i >= 0; --i) {
+        const QString n = QString::number(i).rightJustified(2, QLatin1Char('0'));
+        many << QStringLiteral("w") + n << n << QStringLiteral("xy") + n;
+    }
+    for (int i = 0; i < 100; ++i) {
+        const QString n = QString::number(i).rightJustified(2, QLatin1Char('0'));
+        expected[0] << QStringLiteral("xy") + n;
+        expected[1] << QStringLiteral("w") + n;
+        expected[2] << n;
+    }
+    SortedList big = listOf(many);
+    big.CleanAlpha();
+    EXPECT_EQ(longestFirst(big), expected[0] + expected[1] + expected[2]);
+
+    // Length counts characters, not UTF-16 units.
+    SortedList astral = listOf({"abc", QString::fromUcs4(U"\U0001F600\U0001F600")});
+    astral.CleanAlpha();
+    EXPECT_EQ(longestFirst(astral).front(), QStringLiteral("abc"));
+}
+
+TEST(SortedList, LongestFirstViewIsStaleUntilCleanAlpha) {
+    SortedList list = listOf({"bee", "ant"});
+    list.CleanAlpha();
+
+    list.Add(QStringLiteral("wasp"), {});
+    EXPECT_EQ(list.GetWord(2), QStringLiteral("wasp")) << "appended, not sorted";
+    EXPECT_EQ(longestFirst(list), (QStringList{"ant", "bee"}));
+
+    list.DelWord(QStringLiteral("ant"));
+    list.AddClue(0, QStringLiteral("buzz"));
+    EXPECT_EQ(longestFirst(list), (QStringList{"ant", "bee"}));
+
+    list.Empty();
+    EXPECT_EQ(list.GetNumber(), 0);
+    EXPECT_EQ(longestFirst(list), (QStringList{"ant", "bee"}));
+
+    list.CleanAlpha();
+    EXPECT_TRUE(longestFirst(list).isEmpty());
+}
+
+TEST(SortedList, KeysFindEntriesWithoutRegardToCase) {
+    SortedList list = listOf({"cat", "Dog", "\u00df"});
+    list.CleanAlpha();
+
+    // The display list shows upper case in UPPER mode; the full list filed the word as typed.
+    list.MarkWord(QStringLiteral("CAT"), 3, 4, 5);
+    const int cat = list.indexOfKey(QStringLiteral("cat"));
+    ASSERT_GE(cat, 0);
+    EXPECT_TRUE(list.IsWordMarked(cat));
+    EXPECT_TRUE(list.IsWordMarked(QStringLiteral("Cat")));
+    int x = 0, y = 0, dir = 0;
+    list.GetCoords(cat, x, y, dir);
+    EXPECT_EQ((std::vector<int>{x, y, dir}), (std::vector<int>{3, 4, 5}));
+    EXPECT_FALSE(list.IsWordMarked(QStringLiteral("dog")));
+
+    list.DelWord(QStringLiteral("DOG"));
+    list.DelWord(QStringLiteral("\u00df"));
+    EXPECT_EQ(alphabetical(list), QStringList{"cat"});
+
+    list.UnMarkAllWords();
+    EXPECT_FALSE(list.IsWordMarked(0));
+}
+
+TEST(SortedList, KeyPrefersTheExactWordAmongCaseTwins) {
+    // Both words share the key "cat"; the one the user picked is the one reached.
+    SortedList list = listOf({"cat", "Cat"});
+    list.CleanAlpha();
+    ASSERT_EQ(alphabetical(list), (QStringList{"Cat", "cat"}));
+
+    list.MarkWord(QStringLiteral("cat"), 1, 1, 1);
+    EXPECT_FALSE(list.IsWordMarked(0));
+    EXPECT_TRUE(list.IsWordMarked(1));
+
+    list.DelWord(QStringLiteral("cat"));
+    EXPECT_EQ(alphabetical(list), QStringList{"Cat"});
+    // No exact match: the first entry filed under the key.
+    list.DelWord(QStringLiteral("CAT"));
+    EXPECT_EQ(list.GetNumber(), 0);
+}
+
+TEST(SortedList, MissingIndexOrKey) {
+    SortedList list = listOf({"one", "two"});
+    list.CleanAlpha();
+    using framework::NilObjectException;
+    int x = 0, y = 0, dir = 0;
+
+    EXPECT_FALSE(list.IsWordMarked(2));
+    EXPECT_FALSE(list.IsWordMarked(-1));
+    EXPECT_THROW(list.GetWord(2), NilObjectException);
+    EXPECT_THROW(list.GetWord(-1), NilObjectException);
+    EXPECT_THROW(list.GetClue(2), NilObjectException);
+    EXPECT_THROW(list.AddClue(2, QStringLiteral("c")), NilObjectException);
+    EXPECT_THROW(list.GetCoords(2, x, y, dir), NilObjectException);
+    EXPECT_THROW(list.GetWordL(2), NilObjectException);
+    EXPECT_THROW(list.IsWordMarked(QStringLiteral("three")), NilObjectException);
+    EXPECT_THROW(list.MarkWord(QStringLiteral("three"), 1, 2, 3), NilObjectException);
+    EXPECT_THROW(list.DelWord(2), framework::OutOfBoundsException);
+    EXPECT_EQ(list.indexOfKey(QStringLiteral("on")), -1) << "no prefix match";
+
+    list.DelWord(QStringLiteral("three"));
+    EXPECT_EQ(alphabetical(list), (QStringList{"one", "two"})) << "unknown key removes nothing";
+    EXPECT_FALSE(list.IsWordMarked(0) || list.IsWordMarked(1)) << "failed MarkWord marked nothing";
+}
+
+TEST(SortedList, ClueAndMarkChangesStayOnTheEntry) {
+    SortedList list = listOf({"bee", "ant"});
+    list.CleanAlpha();
+    list.AddClue(1, QStringLiteral("buzz"));
+    EXPECT_EQ(list.GetClue(1), QStringLiteral("buzz"));
+    EXPECT_EQ(list.GetClue(0), QStringLiteral("clue of ant"));
+
+    list.MarkWord(QStringLiteral("bee"), 1, 2, 3);
+    list.DelWord(0);
+    EXPECT_EQ(list.GetWord(0), QStringLiteral("bee"));
+    EXPECT_TRUE(list.IsWordMarked(0));
+
+    // A copy is independent of the list it came from.
+    SortedList copy = list;
+    copy.UnMarkAllWords();
+    copy.AddClue(0, QStringLiteral("sting"));
+    EXPECT_TRUE(list.IsWordMarked(0));
+    EXPECT_EQ(list.GetClue(0), QStringLiteral("buzz"));
+}
+
+TEST(SortedList, DelWordsRemovesEveryExactMatch) {
+    SortedList list = listOf({"cat", "dog", "cat", "Cat", "emu"});
+    list.CleanAlpha();
+
+    list.DelWords({});
+    EXPECT_EQ(list.GetNumber(), 5);
+
+    list.DelWords({"cat", "emu", "yak"});
+    EXPECT_EQ(alphabetical(list), (QStringList{"Cat", "dog"}));
+    EXPECT_EQ(longestFirst(list).size(), 5) << "longest-first view untouched";
+}
+
+TEST(SortedListEntry, CloneCarriesWordAndClueOnly) {
+    sortedListEntry e(QStringLiteral("word"), QStringLiteral("clue"));
+    e.SetMark();
+    e.SetCoords(7, 8, 2);
+    const sortedListEntry c = e.Clone();
+    int x = -1, y = -1, dir = -1;
+    c.GetCoords(x, y, dir);
+    EXPECT_EQ(c.GetWord(), QStringLiteral("word"));
+    EXPECT_EQ(c.GetClue(), QStringLiteral("clue"));
+    EXPECT_FALSE(c.GetMark());
+    EXPECT_EQ((std::vector<int>{x, y, dir}), (std::vector<int>{0, 0, 0}));
+}
