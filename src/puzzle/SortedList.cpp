@@ -2,13 +2,14 @@
 
 #include "framework/Errors.h"
 #include "framework/Text.h"
+#include "puzzle/CodePoints.h"
 
 #include <QSet>
 
 #include <utility>
 
 sortedListEntry::sortedListEntry(QString theWord, QString theClue)
-    : word(std::move(theWord)), clue(std::move(theClue)) {}
+    : word(std::move(theWord)), clue(std::move(theClue)), length_(framework::Len(word)) {}
 
 void sortedListEntry::SetClue(const QString& theClue) {
     clue = theClue;
@@ -67,8 +68,8 @@ int myComparerA::Compare(const sortedListEntry& a, const sortedListEntry& b) con
 }
 
 int myComparerL::Compare(const sortedListEntry& a, const sortedListEntry& b) const {
-    const int la = framework::Len(a.GetWord());
-    const int lb = framework::Len(b.GetWord());
+    const int la = a.Length();
+    const int lb = b.Length();
     if (la < lb) {
         return -1;
     }
@@ -80,7 +81,9 @@ void SortedList::Empty() {
 }
 
 void SortedList::Add(const QString& word, const QString& clue) {
-    theList.Add(sortedListEntry(word, clue), framework::Lowercase(word));
+    // Most words are typed in lower case: share them rather than convert.
+    const bool lower = allCodePoints(word, [](char32_t c) { return framework::lowerChar(c) == c; });
+    theList.Add(sortedListEntry(word, clue), lower ? word : framework::Lowercase(word));
 }
 
 int SortedList::GetNumber() const {

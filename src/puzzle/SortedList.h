@@ -16,6 +16,8 @@ public:
     sortedListEntry Clone() const;
     const QString& GetClue() const { return clue; }
     const QString& GetWord() const { return word; }
+    // The word's length in characters.
+    int Length() const { return length_; }
     void SetMark() { found = true; }
     bool GetMark() const { return found; }
     void UnsetMark() { found = false; }
@@ -29,6 +31,9 @@ protected:
     int x_coord = 0;
     int y_coord = 0;
     int direction = 0;
+
+private:
+    int length_ = 0; // kept, as the longest-first sort reads it for every comparison
 };
 
 // Alphabetical order: by character code, case-sensitive, so digits come before letters,

@@ -1,31 +1,12 @@
 #include "WordRules.h"
 
 #include "framework/Text.h"
+#include "puzzle/CodePoints.h"
 
 #include <QChar>
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-// Calls f on each code point of s until f answers false; answers whether it never did.
-template <typename F> bool allCodePoints(const QString& s, F f) {
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = s.at(i).unicode();
-        if (s.at(i).isHighSurrogate() && i + 1 < n && s.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
-            ++i;
-        }
-        if (!f(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 int lengthFlagIndex(int n) {
     if (n < 2) {
@@ -53,11 +34,16 @@ QString noticeText(const WordValidity& validity) {
 }
 
 QString toCaseMode(const QString& word, CaseMode mode) {
+    // Most words are already in the mode's case: share them rather than convert.
     switch (mode) {
     case CaseMode::Upper:
-        return framework::Uppercase(word);
+        return allCodePoints(word, [](char32_t c) { return framework::upperChar(c) == c; })
+                   ? word
+                   : framework::Uppercase(word);
     case CaseMode::Lower:
-        return framework::Lowercase(word);
+        return allCodePoints(word, [](char32_t c) { return framework::lowerChar(c) == c; })
+                   ? word
+                   : framework::Lowercase(word);
     case CaseMode::Mixed:
         break;
     }
