@@ -42,30 +42,19 @@ WordChange WordEntry::caseChange(bool isLoading) {
 
 WordChange WordEntry::addWord(const QString& word, const QString& clue) {
     const WordValidity validity = validator_.isLegal(word);
-    if (!validity.isLegal()) {
-        return refuse(validity);
-    }
-    WordChange change;
-    fullWordList_.Add(framework::Trim(word), clue);
-    afterFullListChange(change);
-    change.clearEntryField = true;
-    change.contentsChanged = true;
-    return change;
+    return validity.isLegal() ? accept(word, clue) : refuse(validity);
 }
 
 WordChange WordEntry::removeWord(const QString& word) {
-    WordChange change;
     fullWordList_.DelWord(word);
-    afterFullListChange(change);
+    WordChange change = rebuilt();
     change.contentsChanged = true;
     return change;
 }
 
 WordChange WordEntry::removeWords(const QStringList& words) {
-    WordChange change;
     fullWordList_.DelWords(words);
-    afterFullListChange(change);
-    return change;
+    return rebuilt();
 }
 
 WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
@@ -83,23 +72,28 @@ WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
     if (old >= 0) {
         fullWordList_.DelWord(old);
     }
-    WordChange change;
-    fullWordList_.Add(framework::Trim(newWord), clue);
-    afterFullListChange(change);
-    change.clearEntryField = true;
-    change.contentsChanged = true;
-    return change;
+    return accept(newWord, clue);
 }
 
 QString WordEntry::cleanString(const QString& text) const {
     return validator_.cleanString(text);
 }
 
-void WordEntry::afterFullListChange(WordChange& change) {
+WordChange WordEntry::rebuilt() {
     fullWordList_.CleanAlpha();
     makeDisplayList();
+    WordChange change;
     change.refillListBox = true;
     change.puzzleInvalidated = true;
+    return change;
+}
+
+WordChange WordEntry::accept(const QString& word, const QString& clue) {
+    fullWordList_.Add(framework::Trim(word), clue);
+    WordChange change = rebuilt();
+    change.clearEntryField = true;
+    change.contentsChanged = true;
+    return change;
 }
 
 WordChange WordEntry::refuse(const WordValidity& validity) {

@@ -55,8 +55,11 @@ public:
     QString cleanString(const QString& text) const;
 
 private:
-    // Rebuilds the display list after a change to the full list.
-    void afterFullListChange(WordChange& change);
+    // Sorts the changed full list and rebuilds the display list from it.
+    WordChange rebuilt();
+    // Adds a legal word, trimmed.
+    WordChange accept(const QString& word, const QString& clue);
+    // Beeps and shows the notice for a refused word.
     WordChange refuse(const WordValidity& validity);
 
     SortedList& fullWordList_;
