@@ -219,16 +219,20 @@ KPFunction lookupIn(const auto& table, std::string_view name) noexcept {
     return nullptr;
 }
 
-KPFunction loadGlobalMethod(const char* module, const char* declaration) noexcept {
-    if (declaration == nullptr) {
-        return nullptr;
+// Notes what the loading plug-in asked for; false only when memory ran out.
+bool record(std::vector<std::string>& log, const char* name) noexcept {
+    try {
+        log.emplace_back(name);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    if (tLoading != nullptr) {
-        try {
-            tLoading->result.globalMethodRequests.emplace_back(declaration);
-        } catch (const std::exception&) {
-            return nullptr;
-        }
+}
+
+KPFunction loadGlobalMethod(const char* module, const char* declaration) noexcept {
+    if (declaration == nullptr ||
+        (tLoading != nullptr && !record(tLoading->result.globalMethodRequests, declaration))) {
+        return nullptr;
     }
     if (module != nullptr && *module != '\0') {
         return nullptr;
@@ -253,15 +257,9 @@ KPFunction resolve(const char* name) noexcept {
     if (name == nullptr) {
         return nullptr;
     }
-    if (tLoading != nullptr) {
-        try {
-            tLoading->result.resolverRequests.emplace_back(name);
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-        if (tLoading->withheld(name)) {
-            return nullptr;
-        }
+    if (tLoading != nullptr &&
+        (!record(tLoading->result.resolverRequests, name) || tLoading->withheld(name))) {
+        return nullptr;
     }
     return lookupIn(kResolverFunctions, name);
 }
@@ -312,37 +310,29 @@ bool nonEmpty(const char* s) {
 
 // ---- HostString ----
 
+namespace detail {
+
+void retain(KPString* s) noexcept {
+    retainString(s);
+}
+void release(KPString* s) noexcept {
+    releaseString(s);
+}
+void retain(KPObject* o) noexcept {
+    retainObject(o);
+}
+void release(KPObject* o) noexcept {
+    releaseObject(o);
+}
+
+} // namespace detail
+
 HostString HostString::fromQString(const QString& text) {
     return HostString(newString(toCodePoints(text)));
 }
 
-HostString HostString::fromCodePoints(std::u32string_view text) {
-    return HostString(newString(std::u32string(text)));
-}
-
-HostString::HostString(const HostString& other) noexcept : s_(other.s_) {
-    retainString(s_);
-}
-
-HostString& HostString::operator=(const HostString& other) noexcept {
-    retainString(other.s_);
-    releaseString(std::exchange(s_, other.s_));
-    return *this;
-}
-
-HostString& HostString::operator=(HostString&& other) noexcept {
-    if (this != &other) {
-        releaseString(std::exchange(s_, std::exchange(other.s_, nullptr)));
-    }
-    return *this;
-}
-
-HostString::~HostString() {
-    releaseString(s_);
-}
-
 std::u32string_view HostString::view() const noexcept {
-    return textOf(s_);
+    return textOf(get());
 }
 
 QString HostString::toQString() const {
@@ -354,27 +344,6 @@ long HostString::liveCount() noexcept {
 }
 
 // ---- PluginObject ----
-
-PluginObject::PluginObject(const PluginObject& other) noexcept : o_(other.o_) {
-    retainObject(o_);
-}
-
-PluginObject& PluginObject::operator=(const PluginObject& other) noexcept {
-    retainObject(other.o_);
-    releaseObject(std::exchange(o_, other.o_));
-    return *this;
-}
-
-PluginObject& PluginObject::operator=(PluginObject&& other) noexcept {
-    if (this != &other) {
-        releaseObject(std::exchange(o_, std::exchange(other.o_, nullptr)));
-    }
-    return *this;
-}
-
-PluginObject::~PluginObject() {
-    releaseObject(o_);
-}
 
 PluginObject PluginObject::create(std::shared_ptr<const PluginClassInfo> cls) {
     if (!cls) {

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,22 +22,50 @@ namespace framework {
 // The version the host reports to plug-ins.
 inline constexpr double kHostVersion = 2024.0;
 
-// One reference to a host string; copying retains, destruction releases.
+namespace detail {
+
+void retain(KPString* s) noexcept;
+void release(KPString* s) noexcept;
+void retain(KPObject* o) noexcept;
+void release(KPObject* o) noexcept;
+
+// One counted reference: copying retains, destruction releases.
+template <typename T> class CountedRef {
+public:
+    CountedRef() = default;
+    explicit CountedRef(T* adopted) noexcept : p_(adopted) {}
+    CountedRef(const CountedRef& other) noexcept : p_(other.p_) { retain(p_); }
+    CountedRef& operator=(const CountedRef& other) noexcept {
+        retain(other.p_);
+        release(std::exchange(p_, other.p_));
+        return *this;
+    }
+    CountedRef(CountedRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    CountedRef& operator=(CountedRef&& other) noexcept {
+        if (this != &other) {
+            release(std::exchange(p_, std::exchange(other.p_, nullptr)));
+        }
+        return *this;
+    }
+    ~CountedRef() { release(p_); }
+
+    T* get() const noexcept { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+} // namespace detail
+
+// One reference to a host string.
 class HostString {
 public:
     HostString() = default;
     // Takes over a reference the caller owns (for example a plug-in's result).
     static HostString adopt(KPString* s) noexcept { return HostString(s); }
     static HostString fromQString(const QString& text);
-    static HostString fromCodePoints(std::u32string_view text);
 
-    HostString(const HostString& other) noexcept;
-    HostString& operator=(const HostString& other) noexcept;
-    HostString(HostString&& other) noexcept : s_(std::exchange(other.s_, nullptr)) {}
-    HostString& operator=(HostString&& other) noexcept;
-    ~HostString();
-
-    KPString* get() const noexcept { return s_; }
+    KPString* get() const noexcept { return ref_.get(); }
     std::u32string_view view() const noexcept;
     QString toQString() const;
 
@@ -46,8 +73,8 @@ public:
     static long liveCount() noexcept;
 
 private:
-    explicit HostString(KPString* s) noexcept : s_(s) {}
-    KPString* s_ = nullptr;
+    explicit HostString(KPString* s) noexcept : ref_(s) {}
+    detail::CountedRef<KPString> ref_;
 };
 
 struct PluginLibrary;
@@ -63,28 +90,22 @@ struct PluginClassInfo {
     std::shared_ptr<PluginLibrary> library; // keeps the code loaded while objects exist
 };
 
-// One reference to a plug-in object; copying retains, destruction releases. The last
-// release runs the class's destructor.
+// One reference to a plug-in object. The last release runs the class's destructor.
 class PluginObject {
 public:
     PluginObject() = default;
-    PluginObject(const PluginObject& other) noexcept;
-    PluginObject& operator=(const PluginObject& other) noexcept;
-    PluginObject(PluginObject&& other) noexcept : o_(std::exchange(other.o_, nullptr)) {}
-    PluginObject& operator=(PluginObject&& other) noexcept;
-    ~PluginObject();
 
     // A new object with zeroed instance data and one reference.
     static PluginObject create(std::shared_ptr<const PluginClassInfo> cls);
 
-    KPObject* get() const noexcept { return o_; }
-    explicit operator bool() const noexcept { return o_ != nullptr; }
+    KPObject* get() const noexcept { return ref_.get(); }
+    explicit operator bool() const noexcept { return ref_.get() != nullptr; }
 
     static long liveCount() noexcept;
 
 private:
-    explicit PluginObject(KPObject* o) noexcept : o_(o) {}
-    KPObject* o_ = nullptr;
+    explicit PluginObject(KPObject* o) noexcept : ref_(o) {}
+    detail::CountedRef<KPObject> ref_;
 };
 
 enum class PluginLoadStatus {

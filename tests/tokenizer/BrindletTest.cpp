@@ -138,6 +138,7 @@ QStringList run(StringTokenizer& t, const char* script) {
 }
 
 TEST_P(Brindlet, SplitsTextAtTheDelimiter) {
+    // clang-format off
     const TokenCase cases[] = {
         {"empty text is one empty token", "", "\r", "M N M N", {"true", "", "false", ""}},
         {"text without delimiter", "abc", "\r", "N M", {"abc", "false"}},
@@ -145,11 +146,7 @@ TEST_P(Brindlet, SplitsTextAtTheDelimiter) {
         {"trailing delimiter", "a\r", "\r", "N M N M", {"a", "true", "", "false"}},
         {"leading delimiter", "\ra", "\r", "N N M", {"", "a", "false"}},
         {"past the end", "a", "\r", "N N G P M H", {"a", "", "", "", "false", "false"}},
-        {"empty delimiter",
-         "a,b",
-         "",
-         "H M N P F H M",
-         {"false", "false", "", "", "false", "false"}},
+        {"empty delimiter", "a,b", "", "H M N P F H M", {"false", "false", "", "", "false", "false"}},
         {"two-character delimiter", "x, y", ", ", "N N M", {"x", "y", "false"}},
         {"overlapping delimiter", "aaa", "aa", "N N M", {"", "a", "false"}},
         {"peek twice then next", "a,b", ",", "P P N P G", {"a", "a", "a", "b", "b"}},
@@ -157,20 +154,13 @@ TEST_P(Brindlet, SplitsTextAtTheDelimiter) {
         {"skip past the end", "a,b,c", ",", "S10 H M N", {"false", "false", ""}},
         {"skip nothing", "a,b,c", ",", "S0 S-1 N", {"a"}},
         {"skip the last", "a,b", ",", "N S1 M", {"a", "false"}},
-        {"move first after exhaustion",
-         "a,b,c",
-         ",",
-         "G G G H F H N",
-         {"a", "b", "c", "false", "true", "a"}},
+        {"move first after exhaustion", "a,b,c", ",", "G G G H F H N", {"a", "b", "c", "false", "true", "a"}},
         {"move first mid-way", "a,b,c", ",", "N N F N", {"a", "b", "a"}},
         {"case-sensitive delimiter", "aXbxc", "x", "N N", {"aXb", "c"}},
         {"characters beyond 16 bits", "\U0001F600\u00E9,b", ",", "N N", {"\U0001F600\u00E9", "b"}},
-        {"delimiter beyond 16 bits",
-         "a\U0001F600bc\U0001F600",
-         "\U0001F600",
-         "N N N M",
-         {"a", "bc", "", "false"}},
+        {"delimiter beyond 16 bits", "a\U0001F600bc\U0001F600", "\U0001F600", "N N N M", {"a", "bc", "", "false"}},
     };
+    // clang-format on
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.name);
         {
