@@ -162,6 +162,7 @@ private:
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;
 
+    bool started_ = false;
     std::atomic<bool> killed_{false};
     std::atomic<bool> running_{false};
     std::jthread worker_;

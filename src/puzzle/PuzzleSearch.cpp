@@ -274,9 +274,10 @@ void Puzzle::Run(std::shared_ptr<RunFlags> flags, FinishedCallback onFinished) {
     if (!flags) {
         throw std::invalid_argument("Puzzle::Run without run flags");
     }
-    if (running_.load() || worker_.joinable()) {
+    if (started_) {
         throw std::logic_error("Puzzle::Run: a puzzle runs once");
     }
+    started_ = true;
     running_.store(true);
     try {
         worker_ = std::jthread([this, flags = std::move(flags), done = std::move(onFinished)] {
