@@ -29,8 +29,8 @@ inline constexpr char32_t kNoText = 0xFFFFFFFFu; // an empty text: a display cel
 //
 // Made on the main thread from a settings snapshot (all random draws happen there). A run
 // searches on a worker thread over the puzzle's own grid and stacks; the window and the
-// worker share only RunFlags and `killed`. The grids, stacks and word list may be read
-// again once the run's result has arrived (or after wait()).
+// worker share only RunFlags and `killed`. The grids, stacks, word list and search counters
+// may be read again once the run's result has arrived (or after wait()).
 class Puzzle {
 public:
     using PlacementHook = std::function<void(int wordsPlaced)>;
