@@ -1,0 +1,153 @@
+// Generator benchmark: fixed word lists, fixed seeds, one full puzzle (construction, search,
+// fill) per iteration. Reports the time per puzzle and the isSafe calls it took.
+#include "framework/Random.h"
+#include "puzzle/Puzzle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kWords[] = {
+    "ABANDON",    "ABILITY",      "ABSENCE",    "ACADEMY",    "ACCOUNT",    "ACCUSE",
+    "ACHIEVE",    "ACID",         "ACROSS",     "ACTION",     "ACTIVE",     "ACTOR",
+    "ADAPT",      "ADDRESS",      "ADJUST",     "ADMIRE",     "ADVICE",     "AFFAIR",
+    "AFRAID",     "AGENCY",       "AGENDA",     "AGREE",      "AHEAD",      "AIRPORT",
+    "ALARM",      "ALBUM",        "ALCOHOL",    "ALERT",      "ALIVE",      "ALLOW",
+    "ALMOST",     "ALONE",        "ALPHABET",   "AMAZING",    "AMBITION",   "AMOUNT",
+    "ANCHOR",     "ANCIENT",      "ANGER",      "ANGLE",      "ANIMAL",     "ANKLE",
+    "ANSWER",     "ANXIETY",      "APPLE",      "APRIL",      "ARCH",       "ARENA",
+    "ARGUE",      "ARMY",         "ARRIVE",     "ARROW",      "ARTIST",     "ASPECT",
+    "ASSET",      "ATOM",         "ATTACK",     "AUDIENCE",   "AUTUMN",     "AVENUE",
+    "AWARD",      "BABY",         "BACKGROUND", "BADGE",      "BAKER",      "BALANCE",
+    "BALLOON",    "BAMBOO",       "BANANA",     "BANDIT",     "BARREL",     "BASKET",
+    "BATTERY",    "BEACH",        "BEAVER",     "BEDROOM",    "BEETLE",     "BELIEF",
+    "BICYCLE",    "BIRTHDAY",     "BISCUIT",    "BLANKET",    "BLOSSOM",    "BOTTLE",
+    "BRIDGE",     "BRIGHT",       "BROTHER",    "BUBBLE",     "BUCKET",     "BUDGET",
+    "BUFFALO",    "BUILDING",     "BULLET",     "BUTTER",     "BUTTON",     "CABBAGE",
+    "CABIN",      "CACTUS",       "CAMERA",     "CANDLE",     "CANYON",     "CAPTAIN",
+    "CARPET",     "CARROT",       "CASTLE",     "CATTLE",     "CEILING",    "CELLAR",
+    "CEREAL",     "CHAIR",        "CHAMPION",   "CHANNEL",    "CHAPTER",    "CHARITY",
+    "CHEESE",     "CHERRY",       "CHICKEN",    "CHIMNEY",    "CHOCOLATE",  "CIRCLE",
+    "CITIZEN",    "CLIMATE",      "CLOCK",      "CLOUD",      "COCONUT",    "COFFEE",
+    "COLLEGE",    "COMFORT",      "COMPASS",    "CONCERT",    "COPPER",     "COTTON",
+    "COUNTRY",    "COURAGE",      "COUSIN",     "COYOTE",     "CRADLE",     "CRAYON",
+    "CRICKET",    "CRYSTAL",      "CUCUMBER",   "CURTAIN",    "CUSHION",    "CUSTOMER",
+    "DAISY",      "DANCER",       "DEFENCE",    "DESERT",     "DIAMOND",    "DINOSAUR",
+    "DOLPHIN",    "DRAGON",       "DRAWER",     "DREAM",      "DRIVER",     "EAGLE",
+    "EARTH",      "ECHO",         "ELBOW",      "ELEPHANT",   "EMPEROR",    "ENGINE",
+    "ESCAPE",     "EVENING",      "FABRIC",     "FALCON",     "FEATHER",    "FESTIVAL",
+    "FIDDLE",     "FINGER",       "FIREWORK",   "FLAME",      "FLOWER",     "FOREST",
+    "FORTUNE",    "FOUNTAIN",     "FRIDGE",     "GALAXY",     "GARDEN",     "GARLIC",
+    "GIRAFFE",    "GLACIER",      "GOBLIN",     "GRAPE",      "GUITAR",     "HAMMER",
+    "HARBOUR",    "HARVEST",      "HELMET",     "HONEY",      "HORIZON",    "ISLAND",
+    "JACKET",     "JUNGLE",       "KANGAROO",   "KETTLE",     "KITCHEN",    "LADDER",
+    "LANTERN",    "LEMON",        "LIBRARY",    "LIZARD",     "MAGNET",     "MEADOW",
+    "MIRROR",     "MONKEY",       "MOUNTAIN",   "MUSEUM",     "NAPKIN",     "NEEDLE",
+    "OCEAN",      "ORCHARD",      "PADDLE",     "PARROT",     "PEBBLE",     "PENGUIN",
+    "PEPPER",     "PICNIC",       "PILLOW",     "PIRATE",     "PLANET",     "POCKET",
+    "PUMPKIN",    "PUZZLE",       "RABBIT",     "RAINBOW",    "RIVER",      "ROCKET",
+    "SADDLE",     "SALMON",       "SANDWICH",   "SHADOW",     "SPIDER",     "SQUIRREL",
+    "STATION",    "SUNFLOWER",    "THUNDER",    "TIGER",      "TOMATO",     "TORTOISE",
+    "TRUMPET",    "UMBRELLA",     "VILLAGE",    "VIOLIN",     "VOLCANO",    "WAGON",
+    "WALNUT",     "WHISTLE",      "WINDOW",     "WIZARD",     "YELLOW",     "ZEBRA",
+    "CAT",        "DOG",          "SUN",        "MAP",        "OWL",        "ANT",
+    "BEE",        "ICE",          "OAK",        "INK",        "JAM",        "KEY",
+    "BUTTERFLY",  "ADVENTURE",    "TELEPHONE",  "CROCODILE",  "PINEAPPLE",  "STRAWBERRY",
+    "MICROSCOPE", "THANKSGIVING", "BLACKSMITH", "WATERMELON", "LIGHTHOUSE", "GRASSHOPPER",
+};
+
+// Words for the crowded case: short enough to fit a 10 x 10 grid laid right or down only.
+constexpr std::string_view kCrowdedWords[] = {"LANTERN", "PICKLE", "MARBLE", "GROUND", "STREAM",
+                                              "WINTER",  "CANDLE", "FOREST", "BISHOP", "TUNNEL",
+                                              "VELVET",  "HOLLOW", "ORANGE", "MUFFIN"};
+
+// count words spread evenly over the list, longest first as the word list's longest-first
+// view gives them.
+std::vector<QString> pickWords(std::span<const std::string_view> from, std::size_t count) {
+    std::vector<QString> words;
+    for (std::size_t k = 0; k < count && k < from.size(); ++k) {
+        const std::string_view w = from[k * from.size() / count];
+        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return words;
+}
+
+PuzzleSettings settingsFor(int width, int height, std::vector<QString> words,
+                           std::array<bool, kDirectionCount> directions) {
+    PuzzleSettings s;
+    s.width = width;
+    s.height = height;
+    s.directions = directions;
+    s.caseMode = CaseMode::Upper;
+    s.words = std::move(words);
+    s.fillLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return s;
+}
+
+constexpr std::array<bool, kDirectionCount> kAllDirections{true, true, true, true,
+                                                           true, true, true, true};
+constexpr std::array<bool, kDirectionCount> kRightAndDown{false, false, true,  false,
+                                                          true,  false, false, false};
+
+void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
+    const auto seed = static_cast<std::uint64_t>(state.range(0));
+    FillSettings fill;
+    fill.caseMode = CaseMode::Upper;
+    fill.fillUsed = false;
+    std::uint64_t calls = 0;
+    int solved = 0;
+    for (auto _ : state) {
+        framework::seedRandom(seed);
+        const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+        RunFlags flags;
+        flags.beginRun();
+        const RunResult result = z->Event_Run(flags);
+        if (z->finishRun(result, QStringLiteral("bench"), false, fill)) {
+            ++solved;
+        }
+        calls = z->isSafeCalls();
+        benchmark::DoNotOptimize(z->dgridCell(0, 0));
+    }
+    state.counters["isSafe"] = static_cast<double>(calls);
+    state.counters["solved"] =
+        benchmark::Counter(static_cast<double>(solved), benchmark::Counter::kAvgIterations);
+}
+
+void BM_15x15_20words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(15, 15, pickWords(kWords, 20), kAllDirections);
+    runPuzzles(state, s);
+}
+
+void BM_30x30_80words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(30, 30, pickWords(kWords, 80), kAllDirections);
+    runPuzzles(state, s);
+}
+
+void BM_50x50_200words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(50, 50, pickWords(kWords, 200), kAllDirections);
+    runPuzzles(state, s);
+}
+
+void BM_10x10_crowded_right_down(benchmark::State& state) {
+    static const PuzzleSettings s =
+        settingsFor(10, 10, pickWords(kCrowdedWords, std::size(kCrowdedWords)), kRightAndDown);
+    runPuzzles(state, s);
+}
+
+} // namespace
+
+BENCHMARK(BM_15x15_20words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_30x30_80words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_50x50_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_10x10_crowded_right_down)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,194 @@
+#include "Puzzle.h"
+
+#include "framework/Errors.h"
+#include "framework/Random.h"
+#include "framework/Text.h"
+#include "puzzle/PuzzleText.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+// Beyond these a puzzle is refused as too large to allocate.
+constexpr std::uint64_t kMaxCells = std::uint64_t{1} << 24;
+constexpr std::uint64_t kMaxBytes = std::uint64_t{512} << 20;
+
+bool sizeFits(const PuzzleSettings& s, bool loading) {
+    if (s.width < 1 || s.height < 1) {
+        return false;
+    }
+    const auto w = static_cast<std::uint64_t>(s.width);
+    const auto h = static_cast<std::uint64_t>(s.height);
+    const std::uint64_t cells = w * h;
+    if (cells > kMaxCells) {
+        return false;
+    }
+    std::uint64_t bytes = 2 * cells * sizeof(char32_t);
+    if (!loading) {
+        const auto n = static_cast<std::uint64_t>(s.words.size());
+        bytes += n * (w + h + 1) * sizeof(PopLetter) + n * (w + h) * sizeof(int);
+    }
+    return bytes <= kMaxBytes;
+}
+
+char32_t firstCode(const QString& ch) {
+    if (ch.isEmpty()) {
+        return kNoText;
+    }
+    const QChar c = ch.at(0);
+    if (c.isHighSurrogate() && ch.size() > 1 && ch.at(1).isLowSurrogate()) {
+        return QChar::surrogateToUcs4(c, ch.at(1));
+    }
+    return c.unicode();
+}
+
+QString cellText(char32_t code) {
+    return code == kNoText ? QString() : framework::Chr(code);
+}
+
+} // namespace
+
+std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings, bool loading) {
+    if (!sizeFits(settings, loading)) {
+        return nullptr;
+    }
+    try {
+        return std::unique_ptr<Puzzle>(new Puzzle(settings, loading));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Puzzle::Puzzle(const PuzzleSettings& s, bool loading)
+    : width_(s.width), height_(s.height), CBlack_(s.textColour), cRed_(QColor(255, 0, 0)) {
+    // One draw for the start direction, also when loading; 8 behaves as 0.
+    const int start = static_cast<int>(std::floor(framework::random() * 8.0 + 0.5));
+
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    grid_.assign(cells, kNoText);
+    dgrid_.assign(cells, kNoText);
+    if (loading) {
+        return;
+    }
+
+    directions_ = s.directions;
+    std::fill(grid_.begin(), grid_.end(), kEmptyCell);
+    if (s.maskValid) {
+        // The mask counts from 1 and may be smaller than the grid.
+        for (int c = 1; c <= width_; ++c) {
+            for (int r = 1; r <= height_; ++r) {
+                if (s.mask.value(c, r) == 1) {
+                    grid_[cellIndex(c - 1, r - 1)] = kMaskedCell;
+                }
+            }
+        }
+    }
+    if (s.useLocked) {
+        insertFixedText(s.locked, s.lockedRightToLeft, s.lockedBottomToTop, s.caseMode);
+    }
+
+    wordList_ = s.words;
+    words_.reserve(wordList_.size());
+    for (const QString& word : wordList_) {
+        const std::u32string codes = framework::toCodePoints(word);
+        words_.push_back({letters_.size(), static_cast<int>(codes.size())});
+        letters_.insert(letters_.end(), codes.begin(), codes.end());
+        randomfill_ += codes;
+    }
+    selectedfill_ = fillPool(s.allowedFill, s.fillLetters);
+
+    numberOfWords_ = static_cast<int>(wordList_.size());
+    lettersPlaced_.assign(static_cast<std::size_t>(numberOfWords_), StackLetter(width_ + height_));
+    shuffleGrid_.reserve(static_cast<std::size_t>(numberOfWords_));
+    for (int i = 0; i < numberOfWords_; ++i) {
+        shuffleGrid_.emplace_back(width_, height_, (start + i) % kDirectionCount);
+    }
+    rStatus_.assign(static_cast<std::size_t>(numberOfWords_) + 1, {0, 0, 0});
+}
+
+Puzzle::~Puzzle() {
+    setKilled(true);
+    wait();
+}
+
+std::size_t Puzzle::cellIndex(int column, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(column);
+}
+
+std::size_t Puzzle::checkedIndex(int column, int row) const {
+    if (column < 0 || column >= width_ || row < 0 || row >= height_) {
+        throw framework::OutOfBoundsException(QStringLiteral("Puzzle cell %1, %2 outside %3 x %4")
+                                                  .arg(column)
+                                                  .arg(row)
+                                                  .arg(width_)
+                                                  .arg(height_));
+    }
+    return cellIndex(column, row);
+}
+
+QString Puzzle::getGrid(int column, int row) const {
+    return cellText(grid_[checkedIndex(column, row)]);
+}
+
+void Puzzle::setGrid(int column, int row, const QString& ch) {
+    grid_[checkedIndex(column, row)] = firstCode(ch);
+}
+
+QString Puzzle::getdGrid(int column, int row) const {
+    return cellText(dgrid_[checkedIndex(column, row)]);
+}
+
+void Puzzle::setdGrid(int column, int row, const QString& ch) {
+    dgrid_[checkedIndex(column, row)] = firstCode(ch);
+}
+
+char32_t Puzzle::gridCell(int column, int row) const {
+    return grid_[checkedIndex(column, row)];
+}
+
+char32_t Puzzle::dgridCell(int column, int row) const {
+    return dgrid_[checkedIndex(column, row)];
+}
+
+bool Puzzle::getDirection(int d) const {
+    return d >= 0 && d < kDirectionCount && directions_[static_cast<std::size_t>(d)];
+}
+
+void Puzzle::setDirection(int d, bool allowed) {
+    if (d >= 0 && d < kDirectionCount) {
+        directions_[static_cast<std::size_t>(d)] = allowed;
+    }
+}
+
+void Puzzle::insertFixedText(const QString& text, bool rightToLeft, bool bottomToTop,
+                             CaseMode mode) {
+    const std::u32string codes = framework::toCodePoints(convertCase(text, mode));
+    std::size_t next = 0;
+    forEachCellInReadingOrder(width_, height_, rightToLeft, bottomToTop, [&](int c, int r) {
+        if (next >= codes.size()) {
+            return false;
+        }
+        grid_[cellIndex(c, r)] = codes[next++];
+        return true;
+    });
+}
+
+const CoShuffle& Puzzle::shuffleGrid(int i) const {
+    if (i < 0 || i >= static_cast<int>(shuffleGrid_.size())) {
+        throw framework::OutOfBoundsException(QStringLiteral("shuffleGrid"));
+    }
+    return shuffleGrid_[static_cast<std::size_t>(i)];
+}
+
+std::array<int, 3> Puzzle::resumePoint(int i) const {
+    if (i < 0 || i >= static_cast<int>(rStatus_.size())) {
+        throw framework::OutOfBoundsException(QStringLiteral("rStatus"));
+    }
+    return rStatus_[static_cast<std::size_t>(i)];
+}
+
+std::u32string Puzzle::fillPool(const std::u32string& allowedFill, const QString& fillLetters) {
+    return allowedFill.empty() ? framework::toCodePoints(fillLetters) : allowedFill;
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "puzzle/CoShuffle.h"
+#include "puzzle/PuzzleRun.h"
+#include "puzzle/PuzzleSettings.h"
+#include "puzzle/PuzzleTypes.h"
+#include "puzzle/StackLetter.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QObject;
+
+// Cell codes of both grids.
+inline constexpr char32_t kEmptyCell = 0;        // free: a word letter or a fill letter goes here
+inline constexpr char32_t kMaskedCell = U' ';    // masked out: takes no letter, is not drawn
+inline constexpr char32_t kNoText = 0xFFFFFFFFu; // an empty text: a display cell not yet filled
+
+// One puzzle of a document and the generator that lays its words.
+//
+// Made on the main thread from a settings snapshot (all random draws happen there). A run
+// searches on a worker thread over the puzzle's own grid and stacks; the window and the
+// worker share only RunFlags and `killed`. The grids, stacks, word list and search counters
+// may be read again once the run's result has arrived (or after wait()).
+class Puzzle {
+public:
+    using PlacementHook = std::function<void(int wordsPlaced)>;
+    using FinishedCallback = std::function<void(const RunResult&)>;
+
+    // A puzzle ready for a run (loading false), or one sized for a document reader to fill
+    // (loading true). None when the size is below one cell or too large to allocate.
+    static std::unique_ptr<Puzzle> create(const PuzzleSettings& settings, bool loading);
+
+    ~Puzzle(); // ends a running search (as a close does) and joins it
+    Puzzle(const Puzzle&) = delete;
+    Puzzle& operator=(const Puzzle&) = delete;
+
+    // ---- Size and cells. Columns and rows count from 0; a cell outside the grid is an
+    // out-of-bounds error (framework::OutOfBoundsException).
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    // One-character texts; the empty text for kNoText.
+    QString getGrid(int column, int row) const;
+    void setGrid(int column, int row, const QString& ch);
+    QString getdGrid(int column, int row) const;
+    void setdGrid(int column, int row, const QString& ch);
+    // The raw cell codes.
+    char32_t gridCell(int column, int row) const;
+    char32_t dgridCell(int column, int row) const;
+
+    // Directions 0..7; any other number reads False and is ignored when set.
+    bool getDirection(int d) const;
+    void setDirection(int d, bool allowed);
+
+    // ---- Words in placement order (longest first) and one placement stack per word.
+    int getnumberofwords() const { return numberOfWords_; }
+    void setNumberOfWords(int n) { numberOfWords_ = n; }
+    const std::vector<QString>& wordList() const { return wordList_; }
+    void setWordList(std::vector<QString> words) { wordList_ = std::move(words); }
+    std::vector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
+    const std::vector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
+
+    // ---- Drawing state: cell size in pixels (0 until drawn) and the two box colours.
+    int getTSize() const { return tSize_; }
+    void setTSize(int size) { tSize_ = size; }
+    QColor CBlack() const { return CBlack_; }
+    QColor cRed() const { return cRed_; }
+
+    // Writes text into the solution grid along a reading order, over any cell; text beyond
+    // the last cell is dropped.
+    void insertFixedText(const QString& text, bool rightToLeft, bool bottomToTop, CaseMode mode);
+
+    // ---- The run.
+    // Starts the search on a worker thread. onFinished is called once, on the worker, when
+    // the run has ended and every flag is final; it must not destroy this puzzle.
+    void Run(std::shared_ptr<RunFlags> flags, FinishedCallback onFinished);
+    // The same, delivering the result on context's thread through its event queue. The
+    // context must outlive the worker (destroy or wait() the puzzle first); a result still
+    // queued when the context goes is dropped.
+    void Run(std::shared_ptr<RunFlags> flags, QObject* context, FinishedCallback onFinished);
+    // The run's body in the calling thread: the search, then the flags of its end.
+    // afterPlacement, when given, is called after each word laid, before the poll.
+    RunResult Event_Run(RunFlags& flags, const PlacementHook& afterPlacement = {});
+    bool isRunning() const { return running_.load(std::memory_order_acquire); }
+    void wait();
+    // Set by the window when it closes: the search ends at its next check.
+    void setKilled(bool killed) { killed_.store(killed, std::memory_order_relaxed); }
+    bool isKilled() const { return killed_.load(std::memory_order_relaxed); }
+
+    // Main thread, once the result has arrived: shows the run's notices and, on success,
+    // fills the display grid with the fill settings of this moment. True when the puzzle
+    // is complete (the window then draws it and marks it valid); otherwise the window puts
+    // its previous puzzle back.
+    bool finishRun(const RunResult& result, const QString& windowTitle, bool showBreakAlert,
+                   const FillSettings& fill);
+
+    // ---- Fill (main thread: draws random numbers).
+    // Builds the display grid from the solution grid: hidden phrase, then fill letters.
+    void fillGrid(const FillSettings& fill);
+    // After a document was read: builds the fill pools from the word list and the allowed
+    // characters. Appends, so a second call doubles both pools.
+    void PuzzleFinish(const std::u32string& allowedFill, const QString& fillLetters);
+
+    // ---- Search state, for tests and measurements.
+    std::uint64_t isSafeCalls() const { return isSafeCalls_; }
+    const CoShuffle& shuffleGrid(int i) const;
+    std::array<int, 3> resumePoint(int i) const;
+
+    // The fill pool a new puzzle takes: the allowed characters, or the document's fill
+    // letters when the preferences allow none.
+    static std::u32string fillPool(const std::u32string& allowedFill, const QString& fillLetters);
+
+protected:
+    Puzzle(const PuzzleSettings& settings, bool loading);
+
+    // Lays word i from (column, row) in direction when every letter fits; otherwise
+    // leaves grid and stack as they were.
+    bool isSafe(int i, int direction, int column, int row);
+    RunOutcome doIt(RunFlags& flags, const PlacementHook& afterPlacement, QString& alertText);
+    char32_t fillLetter(bool useWordLetters, CaseMode mode);
+
+private:
+    struct WordSpan {
+        std::size_t start = 0; // in letters_
+        int length = 0;
+    };
+
+    std::size_t cellIndex(int column, int row) const;
+    std::size_t checkedIndex(int column, int row) const;
+    bool layWord(int i, int direction, int column, int row);
+    void takeOut(int i);
+
+    int width_ = 0;
+    int height_ = 0;
+    int numberOfWords_ = 0;
+    int tSize_ = 0;
+    QColor CBlack_ = Qt::black;
+    QColor cRed_ = Qt::black;
+    std::array<bool, kDirectionCount> directions_{};
+
+    std::vector<char32_t> grid_;  // row-major: row * width + column
+    std::vector<char32_t> dgrid_; // same layout
+    std::vector<QString> wordList_;
+    std::vector<char32_t> letters_; // every word's letters, one after the other
+    std::vector<WordSpan> words_;
+    std::vector<StackLetter> lettersPlaced_;
+    std::vector<CoShuffle> shuffleGrid_;
+    std::vector<std::array<int, 3>> rStatus_;
+
+    std::u32string randomfill_;   // the words' letters, as often as they occur
+    std::u32string selectedfill_; // the allowed fill characters
+
+    std::uint64_t isSafeCalls_ = 0;
+    std::uint64_t nextKillCheck_ = 0;
+
+    bool started_ = false;
+    std::atomic<bool> killed_{false};
+    std::atomic<bool> running_{false};
+    std::jthread worker_;
+};

@@ -1,0 +1,67 @@
+// The display grid: hidden phrase and fill letters over the solution grid.
+#include "Puzzle.h"
+
+#include "framework/Random.h"
+#include "framework/Text.h"
+#include "puzzle/PuzzleText.h"
+
+char32_t Puzzle::fillLetter(bool useWordLetters, CaseMode mode) {
+    const std::u32string& pool = useWordLetters ? randomfill_ : selectedfill_;
+    if (!useWordLetters && pool.empty()) {
+        return U'?';
+    }
+    const double r = framework::random();
+    const std::size_t n = pool.size();
+    // A random position 1..n is Int(r * n + 1); an empty word pool gives the empty text.
+    const auto position = static_cast<std::size_t>(r * static_cast<double>(n) + 1.0);
+    if (position < 1 || position > n) {
+        return kNoText;
+    }
+    return convertCase(pool[position - 1], mode);
+}
+
+void Puzzle::fillGrid(const FillSettings& fill) {
+    const CaseMode mode = fill.caseMode;
+    if (!fill.usePhrase) {
+        for (int c = 0; c < width_; ++c) {
+            for (int r = 0; r < height_; ++r) {
+                const std::size_t k = cellIndex(c, r);
+                dgrid_[k] = grid_[k] == kEmptyCell ? fillLetter(fill.fillUsed, mode) : grid_[k];
+            }
+        }
+        return;
+    }
+
+    // The phrase first, then one random letter per free cell, handed out in reading order:
+    // the phrase takes the first free cells and whatever does not fit is dropped.
+    std::u32string letters = framework::toCodePoints(convertCase(fill.phrase, mode));
+    for (int c = 0; c < width_; ++c) {
+        for (int r = 0; r < height_; ++r) {
+            const std::size_t k = cellIndex(c, r);
+            dgrid_[k] = grid_[k];
+            if (grid_[k] == kEmptyCell) {
+                const char32_t ch = fillLetter(fill.fillUsed, mode);
+                if (ch != kNoText) {
+                    letters.push_back(ch);
+                }
+            }
+        }
+    }
+    std::size_t next = 0;
+    forEachCellInReadingOrder(width_, height_, fill.phraseRightToLeft, fill.phraseBottomToTop,
+                              [&](int c, int r) {
+                                  const std::size_t k = cellIndex(c, r);
+                                  dgrid_[k] = grid_[k];
+                                  if (grid_[k] == kEmptyCell) {
+                                      dgrid_[k] = next < letters.size() ? letters[next++] : kNoText;
+                                  }
+                                  return true;
+                              });
+}
+
+void Puzzle::PuzzleFinish(const std::u32string& allowedFill, const QString& fillLetters) {
+    for (const QString& word : wordList_) {
+        randomfill_ += framework::toCodePoints(word);
+    }
+    selectedfill_ += fillPool(allowedFill, fillLetters);
+}

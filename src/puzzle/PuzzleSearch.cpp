@@ -1,0 +1,338 @@
+// The generator: depth-first backtracking over each word's candidates, and its run.
+#include "Puzzle.h"
+
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// How many candidates may pass between two looks at `killed` outside the placement polls.
+constexpr std::uint64_t kKillCheckInterval = 4096;
+
+// A failure while a word was being laid, with where it happened.
+class IsSafeError : public framework::RuntimeException {
+public:
+    using framework::RuntimeException::RuntimeException;
+};
+
+// The first and last start cell on one axis from which n letters stay inside the grid.
+struct AxisRange {
+    int lo;
+    int hi;
+};
+
+AxisRange startRange(int size, int step, int length) {
+    const int span = std::max(length - 1, 0);
+    if (step > 0) {
+        return {0, size - 1 - span};
+    }
+    if (step < 0) {
+        return {span, size - 1};
+    }
+    return {0, size - 1};
+}
+
+} // namespace
+
+QString RunTexts::couldNotCreate(const QString& title) {
+    return QStringLiteral("Could not create the puzzle ") + title +
+           QStringLiteral(". Try increasing the size or number of directions, or reducing the "
+                          "number of words.");
+}
+
+QString RunTexts::cancelled(const QString& title) {
+    return QStringLiteral("You cancelled the creation of puzzle ") + title + QStringLiteral(".");
+}
+
+bool Puzzle::layWord(int i, int direction, int column, int row) {
+    const WordSpan word = words_[static_cast<std::size_t>(i)];
+    const int n = word.length;
+    const int dx = kDirX[static_cast<std::size_t>(direction)];
+    const int dy = kDirY[static_cast<std::size_t>(direction)];
+    const AxisRange columns = startRange(width_, dx, n);
+    const AxisRange rows = startRange(height_, dy, n);
+    if (column < columns.lo || column > columns.hi || row < rows.lo || row > rows.hi) {
+        return false; // the walk would leave the grid
+    }
+    const char32_t* letters = letters_.data() + word.start;
+    const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(dy) * width_ + dx;
+    const auto first = static_cast<std::ptrdiff_t>(cellIndex(column, row));
+
+    // A word never crosses itself, so its cells can be checked before any is written: a
+    // refused attempt then has nothing to undo.
+    std::ptrdiff_t at = first;
+    for (int k = 0; k < n; ++k, at += step) {
+        const char32_t cell = grid_[static_cast<std::size_t>(at)];
+        if (cell != letters[k] && cell != kEmptyCell) {
+            return false;
+        }
+    }
+    StackLetter& stack = lettersPlaced_[static_cast<std::size_t>(i)];
+    at = first;
+    int c = column;
+    int r = row;
+    for (int k = 0; k < n; ++k, at += step, c += dx, r += dy) {
+        char32_t& cell = grid_[static_cast<std::size_t>(at)];
+        try {
+            stack.push(PopLetter(cell, c, r, direction));
+        } catch (const framework::RuntimeException&) {
+            takeOut(i);
+            throw IsSafeError(
+                QStringLiteral("Whoops! x=%1 y=%2 dir=%3").arg(c).arg(r).arg(direction));
+        }
+        cell = letters[k];
+    }
+    return true;
+}
+
+bool Puzzle::isSafe(int i, int direction, int column, int row) {
+    ++isSafeCalls_;
+    if (!directions_[static_cast<std::size_t>(direction)]) {
+        return false;
+    }
+    return layWord(i, direction, column, row);
+}
+
+void Puzzle::takeOut(int i) {
+    StackLetter& stack = lettersPlaced_[static_cast<std::size_t>(i)];
+    while (const std::optional<PopLetter> record = stack.pop()) {
+        grid_[cellIndex(record->xpos, record->ypos)] = record->character;
+    }
+}
+
+RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QString& alertText) {
+    const int n = numberOfWords_;
+    const int w = width_;
+    const int h = height_;
+    int i = 0;
+    int d = 0;
+    int x = 0;
+    int y = 0;
+    bool resume = true; // word 0 starts from its resume point, (0, 0, 0)
+    nextKillCheck_ = isSafeCalls_;
+    try {
+        for (;;) {
+            if (i == n) {
+                return RunOutcome::Success;
+            }
+            const std::array<int, 3> from =
+                resume ? rStatus_[static_cast<std::size_t>(i)] : std::array<int, 3>{0, 0, 0};
+            d = from[0];
+            x = from[1];
+            y = from[2];
+
+            const CoShuffle& order = shuffleGrid_[static_cast<std::size_t>(i)];
+            const int* columnOrder = order.X().data();
+            const int* rowOrder = order.Y().data();
+            const int length = words_[static_cast<std::size_t>(i)].length;
+            bool laid = false;
+
+            // Candidates in order: direction step, then column step, then row step. Those
+            // that isSafe would refuse at once (a forbidden direction, a start from which the
+            // word leaves the grid) are counted as calls without being made.
+            for (; d < kDirectionCount; ++d, x = 0, y = 0) {
+                const int direction = (order.get_Offset() + d) % kDirectionCount;
+                if (isSafeCalls_ >= nextKillCheck_) {
+                    nextKillCheck_ = isSafeCalls_ + kKillCheckInterval;
+                    if (isKilled()) {
+                        return RunOutcome::Killed;
+                    }
+                }
+                if (!directions_[static_cast<std::size_t>(direction)]) {
+                    isSafeCalls_ +=
+                        static_cast<std::uint64_t>(w - x) * static_cast<std::uint64_t>(h) -
+                        static_cast<std::uint64_t>(y);
+                    continue;
+                }
+                const AxisRange columns =
+                    startRange(w, kDirX[static_cast<std::size_t>(direction)], length);
+                const AxisRange rows =
+                    startRange(h, kDirY[static_cast<std::size_t>(direction)], length);
+                for (; x < w; ++x, y = 0) {
+                    if (isSafeCalls_ >= nextKillCheck_) {
+                        nextKillCheck_ = isSafeCalls_ + kKillCheckInterval;
+                        if (isKilled()) {
+                            return RunOutcome::Killed;
+                        }
+                    }
+                    const int column = columnOrder[x];
+                    if (column < columns.lo || column > columns.hi) {
+                        isSafeCalls_ += static_cast<std::uint64_t>(h - y);
+                        continue;
+                    }
+                    for (; y < h; ++y) {
+                        const int row = rowOrder[y];
+                        if (row < rows.lo || row > rows.hi) {
+                            ++isSafeCalls_;
+                            continue;
+                        }
+                        if (isSafe(i, direction, column, row)) {
+                            laid = true;
+                            break;
+                        }
+                    }
+                    if (laid) {
+                        break;
+                    }
+                }
+                if (laid) {
+                    break;
+                }
+            }
+
+            if (!laid) {
+                // No candidate left: take the word before out and move it on.
+                --i;
+                if (i < 0) {
+                    return RunOutcome::Failed;
+                }
+                takeOut(i);
+                resume = true;
+                continue;
+            }
+
+            flags.progressValue.store(i + 1, std::memory_order_relaxed);
+            // The resume point is the candidate after this one.
+            std::array<int, 3>& next = rStatus_[static_cast<std::size_t>(i)];
+            next = {d, x, y + 1};
+            if (next[2] > h - 1) {
+                next[2] = 0;
+                next[1] = x + 1;
+                if (next[1] > w - 1) {
+                    next[1] = 0;
+                    next[0] = d + 1;
+                }
+            }
+            ++i;
+            if (afterPlacement) {
+                afterPlacement(i);
+            }
+            // The window is heard only here, right after a placement: close first, then a
+            // stop or the cancel key.
+            if (isKilled()) {
+                return RunOutcome::Killed;
+            }
+            if (!flags.creating.load()) {
+                return RunOutcome::Stopped;
+            }
+            if (flags.userCancel.load()) {
+                return RunOutcome::Cancelled;
+            }
+            resume = false;
+        }
+    } catch (const IsSafeError& e) {
+        alertText = e.message();
+    } catch (const std::exception&) {
+        alertText = QStringLiteral("Nil object in doIt") + QChar(13) +
+                    QStringLiteral("X=%1 Y=%2 D=%3").arg(x).arg(y).arg(d);
+    }
+    return RunOutcome::InternalError;
+}
+
+RunResult Puzzle::Event_Run(RunFlags& flags, const PlacementHook& afterPlacement) {
+    RunResult result;
+    try {
+        result.outcome = doIt(flags, afterPlacement, result.alertText);
+    } catch (const std::exception&) {
+        result.outcome = RunOutcome::InternalError;
+        result.alertText = QStringLiteral("Nil object in Run");
+    }
+
+    const int endProgress = numberOfWords_ + 1;
+    switch (result.outcome) {
+    case RunOutcome::Success:
+    case RunOutcome::Stopped:
+    case RunOutcome::Cancelled:
+        flags.progressValue.store(endProgress, std::memory_order_relaxed);
+        flags.creating.store(false);
+        break;
+    case RunOutcome::Killed:
+        break;
+    case RunOutcome::Failed:
+    case RunOutcome::InternalError:
+        // A failure ends the run unless the window had already asked for a stop, in which
+        // case the user hears of the stop.
+        if (isKilled()) {
+            result.outcome = RunOutcome::Killed;
+        } else if (!flags.creating.exchange(false)) {
+            result.outcome = RunOutcome::Stopped;
+        }
+        break;
+    }
+    // Last, so a window that sees `stopped` sees every other flag final.
+    flags.stopped.store(true, std::memory_order_release);
+    return result;
+}
+
+void Puzzle::Run(std::shared_ptr<RunFlags> flags, FinishedCallback onFinished) {
+    if (!flags) {
+        throw std::invalid_argument("Puzzle::Run without run flags");
+    }
+    if (started_) {
+        throw std::logic_error("Puzzle::Run: a puzzle runs once");
+    }
+    started_ = true;
+    running_.store(true);
+    try {
+        worker_ = std::jthread([this, flags = std::move(flags), done = std::move(onFinished)] {
+            const RunResult result = Event_Run(*flags);
+            if (done) {
+                try {
+                    done(result);
+                } catch (...) {
+                    // The receiver's failure cannot reach anyone from this thread.
+                }
+            }
+            running_.store(false, std::memory_order_release);
+        });
+    } catch (...) {
+        running_.store(false);
+        throw;
+    }
+}
+
+void Puzzle::Run(std::shared_ptr<RunFlags> flags, QObject* context, FinishedCallback onFinished) {
+    Run(std::move(flags), [context, done = std::move(onFinished)](const RunResult& result) {
+        QMetaObject::invokeMethod(
+            context, [done, result] { done(result); }, Qt::QueuedConnection);
+    });
+}
+
+void Puzzle::wait() {
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
+        worker_.join();
+    }
+}
+
+bool Puzzle::finishRun(const RunResult& result, const QString& windowTitle, bool showBreakAlert,
+                       const FillSettings& fill) {
+    if (!result.alertText.isEmpty()) {
+        framework::alert(result.alertText);
+    }
+    switch (result.outcome) {
+    case RunOutcome::Success:
+        fillGrid(fill);
+        return true;
+    case RunOutcome::Killed:
+        return false;
+    case RunOutcome::Failed:
+    case RunOutcome::InternalError:
+        if (!isKilled()) {
+            framework::notice(RunTexts::couldNotCreate(windowTitle));
+        }
+        return false;
+    case RunOutcome::Stopped:
+    case RunOutcome::Cancelled:
+        if (!isKilled() && showBreakAlert) {
+            framework::notice(RunTexts::cancelled(windowTitle));
+        }
+        return false;
+    }
+    return false;
+}

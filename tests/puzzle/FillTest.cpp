@@ -1,0 +1,272 @@
+// The display grid: fill letters, the hidden phrase, the pools of a loaded puzzle, the re-roll.
+#include "PuzzleTestSupport.h"
+
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+#include "framework/Random.h"
+#include "puzzle/Nudge.h"
+#include "puzzle/Puzzle.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::rowsOf;
+
+namespace {
+
+// A 3 x 2 solution grid "A. " over ".B.": three free cells, one masked cell.
+std::shared_ptr<Puzzle> smallPuzzle(std::vector<QString> words, std::u32string allowed,
+                                    QString fillLetters = {}) {
+    framework::ScopedRandomScript construction({0.0});
+    PuzzleSettings s = testsupport::settings(3, 2, std::move(words));
+    s.allowedFill = std::move(allowed);
+    s.fillLetters = std::move(fillLetters);
+    std::shared_ptr<Puzzle> z = Puzzle::create(s, false);
+    z->setGrid(0, 0, QStringLiteral("A"));
+    z->setGrid(2, 0, QStringLiteral(" "));
+    z->setGrid(1, 1, QStringLiteral("B"));
+    return z;
+}
+
+// Draws that pick positions 1, 2 and 3 of a three-character pool.
+const std::vector<double> kFirstSecondThird{0.0, 0.5, 0.9};
+
+} // namespace
+
+struct LetterCase {
+    const char* name;
+    std::vector<QString> words;
+    std::u32string allowed;
+    QString fillLetters;
+    bool fillUsed;
+    CaseMode mode;
+    std::vector<double> draws;
+    QString rows;
+    std::size_t drawn;
+};
+
+class FillLetters : public ::testing::TestWithParam<LetterCase> {};
+
+// Free cells are filled column by column, each column from the top: (0,1), (1,0), (2,1).
+TEST_P(FillLetters, FillEveryFreeCellColumnByColumn) {
+    const LetterCase& c = GetParam();
+    const auto z = smallPuzzle(c.words, c.allowed, c.fillLetters);
+    framework::ScopedRandomScript script(c.draws);
+    FillSettings fill;
+    fill.fillUsed = c.fillUsed;
+    fill.caseMode = c.mode;
+    z->fillGrid(fill);
+    EXPECT_EQ(rowsOf(*z, true), c.rows);
+    EXPECT_EQ(script.drawn(), c.drawn);
+    EXPECT_EQ(rowsOf(*z), QStringLiteral("A. /.B.")) << "the solution grid never changes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillLetters,
+    ::testing::Values(
+        LetterCase{"AllowedPool",
+                   {},
+                   U"XYZ",
+                   {},
+                   false,
+                   CaseMode::Mixed,
+                   kFirstSecondThird,
+                   QStringLiteral("AY /XBZ"),
+                   3},
+        // The word pool keeps every repeated letter.
+        LetterCase{"WordLetters",
+                   {QStringLiteral("AAB")},
+                   U"XYZ",
+                   {},
+                   true,
+                   CaseMode::Mixed,
+                   {0.5, 0.7, 0.0},
+                   QStringLiteral("AB /ABA"),
+                   3},
+        LetterCase{"Upper",
+                   {},
+                   U"xyz",
+                   {},
+                   false,
+                   CaseMode::Upper,
+                   kFirstSecondThird,
+                   QStringLiteral("AY /XBZ"),
+                   3},
+        LetterCase{"Lower",
+                   {},
+                   U"XYZ",
+                   {},
+                   false,
+                   CaseMode::Lower,
+                   kFirstSecondThird,
+                   QStringLiteral("Ay /xBz"),
+                   3},
+        // No allowed character in the preferences: the document's fill letters stand in.
+        LetterCase{"FillLettersStandIn",
+                   {},
+                   U"",
+                   QStringLiteral("Kk"),
+                   false,
+                   CaseMode::Upper,
+                   {0.0, 0.5, 0.9},
+                   QStringLiteral("AK /KBK"),
+                   3},
+        LetterCase{"NothingAllowed",
+                   {},
+                   U"",
+                   {},
+                   false,
+                   CaseMode::Lower,
+                   {0.3},
+                   QStringLiteral("A? /?B?"),
+                   0},
+        // Word letters of a puzzle without words: the empty text.
+        LetterCase{
+            "NoWords", {}, U"XYZ", {}, true, CaseMode::Mixed, {0.3}, QStringLiteral("A~ /~B~"), 3}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct PhraseCase {
+    const char* name;
+    QString phrase;
+    bool rightToLeft;
+    bool bottomToTop;
+    CaseMode mode;
+    QString rows;
+};
+
+class HiddenPhrase : public ::testing::TestWithParam<PhraseCase> {};
+
+// The random letters are drawn first, column by column (X, Y, Z here), and follow the phrase
+// into the free cells in reading order.
+TEST_P(HiddenPhrase, TakesTheFirstFreeCellsInReadingOrder) {
+    const PhraseCase& c = GetParam();
+    const auto z = smallPuzzle({}, U"XYZ");
+    framework::ScopedRandomScript script(kFirstSecondThird);
+    FillSettings fill;
+    fill.fillUsed = false;
+    fill.usePhrase = true;
+    fill.phrase = c.phrase;
+    fill.phraseRightToLeft = c.rightToLeft;
+    fill.phraseBottomToTop = c.bottomToTop;
+    fill.caseMode = c.mode;
+    z->fillGrid(fill);
+    EXPECT_EQ(rowsOf(*z, true), c.rows);
+    EXPECT_EQ(script.drawn(), 3u) << "one draw per free cell, used or not";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenPhrase,
+    ::testing::Values(PhraseCase{"Shorter", QStringLiteral("Q"), false, false, CaseMode::Mixed,
+                                 QStringLiteral("AQ /XBY")},
+                      PhraseCase{"Longer", QStringLiteral("PQRST"), false, false, CaseMode::Mixed,
+                                 QStringLiteral("AP /QBR")},
+                      PhraseCase{"Empty", QString(), false, false, CaseMode::Mixed,
+                                 QStringLiteral("AX /YBZ")},
+                      PhraseCase{"RightToLeft", QStringLiteral("PQR"), true, false, CaseMode::Mixed,
+                                 QStringLiteral("AP /RBQ")},
+                      PhraseCase{"BottomToTop", QStringLiteral("PQR"), false, true, CaseMode::Mixed,
+                                 QStringLiteral("AR /PBQ")},
+                      PhraseCase{"BothReversed", QStringLiteral("PQR"), true, true, CaseMode::Mixed,
+                                 QStringLiteral("AR /QBP")},
+                      // A space is written like any other character.
+                      PhraseCase{"UpperWithSpace", QStringLiteral("p r"), false, false,
+                                 CaseMode::Upper, QStringLiteral("AP / BR")},
+                      PhraseCase{"Lower", QStringLiteral("Pq"), false, false, CaseMode::Lower,
+                                 QStringLiteral("Ap /qBx")},
+                      PhraseCase{"Mixed", QStringLiteral("Pq"), false, false, CaseMode::Mixed,
+                                 QStringLiteral("AP /qBX")}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FillGrid, EachFillDrawsNewLetters) {
+    const auto z = smallPuzzle({}, U"XYZ");
+    FillSettings fill;
+    fill.fillUsed = false;
+    {
+        framework::ScopedRandomScript script({0.0});
+        z->fillGrid(fill);
+    }
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("AX /XBX"));
+    framework::ScopedRandomScript script({0.9});
+    fill.caseMode = CaseMode::Lower; // read at each fill
+    z->fillGrid(fill);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("Az /zBz"));
+}
+
+TEST(PuzzleFinish, BuildsThePoolsOfALoadedPuzzleAndAppendsOnEachCall) {
+    std::unique_ptr<Puzzle> z;
+    {
+        framework::ScopedRandomScript construction({0.0});
+        z = Puzzle::create(testsupport::settings(2, 1), true);
+    }
+    z->setWordList({QStringLiteral("AB")});
+    z->setGrid(0, 0, QString(QChar(0)));
+    z->setGrid(1, 0, QString(QChar(0)));
+    FillSettings allowed;
+    allowed.fillUsed = false;
+    FillSettings wordLetters;
+    wordLetters.fillUsed = true;
+    framework::ScopedRandomScript script({0.5});
+
+    z->fillGrid(allowed);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("??")) << "a loaded puzzle starts without pools";
+
+    z->PuzzleFinish(U"XY", QStringLiteral("K"));
+    z->fillGrid(allowed);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("YY")); // position 2 of "XY"
+    z->fillGrid(wordLetters);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("BB")); // position 2 of "AB"
+
+    z->PuzzleFinish(U"XY", QStringLiteral("K"));
+    z->fillGrid(allowed);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("XX")); // position 3 of "XYXY"
+    z->fillGrid(wordLetters);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("AA")); // position 3 of "ABAB"
+}
+
+TEST(PuzzleFinish, FallsBackToTheDocumentsFillLetters) {
+    std::unique_ptr<Puzzle> z;
+    {
+        framework::ScopedRandomScript construction({0.0});
+        z = Puzzle::create(testsupport::settings(1, 1), true);
+    }
+    z->setGrid(0, 0, QString(QChar(0)));
+    z->PuzzleFinish(U"", QStringLiteral("K"));
+    framework::ScopedRandomScript script({0.5});
+    FillSettings fill;
+    fill.fillUsed = false;
+    z->fillGrid(fill);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("K"));
+}
+
+// ---- Nudge
+
+TEST(Nudge, RefillsAndRedrawsTheCurrentPuzzle) {
+    const auto z = smallPuzzle({}, U"XYZ");
+    FillSettings fill;
+    fill.fillUsed = false;
+    int redraws = 0;
+    Nudge nudge(z, fill, [&](Puzzle& drawn) {
+        EXPECT_EQ(&drawn, z.get());
+        EXPECT_EQ(rowsOf(drawn, true), QStringLiteral("AZ /ZBZ")) << "drawn after the fill";
+        ++redraws;
+    });
+    framework::ScopedRandomScript script({0.9});
+    EXPECT_FALSE(nudge.nudgeOver());
+    nudge.Event_Run();
+    EXPECT_TRUE(nudge.nudgeOver());
+    EXPECT_EQ(redraws, 1);
+}
+
+TEST(Nudge, IsOverAlsoWithoutAPuzzleOrWhenItFails) {
+    framework::ScopedMessageCapture messages;
+    Nudge none(nullptr, {}, [](Puzzle&) { FAIL() << "nothing to draw"; });
+    none.Event_Run();
+    EXPECT_TRUE(none.nudgeOver());
+    EXPECT_TRUE(messages.alerts().isEmpty());
+
+    const auto z = smallPuzzle({}, U"XYZ");
+    Nudge failing(z, {}, [](Puzzle&) { throw framework::NilObjectException(); });
+    framework::ScopedRandomScript script({0.0});
+    failing.Event_Run();
+    EXPECT_TRUE(failing.nudgeOver());
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
+}

@@ -1,0 +1,616 @@
+// The search: candidate order, resume points, polls, backtracking and the run's end.
+#include "PuzzleTestSupport.h"
+
+#include "framework/Messages.h"
+#include "framework/Random.h"
+#include "puzzle/Puzzle.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <optional>
+#include <random>
+#include <thread>
+
+using testsupport::cellsOf;
+using testsupport::rowsOf;
+using testsupport::settings;
+
+namespace {
+
+int laidWords(const Puzzle& z) {
+    int n = 0;
+    for (const StackLetter& s : z.lettersPlaced()) {
+        n += s.isEmpty() ? 0 : 1;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(Search, AFirstWordThatFitsNowhereCostsEightCallsPerCell) {
+    testsupport::SeededRandom random(1);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{4, 3}, {1, 1}, {2, 5}}) {
+        const auto z = Puzzle::create(settings(w, h, {QStringLiteral("ABCDEF")}), false);
+        const std::u32string before = cellsOf(*z);
+        RunFlags flags;
+        flags.beginRun();
+        const RunResult result = z->Event_Run(flags);
+        EXPECT_EQ(result.outcome, RunOutcome::Failed);
+        EXPECT_EQ(z->isSafeCalls(), 8u * static_cast<unsigned>(w * h));
+        EXPECT_EQ(cellsOf(*z), before);
+        EXPECT_TRUE(flags.stopped.load());
+        EXPECT_FALSE(flags.creating.load());
+        EXPECT_EQ(flags.progressValue.load(), 0); // unchanged by a failure
+    }
+}
+
+TEST(Search, AForbiddenDirectionStillCostsOneCallPerCell) {
+    testsupport::SeededRandom random(2);
+    const auto z = Puzzle::create(settings(3, 3, {QStringLiteral("A")}, {}), false);
+    RunFlags flags;
+    flags.beginRun();
+    EXPECT_EQ(z->Event_Run(flags).outcome, RunOutcome::Failed);
+    EXPECT_EQ(z->isSafeCalls(), 8u * 9u);
+}
+
+// A one-letter word that fits exactly one candidate (d, x, y): every other cell is masked out
+// and only that candidate's direction is allowed. It is laid after exactly that many calls,
+// and its resume point is the candidate after it.
+struct CarryCase {
+    int width;
+    int height;
+    std::array<int, 3> laidAt;
+    std::array<int, 3> resume;
+};
+
+class ResumePoint : public ::testing::TestWithParam<CarryCase> {};
+
+TEST_P(ResumePoint, IsTheNextCandidateWithCarries) {
+    const CarryCase& c = GetParam();
+    testsupport::SeededRandom random(static_cast<std::uint64_t>(c.width * 100 + c.height));
+    const auto z = Puzzle::create(settings(c.width, c.height, {QStringLiteral("A")}), false);
+    const CoShuffle& order = z->shuffleGrid(0);
+    const auto [d, x, y] = c.laidAt;
+    const int direction = (order.get_Offset() + d) % 8;
+    const int column = order.get_X(x);
+    const int row = order.get_Y(y);
+    for (int dd = 0; dd < 8; ++dd) {
+        z->setDirection(dd, dd == direction);
+    }
+    for (int cc = 0; cc < c.width; ++cc) {
+        for (int rr = 0; rr < c.height; ++rr) {
+            if (cc != column || rr != row) {
+                z->setGrid(cc, rr, QStringLiteral(" "));
+            }
+        }
+    }
+    RunFlags flags;
+    flags.beginRun();
+    ASSERT_EQ(z->Event_Run(flags).outcome, RunOutcome::Success);
+    EXPECT_EQ(z->lettersPlaced()[0].first(), PopLetter(kEmptyCell, column, row, direction));
+    EXPECT_EQ(z->isSafeCalls(),
+              static_cast<std::uint64_t>(d * c.width * c.height + x * c.height + y + 1));
+    EXPECT_EQ(z->resumePoint(0), c.resume);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResumePoint,
+    ::testing::Values(CarryCase{3, 4, {0, 0, 0}, {0, 0, 1}}, CarryCase{3, 4, {2, 1, 1}, {2, 1, 2}},
+                      CarryCase{3, 4, {2, 1, 3}, {2, 2, 0}}, CarryCase{3, 4, {2, 2, 3}, {3, 0, 0}},
+                      CarryCase{3, 4, {7, 2, 3}, {8, 0, 0}}, // the last candidate
+                      CarryCase{3, 1, {1, 0, 0}, {1, 1, 0}}, CarryCase{3, 1, {1, 2, 0}, {2, 0, 0}},
+                      CarryCase{1, 3, {4, 0, 1}, {4, 0, 2}}, CarryCase{1, 3, {4, 0, 2}, {5, 0, 0}},
+                      CarryCase{1, 1, {0, 0, 0}, {1, 0, 0}},
+                      CarryCase{1, 1, {7, 0, 0}, {8, 0, 0}}));
+
+// ---- Polls after each placement
+
+enum class Ask { Nothing, Stop, Kill, Cancel, KillAndStop };
+
+struct PollCase {
+    Ask ask;
+    int afterPlacement;
+    RunOutcome outcome;
+    int progress;
+    bool creating;
+    int laid;
+};
+
+class Polls : public ::testing::TestWithParam<PollCase> {};
+
+TEST_P(Polls, AreHeardRightAfterAPlacement) {
+    const PollCase& c = GetParam();
+    testsupport::SeededRandom random(5);
+    // Three words with no letter in common on a roomy grid: laid one after the other.
+    const auto z = Puzzle::create(
+        settings(7, 7, {QStringLiteral("ABCDE"), QStringLiteral("FGHI"), QStringLiteral("JKL")}),
+        false);
+    RunFlags flags;
+    flags.beginRun();
+    std::vector<int> seen;
+    const RunResult result = z->Event_Run(flags, [&](int placed) {
+        seen.push_back(placed);
+        EXPECT_EQ(flags.progressValue.load(), placed);
+        if (placed != c.afterPlacement) {
+            return;
+        }
+        if (c.ask == Ask::Stop || c.ask == Ask::KillAndStop) {
+            flags.creating = false;
+        }
+        if (c.ask == Ask::Kill || c.ask == Ask::KillAndStop) {
+            z->setKilled(true);
+        }
+        if (c.ask == Ask::Cancel) {
+            flags.userCancel = true;
+        }
+    });
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(flags.progressValue.load(), c.progress);
+    EXPECT_EQ(flags.creating.load(), c.creating);
+    EXPECT_TRUE(flags.stopped.load());
+    EXPECT_EQ(laidWords(*z), c.laid);
+    EXPECT_EQ(static_cast<int>(seen.size()), c.laid);
+    EXPECT_EQ(rowsOf(*z, true).count(u'~'), 49) << "the search never fills";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Polls,
+    ::testing::Values(PollCase{Ask::Nothing, 0, RunOutcome::Success, 4, false, 3},
+                      PollCase{Ask::Stop, 1, RunOutcome::Stopped, 4, false, 1},
+                      PollCase{Ask::Stop, 3, RunOutcome::Stopped, 4, false, 3},
+                      PollCase{Ask::Cancel, 2, RunOutcome::Cancelled, 4, false, 2},
+                      PollCase{Ask::Kill, 2, RunOutcome::Killed, 2, true, 2},
+                      PollCase{Ask::Kill, 3, RunOutcome::Killed, 3, true, 3},
+                      PollCase{Ask::KillAndStop, 1, RunOutcome::Killed, 1, false, 1}));
+
+TEST(Search, AStopBeforeTheSearchRunsOutIsHeardAsAStop) {
+    testsupport::SeededRandom random(6);
+    const auto z = Puzzle::create(settings(3, 3, {QStringLiteral("ABCD")}), false);
+    RunFlags flags;
+    flags.beginRun();
+    flags.creating = false; // Stop pressed while the only word fails everywhere
+    const RunResult result = z->Event_Run(flags);
+    EXPECT_EQ(result.outcome, RunOutcome::Stopped);
+    EXPECT_TRUE(flags.stopped.load());
+    framework::ScopedMessageCapture messages;
+    EXPECT_FALSE(z->finishRun(result, QStringLiteral("Untitled 2"), true, {}));
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("You cancelled the creation of puzzle Untitled 2.")});
+}
+
+TEST(Search, RestoresTheGridExactlyAfterBacktrackingToFailure) {
+    testsupport::SeededRandom random(7);
+    // Four words of three different letters need twelve cells; nine minus the masked and
+    // locked ones are there, so every arrangement is tried and taken back.
+    PuzzleSettings s = settings(4, 3,
+                                {QStringLiteral("ABC"), QStringLiteral("DEF"),
+                                 QStringLiteral("GHI"), QStringLiteral("JKL")});
+    s.maskValid = true;
+    s.mask = PuzzleMask(4, 3);
+    s.mask.setValue(4, 1, 1);
+    s.mask.setValue(4, 3, 1);
+    s.useLocked = true;
+    s.locked = QStringLiteral("A");
+    s.lockedBottomToTop = true;
+    const auto z = Puzzle::create(s, false);
+    const QString before = rowsOf(*z);
+    EXPECT_EQ(before, QStringLiteral("... /..../A.. "));
+    RunFlags flags;
+    flags.beginRun();
+    std::vector<int> progress;
+    const RunResult result = z->Event_Run(flags, [&](int placed) { progress.push_back(placed); });
+    EXPECT_EQ(result.outcome, RunOutcome::Failed);
+    EXPECT_EQ(rowsOf(*z), before);
+    EXPECT_EQ(laidWords(*z), 0);
+    // Progress rose and fell back as words were taken out and laid again.
+    ASSERT_GT(progress.size(), 3u);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 3), progress.end());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()) == false);
+    EXPECT_EQ(flags.progressValue.load(), progress.back());
+
+    framework::ScopedMessageCapture messages;
+    EXPECT_FALSE(z->finishRun(result, QStringLiteral("Untitled 1"), true, {}));
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral(
+                  "Could not create the puzzle Untitled 1. Try increasing the size or number of "
+                  "directions, or reducing the number of words.")});
+}
+
+TEST(Search, AWordInsideALongerWordMayLieWhollyOnItsLetters) {
+    framework::ScopedRandomScript script({0.0});
+    // A 4 x 1 grid with only "right": CATS has one place; CAT then shares all its letters.
+    std::array<bool, kDirectionCount> right{};
+    right[2] = true;
+    const auto z = Puzzle::create(
+        settings(4, 1, {QStringLiteral("CATS"), QStringLiteral("CAT")}, right), false);
+    RunFlags flags;
+    flags.beginRun();
+    ASSERT_EQ(z->Event_Run(flags).outcome, RunOutcome::Success);
+    EXPECT_EQ(rowsOf(*z), QStringLiteral("CATS"));
+    const StackLetter& cat = z->lettersPlaced()[1];
+    ASSERT_EQ(cat.size(), 3);
+    EXPECT_EQ(cat.at(0), PopLetter(U'C', 0, 0, 2));
+    EXPECT_EQ(cat.at(2), PopLetter(U'T', 2, 0, 2));
+}
+
+// ---- An independent enumerator: the first complete placement in candidate order
+
+namespace {
+
+struct Placement {
+    std::vector<std::vector<PopLetter>> records; // per word
+    std::vector<char32_t> grid;                  // row-major
+    std::uint64_t calls = 0;
+    bool found = false;
+    bool overBudget = false;
+};
+
+class Enumerator {
+public:
+    Enumerator(const Puzzle& z, std::vector<std::u32string> words, std::uint64_t budget)
+        : z_(z), words_(std::move(words)), budget_(budget) {
+        w_ = z.getWidth();
+        h_ = z.getHeight();
+        for (int r = 0; r < h_; ++r) {
+            for (int c = 0; c < w_; ++c) {
+                out_.grid.push_back(z.gridCell(c, r));
+            }
+        }
+        out_.records.resize(words_.size());
+    }
+
+    Placement run() {
+        out_.found = place(0);
+        return out_;
+    }
+
+private:
+    bool place(std::size_t i) {
+        if (i == words_.size()) {
+            return true;
+        }
+        const CoShuffle& order = z_.shuffleGrid(static_cast<int>(i));
+        const std::u32string& word = words_[i];
+        for (int d = 0; d < 8; ++d) {
+            const int dir = (order.get_Offset() + d) % 8;
+            for (int x = 0; x < w_; ++x) {
+                for (int y = 0; y < h_; ++y) {
+                    if (++out_.calls > budget_) {
+                        out_.overBudget = true;
+                        return false;
+                    }
+                    if (!z_.getDirection(dir)) {
+                        continue;
+                    }
+                    std::vector<PopLetter> laid;
+                    int c = order.get_X(x);
+                    int r = order.get_Y(y);
+                    bool fits = true;
+                    for (char32_t letter : word) {
+                        if (c < 0 || c >= w_ || r < 0 || r >= h_) {
+                            fits = false;
+                            break;
+                        }
+                        char32_t& cell = out_.grid[static_cast<std::size_t>(r * w_ + c)];
+                        if (cell != letter && cell != 0) {
+                            fits = false;
+                            break;
+                        }
+                        laid.push_back(PopLetter(cell, c, r, dir));
+                        cell = letter;
+                        c += kDirX[static_cast<std::size_t>(dir)];
+                        r += kDirY[static_cast<std::size_t>(dir)];
+                    }
+                    if (fits) {
+                        out_.records[i] = laid;
+                        if (place(i + 1)) {
+                            return true;
+                        }
+                        if (out_.overBudget) {
+                            return false;
+                        }
+                    }
+                    for (auto it = laid.rbegin(); it != laid.rend(); ++it) {
+                        out_.grid[static_cast<std::size_t>(it->ypos * w_ + it->xpos)] =
+                            it->character;
+                    }
+                    out_.records[i].clear();
+                }
+            }
+        }
+        return false;
+    }
+
+    const Puzzle& z_;
+    std::vector<std::u32string> words_;
+    std::uint64_t budget_;
+    int w_ = 0;
+    int h_ = 0;
+    Placement out_;
+};
+
+QString randomText(std::mt19937& rng, int minLength, int maxLength, const QString& alphabet) {
+    const int n = std::uniform_int_distribution<int>(minLength, maxLength)(rng);
+    QString s;
+    for (int k = 0; k < n; ++k) {
+        s += alphabet.at(std::uniform_int_distribution<int>(0, int(alphabet.size()) - 1)(rng));
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(Search, FindsTheSameFirstPlacementAsABruteForceEnumerator) {
+    std::mt19937 rng(20240611);
+    std::bernoulli_distribution coin(0.5);
+    int compared = 0;
+    int solved = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        PuzzleSettings s = settings(std::uniform_int_distribution<int>(1, 5)(rng),
+                                    std::uniform_int_distribution<int>(1, 5)(rng));
+        const int wordCount = std::uniform_int_distribution<int>(1, 4)(rng);
+        for (int k = 0; k < wordCount; ++k) {
+            // Few letters, so words share cells; now and then a space or a lower-case letter.
+            s.words.push_back(
+                randomText(rng, 1, 4, coin(rng) ? QStringLiteral("AB") : QStringLiteral("ABa ")));
+        }
+        std::stable_sort(s.words.begin(), s.words.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (bool& d : s.directions) {
+            d = std::bernoulli_distribution(0.6)(rng);
+        }
+        if (coin(rng)) {
+            s.maskValid = true;
+            s.mask = PuzzleMask(std::uniform_int_distribution<int>(0, 6)(rng),
+                                std::uniform_int_distribution<int>(0, 6)(rng));
+            for (int c = 1; c <= s.mask.upperColumn(); ++c) {
+                for (int r = 1; r <= s.mask.upperRow(); ++r) {
+                    s.mask.setValue(c, r, std::bernoulli_distribution(0.25)(rng) ? 1 : 0);
+                }
+            }
+        }
+        if (std::bernoulli_distribution(0.4)(rng)) {
+            s.useLocked = true;
+            s.locked = randomText(rng, 0, 6, QStringLiteral("ABa "));
+            s.lockedRightToLeft = coin(rng);
+            s.lockedBottomToTop = coin(rng);
+        }
+
+        testsupport::SeededRandom random(static_cast<std::uint64_t>(trial) + 1);
+        const auto z = Puzzle::create(s, false);
+        ASSERT_TRUE(z);
+        std::vector<std::u32string> words;
+        for (const QString& w : s.words) {
+            words.push_back(w.toStdU32String());
+        }
+        const Placement expected = Enumerator(*z, words, 50000).run();
+        if (expected.overBudget) {
+            continue;
+        }
+        ++compared;
+        const std::u32string before = cellsOf(*z);
+        RunFlags flags;
+        flags.beginRun();
+        const RunResult result = z->Event_Run(flags);
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << ": " << s.width << " x "
+                                          << s.height << ", " << wordCount << " words");
+        ASSERT_EQ(result.outcome, expected.found ? RunOutcome::Success : RunOutcome::Failed);
+        ASSERT_EQ(z->isSafeCalls(), expected.calls);
+        if (!expected.found) {
+            ASSERT_EQ(cellsOf(*z), before);
+            ASSERT_EQ(laidWords(*z), 0);
+            continue;
+        }
+        ++solved;
+        ASSERT_EQ(cellsOf(*z), std::u32string(expected.grid.begin(), expected.grid.end()));
+        for (int i = 0; i < wordCount; ++i) {
+            const StackLetter& stack = z->lettersPlaced()[static_cast<std::size_t>(i)];
+            const auto& records = expected.records[static_cast<std::size_t>(i)];
+            ASSERT_EQ(stack.size(), static_cast<int>(records.size())) << "word " << i;
+            for (int k = 0; k < stack.size(); ++k) {
+                ASSERT_EQ(stack.at(k), records[static_cast<std::size_t>(k)])
+                    << "word " << i << " letter " << k;
+            }
+        }
+    }
+    // The cases must have exercised both ends.
+    EXPECT_GT(compared, 400);
+    EXPECT_GT(solved, 100);
+    EXPECT_GT(compared - solved, 50);
+}
+
+// ---- The run on its worker thread
+
+namespace {
+
+// Thirteen three-letter words without a letter in common need 39 of the 36 cells: the
+// search tries every partial arrangement, far longer than any test waits.
+PuzzleSettings hopelessSettings() {
+    std::vector<QString> words;
+    for (char16_t k = 0; k < 13; ++k) {
+        const char16_t first = u'\u0100' + 3 * k;
+        const QChar letters[] = {QChar(first), QChar(first + 1), QChar(first + 2)};
+        words.push_back(QString(letters, 3));
+    }
+    return settings(6, 6, words);
+}
+
+} // namespace
+
+TEST(Run, OnAWorkerGivesTheSamePuzzleAsInTheCallingThread) {
+    const PuzzleSettings s =
+        settings(9, 9,
+                 {QStringLiteral("ORCHARD"), QStringLiteral("PEBBLE"), QStringLiteral("RIVER"),
+                  QStringLiteral("OWL"), QStringLiteral("ANT"), QStringLiteral("RAIN")});
+    std::unique_ptr<Puzzle> here;
+    std::unique_ptr<Puzzle> there;
+    {
+        testsupport::SeededRandom random(9);
+        here = Puzzle::create(s, false);
+    }
+    {
+        testsupport::SeededRandom random(9);
+        there = Puzzle::create(s, false);
+    }
+    RunFlags local;
+    local.beginRun();
+    ASSERT_EQ(here->Event_Run(local).outcome, RunOutcome::Success);
+
+    auto flags = std::make_shared<RunFlags>();
+    flags->beginRun();
+    std::promise<RunResult> done;
+    std::atomic<int> calls{0};
+    there->Run(flags, [&](const RunResult& r) {
+        ++calls;
+        EXPECT_TRUE(flags->stopped.load()); // every flag is final when the result is reported
+        done.set_value(r);
+    });
+    auto future = done.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(future.get().outcome, RunOutcome::Success);
+    there->wait();
+    EXPECT_FALSE(there->isRunning());
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(flags->progressValue.load(), 7);
+    EXPECT_FALSE(flags->creating.load());
+    EXPECT_EQ(cellsOf(*there), cellsOf(*here));
+    EXPECT_EQ(there->isSafeCalls(), here->isSafeCalls());
+    EXPECT_THROW(there->Run(flags, {}), std::logic_error); // a puzzle runs once
+}
+
+TEST(Run, KilledBetweenPlacementsEndsPromptly) {
+    std::unique_ptr<Puzzle> z;
+    {
+        testsupport::SeededRandom random(10);
+        z = Puzzle::create(hopelessSettings(), false);
+    }
+    auto flags = std::make_shared<RunFlags>();
+    flags->beginRun();
+    std::promise<RunResult> done;
+    z->Run(flags, [&](const RunResult& r) { done.set_value(r); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(z->isRunning());
+    const auto start = std::chrono::steady_clock::now();
+    z->setKilled(true);
+    z->wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const RunResult result = done.get_future().get();
+    EXPECT_EQ(result.outcome, RunOutcome::Killed);
+    EXPECT_TRUE(flags->stopped.load());
+    EXPECT_TRUE(flags->creating.load()); // a close clears it on its own side
+
+    framework::ScopedMessageCapture messages;
+    EXPECT_FALSE(z->finishRun(result, QStringLiteral("Untitled 3"), true, {}));
+    EXPECT_TRUE(messages.notices().isEmpty());
+}
+
+TEST(Run, DestroyingARunningPuzzleEndsAndJoinsItsWorker) {
+    auto flags = std::make_shared<RunFlags>();
+    flags->beginRun();
+    std::atomic<int> calls{0};
+    std::optional<RunOutcome> outcome;
+    {
+        std::unique_ptr<Puzzle> z;
+        {
+            testsupport::SeededRandom random(11);
+            z = Puzzle::create(hopelessSettings(), false);
+        }
+        z->Run(flags, [&](const RunResult& r) {
+            outcome = r.outcome;
+            ++calls;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(outcome, RunOutcome::Killed);
+    EXPECT_TRUE(flags->stopped.load());
+}
+
+TEST(Run, PostsItsResultToTheContextsThread) {
+    int argc = 1;
+    char name[] = "GeneratorTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QObject context;
+    std::unique_ptr<Puzzle> z;
+    {
+        testsupport::SeededRandom random(12);
+        z = Puzzle::create(settings(5, 5, {QStringLiteral("HEN"), QStringLiteral("OX")}), false);
+    }
+    auto flags = std::make_shared<RunFlags>();
+    flags->beginRun();
+    std::optional<RunResult> got;
+    QThread* deliveredOn = nullptr;
+    z->Run(flags, &context, [&](const RunResult& r) {
+        got = r;
+        deliveredOn = QThread::currentThread();
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!got && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->outcome, RunOutcome::Success);
+    EXPECT_EQ(deliveredOn, app.thread());
+    z->wait();
+
+    FillSettings fill;
+    fill.fillUsed = true;
+    framework::ScopedMessageCapture messages;
+    testsupport::SeededRandom random(13);
+    EXPECT_TRUE(z->finishRun(*got, QStringLiteral("Untitled 4"), true, fill));
+    EXPECT_TRUE(messages.notices().isEmpty());
+    EXPECT_EQ(rowsOf(*z, true).count(u'~') + rowsOf(*z, true).count(u'.'), 0);
+}
+
+// ---- The end of a run on the main thread
+
+struct FinishCase {
+    RunOutcome outcome;
+    QString alertText;
+    bool showBreakAlert;
+    bool killed;
+    QStringList alerts;
+    QStringList notices;
+};
+
+class FinishRun : public ::testing::TestWithParam<FinishCase> {};
+
+TEST_P(FinishRun, ShowsTheNoticesOfItsEnd) {
+    const FinishCase& c = GetParam();
+    framework::ScopedRandomScript script({0.0});
+    const auto z = Puzzle::create(settings(2, 2, {QStringLiteral("AB")}), false);
+    z->setKilled(c.killed);
+    framework::ScopedMessageCapture messages;
+    EXPECT_FALSE(
+        z->finishRun({c.outcome, c.alertText}, QStringLiteral("Fish"), c.showBreakAlert, {}));
+    EXPECT_EQ(messages.alerts(), c.alerts);
+    EXPECT_EQ(messages.notices(), c.notices);
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("~~/~~")) << "only a success fills";
+}
+
+namespace {
+const QString kFailed = QStringLiteral("Could not create the puzzle Fish. Try increasing the size "
+                                       "or number of directions, or reducing the number of words.");
+const QString kCancelled = QStringLiteral("You cancelled the creation of puzzle Fish.");
+const QString kWhoops = QStringLiteral("Whoops! x=1 y=2 dir=3");
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinishRun,
+    ::testing::Values(FinishCase{RunOutcome::Failed, {}, true, false, {}, {kFailed}},
+                      FinishCase{RunOutcome::Failed, {}, false, false, {}, {kFailed}},
+                      FinishCase{RunOutcome::Failed, {}, true, true, {}, {}},
+                      FinishCase{RunOutcome::Stopped, {}, true, false, {}, {kCancelled}},
+                      FinishCase{RunOutcome::Cancelled, {}, true, false, {}, {kCancelled}},
+                      FinishCase{RunOutcome::Cancelled, {}, false, false, {}, {}},
+                      FinishCase{RunOutcome::Stopped, {}, true, true, {}, {}},
+                      FinishCase{RunOutcome::Killed, {}, true, false, {}, {}},
+                      FinishCase{
+                          RunOutcome::InternalError, kWhoops, true, false, {kWhoops}, {kFailed}}));

@@ -1,0 +1,292 @@
+// The puzzle object: placement records, search orders, construction and accessors.
+#include "PuzzleTestSupport.h"
+
+#include "framework/Errors.h"
+#include "framework/Random.h"
+#include "puzzle/CoShuffle.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/StackLetter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+using testsupport::rowsOf;
+using testsupport::settings;
+
+namespace {
+
+std::vector<int> toVector(std::span<const int> s) {
+    return {s.begin(), s.end()};
+}
+
+} // namespace
+
+// ---- StackLetter
+
+TEST(StackLetter, HoldsNPlusOneRecordsAndRefusesMore) {
+    StackLetter stack(2);
+    EXPECT_TRUE(stack.isEmpty());
+    EXPECT_EQ(stack.pop(), std::nullopt);
+    EXPECT_EQ(stack.first(), std::nullopt);
+
+    stack.push(PopLetter(U'A', 0, 1, 2));
+    stack.push(PopLetter(0, 1, 1, 2));
+    stack.push(PopLetter(U'C', 2, 1, 2));
+    EXPECT_THROW(stack.push(PopLetter(U'D', 3, 1, 2)), framework::OutOfBoundsException);
+    EXPECT_EQ(stack.size(), 3);
+
+    EXPECT_EQ(stack.first(), PopLetter(U'A', 0, 1, 2));
+    EXPECT_EQ(stack.pop(), PopLetter(U'C', 2, 1, 2));
+    EXPECT_EQ(stack.pop(), PopLetter(0, 1, 1, 2));
+    EXPECT_EQ(stack.first(), PopLetter(U'A', 0, 1, 2)); // the bottom stays put
+    EXPECT_EQ(stack.pop(), PopLetter(U'A', 0, 1, 2));
+    EXPECT_TRUE(stack.isEmpty());
+    EXPECT_EQ(stack.pop(), std::nullopt);
+    EXPECT_EQ(stack.first(), std::nullopt);
+    EXPECT_THROW((void)stack.at(0), framework::OutOfBoundsException);
+}
+
+// ---- CoShuffle
+
+struct AxisCase {
+    int n;
+    std::vector<double> draws;
+    std::vector<int> order;
+};
+
+class CoShuffleAxis : public ::testing::TestWithParam<AxisCase> {};
+
+TEST_P(CoShuffleAxis, SwapsEachPositionWithItsDrawnPartner) {
+    const AxisCase& c = GetParam();
+    framework::ScopedRandomScript script(c.draws);
+    const CoShuffle columns(c.n, 0, 3);
+    EXPECT_EQ(toVector(columns.X()), c.order);
+    EXPECT_TRUE(columns.Y().empty());
+    EXPECT_EQ(script.drawn(), static_cast<std::size_t>(c.n)); // one draw per cell
+    EXPECT_EQ(columns.get_Offset(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoShuffleAxis,
+    ::testing::Values(AxisCase{4, {0.5, 0.0, 0.99, 0.4}, {2, 1, 0, 3}},
+                      AxisCase{3, {0.0, 0.0, 0.0}, {1, 2, 0}}, AxisCase{2, {0.0, 0.0}, {1, 0}},
+                      AxisCase{2, {0.99, 0.5}, {1, 0}},
+                      AxisCase{1, {0.7}, {0}}, // no partner: the draw is spent, order kept
+                      AxisCase{0, {0.7}, {}}));
+
+TEST(CoShuffle, DrawsColumnsThenRows) {
+    framework::ScopedRandomScript script({0.5, 0.0, 0.99, 0.4, 0.3, 0.8});
+    const CoShuffle order(4, 2, 5);
+    EXPECT_EQ(toVector(order.X()), (std::vector<int>{2, 1, 0, 3}));
+    EXPECT_EQ(toVector(order.Y()), (std::vector<int>{1, 0}));
+    EXPECT_EQ(order.get_X(0), 2);
+    EXPECT_EQ(order.get_Y(1), 0);
+    EXPECT_EQ(script.drawn(), 6u);
+}
+
+TEST(CoShuffle, NeverTriesCellZeroFirstOnAxesOfTwoOrMore) {
+    testsupport::SeededRandom random(11);
+    for (int n = 2; n <= 9; ++n) {
+        for (int trial = 0; trial < 200; ++trial) {
+            const CoShuffle order(n, 1, 0);
+            std::vector<int> x = toVector(order.X());
+            ASSERT_NE(x[0], 0) << "n=" << n;
+            std::sort(x.begin(), x.end());
+            for (int k = 0; k < n; ++k) {
+                ASSERT_EQ(x[static_cast<std::size_t>(k)], k) << "not a permutation, n=" << n;
+            }
+        }
+    }
+}
+
+// ---- Construction
+
+TEST(PuzzleConstructor, DrawsStartDirectionThenColumnsAndRowsPerWord) {
+    const QString t = QStringLiteral("T");
+    framework::ScopedRandomScript script({0.0});
+    const auto z = Puzzle::create(settings(3, 2, {t, t, t}), false);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(script.drawn(), 1u + 3u * (3u + 2u));
+    EXPECT_EQ(z->getnumberofwords(), 3);
+}
+
+struct StartCase {
+    double r;
+    int start; // the first word's direction
+};
+
+class StartDirection : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartDirection, RoundsHalfUpAndWrapsEight) {
+    const StartCase& c = GetParam();
+    int calls = 0;
+    framework::ScopedRandomSource source([&] { return calls++ == 0 ? c.r : 0.0; });
+    const QString t = QStringLiteral("T");
+    const auto z = Puzzle::create(settings(2, 2, {t, t, t}), false);
+    ASSERT_TRUE(z);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(z->shuffleGrid(i).get_Offset(), (c.start + i) % 8) << "word " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartDirection,
+                         ::testing::Values(StartCase{0.0, 0}, StartCase{0.0624, 0},
+                                           StartCase{0.0625, 1}, StartCase{0.5, 4},
+                                           StartCase{0.9374, 7}, StartCase{0.9375, 0},
+                                           StartCase{0.999, 0}));
+
+TEST(PuzzleConstructor, EmptiesCellsMasksFromOneAndReadsOnlyTheMaskThatExists) {
+    framework::ScopedRandomScript script({0.0});
+    PuzzleSettings s = settings(4, 3);
+    s.maskValid = true;
+    s.mask = PuzzleMask(2, 3); // made when the grid was 2 wide
+    s.mask.setValue(1, 1, 1);
+    s.mask.setValue(2, 3, 1);
+    s.mask.setValue(0, 2, 1); // row and column 0 carry no cell
+    s.mask.setValue(1, 2, 2); // only 1 masks
+    const auto z = Puzzle::create(s, false);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(rowsOf(*z), QStringLiteral(" .../..../. .."));
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("~~~~/~~~~/~~~~")); // display grid untouched
+
+    s.maskValid = false;
+    const auto unmasked = Puzzle::create(s, false);
+    EXPECT_EQ(rowsOf(*unmasked), QStringLiteral("..../..../...."));
+}
+
+struct LockedCase {
+    bool rightToLeft;
+    bool bottomToTop;
+    QString text;
+    CaseMode mode;
+    QString rows;
+};
+
+class LockedText : public ::testing::TestWithParam<LockedCase> {};
+
+TEST_P(LockedText, FollowsItsReadingOrderOverAnyCell) {
+    const LockedCase& c = GetParam();
+    framework::ScopedRandomScript script({0.0});
+    PuzzleSettings s = settings(3, 2);
+    s.maskValid = true;
+    s.mask = PuzzleMask(3, 2);
+    for (int col = 1; col <= 3; ++col) {
+        s.mask.setValue(col, 1, 1); // the top row is masked out
+    }
+    s.useLocked = true;
+    s.locked = c.text;
+    s.lockedRightToLeft = c.rightToLeft;
+    s.lockedBottomToTop = c.bottomToTop;
+    s.caseMode = c.mode;
+    const auto z = Puzzle::create(s, false);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(rowsOf(*z), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedText,
+    ::testing::Values(
+        LockedCase{false, false, QStringLiteral("ABCD"), CaseMode::Mixed,
+                   QStringLiteral("ABC/D..")},
+        LockedCase{true, false, QStringLiteral("ABCD"), CaseMode::Mixed, QStringLiteral("CBA/..D")},
+        LockedCase{false, true, QStringLiteral("ABCD"), CaseMode::Mixed, QStringLiteral("D  /ABC")},
+        LockedCase{true, true, QStringLiteral("ABCD"), CaseMode::Mixed, QStringLiteral("  D/CBA")},
+        // Longer than the grid: the rest is dropped.
+        LockedCase{false, false, QStringLiteral("ABCDEFGH"), CaseMode::Mixed,
+                   QStringLiteral("ABC/DEF")},
+        // A space in the text masks its cell.
+        LockedCase{false, true, QStringLiteral("a C"), CaseMode::Upper, QStringLiteral("   /A C")},
+        LockedCase{false, false, QStringLiteral("aBc"), CaseMode::Lower, QStringLiteral("abc/...")},
+        LockedCase{false, false, QStringLiteral("aBc"), CaseMode::Mixed,
+                   QStringLiteral("aBc/...")}));
+
+TEST(PuzzleConstructor, LoadingOnlySizesTheGrids) {
+    framework::ScopedRandomScript script({0.3});
+    PuzzleSettings s = settings(3, 2, {QStringLiteral("WORD")});
+    s.useLocked = true;
+    s.locked = QStringLiteral("XYZ");
+    s.textColour = QColor(10, 20, 30);
+    const auto z = Puzzle::create(s, true);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(script.drawn(), 1u); // the start direction is still drawn
+    EXPECT_EQ(z->getWidth(), 3);
+    EXPECT_EQ(z->getHeight(), 2);
+    EXPECT_EQ(rowsOf(*z), QStringLiteral("~~~/~~~"));
+    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("~~~/~~~"));
+    EXPECT_EQ(z->getnumberofwords(), 0);
+    EXPECT_TRUE(z->wordList().empty());
+    EXPECT_TRUE(z->lettersPlaced().empty());
+    for (int d = 0; d < 8; ++d) {
+        EXPECT_FALSE(z->getDirection(d));
+    }
+    EXPECT_EQ(z->CBlack(), QColor(10, 20, 30));
+    EXPECT_EQ(z->cRed(), QColor(255, 0, 0));
+}
+
+TEST(PuzzleConstructor, RefusesSizesItCannotMake) {
+    framework::ScopedRandomScript script({0.0});
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {0, 5}, {5, 0}, {-1, 4}, {0, 0}, {100000, 100000}, {1 << 30, 1}}) {
+        EXPECT_EQ(Puzzle::create(settings(w, h), false), nullptr) << w << " x " << h;
+        EXPECT_EQ(Puzzle::create(settings(w, h), true), nullptr) << w << " x " << h;
+    }
+    // Stacks for many words on a long thin grid would not fit either.
+    std::vector<QString> many(5000, QStringLiteral("AB"));
+    EXPECT_EQ(Puzzle::create(settings(1000000, 1, many), false), nullptr);
+    EXPECT_NE(Puzzle::create(settings(1, 1), false), nullptr);
+}
+
+// ---- Accessors
+
+TEST(PuzzleAccessors, DirectionsOutsideZeroToSevenAreFalseAndIgnored) {
+    framework::ScopedRandomScript script({0.0});
+    const auto z = Puzzle::create(settings(2, 2), true);
+    z->setDirection(3, true);
+    z->setDirection(8, true);
+    z->setDirection(-1, true);
+    for (int d = -2; d <= 9; ++d) {
+        EXPECT_EQ(z->getDirection(d), d == 3) << d;
+    }
+    z->setDirection(3, false);
+    EXPECT_FALSE(z->getDirection(3));
+}
+
+TEST(PuzzleAccessors, CellsHoldOneCharacterAndRefuseCellsOutsideTheGrid) {
+    framework::ScopedRandomScript script({0.0});
+    const auto z = Puzzle::create(settings(3, 2), true);
+    z->setGrid(2, 1, QStringLiteral("Q"));
+    z->setGrid(0, 0, QString::fromUcs4(U"\U0001F600x", 2)); // the first character is kept
+    z->setdGrid(1, 0, QString(QChar(0)));
+    EXPECT_EQ(z->getGrid(2, 1), QStringLiteral("Q"));
+    EXPECT_EQ(z->gridCell(0, 0), U'\U0001F600');
+    EXPECT_EQ(z->getGrid(0, 0), QString::fromUcs4(U"\U0001F600", 1));
+    EXPECT_EQ(z->dgridCell(1, 0), kEmptyCell);
+    EXPECT_EQ(z->getdGrid(1, 0), QString(QChar(0)));
+    EXPECT_EQ(z->getdGrid(0, 1), QString()); // not filled yet: an empty text
+    z->setGrid(2, 1, QString());
+    EXPECT_EQ(z->gridCell(2, 1), kNoText);
+
+    EXPECT_THROW((void)z->getGrid(3, 0), framework::OutOfBoundsException);
+    EXPECT_THROW((void)z->getGrid(0, 2), framework::OutOfBoundsException);
+    EXPECT_THROW((void)z->getdGrid(-1, 0), framework::OutOfBoundsException);
+    EXPECT_THROW(z->setGrid(0, -1, QStringLiteral("A")), framework::OutOfBoundsException);
+    EXPECT_THROW(z->setdGrid(5, 5, QStringLiteral("A")), framework::OutOfBoundsException);
+}
+
+TEST(PuzzleAccessors, ReaderRebuildsWordsAndFirstRecords) {
+    framework::ScopedRandomScript script({0.0});
+    const auto z = Puzzle::create(settings(4, 4), true);
+    z->setNumberOfWords(2);
+    z->setWordList({QStringLiteral("TREE"), QStringLiteral("OAK")});
+    z->lettersPlaced().assign(2, StackLetter(1));
+    z->lettersPlaced()[0].push(PopLetter(U'x', 0, 3, 2));
+    z->lettersPlaced()[1].push(PopLetter(U'x', 1, 0, 4));
+    EXPECT_EQ(z->getnumberofwords(), 2);
+    EXPECT_EQ(z->wordList()[1], QStringLiteral("OAK"));
+    EXPECT_EQ(z->lettersPlaced()[1].first(), PopLetter(U'x', 1, 0, 4));
+    z->setTSize(17);
+    EXPECT_EQ(z->getTSize(), 17);
+}
