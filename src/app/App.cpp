@@ -58,8 +58,13 @@ App::App()
     connect(menu_.get(), &MenuItems::itemChosen, this, &App::menuItemChosen);
     connect(menu_.get(), &MenuItems::menuAboutToShow, this, &App::EnableMenuItems);
     qApp->installEventFilter(this);
-    // Closing the last window ends the event loop without passing through quit().
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    // Closing the last window (or the session ending) leaves the event loop without passing
+    // through quit(): hidden notices still go, and the preferences are still written.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        quitting_ = true;
+        closeEveryWindow();
+        Event_Close();
+    });
 
     framework::setNoticeHandler([this](const QString& text) { smyMsg(text); });
     framework::setAlertHandler([this](const QString& text) {
@@ -393,7 +398,17 @@ void App::quit(int exitCode) {
         return;
     }
     quitting_ = true;
-    // Every window, hidden notices included, gets its close (and stops its work) first.
+    closeEveryWindow();
+    Event_Close();
+    // Outside an event loop there is nothing to leave, and exit() would make the next loop
+    // return at once.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+    }
+}
+
+void App::closeEveryWindow() {
+    // Every window, hidden notices included, gets its close (and stops its work).
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (isListedWindow(w)) {
@@ -405,6 +420,4 @@ void App::quit(int exitCode) {
             w->close();
         }
     }
-    Event_Close();
-    QCoreApplication::exit(exitCode);
 }

@@ -113,6 +113,7 @@ private:
     void bringToFront(QWidget* window);
     void scheduleEnablingPass();
     void fillFontMenu();
+    void closeEveryWindow();
 
     std::unique_ptr<MenuItems> menu_;
     int newWindowNumber_ = 0;

@@ -81,7 +81,9 @@ MyMsg::MyMsg(const QString& text) {
         over = screen->availableGeometry();
     }
     if (over.isValid()) {
-        window->move(over.center() - QPoint(MsgWindow::kWidth / 2, MsgWindow::kHeight / 2));
+        QRect placed(0, 0, MsgWindow::kWidth, MsgWindow::kHeight);
+        placed.moveCenter(over.center());
+        window->move(placed.topLeft());
     }
     window->show();
     window->StaticText1()->setText(text);

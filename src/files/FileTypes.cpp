@@ -28,9 +28,6 @@ const std::vector<FileType>& theSet() {
 
 bool hasSQLiteHeader(const QString& path) {
     static const QByteArray header("SQLite format 3\0", 16);
-    if (!QFileInfo(path).isFile()) {
-        return false; // a pipe or device would block or never end
-    }
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
 }
@@ -80,6 +77,9 @@ QString dialogFilter(std::initializer_list<const FileType*> types) {
 std::optional<framework::MacFileCodes> macCodesOf(const QString& path) {
     if (auto stamped = framework::readMacFileCodes(path)) {
         return stamped;
+    }
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt; // a folder, a pipe or nothing at all
     }
     if (hasSQLiteHeader(path)) {
         return framework::MacFileCodes{NewPuzzle().macType, NewPuzzle().macCreator};

@@ -39,7 +39,7 @@ QString dialogFilter(std::initializer_list<const FileType*> types);
 
 // A file's Mac codes: those stamped on it, else the database document's codes for an SQLite
 // file, else the codes of the set's type whose extension the name carries (letter case
-// counts). Nothing when none applies.
+// counts). Nothing when none applies or the path is no regular file.
 std::optional<framework::MacFileCodes> macCodesOf(const QString& path);
 
 } // namespace FileTypes
