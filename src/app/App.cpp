@@ -42,10 +42,13 @@ bool isListedWindow(const QWidget* w) {
 }
 
 void showAlert(const QString& text) {
-    QMessageBox box(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.exec();
+    // On the heap and watched: the window it stands over may close while it is open.
+    QPointer<QMessageBox> box =
+        new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->exec();
 }
 
 } // namespace

@@ -21,7 +21,7 @@ QString shortcutText(const QAction* a) {
     return a->shortcut().toString(QKeySequence::PortableText);
 }
 
-void writeFile(const QString& path, const QByteArray& data) {
+void writeBytes(const QString& path, const QByteArray& data) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
@@ -99,7 +99,7 @@ TEST_F(AppTest, WindowsAreNumberedFromOneAndNumbersAreNeverReused) {
     app_->Event_Open();
     QTemporaryDir dir;
     const QString doc = QDir(dir.path()).filePath(QStringLiteral("spring.RezI"));
-    writeFile(doc, "not really a database");
+    writeBytes(doc, "not really a database");
 
     app_->_MenuNew_Action();
     ASSERT_NE(lastCreated(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(AppTest, OpensPuzzleDocumentsByCreatorThenCaseSensitiveType) {
     for (const Case& c : cases) {
         // A database extension too: the stamped codes decide.
         const QString path = QDir(dir.path()).filePath(QStringLiteral("doc%1.RezI").arg(++n));
-        writeFile(path, "x");
+        writeBytes(path, "x");
         if (!framework::writeMacFileCodes(
                 path, {QString::fromLatin1(c.type), QString::fromLatin1(c.creator)})) {
             GTEST_SKIP() << "file system refuses user extended attributes";
@@ -165,8 +165,8 @@ TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndIgnoresOtherFiles) {
     QTemporaryDir dir;
     const QString older = QDir(dir.path()).filePath(QStringLiteral("old.zovi"));
     const QString text = QDir(dir.path()).filePath(QStringLiteral("words.txt"));
-    writeFile(older, "x");
-    writeFile(text, "x");
+    writeBytes(older, "x");
+    writeBytes(text, "x");
 
     QString answer;
     QStringList asked;
@@ -219,7 +219,7 @@ TEST_F(AppTest, StartupWithoutARecognisedDocumentOpensANewWindow) {
     app_->Event_Open();
     QTemporaryDir dir;
     const QString other = QDir(dir.path()).filePath(QStringLiteral("b.txt"));
-    writeFile(other, "x");
+    writeBytes(other, "x");
     app_->openStartupDocuments({other, QDir(dir.path()).filePath(QStringLiteral("gone.RezI"))});
     ASSERT_EQ(created_.size(), 1);
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
@@ -230,7 +230,7 @@ TEST_F(AppTest, StartupOpensTheGivenDocumentsOnly) {
     app_->Event_Open();
     QTemporaryDir dir;
     const QString doc = QDir(dir.path()).filePath(QStringLiteral("a.RezI"));
-    writeFile(doc, "x");
+    writeBytes(doc, "x");
     app_->openStartupDocuments({doc});
     ASSERT_EQ(created_.size(), 1);
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/DocumentWindow.h"
 #include "app/Menu.h"
+#include "prefs/PrefsTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,12 +38,10 @@ public:
 
 // A fresh application object per test, with its preferences in a temporary folder, a fixed
 // font list and test document windows.
-class AppTest : public ::testing::Test {
+class AppTest : public PrefsFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(config_.isValid());
-        oldConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        PrefsFolderTest::SetUp();
         app_ = std::make_unique<App>();
         app_->setFontSource([this] { return fonts_; });
         app_->setDocumentFactory([this] {
@@ -56,7 +55,7 @@ protected:
     void TearDown() override {
         closeAllWindows();
         app_.reset();
-        qputenv("XDG_CONFIG_HOME", oldConfig_);
+        PrefsFolderTest::TearDown();
     }
 
     static void closeAllWindows() {
@@ -72,27 +71,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QString prefsPath() const {
-        return QDir(config_.path()).filePath(QStringLiteral("Kestrane Prefs"));
-    }
-
-    void writePrefs(const QByteArray& text) const {
-        QFile f(prefsPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-
-    QByteArray readPrefs() const {
-        QFile f(prefsPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QString prefsPath() const { return path(kPrefsFile); }
+    void writePrefs(const QByteArray& text) const { writeFile(kPrefsFile, text); }
+    QByteArray readPrefs() const { return readFile(kPrefsFile); }
 
     TestDocumentWindow* lastCreated() const {
         return created_.isEmpty() ? nullptr : created_.last().data();
     }
 
-    QTemporaryDir config_;
-    QByteArray oldConfig_;
+    const QString kPrefsFile = QStringLiteral("Kestrane Prefs");
     QStringList fonts_{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif")};
     std::unique_ptr<App> app_;
     QList<QPointer<TestDocumentWindow>> created_;
