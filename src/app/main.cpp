@@ -1,10 +1,46 @@
+#include "App.h"
+#include "QuitSignals.h"
+#include "Window1.h"
+#include "files/FileTypes.h"
+#include "framework/Errors.h"
+#include "framework/Plugins.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QFile>
+
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Untitled 1"));
-    window.show();
-    return QApplication::exec();
+    // First, so that a quit request arriving during start-up waits for the event loop.
+    installQuitSignalHandlers();
+
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrane"));
+    QApplication::setApplicationVersion(QStringLiteral(KESTRANE_VERSION));
+
+    // Documents the desktop asks us to open (Qt has taken its own options out of argv).
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) {
+        paths << QFile::decodeName(argv[i]);
+    }
+
+    try {
+        // A missing plug-in does not stop start-up; importing a word list reports it later.
+        framework::bindPlugins();
+        FileTypes::_Initialize();
+        App app;
+        app._ApplicationAddMenuHandlers();
+        app.setDocumentFactory([] { return new Window1; }); // deletes itself when closed
+        app.Event_Open();
+        app.openStartupDocuments(paths);
+        QuitSignalWatcher watcher(
+            [&app] { app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")); });
+        return QApplication::exec();
+    } catch (const framework::RuntimeException& e) {
+        std::fprintf(stderr, "Kestrane: %s\n", qPrintable(e.message()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Kestrane: %s\n", e.what());
+    }
+    return 1;
 }

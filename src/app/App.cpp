@@ -1,0 +1,426 @@
+#include "App.h"
+
+#include "AboutWindow.h"
+#include "DocumentWindow.h"
+#include "Menu.h"
+#include "MsgWindow.h"
+#include "app/prefs/PrefKeys.h"
+#include "files/FileTypes.h"
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+App* gInstance = nullptr;
+
+const QString kPrefsFileName = QStringLiteral("Kestrane Prefs");
+const QString kWindowGroup = QStringLiteral("WindowopenWindows");
+const QString kFontGroup = QStringLiteral("FontFontName");
+constexpr int kShortcutWindows = 10; // Ctrl+0 .. Ctrl+9
+
+// Windows the user sees as windows: not menus, tool tips or other popups.
+bool isListedWindow(const QWidget* w) {
+    if (!w->isWindow()) {
+        return false;
+    }
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+void showAlert(const QString& text) {
+    // On the heap and watched: the window it stands over may close while it is open.
+    QPointer<QMessageBox> box =
+        new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->exec();
+}
+
+} // namespace
+
+App::App()
+    : menu_(std::make_unique<MenuItems>()), fontSource_([] { return QFontDatabase::families(); }) {
+    Q_ASSERT(gInstance == nullptr);
+    gInstance = this;
+
+    connect(menu_.get(), &MenuItems::itemChosen, this, &App::menuItemChosen);
+    connect(menu_.get(), &MenuItems::menuAboutToShow, this, &App::EnableMenuItems);
+    qApp->installEventFilter(this);
+    // Closing the last window (or the session ending) leaves the event loop without passing
+    // through quit(): hidden notices still go, and the preferences are still written.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        quitting_ = true;
+        closeEveryWindow();
+        Event_Close();
+    });
+
+    framework::setNoticeHandler([this](const QString& text) { smyMsg(text); });
+    framework::setAlertHandler([this](const QString& text) {
+        if (QThread::currentThread() == thread()) {
+            showAlert(text);
+        } else {
+            QMetaObject::invokeMethod(
+                this, [text] { showAlert(text); }, Qt::QueuedConnection);
+        }
+    });
+    framework::setBeepHandler([] { QApplication::beep(); });
+}
+
+App::~App() {
+    framework::setNoticeHandler({});
+    framework::setAlertHandler({});
+    framework::setBeepHandler({});
+    gInstance = nullptr;
+}
+
+App* App::instance() {
+    return gInstance;
+}
+
+QString App::ShortVersion() const {
+    return QCoreApplication::applicationVersion();
+}
+
+void App::_ApplicationAddMenuHandlers() {
+    addMenuHandler(QStringLiteral("MenuNew"), [this] { return _MenuNew_Action(); });
+    addMenuHandler(QStringLiteral("AppleAbout"), [this] { return _AppleAbout_Action(); });
+    addMenuHandler(kWindowGroup, [this](int index) { return _WindowopenWindows_Action(index); });
+    addMenuHandler(QStringLiteral("MOpenList"), [this] { return _MOpenList_Action(); });
+    addMenuHandler(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
+    addMenuHandler(QStringLiteral("checkForUpdate"), [this] { return _checkForUpdate_Action(); });
+}
+
+void App::Event_Open() {
+    newWindowNumber_ = 0;
+    countWindowMenuItems_ = 1;
+    x_Offsets = kDirX;
+    y_Offsets = kDirY;
+    mPref = std::make_unique<PrefContainer>();
+    mPref->Init(kPrefsFileName);
+    // Defaults first, so that every value the file holds replaces its default.
+    SetDefaultPrefs();
+    mPref->Read();
+    fillFontMenu();
+}
+
+void App::fillFontMenu() {
+    const QStringList fonts = fontSource_();
+    while (menu_->groupCount(kFontGroup) > 1) {
+        menu_->removeLastGroupItem(kFontGroup);
+    }
+    // With no font installed the first item names the family the defaults use.
+    menu_->item(kFontGroup)->setText(menuTextFor(::GetSFontname(fonts)));
+    for (qsizetype i = 1; i < fonts.size(); ++i) {
+        menu_->addGroupItem(kFontGroup)->setText(menuTextFor(fonts.at(i)));
+    }
+}
+
+void App::Event_Close() {
+    if (prefsWritten_ || !mPref) {
+        return;
+    }
+    prefsWritten_ = true;
+    if (!mPref->Write()) {
+        const QString text = QStringLiteral("The preferences could not be saved.");
+        if (systemQuit_) {
+            // Nobody is there to click a message away.
+            qWarning("%s", qPrintable(text));
+        } else {
+            framework::alert(text);
+        }
+    }
+}
+
+void App::EnableMenuItems() {
+    passPending_ = false;
+    QWidget* front = frontWindow();
+    MenuTarget* frontTarget = dynamic_cast<MenuTarget*>(front);
+    for (QAction* item : menu_->items()) {
+        if (item->isSeparator()) {
+            continue;
+        }
+        const QString name = item->objectName();
+        const bool handled = menu_->kind(item) == MenuItemKind::Quit || hasMenuHandler(name) ||
+                             (frontTarget != nullptr && frontTarget->hasMenuHandler(name));
+        item->setEnabled(menu_->autoEnable(item) && handled);
+    }
+    Event_EnableMenuItems();
+    if (frontTarget != nullptr) {
+        frontTarget->enableMenuItems();
+    }
+}
+
+void App::Event_EnableMenuItems() {
+    // One snapshot: a window opening or closing meanwhile cannot tear the list.
+    const QList<QWidget*> windows = windowList();
+    const int count = static_cast<int>(windows.size());
+    const int wanted = std::max(1, count);
+    while (menu_->groupCount(kWindowGroup) > wanted) {
+        menu_->removeLastGroupItem(kWindowGroup);
+    }
+    while (menu_->groupCount(kWindowGroup) < wanted) {
+        menu_->addGroupItem(kWindowGroup);
+    }
+    countWindowMenuItems_ = wanted;
+
+    QAction* first = menu_->item(kWindowGroup, 0);
+    if (count == 0) {
+        first->setVisible(false);
+        first->setEnabled(false);
+    } else {
+        first->setVisible(true);
+        for (int k = 0; k < count; ++k) {
+            QAction* item = menu_->item(kWindowGroup, k);
+            item->setText(menuTextFor(plainWindowTitle(windows.at(k))));
+            item->setShortcut(k < kShortcutWindows
+                                  ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + k))
+                                  : QKeySequence());
+            item->setEnabled(true);
+        }
+    }
+    for (const char* name : {"MenuNew", "AppleAbout", "MOpenList", "FileOpen", "checkForUpdate"}) {
+        menu_->item(QString::fromLatin1(name))->setEnabled(true);
+    }
+}
+
+void App::menuItemChosen(const QString& itemName, int index) {
+    try {
+        auto* front = dynamic_cast<MenuTarget*>(frontWindow());
+        const bool handled = (front != nullptr && front->handleMenuItem(itemName, index)) ||
+                             handleMenuItem(itemName, index);
+        const QAction* item = menu_->item(itemName, index);
+        if (!handled && item != nullptr && menu_->kind(item) == MenuItemKind::Quit) {
+            quit(0);
+        }
+    } catch (const framework::RuntimeException& e) {
+        framework::alert(e.message());
+    } catch (const std::exception& e) {
+        framework::alert(QString::fromLocal8Bit(e.what()));
+    }
+    scheduleEnablingPass();
+}
+
+QList<QWidget*> App::windowList() const {
+    QList<QWidget*> windows;
+    for (const QPointer<QWidget>& w : frontToBack_) {
+        if (w && w->isVisible() && isListedWindow(w)) {
+            windows.append(w.data());
+        }
+    }
+    // Windows never shown through the filter (made before the application object) go last.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (isListedWindow(w) && w->isVisible() && !windows.contains(w)) {
+            windows.append(w);
+        }
+    }
+    return windows;
+}
+
+QWidget* App::frontWindow() const {
+    const QList<QWidget*> windows = windowList();
+    return windows.isEmpty() ? nullptr : windows.first();
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::WindowActivate || type == QEvent::Hide) &&
+        watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (isListedWindow(widget)) {
+            if (type != QEvent::Hide) {
+                bringToFront(widget);
+            }
+            scheduleEnablingPass();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void App::bringToFront(QWidget* window) {
+    frontToBack_.removeIf(
+        [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+    frontToBack_.prepend(window);
+}
+
+void App::scheduleEnablingPass() {
+    if (passPending_) {
+        return;
+    }
+    passPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (passPending_) {
+            EnableMenuItems();
+        }
+    });
+}
+
+void App::Event_OpenDocument(const QString& path) {
+    const auto codes = FileTypes::macCodesOf(path);
+    if (!codes || codes->creator != FileTypes::NewPuzzle().macCreator) {
+        return;
+    }
+    if (codes->type == FileTypes::NewPuzzle().macType) {
+        newDocumentWindow()->loadAllDB(path);
+    } else if (codes->type == FileTypes::Puzzle().macType) {
+        newDocumentWindow()->loadAll(path);
+    }
+}
+
+bool App::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID) {
+    if (eventClass == QLatin1String("aevt") && eventID == QLatin1String("quit")) {
+        systemQuit_ = true;
+        quit(0);
+    }
+    return false;
+}
+
+DocumentWindow* App::newDocumentWindow() {
+    if (!documentFactory_) {
+        throw framework::NilObjectException(QStringLiteral("No document window factory"));
+    }
+    DocumentWindow* window = documentFactory_();
+    placeholder = window;
+    window->Event_Open();
+    return window;
+}
+
+bool App::_MenuNew_Action() {
+    newDocumentWindow();
+    return false;
+}
+
+bool App::_FileOpen_Action() {
+    // The platform's default folder: the one the program was started in.
+    const QString folder = QDir::currentPath();
+    const QString filter = FileTypes::dialogFilter({&FileTypes::Puzzle(), &FileTypes::NewPuzzle()});
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const QString path =
+        fileChooser_ ? fileChooser_(QStringLiteral("Open a Puzzle file"), folder, filter)
+                     : QFileDialog::getOpenFileName(
+                           frontWindow(), QStringLiteral("Open a Puzzle file"), folder, filter);
+    if (!path.isEmpty()) {
+        Event_OpenDocument(path);
+    }
+    return false;
+}
+
+bool App::_MOpenList_Action() {
+    const QString filter = FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))});
+    const QString title = QStringLiteral("Select a word list file");
+    const QString path =
+        fileChooser_ ? fileChooser_(title, QString(), filter)
+                     : QFileDialog::getOpenFileName(frontWindow(), title, QString(), filter);
+    if (!path.isEmpty()) {
+        newDocumentWindow()->OpenList(path);
+    }
+    return false;
+}
+
+bool App::_AppleAbout_Action() {
+    started = true;
+    AboutWindow* about = AboutWindow::instance();
+    about->show();
+    about->raise();
+    about->activateWindow();
+    return false;
+}
+
+bool App::_WindowopenWindows_Action(int index) {
+    if (index > 0) {
+        const QList<QWidget*> windows = windowList();
+        if (index < windows.size()) {
+            QWidget* window = windows.at(index);
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+    }
+    return false;
+}
+
+bool App::_checkForUpdate_Action() {
+    // The update check itself belongs to the version-information work.
+    return true;
+}
+
+void App::SetDefaultPrefs() {
+    ::SetDefaultPrefs(*mPref, GetSFontname());
+}
+
+QString App::GetSFontname() const {
+    return ::GetSFontname(fontSource_());
+}
+
+void App::smyMsg(const QString& text) {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { showNotice(text); }, Qt::QueuedConnection);
+        return;
+    }
+    showNotice(text);
+}
+
+void App::showNotice(const QString& text) {
+    const MyMsg notice(text);
+}
+
+void App::RegisterWindow(DocumentWindow* window) {
+    ++newWindowNumber_;
+    window->setTitle(QStringLiteral("Untitled ") + QString::number(newWindowNumber_));
+    window->show();
+}
+
+void App::openStartupDocuments(const QStringList& paths) {
+    for (const QString& path : paths) {
+        Event_OpenDocument(QFileInfo(path).absoluteFilePath());
+    }
+    // Without a window there would be no menu bar: start with a new document instead.
+    if (placeholder.isNull()) {
+        _MenuNew_Action();
+    }
+}
+
+void App::quit(int exitCode) {
+    if (quitting_) {
+        return;
+    }
+    quitting_ = true;
+    closeEveryWindow();
+    Event_Close();
+    // Outside an event loop there is nothing to leave, and exit() would make the next loop
+    // return at once.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+    }
+}
+
+void App::closeEveryWindow() {
+    // Every window, hidden notices included, gets its close (and stops its work).
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (isListedWindow(w)) {
+            windows.append(w);
+        }
+    }
+    for (const QPointer<QWidget>& w : windows) {
+        if (w) {
+            w->close();
+        }
+    }
+}

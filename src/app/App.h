@@ -1,0 +1,129 @@
+#pragma once
+
+#include "MenuTarget.h"
+#include "app/prefs/PrefContainer.h"
+#include "puzzle/PuzzleTypes.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class DocumentWindow;
+class MenuItems;
+class QWidget;
+
+// The application object: owns the preferences store, the direction tables and the menu
+// items; numbers and lists the windows; handles the commands that need no document; shows
+// notices. Exactly one exists, created in main after the QApplication. Main thread only,
+// except smyMsg.
+class App : public QObject, public MenuTarget {
+    Q_OBJECT
+public:
+    using DocumentFactory = std::function<DocumentWindow*()>;
+    // Asks for a file to open: dialog title, starting folder (empty: the usual one), filter.
+    // Empty when cancelled.
+    using FileChooser =
+        std::function<QString(const QString& title, const QString& folder, const QString& filter)>;
+
+    App();
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The application object, or none before it is created.
+    static App* instance();
+
+    // The document window that an App command created last.
+    QPointer<DocumentWindow> placeholder;
+    // Column and row step of each direction; zeros until the Open event.
+    std::array<int, kDirectionCount> x_Offsets{};
+    std::array<int, kDirectionCount> y_Offsets{};
+    // The preferences store; none until the Open event.
+    std::unique_ptr<PrefContainer> mPref;
+    // Set by the About command; nothing reads it.
+    bool started = false;
+
+    int NewWindowNumber() const { return newWindowNumber_; }
+    int countWindowMenuItems() const { return countWindowMenuItems_; }
+    QString ShortVersion() const;
+    MenuItems& menu() const { return *menu_; }
+
+    // Start-up: binds the application's six menu items to its handlers.
+    void _ApplicationAddMenuHandlers();
+    // The application's Open event: tables, preferences (defaults, then the file), Font menu.
+    void Event_Open();
+    // The application's Close event: writes the preferences, once per run.
+    void Event_Close();
+    // The application's share of the enabling pass: the window list and its own commands.
+    void Event_EnableMenuItems();
+    // Opens a puzzle document, recognised by its Mac creator and type; ignores anything else.
+    void Event_OpenDocument(const QString& path);
+    // A system request; "aevt"/"quit" quits with exit code 0. Always answers false.
+    bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID);
+
+    bool _MenuNew_Action();
+    bool _FileOpen_Action();
+    bool _MOpenList_Action();
+    bool _AppleAbout_Action();
+    bool _WindowopenWindows_Action(int index);
+    bool _checkForUpdate_Action();
+
+    void SetDefaultPrefs();
+    QString GetSFontname() const;
+    // Shows a notice. Any thread: from another thread it is posted and the call returns at once.
+    void smyMsg(const QString& text);
+    // Numbers, titles ("Untitled N") and shows a new document window.
+    void RegisterWindow(DocumentWindow* window);
+
+    // The whole menu-enabling pass: every item reset by its automatic-enabling flag, then the
+    // application's share, then the front window's. Runs before a menu opens, when the active
+    // window changes and after every command.
+    void EnableMenuItems();
+    // Runs the chosen item's handler: the front window's, else the application's.
+    void menuItemChosen(const QString& itemName, int index);
+    // The open windows, front to back, as one snapshot.
+    QList<QWidget*> windowList() const;
+    QWidget* frontWindow() const;
+
+    // Desktop open requests at start: opens each path; with no window open afterwards, does
+    // what New does.
+    void openStartupDocuments(const QStringList& paths);
+    // Closes every window (so background work stops), writes the preferences and leaves the
+    // event loop with the exit code.
+    void quit(int exitCode);
+    bool isQuitting() const { return quitting_; }
+
+    void setDocumentFactory(DocumentFactory factory) { documentFactory_ = std::move(factory); }
+    void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    // The installed-font list; QFontDatabase's families unless replaced (tests).
+    void setFontSource(std::function<QStringList()> source) { fontSource_ = std::move(source); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DocumentWindow* newDocumentWindow();
+    void showNotice(const QString& text);
+    void bringToFront(QWidget* window);
+    void scheduleEnablingPass();
+    void fillFontMenu();
+    void closeEveryWindow();
+
+    std::unique_ptr<MenuItems> menu_;
+    int newWindowNumber_ = 0;
+    int countWindowMenuItems_ = 0;
+    QList<QPointer<QWidget>> frontToBack_;
+    DocumentFactory documentFactory_;
+    FileChooser fileChooser_;
+    std::function<QStringList()> fontSource_;
+    bool passPending_ = false;
+    bool prefsWritten_ = false;
+    bool quitting_ = false;
+    bool systemQuit_ = false;
+};

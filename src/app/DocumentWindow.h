@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MenuTarget.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QCloseEvent;
+
+// What the application object needs of a document window. The window is the document: the
+// application creates it through the installed factory, runs its Open event (which registers
+// it and so gives it its "Untitled N" title) and may then ask it to load a file.
+class DocumentWindow : public QMainWindow, public MenuTarget {
+    Q_OBJECT
+public:
+    explicit DocumentWindow(QWidget* parent = nullptr);
+    ~DocumentWindow() override;
+
+    // The plain title ("Untitled 3", a file name). The Qt title also carries the
+    // unsaved-changes placeholder; notices, the window list and printing use this one.
+    QString Title() const { return title_; }
+    void setTitle(const QString& title);
+
+    // Runs once, right after construction. Registers the window with the application, which
+    // titles and shows it; overrides call this first.
+    virtual void Event_Open();
+    // Asked before the window closes (appQuitting: the whole application is quitting). Stop
+    // background work here. True keeps the window open, except while the application quits.
+    virtual bool Event_CancelClose(bool appQuitting);
+
+    // Document readers: a puzzle database document, an older puzzle document, a word list.
+    virtual void loadAllDB(const QString& path);
+    virtual void loadAll(const QString& path);
+    virtual void OpenList(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString title_;
+};
+
+// The title a window is listed under: a document window's plain title, else the Qt title
+// without its unsaved-changes placeholder.
+QString plainWindowTitle(const QWidget* window);

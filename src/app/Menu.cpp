@@ -1,0 +1,284 @@
+#include "Menu.h"
+
+#include "framework/Errors.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <array>
+
+namespace {
+
+using K = MenuItemKind;
+
+// clang-format off
+constexpr std::array kDefinition{
+    MenuItemDef{nullptr, "UntitledMenu6", "File", nullptr, false, K::MenuTitle},
+    MenuItemDef{"UntitledMenu6", "MenuNew", "New", "Cmd+N", false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "FileOpen", "Open\u2026", "Cmd+O", false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "UntitledMenu11", "-", nullptr, false, K::Separator},
+    MenuItemDef{"UntitledMenu6", "FileClose", "Close", "Cmd+W", false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "FileSave", "Save", "Cmd+S", false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "FileSaveAs", "Save As\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "UntitledMenu10", "-", nullptr, false, K::Separator},
+    MenuItemDef{"UntitledMenu6", "FilePageSetup", "Page Setup\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "FilePrint", "Print", nullptr, false, K::Submenu},
+    MenuItemDef{"FilePrint", "PrintPuzzle", "Puzzle\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"FilePrint", "PrintSolution", "Solution\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"FilePrint", "PrintBoth", "Both\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "UntitledMenu9", "-", nullptr, false, K::Separator},
+    MenuItemDef{"UntitledMenu6", "MOpenList", "Import  List\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "FileImportPicture", "Import Picture\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "UntitledMenu8", "-", nullptr, false, K::Separator},
+    MenuItemDef{"UntitledMenu6", "FileSaveList", "Export List\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "FileExportPuzzle", "Export Puzzle", nullptr, false, K::Submenu},
+    MenuItemDef{"FileExportPuzzle", "ExportPuzzleAsText", "As Text\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"FileExportPuzzle", "ExportPuzzleAsStyledText", "As Styled Text...", nullptr, false, K::Plain},
+    MenuItemDef{"FileExportPuzzle", "ExportPuzzleAsPicture", "As Picture\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu6", "UntitledMenu7", "-", nullptr, false, K::Separator},
+    MenuItemDef{"UntitledMenu6", "FileQuit", "Quit", "Cmd+Q", true, K::Quit},
+
+    MenuItemDef{nullptr, "UntitledMenu2", "Edit", nullptr, false, K::MenuTitle},
+    MenuItemDef{"UntitledMenu2", "EditUndo", "Undo", "Cmd+Z", false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "UntitledMenu5", "-", nullptr, false, K::Separator},
+    MenuItemDef{"UntitledMenu2", "EditCut", "Cut", "Cmd+X", false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditCopy", "Copy", "Cmd+C", false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditPaste", "Paste", "Cmd+V", false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditClear", "Clear", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "UntitledMenu4", "-", nullptr, false, K::Separator},
+    MenuItemDef{"UntitledMenu2", "EditPrefs", "Preferences\u2026", "Cmd+;", false, K::Prefs},
+    MenuItemDef{"UntitledMenu2", "EditMask", "Mask\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditClues", "Clues\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditPhrase", "Phrase\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditLocked", "Locked\u2026", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditInstructions", "Instructions...", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu2", "EditCharacters", "Characters...", nullptr, true, K::Plain},
+
+    MenuItemDef{nullptr, "UntitledMenu1", "Font", nullptr, false, K::MenuTitle},
+    MenuItemDef{"UntitledMenu1", "FontFontName", "FontName", nullptr, false, K::Plain},
+
+    MenuItemDef{nullptr, "UntitledMenu0", "Window", nullptr, false, K::MenuTitle},
+    MenuItemDef{"UntitledMenu0", "WindowopenWindows", "openWindows", nullptr, false, K::Plain},
+    MenuItemDef{"UntitledMenu0", "AppleAbout", "About Kestrane\u2026", nullptr, false, K::AppleMenu},
+    MenuItemDef{"UntitledMenu0", "UntitledSeparator", "-", nullptr, true, K::Separator},
+    MenuItemDef{"UntitledMenu0", "checkForUpdate", "Check for Update", nullptr, false, K::AppleMenu},
+};
+// clang-format on
+
+const char* const kIndexProperty = "menuItemIndex";
+
+MenuItems* gCurrent = nullptr;
+
+QKeySequence shortcutFor(const char* cmd) {
+    if (cmd == nullptr) {
+        return {};
+    }
+    QString text = QString::fromUtf8(cmd);
+    text.replace(QStringLiteral("Cmd+"), QStringLiteral("Ctrl+"));
+    return QKeySequence::fromString(text, QKeySequence::PortableText);
+}
+
+} // namespace
+
+std::span<const MenuItemDef> menuDefinition() {
+    return kDefinition;
+}
+
+MenuItems::MenuItems() {
+    for (const MenuItemDef& def : kDefinition) {
+        const QString name = QString::fromUtf8(def.name);
+        defs_.insert(name, &def);
+        if (def.kind == K::MenuTitle || def.kind == K::Submenu) {
+            auto menu = std::make_unique<QMenu>(QString::fromUtf8(def.text));
+            menu->setObjectName(name);
+            QAction* title = menu->menuAction();
+            title->setObjectName(name);
+            connect(menu.get(), &QMenu::aboutToShow, this, &MenuItems::menuAboutToShow);
+            if (def.kind == K::MenuTitle) {
+                topMenus_.push_back(menu.get());
+            } else {
+                // A submenu's opening item is an item like any other: enabled by the passes.
+                title->setProperty(kIndexProperty, 0);
+                byName_[name] = {title};
+                menuNamed(QString::fromUtf8(def.parent))->addMenu(menu.get());
+            }
+            menusOwned_.push_back(std::move(menu));
+            continue;
+        }
+        QAction* action = makeAction(def, 0);
+        menuNamed(QString::fromUtf8(def.parent))->addAction(action);
+        byName_[name] = {action};
+    }
+    gCurrent = this;
+}
+
+MenuItems::~MenuItems() {
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+MenuItems* MenuItems::current() {
+    return gCurrent;
+}
+
+QAction* MenuItems::makeAction(const MenuItemDef& def, int index) {
+    auto* action = new QAction(this);
+    const QString name = QString::fromUtf8(def.name);
+    action->setObjectName(name);
+    action->setProperty(kIndexProperty, index);
+    action->setMenuRole(QAction::NoRole);
+    if (def.kind == K::Separator) {
+        action->setSeparator(true);
+        return action;
+    }
+    action->setText(QString::fromUtf8(def.text));
+    action->setShortcut(shortcutFor(def.shortcut));
+    // The front document's font carries the check mark.
+    action->setCheckable(name == QLatin1String("FontFontName"));
+    connect(action, &QAction::triggered, this, [this, action] {
+        emit itemChosen(action->objectName(), action->property(kIndexProperty).toInt());
+    });
+    return action;
+}
+
+QMenu* MenuItems::menuNamed(const QString& name) const {
+    for (const auto& menu : menusOwned_) {
+        if (menu->objectName() == name) {
+            return menu.get();
+        }
+    }
+    throw framework::NilObjectException(QStringLiteral("No menu named ") + name);
+}
+
+QAction* MenuItems::item(const QString& name, int index) const {
+    const auto it = byName_.constFind(name);
+    if (it == byName_.constEnd() || index < 0 || index >= it->size()) {
+        return nullptr;
+    }
+    return it->at(index);
+}
+
+QList<QAction*> MenuItems::items() const {
+    QList<QAction*> all;
+    for (const QList<QAction*>& group : byName_) {
+        all += group;
+    }
+    return all;
+}
+
+bool MenuItems::autoEnable(const QAction* item) const {
+    const MenuItemDef* def = defs_.value(item->objectName());
+    return def != nullptr && def->autoEnable && index(item) == 0;
+}
+
+MenuItemKind MenuItems::kind(const QAction* item) const {
+    const MenuItemDef* def = defs_.value(item->objectName());
+    return def != nullptr ? def->kind : K::Plain;
+}
+
+int MenuItems::index(const QAction* item) const {
+    return item->property(kIndexProperty).toInt();
+}
+
+int MenuItems::groupCount(const QString& name) const {
+    return static_cast<int>(byName_.value(name).size());
+}
+
+QAction* MenuItems::addGroupItem(const QString& name) {
+    QList<QAction*>& group = byName_[name];
+    const MenuItemDef* def = defs_.value(name);
+    if (def == nullptr || group.isEmpty()) {
+        throw framework::NilObjectException(QStringLiteral("No menu item group ") + name);
+    }
+    QMenu* menu = menuNamed(QString::fromUtf8(def->parent));
+    const QList<QAction*> inMenu = menu->actions();
+    const qsizetype last = inMenu.indexOf(group.last());
+    QAction* before = inMenu.value(last + 1, nullptr);
+
+    MenuItemDef member = *def;
+    member.autoEnable = false;
+    member.shortcut = nullptr;
+    QAction* action = makeAction(member, static_cast<int>(group.size()));
+    menu->insertAction(before, action);
+    group.append(action);
+    return action;
+}
+
+void MenuItems::removeLastGroupItem(const QString& name) {
+    QList<QAction*>& group = byName_[name];
+    if (group.size() <= 1) {
+        return;
+    }
+    QAction* action = group.takeLast();
+    // Out of every menu now; deleted once a signal it may be delivering has returned.
+    for (QObject* owner : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QWidget*>(owner)) {
+            menu->removeAction(action);
+        }
+    }
+    action->deleteLater();
+}
+
+QMenuBar* MenuItems::buildBar(QWidget* parent) const {
+    auto* bar = new QMenuBar(parent);
+    for (QMenu* menu : topMenus_) {
+        bar->addMenu(menu);
+    }
+    return bar;
+}
+
+QMenuBar* Menu(QWidget* parent) {
+    MenuItems* items = MenuItems::current();
+    if (items == nullptr) {
+        throw framework::NilObjectException(QStringLiteral("Menu"));
+    }
+    return items->buildBar(parent);
+}
+
+QString menuTextFor(const QString& plain) {
+    QString text = plain;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text;
+}
+
+QString plainMenuText(const QAction* item) {
+    QString text = item->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return text;
+}
+
+QAction* menuItem(const QString& name, int index) {
+    MenuItems* items = MenuItems::current();
+    return items != nullptr ? items->item(name, index) : nullptr;
+}
+
+QAction* MenuNew() {
+    return menuItem(QStringLiteral("MenuNew"));
+}
+QAction* FileOpen() {
+    return menuItem(QStringLiteral("FileOpen"));
+}
+QAction* MOpenList() {
+    return menuItem(QStringLiteral("MOpenList"));
+}
+QAction* FileImportPicture() {
+    return menuItem(QStringLiteral("FileImportPicture"));
+}
+QAction* EditPaste() {
+    return menuItem(QStringLiteral("EditPaste"));
+}
+QAction* FontFontName(int index) {
+    return menuItem(QStringLiteral("FontFontName"), index);
+}
+QAction* WindowopenWindows(int index) {
+    return menuItem(QStringLiteral("WindowopenWindows"), index);
+}
+QAction* AppleAbout() {
+    return menuItem(QStringLiteral("AppleAbout"));
+}
+QAction* checkForUpdate() {
+    return menuItem(QStringLiteral("checkForUpdate"));
+}

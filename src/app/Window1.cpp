@@ -1,0 +1,5 @@
+#include "Window1.h"
+
+Window1::Window1() {
+    resize(640, 480);
+}

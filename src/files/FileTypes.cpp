@@ -1,0 +1,99 @@
+#include "FileTypes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace FileTypes {
+
+namespace {
+
+std::vector<FileType> buildSet() {
+    const auto type = [](const char* name, const char* ext, const char* macType,
+                         const char* creator) {
+        return FileType{QString::fromLatin1(name), QString::fromLatin1(ext),
+                        QString::fromLatin1(macType), QString::fromLatin1(creator)};
+    };
+    return {
+        type("text", "", "TEXT", "R*ch"),       type("any", "", "????", "????"),
+        type("mine", "", "TEXT", "Yvet"),       type("prefs", "", "pref", "Yvet"),
+        type("Puzzle", "zovi", "Zovi", "Yvet"), type("NewPuzzle", "RezI", "ZovI", "Yvet"),
+    };
+}
+
+const std::vector<FileType>& theSet() {
+    static const std::vector<FileType> set = buildSet();
+    return set;
+}
+
+bool hasSQLiteHeader(const QString& path) {
+    static const QByteArray header("SQLite format 3\0", 16);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
+}
+
+} // namespace
+
+void _Initialize() {
+    theSet();
+}
+
+const std::vector<FileType>& all() {
+    return theSet();
+}
+
+const FileType* named(const QString& name) {
+    for (const FileType& t : theSet()) {
+        if (t.name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+const FileType& Puzzle() {
+    return theSet().at(4);
+}
+
+const FileType& NewPuzzle() {
+    return theSet().at(5);
+}
+
+QString dialogFilter(std::initializer_list<const FileType*> types) {
+    QStringList names;
+    QStringList patterns;
+    for (const FileType* t : types) {
+        names << t->name;
+        patterns << (t->extensions.isEmpty() ? QStringLiteral("*")
+                                             : QStringLiteral("*.") + t->extensions);
+    }
+    if (patterns.contains(QStringLiteral("*"))) {
+        patterns = QStringList{QStringLiteral("*")};
+    }
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+std::optional<framework::MacFileCodes> macCodesOf(const QString& path) {
+    if (auto stamped = framework::readMacFileCodes(path)) {
+        return stamped;
+    }
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt; // a folder, a pipe or nothing at all
+    }
+    if (hasSQLiteHeader(path)) {
+        return framework::MacFileCodes{NewPuzzle().macType, NewPuzzle().macCreator};
+    }
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const FileType& t : theSet()) {
+        if (t.extensions == suffix) {
+            return framework::MacFileCodes{t.macType, t.macCreator};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace FileTypes

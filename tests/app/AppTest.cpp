@@ -1,0 +1,451 @@
+#include "AppTestSupport.h"
+
+#include "app/AboutWindow.h"
+#include "app/BundlePictures.h"
+#include "app/prefs/PrefKeys.h"
+#include "framework/Errors.h"
+#include "framework/MacFileInfo.h"
+#include "framework/Messages.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+QString shortcutText(const QAction* a) {
+    return a->shortcut().toString(QKeySequence::PortableText);
+}
+
+void writeBytes(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST_F(AppTest, StartupWritesDefaultsThenLetsTheFileWinAndKeepsUnknownKeys) {
+    EXPECT_EQ(app_->x_Offsets, (std::array<int, 8>{}));
+    EXPECT_EQ(app_->y_Offsets, (std::array<int, 8>{}));
+    EXPECT_EQ(app_->mPref, nullptr);
+
+    writePrefs("Height = 33\n# a comment\nZebra = striped\nfontname = Gamma Mono\n");
+    app_->Event_Open();
+
+    EXPECT_EQ(app_->x_Offsets, kDirX);
+    EXPECT_EQ(app_->y_Offsets, kDirY);
+    EXPECT_EQ(app_->NewWindowNumber(), 0);
+    EXPECT_EQ(app_->countWindowMenuItems(), 1);
+    const PrefContainer& prefs = *app_->mPref;
+    EXPECT_EQ(prefs.GetPrefFileName(), QStringLiteral("Kestrane Prefs"));
+    EXPECT_EQ(prefs.GetInteger(PrefKeys::Height), 33); // the file wins
+    EXPECT_EQ(prefs.GetInteger(PrefKeys::Width), 12);  // absent from the file: the default
+    EXPECT_EQ(prefs.GetString(PrefKeys::FontName), QStringLiteral("Gamma Mono"));
+    EXPECT_EQ(prefs.GetString(PrefKeys::WordFontName), QStringLiteral("Alpha Sans"));
+    // Defaults keep their places; a key only the file holds comes after them.
+    EXPECT_EQ(prefs.GetNthName(0), QStringLiteral("ESBWords"));
+    EXPECT_EQ(prefs.GetNthName(prefs.NumPrefs() - 1), QStringLiteral("Zebra"));
+
+    app_->Event_Close();
+    const QByteArray written = readPrefs();
+    EXPECT_TRUE(written.contains("\nHeight = 33\n"));
+    EXPECT_TRUE(written.contains("\nWidth = 12\n"));
+    EXPECT_TRUE(written.endsWith("Zebra = striped\n"));
+    EXPECT_FALSE(written.contains("comment"));
+}
+
+TEST_F(AppTest, PreferencesAreWrittenOncePerRun) {
+    app_->Event_Open();
+    app_->mPref->PutInteger(PrefKeys::Height, 20);
+    app_->quit(0);
+    EXPECT_TRUE(readPrefs().contains("Height = 20"));
+    ASSERT_TRUE(QFile::remove(prefsPath()));
+    app_->quit(0);
+    app_->Event_Close();
+    EXPECT_FALSE(QFile::exists(prefsPath()));
+}
+
+TEST_F(AppTest, FontMenuListsTheInstalledFontsInOrder) {
+    struct Case {
+        QStringList fonts;
+        QStringList texts; // as shown, "&" doubled
+    };
+    const std::vector<Case> cases = {
+        {{}, {QStringLiteral("Sans Serif")}}, // none installed: the family the defaults use
+        {{QStringLiteral("Solo")}, {QStringLiteral("Solo")}},
+        {{QStringLiteral("Zeta"), QStringLiteral("B&H Lucida"), QStringLiteral("Alpha")},
+         {QStringLiteral("Zeta"), QStringLiteral("B&&H Lucida"), QStringLiteral("Alpha")}},
+    };
+    for (const Case& c : cases) {
+        fonts_ = c.fonts;
+        app_->Event_Open();
+        QStringList shown;
+        for (int i = 0; FontFontName(i) != nullptr; ++i) {
+            EXPECT_EQ(app_->menu().index(FontFontName(i)), i);
+            shown << FontFontName(i)->text();
+        }
+        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(app_->mPref->GetString(PrefKeys::FontName), plainMenuText(FontFontName(0)));
+    }
+    EXPECT_EQ(plainMenuText(FontFontName(1)), QStringLiteral("B&H Lucida"));
+}
+
+TEST_F(AppTest, WindowsAreNumberedFromOneAndNumbersAreNeverReused) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString doc = QDir(dir.path()).filePath(QStringLiteral("spring.RezI"));
+    writeBytes(doc, "not really a database");
+
+    app_->_MenuNew_Action();
+    ASSERT_NE(lastCreated(), nullptr);
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
+    EXPECT_TRUE(lastCreated()->isVisible());
+    EXPECT_TRUE(lastCreated()->windowTitle().endsWith(QStringLiteral("[*]")));
+    lastCreated()->close();
+    flushDeletes();
+
+    app_->_MenuNew_Action();
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
+    app_->Event_OpenDocument(doc);
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 3"));
+    EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
+    EXPECT_EQ(app_->placeholder.data(), lastCreated());
+    app_->_MenuNew_Action();
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 4"));
+    EXPECT_EQ(app_->NewWindowNumber(), 4);
+}
+
+TEST_F(AppTest, OpensPuzzleDocumentsByCreatorThenCaseSensitiveType) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    struct Case {
+        const char* type;
+        const char* creator;
+        std::optional<QString> loader;
+    };
+    const std::vector<Case> cases = {
+        {"ZovI", "Yvet", QStringLiteral("loadAllDB")},
+        {"Zovi", "Yvet", QStringLiteral("loadAll")},
+        {"ZOVI", "Yvet", std::nullopt},
+        {"zovi", "Yvet", std::nullopt},
+        {"ZovI", "yvet", std::nullopt},
+        {"ZovI", "R*ch", std::nullopt},
+        {"TEXT", "Yvet", std::nullopt},
+    };
+    framework::ScopedMessageCapture messages;
+    int n = 0;
+    for (const Case& c : cases) {
+        // A database extension too: the stamped codes decide.
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("doc%1.RezI").arg(++n));
+        writeBytes(path, "x");
+        if (!framework::writeMacFileCodes(
+                path, {QString::fromLatin1(c.type), QString::fromLatin1(c.creator)})) {
+            GTEST_SKIP() << "file system refuses user extended attributes";
+        }
+        const qsizetype before = created_.size();
+        app_->Event_OpenDocument(path);
+        if (c.loader) {
+            ASSERT_EQ(created_.size(), before + 1) << c.type << c.creator;
+            EXPECT_EQ(lastCreated()->loads, QStringList{*c.loader + QLatin1Char(' ') + path});
+        } else {
+            EXPECT_EQ(created_.size(), before) << c.type << c.creator;
+        }
+    }
+    EXPECT_TRUE(messages.notices().isEmpty());
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndIgnoresOtherFiles) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString older = QDir(dir.path()).filePath(QStringLiteral("old.zovi"));
+    const QString text = QDir(dir.path()).filePath(QStringLiteral("words.txt"));
+    writeBytes(older, "x");
+    writeBytes(text, "x");
+
+    QString answer;
+    QStringList asked;
+    app_->setFileChooser([&](const QString& title, const QString&, const QString& filter) {
+        asked << title << filter;
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+        return answer;
+    });
+
+    answer = older;
+    EXPECT_FALSE(app_->_FileOpen_Action());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Open a Puzzle file"),
+                                  QStringLiteral("Puzzle, NewPuzzle (*.zovi *.RezI)")}));
+    ASSERT_EQ(created_.size(), 1);
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAll ") + older});
+
+    for (const QString& ignored : {text, QString()}) { // another kind of file; Cancel
+        answer = ignored;
+        EXPECT_FALSE(app_->_FileOpen_Action());
+        EXPECT_EQ(created_.size(), 1);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {
+    app_->Event_Open();
+    QString answer;
+    QStringList asked;
+    app_->setFileChooser([&](const QString& title, const QString& folder, const QString& filter) {
+        asked << title << folder << filter;
+        return answer;
+    });
+
+    EXPECT_FALSE(app_->_MOpenList_Action()); // cancelled
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Select a word list file"), QString(),
+                                  QStringLiteral("any (*)")}));
+    EXPECT_TRUE(created_.isEmpty());
+
+    app_->_MenuNew_Action();
+    answer = QStringLiteral("/some/where/words.txt");
+    EXPECT_FALSE(app_->_MOpenList_Action());
+    ASSERT_EQ(created_.size(), 2);
+    EXPECT_TRUE(created_.first()->loads.isEmpty());
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("OpenList ") + answer});
+}
+
+TEST_F(AppTest, StartupWithoutARecognisedDocumentOpensANewWindow) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("b.txt"));
+    writeBytes(other, "x");
+    app_->openStartupDocuments({other, QDir(dir.path()).filePath(QStringLiteral("gone.RezI"))});
+    ASSERT_EQ(created_.size(), 1);
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
+    EXPECT_TRUE(lastCreated()->loads.isEmpty());
+}
+
+TEST_F(AppTest, StartupOpensTheGivenDocumentsOnly) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString doc = QDir(dir.path()).filePath(QStringLiteral("a.RezI"));
+    writeBytes(doc, "x");
+    app_->openStartupDocuments({doc});
+    ASSERT_EQ(created_.size(), 1);
+    EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
+}
+
+TEST_F(AppTest, WindowListMenuFollowsTheOpenWindows) {
+    app_->Event_Open();
+    struct Case {
+        const char* what;
+        int open;
+        int closeAfter; // how many of them close again before the pass
+    };
+    const std::vector<Case> cases = {
+        {"none", 0, 0},    {"one", 1, 0},        {"three, two closed", 3, 2},
+        {"eleven", 11, 0}, {"all closed", 2, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<QWidget>> windows;
+        for (int i = 0; i < c.open; ++i) {
+            windows.push_back(std::make_unique<QWidget>());
+            windows.back()->setWindowTitle(QStringLiteral("W&%1").arg(i));
+            windows.back()->show();
+        }
+        app_->EnableMenuItems(); // with more items than windows left from the case before
+        for (int i = 0; i < c.closeAfter; ++i) {
+            windows[static_cast<std::size_t>(i)]->close();
+        }
+        app_->EnableMenuItems();
+
+        const int open = c.open - c.closeAfter;
+        const int items = std::max(1, open);
+        EXPECT_EQ(app_->menu().groupCount(QStringLiteral("WindowopenWindows")), items) << c.what;
+        EXPECT_EQ(app_->countWindowMenuItems(), items) << c.what;
+        EXPECT_EQ(WindowopenWindows(0)->isVisible(), open > 0) << c.what;
+        EXPECT_EQ(WindowopenWindows(0)->isEnabled(), open > 0) << c.what;
+        // Front to back: the window shown last is first.
+        for (int k = 0; k < open; ++k) {
+            QAction* item = WindowopenWindows(k);
+            EXPECT_EQ(item->text(), QStringLiteral("W&&%1").arg(c.open - 1 - k)) << c.what;
+            EXPECT_EQ(shortcutText(item), k < 10 ? QStringLiteral("Ctrl+%1").arg(k) : QString())
+                << c.what << k;
+            EXPECT_TRUE(item->isEnabled());
+        }
+        // The commands that need no document stay enabled whatever is open.
+        for (QAction* always : {MenuNew(), FileOpen(), MOpenList(), AppleAbout(), checkForUpdate(),
+                                menuItem(QStringLiteral("FileQuit"))}) {
+            EXPECT_TRUE(always->isEnabled()) << c.what << qPrintable(always->objectName());
+        }
+    }
+}
+
+TEST_F(AppTest, ChoosingAWindowListItemBringsThatWindowToTheFront) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    app_->_MenuNew_Action();
+    app_->_MenuNew_Action();
+    app_->EnableMenuItems();
+    const auto titles = [this] {
+        QStringList t;
+        for (QWidget* w : app_->windowList()) {
+            t << plainWindowTitle(w);
+        }
+        return t;
+    };
+    ASSERT_EQ(titles(), (QStringList{"Untitled 3", "Untitled 2", "Untitled 1"}));
+
+    WindowopenWindows(0)->trigger(); // the front window itself: nothing happens
+    ASSERT_TRUE(QTest::qWaitForWindowActive(created_.at(2)));
+    EXPECT_EQ(titles(), (QStringList{"Untitled 3", "Untitled 2", "Untitled 1"}));
+
+    WindowopenWindows(2)->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(created_.at(0)));
+    EXPECT_EQ(titles(), (QStringList{"Untitled 1", "Untitled 3", "Untitled 2"}));
+    QTest::qWait(0); // the pass after the command
+    EXPECT_EQ(WindowopenWindows(0)->text(), QStringLiteral("Untitled 1"));
+}
+
+TEST_F(AppTest, EnablingPassLeavesDocumentCommandsToTheFrontWindow) {
+    app_->Event_Open();
+    const QStringList documentCommands = {"FileClose",      "FileSave",     "FileSaveAs",
+                                          "FilePrint",      "EditMask",     "EditPaste",
+                                          "EditCharacters", "FileSaveList", "FileImportPicture"};
+    app_->EnableMenuItems();
+    for (const QString& name : documentCommands) {
+        EXPECT_FALSE(menuItem(name)->isEnabled()) << qPrintable(name);
+    }
+    EXPECT_FALSE(FontFontName(0)->isEnabled());
+
+    app_->_MenuNew_Action();
+    TestDocumentWindow* window = lastCreated();
+    window->addMenuHandler(QStringLiteral("EditCharacters"), [] { return false; });
+    window->addMenuHandler(QStringLiteral("FileSave"), [] { return false; });
+    window->onEnable = [] { menuItem(QStringLiteral("FileClose"))->setEnabled(true); };
+    app_->EnableMenuItems();
+    EXPECT_GT(window->enablingPasses, 0);
+    EXPECT_TRUE(menuItem(QStringLiteral("FileClose"))->isEnabled());      // its enabling handler
+    EXPECT_TRUE(menuItem(QStringLiteral("EditCharacters"))->isEnabled()); // automatic: handled
+    EXPECT_FALSE(menuItem(QStringLiteral("FileSave"))->isEnabled()); // handled, but not automatic
+    EXPECT_TRUE(MenuNew()->isEnabled());
+
+    window->close();
+    flushDeletes();
+    app_->EnableMenuItems();
+    EXPECT_FALSE(menuItem(QStringLiteral("FileClose"))->isEnabled());
+    EXPECT_FALSE(menuItem(QStringLiteral("EditCharacters"))->isEnabled());
+}
+
+TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    TestDocumentWindow* window = lastCreated();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    int saves = 0;
+    int news = 0;
+    window->addMenuHandler(QStringLiteral("FileSave"), [&] {
+        ++saves;
+        return false;
+    });
+    window->onEnable = [] { menuItem(QStringLiteral("FileSave"))->setEnabled(true); };
+    app_->EnableMenuItems();
+
+    // By the keyboard shortcut of the shared item in this window's own menu bar.
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    menuItem(QStringLiteral("FileSave"))->trigger();
+    EXPECT_EQ(saves, 2);
+
+    // Not handled by the window: the application creates a new one.
+    MenuNew()->trigger();
+    ASSERT_EQ(created_.size(), 2);
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
+
+    // Handled by the front window: the application's handler does not run.
+    TestDocumentWindow* second = lastCreated();
+    second->addMenuHandler(QStringLiteral("MenuNew"), [&] {
+        ++news;
+        return false;
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    MenuNew()->trigger();
+    EXPECT_EQ(news, 1);
+    EXPECT_EQ(created_.size(), 2);
+    // The first window's handlers do not serve the second one.
+    app_->EnableMenuItems();
+    EXPECT_FALSE(menuItem(QStringLiteral("FileSave"))->isEnabled());
+}
+
+TEST_F(AppTest, AFailingHandlerShowsItsMessageAndTheProgramGoesOn) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    lastCreated()->addMenuHandler(QStringLiteral("EditMask"), []() -> bool {
+        throw framework::NilObjectException(QStringLiteral("Nil object in EditMask"));
+    });
+    framework::ScopedMessageCapture messages;
+    app_->menuItemChosen(QStringLiteral("EditMask"), 0);
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in EditMask")});
+}
+
+TEST_F(AppTest, SystemQuitRequestClosesEveryWindowAndWritesThePreferences) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    QPointer<TestDocumentWindow> window = lastCreated();
+    app_->smyMsg(QStringLiteral("hidden notice"));
+    QPointer<QWidget> notice = app_->frontWindow();
+    notice->hide();
+
+    EXPECT_FALSE(app_->Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc")));
+    EXPECT_FALSE(app_->isQuitting());
+    EXPECT_FALSE(QFile::exists(prefsPath()));
+
+    EXPECT_FALSE(app_->Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")));
+    EXPECT_TRUE(app_->isQuitting());
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(notice.isNull());
+    EXPECT_TRUE(readPrefs().startsWith("ESBWords = 0\n"));
+}
+
+TEST_F(AppTest, AboutShowsOneBoxWithTheLogo) {
+    setBundleResourcesFolder(QStringLiteral(KESTRANE_SOURCE_RESOURCES));
+    app_->Event_Open();
+    EXPECT_FALSE(app_->_AppleAbout_Action());
+    EXPECT_TRUE(app_->started);
+    QPointer<AboutWindow> about = AboutWindow::instance();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), KTR().cacheKey());
+    app_->_AppleAbout_Action();
+    EXPECT_EQ(AboutWindow::instance(), about.data());
+    about->close();
+    flushDeletes();
+    EXPECT_TRUE(about.isNull());
+    app_->_AppleAbout_Action();
+    EXPECT_NE(AboutWindow::instance(), nullptr);
+    EXPECT_TRUE(app_->_checkForUpdate_Action());
+    setBundleResourcesFolder(QString());
+}
+
+TEST_F(AppTest, ClosingTheLastWindowQuitsAndWritesThePreferences) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    app_->_MenuNew_Action();
+    QPointer<TestDocumentWindow> first = created_.at(0);
+    QPointer<TestDocumentWindow> second = created_.at(1);
+    app_->smyMsg(QStringLiteral("a notice does not keep the program running"));
+    QPointer<QWidget> notice = app_->frontWindow();
+
+    QTimer::singleShot(0, first, [first] { first->close(); });
+    QTimer::singleShot(10, second, [second] { second->close(); });
+    const QObject guard;
+    QTimer::singleShot(20000, &guard, [] { QCoreApplication::exit(1); }); // never quit
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    EXPECT_TRUE(notice.isNull());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(app_->windowList().isEmpty());
+    EXPECT_TRUE(readPrefs().startsWith("ESBWords = 0\n"));
+}

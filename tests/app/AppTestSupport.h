@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/DocumentWindow.h"
+#include "app/Menu.h"
+#include "prefs/PrefsTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// A document window that records what the application asks of it.
+class TestDocumentWindow : public DocumentWindow {
+public:
+    QStringList loads; // "loadAllDB <path>", "loadAll <path>", "OpenList <path>"
+    int enablingPasses = 0;
+    std::function<void()> onEnable;
+
+    using MenuTarget::addMenuHandler;
+
+    void loadAllDB(const QString& path) override { loads << QStringLiteral("loadAllDB ") + path; }
+    void loadAll(const QString& path) override { loads << QStringLiteral("loadAll ") + path; }
+    void OpenList(const QString& path) override { loads << QStringLiteral("OpenList ") + path; }
+    void enableMenuItems() override {
+        ++enablingPasses;
+        if (onEnable) {
+            onEnable();
+        }
+    }
+};
+
+// A fresh application object per test, with its preferences in a temporary folder, a fixed
+// font list and test document windows.
+class AppTest : public PrefsFolderTest {
+protected:
+    void SetUp() override {
+        PrefsFolderTest::SetUp();
+        app_ = std::make_unique<App>();
+        app_->setFontSource([this] { return fonts_; });
+        app_->setDocumentFactory([this] {
+            auto* window = new TestDocumentWindow; // deletes itself when closed
+            created_.append(window);
+            return window;
+        });
+        app_->_ApplicationAddMenuHandlers();
+    }
+
+    void TearDown() override {
+        closeAllWindows();
+        app_.reset();
+        PrefsFolderTest::TearDown();
+    }
+
+    static void closeAllWindows() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isWindow() && w->testAttribute(Qt::WA_DeleteOnClose)) {
+                w->close();
+            }
+        }
+        flushDeletes();
+    }
+
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString prefsPath() const { return path(kPrefsFile); }
+    void writePrefs(const QByteArray& text) const { writeFile(kPrefsFile, text); }
+    QByteArray readPrefs() const { return readFile(kPrefsFile); }
+
+    TestDocumentWindow* lastCreated() const {
+        return created_.isEmpty() ? nullptr : created_.last().data();
+    }
+
+    const QString kPrefsFile = QStringLiteral("Kestrane Prefs");
+    QStringList fonts_{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif")};
+    std::unique_ptr<App> app_;
+    QList<QPointer<TestDocumentWindow>> created_;
+};

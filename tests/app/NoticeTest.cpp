@@ -1,0 +1,113 @@
+#include "AppTestSupport.h"
+
+#include "app/MsgWindow.h"
+#include "framework/Messages.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+QList<MsgWindow*> notices() {
+    QList<MsgWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* msg = qobject_cast<MsgWindow*>(w)) {
+            found << msg;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(AppTest, NoticeIsASmallYellowWindowOverTheFrontWindow) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    DocumentWindow* document = lastCreated();
+    document->setGeometry(200, 150, 640, 480);
+    const QString longText = QString(2000, QLatin1Char('x'));
+    app_->smyMsg(longText);
+
+    ASSERT_EQ(notices().size(), 1);
+    MsgWindow* notice = notices().first();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->size(), QSize(300, 100)); // a long text does not enlarge it
+    EXPECT_EQ(notice->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(notice->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(notice->palette().color(QPalette::Window), QColor(255, 234, 24));
+    EXPECT_EQ(notice->StaticText1()->text(), longText);
+    EXPECT_EQ(notice->StaticText1()->geometry(), QRect(10, 10, 280, 80));
+    EXPECT_TRUE(notice->StaticText1()->wordWrap());
+    EXPECT_EQ(notice->frameGeometry().center(), document->frameGeometry().center());
+    EXPECT_TRUE(notice->Timer1()->isActive());
+    EXPECT_TRUE(notice->Timer1()->isSingleShot());
+    EXPECT_EQ(notice->Timer1()->interval(), 10000);
+    // Listed like any other window, under its title.
+    EXPECT_EQ(app_->frontWindow(), notice);
+    app_->EnableMenuItems();
+    EXPECT_EQ(WindowopenWindows(0)->text(), QStringLiteral("Untitled"));
+    EXPECT_EQ(WindowopenWindows(1)->text(), QStringLiteral("Untitled 1"));
+}
+
+TEST_F(AppTest, NoticeClosesOnAClickOrWhenItsTimeIsUpAndTheMenusFollow) {
+    app_->Event_Open();
+    app_->smyMsg(QStringLiteral("first"));
+    QPointer<MsgWindow> clicked = notices().first();
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(150, 50));
+    EXPECT_FALSE(clicked->isVisible());
+    // The window list no longer shows it, without waiting for another event.
+    EXPECT_FALSE(WindowopenWindows(0)->isVisible());
+    flushDeletes();
+    EXPECT_TRUE(clicked.isNull());
+
+    app_->smyMsg(QStringLiteral(""));
+    QPointer<MsgWindow> timed = notices().first();
+    EXPECT_TRUE(timed->StaticText1()->text().isEmpty());
+    timed->Timer1_Action();
+    flushDeletes();
+    EXPECT_TRUE(timed.isNull());
+}
+
+TEST_F(AppTest, TwoNoticesAreIndependentAndADeactivatedOneHidesUntilItsTimeIsUp) {
+    app_->Event_Open();
+    app_->smyMsg(QStringLiteral("one"));
+    QPointer<MsgWindow> first = notices().first();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    app_->smyMsg(QStringLiteral("two"));
+    ASSERT_EQ(notices().size(), 2);
+    QPointer<MsgWindow> second = notices().at(notices().at(0) == first ? 1 : 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+
+    EXPECT_FALSE(first->isVisible()); // hidden, still open, its timer still running
+    EXPECT_TRUE(first->Timer1()->isActive());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(app_->windowList(), QList<QWidget*>{second.data()});
+
+    QTest::mouseClick(second, Qt::LeftButton);
+    flushDeletes();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible()); // it does not come back by itself
+}
+
+TEST_F(AppTest, NoticeFromAnotherThreadIsPostedAndTheCallerGoesOn) {
+    app_->Event_Open();
+    std::thread worker([] { framework::notice(QStringLiteral("from the worker")); });
+    worker.join(); // would never return if the call waited for the main thread
+    EXPECT_TRUE(notices().isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices().first()->StaticText1()->text(), QStringLiteral("from the worker"));
+}
+
+TEST_F(AppTest, NoticeTextIsShownAsWritten) {
+    app_->Event_Open();
+    framework::notice(QStringLiteral("<b>Words of length 1</b> & more"));
+    ASSERT_EQ(notices().size(), 1);
+    QLabel* label = notices().first()->StaticText1();
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QStringLiteral("<b>Words of length 1</b> & more"));
+}

@@ -1,0 +1,113 @@
+#include "files/FileTypes.h"
+#include "../framework/AppleDoubleBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using framework::MacFileCodes;
+
+TEST(FileTypes, SetHoldsTheSixTypesInBuildOrder) {
+    FileTypes::_Initialize();
+    struct Row {
+        const char* name;
+        const char* ext;
+        const char* type;
+        const char* creator;
+    };
+    const std::vector<Row> expected = {
+        {"text", "", "TEXT", "R*ch"},       {"any", "", "????", "????"},
+        {"mine", "", "TEXT", "Yvet"},       {"prefs", "", "pref", "Yvet"},
+        {"Puzzle", "zovi", "Zovi", "Yvet"}, {"NewPuzzle", "RezI", "ZovI", "Yvet"},
+    };
+    const auto& set = FileTypes::all();
+    ASSERT_EQ(set.size(), expected.size());
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        EXPECT_EQ(set[i].name, QLatin1String(expected[i].name));
+        EXPECT_EQ(set[i].extensions, QLatin1String(expected[i].ext)) << expected[i].name;
+        EXPECT_EQ(set[i].macType, QLatin1String(expected[i].type)) << expected[i].name;
+        EXPECT_EQ(set[i].macCreator, QLatin1String(expected[i].creator)) << expected[i].name;
+    }
+    EXPECT_EQ(&FileTypes::Puzzle(), FileTypes::named(QStringLiteral("Puzzle")));
+    EXPECT_EQ(&FileTypes::NewPuzzle(), FileTypes::named(QStringLiteral("NewPuzzle")));
+    EXPECT_EQ(FileTypes::named(QStringLiteral("puzzle")), nullptr);
+}
+
+TEST(FileTypes, DialogFiltersOfferBothPuzzleKindsOrEveryFile) {
+    EXPECT_EQ(FileTypes::dialogFilter({&FileTypes::Puzzle(), &FileTypes::NewPuzzle()}),
+              QStringLiteral("Puzzle, NewPuzzle (*.zovi *.RezI)"));
+    EXPECT_EQ(FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))}),
+              QStringLiteral("any (*)"));
+}
+
+namespace {
+
+struct RecognitionCase {
+    const char* what;
+    QString name;
+    std::function<void(const QString& path)> setUp;
+    std::optional<MacFileCodes> expected;
+};
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+std::optional<MacFileCodes> codes(const char* type, const char* creator) {
+    return MacFileCodes{QString::fromLatin1(type), QString::fromLatin1(creator)};
+}
+
+} // namespace
+
+TEST(FileTypes, RecognisesDocumentsByStampSidecarHeaderThenExtension) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    bool attributesWork = true;
+    const auto stamp = [&](const char* type, const char* creator) {
+        return [&attributesWork, type, creator](const QString& path) {
+            writeFile(path, "plain text");
+            attributesWork =
+                attributesWork && framework::writeMacFileCodes(path, *codes(type, creator));
+        };
+    };
+    const auto plain = [](const QString& path) { writeFile(path, "plain text"); };
+    const auto sidecar = [](const QString& path) {
+        writeFile(path, "plain text");
+        writeFile(framework::appleDoubleSidecarPath(path),
+                  AppleDoubleBuilder().finderInfo("Zovi", "Yvet").bytes());
+    };
+    const auto sqlite = [](const QString& path) {
+        writeFile(path, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\1'));
+    };
+
+    const std::vector<RecognitionCase> cases = {
+        {"attribute", "a", stamp("ZovI", "Yvet"), codes("ZovI", "Yvet")},
+        {"attribute wins over extension", "b.RezI", stamp("TEXT", "ttxt"), codes("TEXT", "ttxt")},
+        {"attribute keeps its letter case", "c", stamp("ZOVI", "yvet"), codes("ZOVI", "yvet")},
+        {"sidecar", "d", sidecar, codes("Zovi", "Yvet")},
+        {"SQLite header", "e", sqlite, codes("ZovI", "Yvet")},
+        {"SQLite header wins over extension", "f.zovi", sqlite, codes("ZovI", "Yvet")},
+        {"database extension", "g.RezI", plain, codes("ZovI", "Yvet")},
+        {"older document extension", "h.zovi", plain, codes("Zovi", "Yvet")},
+        {"extension in the wrong case", "i.rezi", plain, std::nullopt},
+        {"other extension", "j.txt", plain, std::nullopt},
+        {"no extension", "k", plain, std::nullopt},
+        {"missing file", "l.zovi", [](const QString&) {}, std::nullopt},
+        {"folder named like a document", "m.RezI", [](const QString& path) { QDir().mkpath(path); },
+         std::nullopt},
+    };
+    for (const RecognitionCase& c : cases) {
+        const QString path = QDir(dir.path()).filePath(c.name);
+        c.setUp(path);
+        if (!attributesWork) {
+            GTEST_SKIP() << "file system refuses user extended attributes";
+        }
+        EXPECT_EQ(FileTypes::macCodesOf(path), c.expected) << c.what;
+    }
+}
