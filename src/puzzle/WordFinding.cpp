@@ -153,14 +153,23 @@ void Puzzle::Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QC
     const WordBox box = wordBox(t, c1, r1, c2, r2, offset);
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
-    g.setPen(QPen(colour, box.penWidth));
+    QPen pen(colour, box.penWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    g.setPen(pen);
     g.setBrush(Qt::NoBrush);
     g.translate(box.centre);
     g.rotate(box.rotation * 180.0 / std::numbers::pi);
-    // The corner size is the full width of the corner's ellipse; Qt takes its radius.
-    const double radius = box.cornerSize / 2.0;
-    g.drawRoundedRect(QRectF(-box.length / 2.0, -box.thickness / 2.0, box.length, box.thickness),
-                      radius, radius);
+    // The corners' ellipses are as high as the box (the corner size is their full width and
+    // height), so the outline is two straight sides between two half circles. It is drawn
+    // piece by piece: the antialiased rasterizer's cost grows with the area a shape spans,
+    // which for one long box at an angle is many times its outline.
+    const double r = box.cornerSize / 2.0;
+    const double straight = box.length / 2.0 - r;
+    g.drawLine(QPointF(-straight, -r), QPointF(straight, -r));
+    g.drawLine(QPointF(-straight, r), QPointF(straight, r));
+    constexpr int kHalfTurn = 180 * 16; // arcs are in sixteenths of a degree, 0 at 3 o'clock
+    g.drawArc(QRectF(straight - r, -r, 2 * r, 2 * r), -kHalfTurn / 2, kHalfTurn);
+    g.drawArc(QRectF(-straight - r, -r, 2 * r, 2 * r), kHalfTurn / 2, kHalfTurn);
     g.restore();
 }
 
