@@ -42,9 +42,7 @@ struct DrawResult {
     QImage p;
     // The cell size, also kept as the puzzle's tSize.
     int GSIZE = 0;
-    // Picture size minus canvas size (negative when the canvas is larger). Set unless the
-    // drawing failed before the picture was made.
-    bool scrollRangesSet = false;
+    // The scroll ranges: picture size minus canvas size, negative when the canvas is larger.
     int hsbMax = 0;
     int vsbMax = 0;
 };

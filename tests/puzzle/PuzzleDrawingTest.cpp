@@ -128,6 +128,19 @@ TEST_F(PuzzleDrawing, ACellSizeBelowOneEndsInTheNoticeAndABlankPicture) {
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
+TEST_F(PuzzleDrawing, AFailureWhileBoxingEndsInTheNoticeAndNoHalfDrawnPicture) {
+    const auto z = placedPuzzle();
+    z->setNumberOfWords(3); // one word more than the puzzle holds
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const DrawResult r = z->drawIt(s);
+    EXPECT_EQ(r.p.size(), QSize(1, 1));
+    EXPECT_EQ(r.GSIZE, textHeight()) << "the cell size was set before the failure";
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("Ran out of memory. Unable to complete.")});
+}
+
 struct MaskedCase {
     const char* name;
     QString row3;
