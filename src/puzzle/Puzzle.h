@@ -1,6 +1,7 @@
 #pragma once
 
 #include "puzzle/CoShuffle.h"
+#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleRun.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
@@ -15,10 +16,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+class QImage;
 class QObject;
+class QPainter;
 
 // Cell codes of both grids.
 inline constexpr char32_t kEmptyCell = 0;        // free: a word letter or a fill letter goes here
@@ -73,7 +77,30 @@ public:
     int getTSize() const { return tSize_; }
     void setTSize(int size) { tSize_ = size; }
     QColor CBlack() const { return CBlack_; }
+    void setCBlack(const QColor& colour) { CBlack_ = colour; } // the window's text colour
     QColor cRed() const { return cRed_; }
+
+    // ---- Drawing (main thread). Boxes, letters and backdrop go through a QPainter, so the
+    // window's picture, exported pictures and printed pages share this code.
+    // Renders the whole puzzle into a new picture and sets the cell size. Shows its own
+    // failures (a notice) and then hands back a blank picture.
+    DrawResult drawIt(const DrawSettings& settings);
+    // Backdrop and letters into g from the vertical offset, in g's current font (see
+    // letterFont), with the cell size of the last drawIt. Answers the position just below
+    // the puzzle; 0 after a failure, which it shows itself.
+    int dodrawit(QPainter& g, int offset, const DrawSettings& settings);
+    // Boxes every placed word where it was placed, in textColour, for a grid drawn from
+    // offset. Shows its own missing-record and out-of-bounds failures.
+    void showCorrectWords(QPainter& g, int offset, const QColor& textColour);
+    // Boxes the word that starts at the cell and runs in the direction.
+    void doBox(const QString& word, int column, int row, int direction, const QColor& colour,
+               QPainter& g, int offset) const;
+    // Boxes every occurrence of word in red in the window's picture p, after boxing the
+    // previously highlighted word's occurrences again in the text colour.
+    void HiLiteSingleWord(const QString& word, QImage& p);
+    // Whether word reads in the display grid from the cell in some direction; the first such
+    // direction, when there is one, goes to direction.
+    bool checkWordForCMM(int column, int row, const QString& word, int& direction) const;
 
     // Writes text into the solution grid along a reading order, over any cell; text beyond
     // the last cell is dropped.
@@ -128,6 +155,17 @@ protected:
     RunOutcome doIt(RunFlags& flags, const PlacementHook& afterPlacement, QString& alertText);
     char32_t fillLetter(bool useWordLetters, CaseMode mode);
 
+    // Whether word lies in the display grid from the cell in the direction. False for a
+    // start or end cell outside the grid or a direction outside 0..7.
+    bool foundWord(const QString& word, int column, int row, int direction) const;
+    // Boxes the occurrences of word (all, or the first) in the text colour or in red, at
+    // offset 0; answers how many it boxed.
+    int FindWords(const QString& word, bool findAll, QPainter& g, bool textColour) const;
+    // The duplicate check: every occurrence of every placed word in red.
+    void FindAllWords(QPainter& g) const;
+    void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
+                int offset) const;
+
 private:
     struct WordSpan {
         std::size_t start = 0; // in letters_
@@ -137,6 +175,8 @@ private:
     std::size_t cellIndex(int column, int row) const;
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
+    bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
+    void drawHandPlaced(QPainter& g, const SortedList& wordList) const;
     void takeOut(int i);
 
     int width_ = 0;
@@ -158,6 +198,8 @@ private:
 
     std::u32string randomfill_;   // the words' letters, as often as they occur
     std::u32string selectedfill_; // the allowed fill characters
+
+    QString lastHiliteWord_;
 
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;

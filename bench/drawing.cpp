@@ -1,0 +1,108 @@
+// Drawing benchmark: one generated 50 x 50 puzzle drawn into a new window picture per
+// iteration, with the solution and the duplicate check on, at two letter sizes.
+#include "framework/Random.h"
+#include "puzzle/Puzzle.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Words of 3 to 10 random capitals from a fixed seed, longest first as the generator takes them.
+std::vector<QString> randomWords(std::size_t count, std::uint64_t seed) {
+    std::mt19937_64 engine(seed);
+    std::uniform_int_distribution<int> length(3, 10);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::vector<QString> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        QString word;
+        for (int k = length(engine); k > 0; --k) {
+            word += QChar(u'A' + letter(engine));
+        }
+        words.push_back(word);
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return words;
+}
+
+// A real puzzle: laid by the generator and filled.
+Puzzle& generatedPuzzle() {
+    static const std::unique_ptr<Puzzle> z = [] {
+        framework::seedRandom(7);
+        PuzzleSettings s;
+        s.width = 50;
+        s.height = 50;
+        s.directions = {true, true, true, true, true, true, true, true};
+        s.caseMode = CaseMode::Upper;
+        s.words = randomWords(150, 7);
+        s.fillLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        std::unique_ptr<Puzzle> puzzle = Puzzle::create(s, false);
+        RunFlags flags;
+        flags.beginRun();
+        const RunResult result = puzzle->Event_Run(flags);
+        FillSettings fill;
+        fill.caseMode = CaseMode::Upper;
+        fill.fillUsed = false;
+        if (!puzzle->finishRun(result, QStringLiteral("bench"), false, fill)) {
+            std::abort();
+        }
+        return puzzle;
+    }();
+    return *z;
+}
+
+void drawPuzzle(benchmark::State& state, bool solution) {
+    // drawIt changes only the cell size, which every iteration sets the same.
+    Puzzle& z = generatedPuzzle();
+    DrawSettings s;
+    s.theFont = QStringLiteral("DejaVu Sans");
+    s.theFontSize = static_cast<int>(state.range(0));
+    s.theFontSpacing = s.theFontSize;
+    s.showSolution = solution;
+    s.checkDuplicates = solution;
+    s.canvasWidth = 600;
+    s.canvasHeight = 500;
+    qint64 pixels = 0;
+    for (auto _ : state) {
+        const DrawResult r = z.drawIt(s);
+        pixels = static_cast<qint64>(r.p.width()) * r.p.height();
+        benchmark::DoNotOptimize(r.p.constBits());
+    }
+    state.counters["words"] = z.getnumberofwords();
+    state.counters["pixels"] = static_cast<double>(pixels);
+}
+
+// The letters alone, for comparison.
+void BM_drawIt_50x50_letters(benchmark::State& state) {
+    drawPuzzle(state, false);
+}
+
+void BM_drawIt_50x50_solution(benchmark::State& state) {
+    drawPuzzle(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_drawIt_50x50_letters)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drawIt_50x50_solution)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // Pictures and fonts need a GUI application; no display is used.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

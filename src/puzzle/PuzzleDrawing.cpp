@@ -1,0 +1,193 @@
+// Rendering a puzzle: the window's picture, and the backdrop and letters for any painter.
+#include "PuzzleDrawing.h"
+
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+namespace {
+
+// The window's picture, in the raster engine's own format: antialiased letters and boxes draw
+// about six times faster than at 16 bits per pixel.
+constexpr QImage::Format kPictureFormat = QImage::Format_RGB32;
+
+// Beyond these a picture is refused rather than attempted.
+constexpr std::int64_t kMaxPictureSide = 32767;
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 27; // 512 MB
+
+QImage whitePicture(QSize size) {
+    QImage picture(size, kPictureFormat);
+    if (picture.isNull()) {
+        throw std::bad_alloc();
+    }
+    picture.fill(Qt::white);
+    return picture;
+}
+
+} // namespace
+
+QFont letterFont(const QString& family, int pixelSize) {
+    QFont font(family);
+    if (pixelSize > 0) {
+        font.setPixelSize(pixelSize);
+    }
+    return font;
+}
+
+int cellSize(int textHeight, int fontSpacing, int fontSize) {
+    const std::int64_t t = std::int64_t{textHeight} + fontSpacing - fontSize;
+    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) {
+        throw framework::OutOfBoundsException(QStringLiteral("cell size %1").arg(t));
+    }
+    return static_cast<int>(t);
+}
+
+QSize pictureSize(int width, int height, int tSize) {
+    if (width < 1 || height < 1 || tSize < 1) {
+        return {};
+    }
+    const std::int64_t w = (std::int64_t{width} + 2) * tSize;
+    const std::int64_t h = (std::int64_t{height} + 2) * tSize;
+    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+        return {};
+    }
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+int puzzleBottom(int y0, int height, int tSize) {
+    return truncToInt(static_cast<double>(y0) + (static_cast<double>(height) + 2.0) * tSize);
+}
+
+int truncToInt(double v) {
+    // Casting a real outside the Int32 range (or not a number) is undefined.
+    if (!std::isfinite(v) || v <= -2147483649.0 || v >= 2147483648.0) {
+        throw framework::OutOfBoundsException(
+            QStringLiteral("%1 is outside the integer range").arg(v));
+    }
+    return static_cast<int>(v);
+}
+
+QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWidth,
+                   double areaHeight, int picScale) {
+    if (picture.isEmpty() || !(areaWidth > 0) || !(areaHeight > 0)) {
+        throw framework::OutOfBoundsException(QStringLiteral("empty backdrop or grid area"));
+    }
+    const double w = picture.width();
+    const double h = picture.height();
+    const double m = std::max(w / areaWidth, h / areaHeight);
+    const double dw = (w / m) * (picScale / 100.0);
+    const double dh = (h / m) * (picScale / 100.0);
+    const int x = truncToInt((areaWidth - dw) / 2.0 + areaLeft);
+    const int y = truncToInt((areaHeight - dh) / 2.0 + areaTop);
+    return {x, y, truncToInt(dw), truncToInt(dh)};
+}
+
+DrawResult Puzzle::drawIt(const DrawSettings& s) {
+    DrawResult result;
+    if (s.isLoading) {
+        return result;
+    }
+    result.changed = true;
+    try {
+        result.p = whitePicture(QSize(1, 1));
+        const QFont font = letterFont(s.theFont, s.theFontSize);
+        const QFontMetrics metrics(font, &result.p);
+        tSize_ = cellSize(metrics.height(), s.theFontSpacing, s.theFontSize);
+        result.GSIZE = tSize_;
+
+        const QSize size = pictureSize(width_, height_, tSize_);
+        if (size.isEmpty()) {
+            throw framework::OutOfBoundsException(QStringLiteral("no picture for this cell size"));
+        }
+        // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle.
+        QImage picture = whitePicture(size);
+        {
+            QPainter g(&picture);
+            g.setFont(font);
+            dodrawit(g, 0, s);
+            if (s.showSolution) {
+                if (s.checkDuplicates) {
+                    FindAllWords(g);
+                }
+                // Over the red boxes, so only the extra occurrences stay red.
+                showCorrectWords(g, 0, s.theTextColour);
+            }
+            if (s.wordList != nullptr) {
+                drawHandPlaced(g, *s.wordList);
+            }
+        }
+        result.p = std::move(picture);
+    } catch (...) {
+        framework::notice(DrawTexts::kRanOutOfMemory);
+    }
+    // The ranges always describe the picture handed back.
+    result.hsbMax = result.p.width() - s.canvasWidth;
+    result.vsbMax = result.p.height() - s.canvasHeight;
+    return result;
+}
+
+int Puzzle::dodrawit(QPainter& g, int offset, const DrawSettings& s) {
+    try {
+        const int t = tSize_;
+        if (t < 1) {
+            throw framework::NilObjectException(QStringLiteral("no cell size yet"));
+        }
+        if (s.maskValid && !s.maskBD.isNull()) {
+            const QRect where = backdropRect(s.maskBD.size(), t, static_cast<double>(offset) + t,
+                                             static_cast<double>(t) * width_,
+                                             static_cast<double>(t) * height_, s.picScale);
+            if (where.width() > 0 && where.height() > 0) {
+                g.save();
+                g.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                g.drawImage(where, s.maskBD);
+                g.restore();
+            }
+        }
+
+        g.setPen(s.theTextColour);
+        const double ascent = g.fontMetrics().ascent();
+        QString text;
+        for (int r = 0; r < height_; ++r) {
+            const int y = truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
+            for (int c = 0; c < width_; ++c) {
+                const char32_t code = dgrid_[cellIndex(c, r)];
+                // A masked cell leaves the backdrop visible; an unfilled one has no text.
+                if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
+                    continue;
+                }
+                text = QString::fromUcs4(&code, 1);
+                g.drawText(truncToInt((c + 1.4) * t), y, text);
+            }
+        }
+        return puzzleBottom(offset, height_, t);
+    } catch (...) {
+        framework::alert(DrawTexts::kNilInDodrawit);
+        return 0;
+    }
+}
+
+void Puzzle::drawHandPlaced(QPainter& g, const SortedList& wordList) const {
+    for (int i = 0; i < wordList.GetNumber(); ++i) {
+        if (!wordList.IsWordMarked(i)) {
+            continue;
+        }
+        const QString word = wordList.GetWord(i);
+        int column = 0;
+        int row = 0;
+        int direction = 0;
+        wordList.GetCoords(i, column, row, direction);
+        // A mark whose cells no longer spell the word draws nothing.
+        if (foundWord(word, column, row, direction)) {
+            doBox(word, column, row, direction, cRed_, g, 0);
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class SortedList;
+
+// What drawing reads from its document at the moment it draws. The window builds one for
+// its picture; printing and picture export build one for their own painter.
+struct DrawSettings {
+    bool isLoading = false; // a document reader is running: draw nothing
+
+    QString theFont;         // letter font family
+    int theFontSize = 12;    // letter size in pixels (72 units per inch)
+    int theFontSpacing = 12; // cell spacing: the cell is text height + spacing - size
+    QColor theTextColour = Qt::black;
+
+    bool maskValid = false;
+    QImage maskBD;      // backdrop picture; null when there is none
+    int picScale = 100; // backdrop scale in percent
+
+    bool showSolution = false;    // "Show solution"
+    bool checkDuplicates = false; // "Check for duplicates"
+
+    // The display list, for the words placed by hand; none reads as an empty list.
+    const SortedList* wordList = nullptr;
+
+    // The visible area of the window's canvas, for the scroll ranges.
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+};
+
+// A new window picture and what goes with it, for the window to apply.
+struct DrawResult {
+    // False only while a document is loading: the window changes nothing.
+    bool changed = false;
+    // The new picture: white under the puzzle. After a failure, a blank 1 x 1 picture.
+    QImage p;
+    // The cell size, also kept as the puzzle's tSize.
+    int GSIZE = 0;
+    // The scroll ranges: picture size minus canvas size, negative when the canvas is larger.
+    int hsbMax = 0;
+    int vsbMax = 0;
+};
+
+namespace DrawTexts {
+inline const QString kRanOutOfMemory = QStringLiteral("Ran out of memory. Unable to complete.");
+inline const QString kNilInDodrawit = QStringLiteral("Nil object in dodrawIt");
+} // namespace DrawTexts
+
+// The letter font: the family at a pixel size, so a cell measures the same on screen and
+// on a page scaled to 72 units per inch. A size below 1 keeps the family's default size.
+QFont letterFont(const QString& family, int pixelSize);
+
+// Cell size from the font's text height, the spacing and the font size.
+int cellSize(int textHeight, int fontSpacing, int fontSize);
+
+// The drawn puzzle: the grid with a one-cell margin all round. Empty when it cannot be
+// made (a cell size or grid below one, or larger than a picture may be).
+QSize pictureSize(int width, int height, int tSize);
+
+// The vertical position just below a puzzle drawn from y0.
+int puzzleBottom(int y0, int height, int tSize);
+
+// Where a backdrop of the given size goes in a grid area: fitted keeping its aspect ratio,
+// scaled by picScale percent and centred. Throws framework::OutOfBoundsException for an
+// empty picture or area, or a placement outside the integer range.
+QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWidth,
+                   double areaHeight, int picScale);
+
+// Integer part of a real, truncating; throws framework::OutOfBoundsException when it is not
+// a finite number within the Int32 range.
+int truncToInt(double v);

@@ -1,0 +1,238 @@
+// Finding words in the display grid and boxing them.
+#include "WordFinding.h"
+
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+#include "framework/Text.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleDrawing.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace {
+
+// Rotations of a box, in radians as the box drawing has always used them.
+constexpr double kVertical = 1.570796327;
+constexpr double kHorizontal = 0.0;
+constexpr double kDownRight = 0.785398164; // top-left to bottom-right
+constexpr double kDownLeft = 2.356194491;  // top-right to bottom-left
+
+int checkedCell(std::int64_t v) {
+    if (v < INT32_MIN || v > INT32_MAX) {
+        throw framework::OutOfBoundsException(QStringLiteral("word end outside the grid"));
+    }
+    return static_cast<int>(v);
+}
+
+void checkDirection(int direction) {
+    if (direction < 0 || direction >= kDirectionCount) {
+        throw framework::OutOfBoundsException(QStringLiteral("direction %1").arg(direction));
+    }
+}
+
+} // namespace
+
+BoxEnds boxEnds(int column, int row, int direction, int length) {
+    checkDirection(direction);
+    const auto d = static_cast<std::size_t>(direction);
+    const std::int64_t steps = std::int64_t{length} - 1;
+    const int ce = checkedCell(column + kDirX[d] * steps);
+    const int re = checkedCell(row + kDirY[d] * steps);
+    // Up, up-right, left and up-left start from the far end, so a word gets the same box
+    // whichever end it is read from.
+    switch (direction) {
+    case 0:
+    case 1:
+    case 6:
+    case 7:
+        return {ce, re, column, row};
+    default:
+        return {column, row, ce, re};
+    }
+}
+
+WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0) {
+    const double td = t;
+    const double dc = static_cast<double>(c1) - c2;
+    const double dr = static_cast<double>(r1) - r2;
+    WordBox box;
+    if (c1 == c2) {
+        box.length = std::abs(dr) * td + td;
+        box.rotation = kVertical;
+    } else if (r1 == r2) {
+        box.length = std::abs(dc) * td + td;
+        box.rotation = kHorizontal;
+    } else {
+        box.length = std::sqrt(td * td * (dc * dc + dr * dr)) + td;
+        box.rotation = c1 < c2 ? kDownRight : kDownLeft;
+    }
+    box.thickness = 0.75 * td;
+    box.cornerSize = box.thickness;
+    box.penWidth = td / 30.0 + 1.0;
+    box.centre = QPoint(truncToInt(((static_cast<double>(c1) + c2) / 2.0 + 1.66) * td),
+                        truncToInt(((static_cast<double>(r1) + r2) / 2.0 + 1.66) * td + y0));
+    return box;
+}
+
+bool Puzzle::foundCodes(std::u32string_view word, int column, int row, int direction) const {
+    if (word.empty() || direction < 0 || direction >= kDirectionCount) {
+        return false;
+    }
+    if (column < 0 || column >= width_ || row < 0 || row >= height_) {
+        return false;
+    }
+    const auto d = static_cast<std::size_t>(direction);
+    const int dx = kDirX[d];
+    const int dy = kDirY[d];
+    const auto last = static_cast<std::int64_t>(word.size()) - 1;
+    const std::int64_t ce = column + dx * last;
+    const std::int64_t re = row + dy * last;
+    if (ce < 0 || ce >= width_ || re < 0 || re >= height_) {
+        return false;
+    }
+    // The end cell first: most candidates fail there without walking the word.
+    if (word.back() != dgrid_[cellIndex(static_cast<int>(ce), static_cast<int>(re))]) {
+        return false;
+    }
+    int c = column;
+    int r = row;
+    for (std::size_t k = 0; k + 1 < word.size(); ++k) {
+        if (word[k] != dgrid_[cellIndex(c, r)]) {
+            return false;
+        }
+        c += dx;
+        r += dy;
+    }
+    return true;
+}
+
+bool Puzzle::foundWord(const QString& word, int column, int row, int direction) const {
+    return foundCodes(framework::toCodePoints(word), column, row, direction);
+}
+
+int Puzzle::FindWords(const QString& word, bool findAll, QPainter& g, bool textColour) const {
+    if (word.isEmpty()) {
+        framework::alert(FindTexts::kNullWord);
+        return 0;
+    }
+    const std::u32string codes = framework::toCodePoints(word);
+    const QColor colour = textColour ? CBlack_ : cRed_;
+    int count = 0;
+    for (int c = 0; c < width_; ++c) {
+        for (int r = 0; r < height_; ++r) {
+            if (codes.front() != dgrid_[cellIndex(c, r)]) {
+                continue;
+            }
+            for (int d = 0; d < kDirectionCount; ++d) {
+                if (foundCodes(codes, c, r, d)) {
+                    doBox(word, c, r, d, colour, g, 0);
+                    ++count;
+                    if (!findAll) {
+                        return count;
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
+
+void Puzzle::doBox(const QString& word, int column, int row, int direction, const QColor& colour,
+                   QPainter& g, int offset) const {
+    const BoxEnds ends = boxEnds(column, row, direction, framework::Len(word));
+    Hilite(g, tSize_, ends.c1, ends.r1, ends.c2, ends.r2, colour, offset);
+}
+
+void Puzzle::Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
+                    int offset) const {
+    const WordBox box = wordBox(t, c1, r1, c2, r2, offset);
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(colour, box.penWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    g.setPen(pen);
+    g.setBrush(Qt::NoBrush);
+    g.translate(box.centre);
+    g.rotate(box.rotation * 180.0 / std::numbers::pi);
+    // The corners' ellipses are as high as the box (the corner size is their full width and
+    // height), so the outline is two straight sides between two half circles. It is drawn
+    // piece by piece: the antialiased rasterizer's cost grows with the area a shape spans,
+    // which for one long box at an angle is many times its outline.
+    const double r = box.cornerSize / 2.0;
+    const double straight = box.length / 2.0 - r;
+    g.drawLine(QPointF(-straight, -r), QPointF(straight, -r));
+    g.drawLine(QPointF(-straight, r), QPointF(straight, r));
+    constexpr int kHalfTurn = 180 * 16; // arcs are in sixteenths of a degree, 0 at 3 o'clock
+    g.drawArc(QRectF(straight - r, -r, 2 * r, 2 * r), -kHalfTurn / 2, kHalfTurn);
+    g.drawArc(QRectF(-straight - r, -r, 2 * r, 2 * r), kHalfTurn / 2, kHalfTurn);
+    g.restore();
+}
+
+void Puzzle::FindAllWords(QPainter& g) const {
+    for (int i = 0; i < numberOfWords_; ++i) {
+        if (i >= static_cast<int>(wordList_.size())) {
+            throw framework::OutOfBoundsException(QStringLiteral("wordList %1").arg(i));
+        }
+        const QString& word = wordList_[static_cast<std::size_t>(i)];
+        const int count = FindWords(word, true, g, false);
+        if (count == 0) {
+            framework::alert(FindTexts::kWordNotFound + word);
+        } else if (count > 1) {
+            framework::beep();
+        }
+    }
+}
+
+void Puzzle::showCorrectWords(QPainter& g, int offset, const QColor& textColour) {
+    const auto upperPlaced = static_cast<long long>(lettersPlaced_.size()) - 1;
+    const auto upperWords = static_cast<long long>(wordList_.size()) - 1;
+    int i = 0;
+    const auto numbers = [&] {
+        return QStringLiteral("%1 %2 %3").arg(i).arg(upperPlaced).arg(upperWords);
+    };
+    try {
+        for (; i < numberOfWords_; ++i) {
+            if (i > upperPlaced || i > upperWords) {
+                throw framework::OutOfBoundsException();
+            }
+            const std::optional<PopLetter> first =
+                lettersPlaced_[static_cast<std::size_t>(i)].first();
+            if (!first) {
+                throw framework::NilObjectException();
+            }
+            doBox(wordList_[static_cast<std::size_t>(i)], first->xpos, first->ypos,
+                  first->direction, textColour, g, offset);
+        }
+    } catch (const framework::NilObjectException&) {
+        framework::alert(FindTexts::kNilInShowCorrectWords + numbers());
+    } catch (const framework::OutOfBoundsException&) {
+        framework::alert(FindTexts::kOutOfBoundsInShowCorrectWords + numbers());
+    }
+}
+
+void Puzzle::HiLiteSingleWord(const QString& word, QImage& p) {
+    if (!p.isNull()) {
+        QPainter g(&p);
+        if (!lastHiliteWord_.isEmpty()) {
+            FindWords(lastHiliteWord_, true, g, true);
+        }
+        FindWords(word, true, g, false);
+    }
+    lastHiliteWord_ = word;
+}
+
+bool Puzzle::checkWordForCMM(int column, int row, const QString& word, int& direction) const {
+    const std::u32string codes = framework::toCodePoints(word);
+    for (int d = 0; d < kDirectionCount; ++d) {
+        if (foundCodes(codes, column, row, d)) {
+            direction = d;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,332 @@
+// Rendering a puzzle with a real font on the offscreen platform: the window's picture, the
+// solution and duplicate boxes, hand-placed words, highlighting, the backdrop and drawing
+// from an offset. Needs a QGuiApplication, so it has its own main.
+#include "DrawingTestSupport.h"
+
+#include "framework/Messages.h"
+#include "puzzle/PuzzleDrawing.h"
+#include "puzzle/SortedList.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using testsupport::FindingPuzzle;
+
+namespace {
+
+const QString kFont = QStringLiteral("DejaVu Sans");
+constexpr int kFontSize = 20;
+const QColor kBlue(0, 0, 255);
+
+// CAT is placed in row 0 and occurs again in row 2; DOG is placed in row 4; the first two
+// cells of row 3 are masked.
+const QStringList kRows{QStringLiteral("CATBDF"), QStringLiteral("GHJKLM"),
+                        QStringLiteral("NCATPS"), QStringLiteral("  VXYO"),
+                        QStringLiteral("DOGUIE")};
+
+std::unique_ptr<FindingPuzzle> placedPuzzle(const QStringList& rows = kRows) {
+    auto z = FindingPuzzle::make(rows);
+    z->place(QStringLiteral("CAT"), 0, 0, 2);
+    z->place(QStringLiteral("DOG"), 0, 4, 2);
+    z->setCBlack(kBlue);
+    return z;
+}
+
+DrawSettings look() {
+    DrawSettings s;
+    s.theFont = kFont;
+    s.theFontSize = kFontSize;
+    s.theFontSpacing = kFontSize;
+    s.theTextColour = kBlue;
+    return s;
+}
+
+int textHeight() {
+    return QFontMetrics(letterFont(kFont, kFontSize)).height();
+}
+
+bool isWhite(QColor c) {
+    return c.red() > 245 && c.green() > 245 && c.blue() > 245;
+}
+bool isRed(QColor c) {
+    return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+}
+bool isBlue(QColor c) {
+    return c.blue() > 180 && c.red() < 80 && c.green() < 80;
+}
+
+int countPixels(const QImage& image, QRect area, const std::function<bool(QColor)>& matches) {
+    int n = 0;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            n += matches(image.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+int notWhite(const QImage& image, QRect area) {
+    return countPixels(image, area, [](QColor c) { return !isWhite(c); });
+}
+
+// Where the boxes of a horizontal word in grid row r lie, and nothing of another row's box.
+QRect rowBand(const QImage& p, int t, int r) {
+    return QRect(0, (r * 10 + 12) * t / 10, p.width(), 9 * t / 10);
+}
+
+} // namespace
+
+class PuzzleDrawing : public ::testing::Test {
+protected:
+    framework::ScopedMessageCapture messages;
+};
+
+TEST_F(PuzzleDrawing, SizesThePictureByTheCellSizeAndSetsTheScrollRanges) {
+    const auto z = placedPuzzle();
+    DrawSettings s = look();
+    s.theFontSpacing = kFontSize + 3;
+    s.canvasWidth = 100;
+    s.canvasHeight = 1000;
+    const DrawResult r = z->drawIt(s);
+
+    const int t = textHeight() + 3;
+    ASSERT_TRUE(r.changed);
+    EXPECT_EQ(r.GSIZE, t);
+    EXPECT_EQ(z->getTSize(), t);
+    EXPECT_EQ(r.p.size(), QSize(8 * t, 7 * t)) << "the grid and a one-cell margin";
+    EXPECT_EQ(r.hsbMax, 8 * t - 100);
+    EXPECT_EQ(r.vsbMax, 7 * t - 1000) << "a canvas larger than the picture stays negative";
+    EXPECT_TRUE(messages.notices().isEmpty());
+
+    // While a document loads nothing changes, not even the cell size.
+    s.isLoading = true;
+    s.theFontSpacing = kFontSize + 9;
+    EXPECT_FALSE(z->drawIt(s).changed);
+    EXPECT_EQ(z->getTSize(), t);
+}
+
+TEST_F(PuzzleDrawing, ACellSizeBelowOneEndsInTheNoticeAndABlankPicture) {
+    const auto z = placedPuzzle();
+    DrawSettings s = look();
+    s.theFontSpacing = -textHeight();
+    s.canvasWidth = 50;
+    const DrawResult r = z->drawIt(s);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.GSIZE, -kFontSize);
+    EXPECT_EQ(r.p.size(), QSize(1, 1));
+    EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
+    EXPECT_EQ(r.hsbMax, 1 - 50);
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("Ran out of memory. Unable to complete.")});
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+TEST_F(PuzzleDrawing, AFailureWhileBoxingEndsInTheNoticeAndNoHalfDrawnPicture) {
+    const auto z = placedPuzzle();
+    z->setNumberOfWords(3); // one word more than the puzzle holds
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const DrawResult r = z->drawIt(s);
+    EXPECT_EQ(r.p.size(), QSize(1, 1));
+    EXPECT_EQ(r.GSIZE, textHeight()) << "the cell size was set before the failure";
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("Ran out of memory. Unable to complete.")});
+}
+
+struct MaskedCase {
+    const char* name;
+    QString row3;
+    bool inkExpected;
+};
+
+class MaskedCells : public PuzzleDrawing, public ::testing::WithParamInterface<MaskedCase> {};
+
+TEST_P(MaskedCells, WhiteBackgroundAndNoInkWhereCellsAreMasked) {
+    QStringList rows = kRows;
+    rows[3] = GetParam().row3;
+    const auto z = placedPuzzle(rows);
+    const DrawResult r = z->drawIt(look());
+    const int t = r.GSIZE;
+    const QImage& p = r.p;
+
+    EXPECT_EQ(notWhite(p, QRect(0, 0, p.width(), t)), 0) << "top margin";
+    EXPECT_EQ(notWhite(p, QRect(0, 0, t, p.height())), 0) << "left margin";
+    EXPECT_GT(notWhite(p, QRect(3 * t, t, t, t)), 0) << "the letter of cell (2, 0)";
+    // Cells (0, 3) and (1, 3) with the letters' overhang to the right.
+    const int ink = notWhite(p, QRect(t, 4 * t, 23 * t / 10, t));
+    EXPECT_EQ(ink > 0, GetParam().inkExpected) << ink;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaskedCells,
+                         ::testing::Values(MaskedCase{"masked", QStringLiteral("  VXYO"), false},
+                                           MaskedCase{"letters", QStringLiteral("WZVXYO"), true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct SolutionCase {
+    const char* name;
+    bool showSolution;
+    bool checkDuplicates;
+    bool redInRow2;
+    bool boxInRow0;
+    int beeps;
+};
+
+class SolutionBoxes : public PuzzleDrawing, public ::testing::WithParamInterface<SolutionCase> {};
+
+TEST_P(SolutionBoxes, PlacedWordsInTheTextColourAndOnlyExtraOccurrencesInRed) {
+    const SolutionCase& c = GetParam();
+    const auto z = placedPuzzle();
+    DrawSettings s = look();
+    s.showSolution = c.showSolution;
+    s.checkDuplicates = c.checkDuplicates;
+    const DrawResult r = z->drawIt(s);
+    const int t = r.GSIZE;
+    const QImage& p = r.p;
+
+    EXPECT_EQ(countPixels(p, rowBand(p, t, 2), isRed) > 0, c.redInRow2);
+    EXPECT_EQ(countPixels(p, rowBand(p, t, 0), isRed), 0) << "the solution box covers the red one";
+    EXPECT_EQ(countPixels(p, rowBand(p, t, 4), isRed), 0);
+    // The box's rounded left end, left of the first letter.
+    const QRect leftEnd(11 * t / 10, 0, t / 4, p.height());
+    EXPECT_EQ(countPixels(p, leftEnd & rowBand(p, t, 0), isBlue) > 0, c.boxInRow0);
+    EXPECT_EQ(messages.beeps(), c.beeps) << "one beep for the word found twice";
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolutionBoxes,
+    ::testing::Values(SolutionCase{"solution_and_duplicates", true, true, true, true, 1},
+                      SolutionCase{"solution_only", true, false, false, true, 0},
+                      SolutionCase{"duplicates_without_solution", false, true, false, false, 0},
+                      SolutionCase{"neither", false, false, false, false, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PuzzleDrawing, HandPlacedWordsAreBoxedInRedOnlyWhileTheyStillRead) {
+    const auto z = placedPuzzle();
+    SortedList list;
+    list.Add(QStringLiteral("DOG"), {});
+    list.Add(QStringLiteral("VXZ"), {}); // the grid reads VXY there now
+    list.Add(QStringLiteral("GHJ"), {}); // left from a larger grid
+    list.Add(QStringLiteral("KLM"), {}); // not marked
+    list.CleanAlpha();
+    list.MarkWord(QStringLiteral("DOG"), 0, 4, 2);
+    list.MarkWord(QStringLiteral("VXZ"), 2, 3, 2);
+    list.MarkWord(QStringLiteral("GHJ"), 40, 1, 2);
+    DrawSettings s = look();
+    s.wordList = &list;
+    const DrawResult r = z->drawIt(s);
+    const int t = r.GSIZE;
+
+    EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 4), isRed), 0);
+    EXPECT_EQ(countPixels(r.p, rowBand(r.p, t, 3), isRed), 0);
+    EXPECT_EQ(countPixels(r.p, rowBand(r.p, t, 1), isRed), 0);
+    EXPECT_TRUE(messages.notices().isEmpty());
+}
+
+TEST_F(PuzzleDrawing, HighlightingRedrawsThePreviousWordInTheTextColour) {
+    const auto z = placedPuzzle();
+    QImage p = z->drawIt(look()).p;
+    const int t = z->getTSize();
+    const auto redIn = [&](int row) { return countPixels(p, rowBand(p, t, row), isRed); };
+
+    z->HiLiteSingleWord(QStringLiteral("CAT"), p);
+    EXPECT_GT(redIn(0), 0);
+    EXPECT_GT(redIn(2), 0) << "every occurrence";
+    EXPECT_EQ(redIn(4), 0);
+
+    z->HiLiteSingleWord(QStringLiteral("DOG"), p);
+    EXPECT_EQ(redIn(0), 0);
+    EXPECT_EQ(redIn(2), 0);
+    EXPECT_GT(redIn(4), 0);
+    const QRect leftEnd(11 * t / 10, 0, t / 4, p.height());
+    EXPECT_GT(countPixels(p, leftEnd & rowBand(p, t, 0), isBlue), 0) << "CAT now in CBlack";
+
+    z->HiLiteSingleWord(QStringLiteral("DOG"), p);
+    EXPECT_GT(redIn(4), 0) << "the same word again stays red";
+}
+
+struct BackdropCase {
+    const char* name;
+    bool maskValid;
+    bool withPicture;
+    int scale;
+    QPoint inside;  // green when the backdrop is drawn
+    QPoint outside; // always white
+};
+
+class Backdrop : public PuzzleDrawing, public ::testing::WithParamInterface<BackdropCase> {};
+
+// A 10 x 10 grid of masked cells with cells of 30: a 400 x 200 backdrop goes to (30, 105),
+// 300 x 150 at full scale, (105, 142) 150 x 75 at half scale.
+TEST_P(Backdrop, DrawnByThePlacementRuleOnlyWhileTheMaskIsInForce) {
+    const BackdropCase& c = GetParam();
+    const auto z = FindingPuzzle::make(QStringList(10, QString(10, u' ')));
+    DrawSettings s = look();
+    s.theFontSpacing = 30 - textHeight() + kFontSize;
+    s.maskValid = c.maskValid;
+    if (c.withPicture) {
+        s.maskBD = QImage(400, 200, QImage::Format_RGB32);
+        s.maskBD.fill(Qt::green);
+    }
+    s.picScale = c.scale;
+    const DrawResult r = z->drawIt(s);
+    ASSERT_EQ(r.GSIZE, 30);
+
+    const bool drawn = c.maskValid && c.withPicture;
+    const QColor in = r.p.pixelColor(c.inside);
+    EXPECT_EQ(in.green() > 200 && in.red() < 50, drawn) << in.name().toStdString();
+    EXPECT_TRUE(isWhite(r.p.pixelColor(c.outside)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Backdrop,
+    ::testing::Values(BackdropCase{"full_top_edge", true, true, 100, {180, 107}, {180, 102}},
+                      BackdropCase{"full_bottom_edge", true, true, 100, {320, 252}, {320, 257}},
+                      BackdropCase{"half", true, true, 50, {107, 144}, {102, 144}},
+                      BackdropCase{"half_far_corner", true, true, 50, {252, 214}, {252, 219}},
+                      BackdropCase{"mask_off", false, true, 100, {180, 180}, {180, 102}},
+                      BackdropCase{"no_picture", true, false, 100, {180, 180}, {180, 102}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PuzzleDrawing, DodrawitDrawsTheSameLettersFromAnOffset) {
+    const auto z = placedPuzzle();
+    const DrawSettings s = look();
+    const QImage p = z->drawIt(s).p;
+    const int t = z->getTSize();
+
+    QImage page(p.width(), p.height() + 100, p.format());
+    page.fill(Qt::white);
+    QPainter g(&page);
+    g.setFont(letterFont(s.theFont, s.theFontSize));
+    EXPECT_EQ(z->dodrawit(g, 100, s), 100 + 7 * t);
+    g.end();
+    EXPECT_EQ(page.copy(0, 100, p.width(), p.height()), p);
+    EXPECT_EQ(notWhite(page, QRect(0, 0, page.width(), 100)), 0);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+TEST_F(PuzzleDrawing, DodrawitBeforeAnyCellSizeReportsAndAnswersZero) {
+    const auto z = placedPuzzle();
+    QImage page(50, 50, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter g(&page);
+    EXPECT_EQ(z->dodrawit(g, 100, look()), 0);
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in dodrawIt")});
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

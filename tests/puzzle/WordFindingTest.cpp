@@ -1,0 +1,238 @@
+// Geometry of the drawn puzzle and its word boxes, and finding words in the display grid.
+#include "DrawingTestSupport.h"
+
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+#include "puzzle/PuzzleDrawing.h"
+#include "puzzle/WordFinding.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+using testsupport::FindingPuzzle;
+
+TEST(DrawingGeometry, CellSizePictureSizeAndBottom) {
+    EXPECT_EQ(cellSize(15, 20, 12), 23);
+    EXPECT_EQ(pictureSize(10, 8, 23), QSize(276, 230));
+    EXPECT_EQ(puzzleBottom(100, 8, 23), 330);
+    EXPECT_EQ(puzzleBottom(0, 8, 23), 230);
+
+    // No picture for a cell or grid below one, nor one beyond what a picture may be.
+    EXPECT_TRUE(pictureSize(10, 8, 0).isEmpty());
+    EXPECT_TRUE(pictureSize(10, 8, -5).isEmpty());
+    EXPECT_TRUE(pictureSize(0, 8, 23).isEmpty());
+    EXPECT_TRUE(pictureSize(10, 0, 23).isEmpty());
+    EXPECT_TRUE(pictureSize(4096, 4096, 23).isEmpty());
+    EXPECT_TRUE(pictureSize(10, 8, INT_MAX).isEmpty());
+
+    EXPECT_THROW(cellSize(INT_MAX, INT_MAX, 0), framework::OutOfBoundsException);
+    EXPECT_THROW(puzzleBottom(0, INT_MAX, INT_MAX), framework::OutOfBoundsException);
+}
+
+struct BackdropCase {
+    const char* name;
+    QSize picture;
+    int scale;
+    QRect expected;
+};
+
+class BackdropPlacement : public ::testing::TestWithParam<BackdropCase> {};
+
+// A 10 x 10 grid with cells of 30 drawn from offset 0: the area starts at (30, 30).
+TEST_P(BackdropPlacement, FitsScalesAndCentresInTheGridArea) {
+    const BackdropCase& c = GetParam();
+    EXPECT_EQ(backdropRect(c.picture, 30, 30, 300, 300, c.scale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackdropPlacement,
+    ::testing::Values(BackdropCase{"wide_full", {400, 200}, 100, {30, 105, 300, 150}},
+                      BackdropCase{"wide_half", {400, 200}, 50, {105, 142, 150, 75}},
+                      BackdropCase{"wide_zero", {400, 200}, 0, {180, 180, 0, 0}},
+                      BackdropCase{"tall_full", {100, 300}, 100, {130, 30, 100, 300}},
+                      BackdropCase{"small_grows", {10, 10}, 100, {30, 30, 300, 300}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(BackdropPlacementFailures, EmptyPictureOrAreaOrHugeScaleIsAFailureNotGarbage) {
+    EXPECT_THROW(backdropRect(QSize(0, 0), 30, 30, 300, 300, 100), framework::OutOfBoundsException);
+    EXPECT_THROW(backdropRect(QSize(400, 200), 0, 0, 0, 0, 100), framework::OutOfBoundsException);
+    EXPECT_THROW(backdropRect(QSize(400, 200), 0, 0, 300, 0, 100), framework::OutOfBoundsException);
+    EXPECT_THROW(backdropRect(QSize(400, 200), 30, 30, 300, 300, INT_MAX),
+                 framework::OutOfBoundsException);
+}
+
+struct BoxCase {
+    const char* name;
+    int column, row, direction, letters, t, y0;
+    BoxEnds ends;
+    double length;
+    double rotation;
+    QPoint centre;
+};
+
+class WordBoxes : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(WordBoxes, EndsAndGeometry) {
+    const BoxCase& c = GetParam();
+    const BoxEnds ends = boxEnds(c.column, c.row, c.direction, c.letters);
+    EXPECT_EQ(ends, c.ends);
+    const WordBox box = wordBox(c.t, ends.c1, ends.r1, ends.c2, ends.r2, c.y0);
+    EXPECT_NEAR(box.length, c.length, 0.005);
+    EXPECT_DOUBLE_EQ(box.rotation, c.rotation);
+    EXPECT_EQ(box.centre, c.centre);
+    EXPECT_DOUBLE_EQ(box.thickness, 0.75 * c.t);
+    EXPECT_DOUBLE_EQ(box.cornerSize, box.thickness);
+    EXPECT_DOUBLE_EQ(box.penWidth, c.t / 30.0 + 1.0);
+}
+
+// Each word appears twice: read from one end and from the other; both give the same box.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordBoxes,
+    ::testing::Values(
+        BoxCase{"right", 2, 3, 2, 5, 30, 0, {2, 3, 6, 3}, 150, 0.0, {169, 139}},
+        BoxCase{"left", 6, 3, 6, 5, 30, 0, {2, 3, 6, 3}, 150, 0.0, {169, 139}},
+        BoxCase{"right_offset", 2, 3, 2, 5, 30, 100, {2, 3, 6, 3}, 150, 0.0, {169, 239}},
+        BoxCase{"down", 1, 1, 4, 3, 20, 0, {1, 1, 1, 3}, 60, 1.570796327, {53, 73}},
+        BoxCase{"up", 1, 3, 0, 3, 20, 0, {1, 1, 1, 3}, 60, 1.570796327, {53, 73}},
+        BoxCase{"down_right", 0, 0, 3, 4, 30, 0, {0, 0, 3, 3}, 157.28, 0.785398164, {94, 94}},
+        BoxCase{"up_left", 3, 3, 7, 4, 30, 0, {0, 0, 3, 3}, 157.28, 0.785398164, {94, 94}},
+        BoxCase{"down_left", 3, 0, 5, 4, 30, 0, {3, 0, 0, 3}, 157.28, 2.356194491, {94, 94}},
+        BoxCase{"up_right", 0, 3, 1, 4, 30, 0, {3, 0, 0, 3}, 157.28, 2.356194491, {94, 94}},
+        BoxCase{"one_letter", 2, 2, 2, 1, 30, 0, {2, 2, 2, 2}, 30, 1.570796327, {109, 109}},
+        BoxCase{"one_letter_up", 2, 2, 0, 1, 30, 0, {2, 2, 2, 2}, 30, 1.570796327, {109, 109}},
+        BoxCase{"cell_23", 0, 0, 2, 2, 23, 0, {0, 0, 1, 0}, 46, 0.0, {49, 38}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WordBoxFailures, DirectionOutsideTheEightIsOutOfBounds) {
+    EXPECT_THROW(boxEnds(0, 0, 8, 3), framework::OutOfBoundsException);
+    EXPECT_THROW(boxEnds(0, 0, -1, 3), framework::OutOfBoundsException);
+}
+
+namespace {
+
+// CAT reads right and down from (0, 1); LEVEL reads from both ends of row 0.
+const QStringList kRows{QStringLiteral("LEVELQ"), QStringLiteral("CATSUW"),
+                        QStringLiteral("AHIJKM"), QStringLiteral("TNPRYZ")};
+
+class WordFinding : public ::testing::Test {
+protected:
+    std::unique_ptr<FindingPuzzle> z = FindingPuzzle::make(kRows);
+    QImage picture{200, 200, QImage::Format_RGB32};
+    framework::ScopedMessageCapture messages;
+};
+
+} // namespace
+
+struct FoundCase {
+    const char* name;
+    const char16_t* word;
+    int column, row, direction;
+    bool found;
+};
+
+class FoundWord : public WordFinding, public ::testing::WithParamInterface<FoundCase> {};
+
+TEST_P(FoundWord, MatchesExactlyWithinTheGrid) {
+    const FoundCase& c = GetParam();
+    EXPECT_EQ(z->foundWord(QString::fromUtf16(c.word), c.column, c.row, c.direction), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FoundWord,
+    ::testing::Values(FoundCase{"right", u"CAT", 0, 1, 2, true},
+                      FoundCase{"down", u"CAT", 0, 1, 4, true},
+                      FoundCase{"palindrome_backwards", u"LEVEL", 4, 0, 6, true},
+                      FoundCase{"one_letter", u"Q", 5, 0, 3, true},
+                      FoundCase{"wrong_direction", u"CAT", 0, 1, 3, false},
+                      FoundCase{"other_case", u"cat", 0, 1, 2, false},
+                      FoundCase{"end_below_grid", u"LEVEL", 0, 0, 4, false},
+                      FoundCase{"end_right_of_grid", u"CATSUWX", 0, 1, 2, false},
+                      // Letters that match the grid once inside it, from a start outside.
+                      FoundCase{"start_left_of_grid", u"XCA", -1, 1, 2, false},
+                      FoundCase{"start_below_grid", u"XTA", 0, 4, 0, false},
+                      FoundCase{"direction_8", u"CAT", 0, 1, 8, false},
+                      FoundCase{"empty_word", u"", 0, 1, 2, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(WordFinding, FindWordsCountsEveryOccurrenceFromEitherEnd) {
+    QPainter g(&picture);
+    EXPECT_EQ(z->FindWords(QStringLiteral("LEVEL"), true, g, false), 2) << "a palindrome twice";
+    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), true, g, false), 2);
+    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), false, g, false), 1) << "stops at the first";
+    EXPECT_EQ(z->FindWords(QStringLiteral("cat"), true, g, false), 0);
+    EXPECT_EQ(z->FindWords(QStringLiteral("SUW"), true, g, false), 1) << "up to the last column";
+    EXPECT_TRUE(messages.alerts().isEmpty());
+
+    EXPECT_EQ(z->FindWords(QString(), true, g, false), 0);
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Null word in FindWords")});
+}
+
+TEST_F(WordFinding, DuplicateCheckBeepsOncePerRepeatedWordAndReportsAMissingOne) {
+    z->place(QStringLiteral("LEVEL"), 0, 0, 2);
+    z->place(QStringLiteral("DOG"), 0, 0, 2);
+    z->place(QStringLiteral("SUW"), 3, 1, 2);
+    z->place(QStringLiteral("CAT"), 0, 1, 2);
+    QPainter g(&picture);
+    z->FindAllWords(g);
+    EXPECT_EQ(messages.beeps(), 2);
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral(
+                                     "Internal error: a word in the puzzle was not found: DOG")});
+}
+
+TEST_F(WordFinding, CheckWordForCmmTakesTheLowestDirection) {
+    int direction = 7;
+    EXPECT_TRUE(z->checkWordForCMM(0, 1, QStringLiteral("CAT"), direction));
+    EXPECT_EQ(direction, 2) << "right before down";
+    EXPECT_TRUE(z->checkWordForCMM(4, 0, QStringLiteral("LEVEL"), direction));
+    EXPECT_EQ(direction, 6);
+
+    direction = 5;
+    EXPECT_FALSE(z->checkWordForCMM(0, 1, QStringLiteral("CAB"), direction));
+    EXPECT_FALSE(z->checkWordForCMM(9, 9, QStringLiteral("CAT"), direction));
+    EXPECT_FALSE(z->checkWordForCMM(0, 1, QString(), direction));
+    EXPECT_EQ(direction, 5) << "unchanged when no direction fits";
+}
+
+struct ShowCorrectCase {
+    const char* name;
+    int numberOfWords; // after placing CAT (and a second record when asked)
+    bool emptyStack;
+    int direction;
+    QString alert;
+};
+
+class ShowCorrectWordsFailures : public WordFinding,
+                                 public ::testing::WithParamInterface<ShowCorrectCase> {};
+
+TEST_P(ShowCorrectWordsFailures, ReportTheIndexAndBothUpperBounds) {
+    const ShowCorrectCase& c = GetParam();
+    z->place(QStringLiteral("LEVEL"), 0, 0, 2);
+    z->place(QStringLiteral("CAT"), 0, 1, c.direction);
+    if (c.emptyStack) {
+        z->lettersPlaced()[1] = StackLetter(1);
+    }
+    z->setNumberOfWords(c.numberOfWords);
+    QPainter g(&picture);
+    z->showCorrectWords(g, 0, Qt::black);
+    if (c.alert.isEmpty()) {
+        EXPECT_TRUE(messages.alerts().isEmpty());
+    } else {
+        EXPECT_EQ(messages.alerts(), QStringList{c.alert});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowCorrectWordsFailures,
+    ::testing::Values(ShowCorrectCase{"all_placed", 2, false, 2, {}},
+                      ShowCorrectCase{"more_words_than_records", 3, false, 2,
+                                      QStringLiteral("Out of bounds in showCorrectWords 2 1 1")},
+                      ShowCorrectCase{"empty_record", 2, true, 2,
+                                      QStringLiteral("Nil object showCorrectWords1 1 1")},
+                      ShowCorrectCase{"bad_direction", 2, false, 9,
+                                      QStringLiteral("Out of bounds in showCorrectWords 1 1 1")}),
+    [](const auto& p) { return std::string(p.param.name); });
