@@ -510,6 +510,33 @@ TEST(Run, KilledBetweenPlacementsEndsPromptly) {
     EXPECT_TRUE(messages.notices().isEmpty());
 }
 
+// Only the first word, which fits nowhere: every candidate walks hundreds of locked letters
+// before its last letter is refused, so no placement (and no placement poll) comes for seconds.
+TEST(Run, KilledWhileNoWordCanBeLaidEndsPromptly) {
+    constexpr int kSide = 1000;
+    PuzzleSettings s = settings(kSide, kSide, {QString(kSide / 2 - 1, u'A') + u'B'});
+    s.useLocked = true;
+    s.locked = QString(kSide * kSide, u'A');
+    std::unique_ptr<Puzzle> z;
+    {
+        testsupport::SeededRandom random(14);
+        z = Puzzle::create(s, false);
+    }
+    ASSERT_TRUE(z);
+    auto flags = std::make_shared<RunFlags>();
+    flags->beginRun();
+    std::promise<RunResult> done;
+    z->Run(flags, [&](const RunResult& r) { done.set_value(r); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto start = std::chrono::steady_clock::now();
+    z->setKilled(true);
+    z->wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(done.get_future().get().outcome, RunOutcome::Killed);
+    EXPECT_EQ(flags->progressValue.load(), 0);
+    EXPECT_TRUE(flags->stopped.load());
+}
+
 TEST(Run, DestroyingARunningPuzzleEndsAndJoinsItsWorker) {
     auto flags = std::make_shared<RunFlags>();
     flags->beginRun();

@@ -106,11 +106,21 @@ TEST(CoShuffle, NeverTriesCellZeroFirstOnAxesOfTwoOrMore) {
 
 TEST(PuzzleConstructor, DrawsStartDirectionThenColumnsAndRowsPerWord) {
     const QString t = QStringLiteral("T");
-    framework::ScopedRandomScript script({0.0});
-    const auto z = Puzzle::create(settings(3, 2, {t, t, t}), false);
+    // On a 3-cell axis a draw below 0.5 swaps with position 1, from 0.5 on with position 2;
+    // each of the four axes below gets its own pattern, so taking the draws in any other
+    // order (rows first, all columns first, the start direction last) gives other orders.
+    framework::ScopedRandomScript script(
+        {0.3, 0.0, 0.0, 0.0, 0.9, 0.9, 0.9, 0.0, 0.9, 0.0, 0.9, 0.0, 0.9});
+    const auto z = Puzzle::create(settings(3, 3, {t, t}), false);
     ASSERT_TRUE(z);
-    EXPECT_EQ(script.drawn(), 1u + 3u * (3u + 2u));
-    EXPECT_EQ(z->getnumberofwords(), 3);
+    EXPECT_EQ(script.drawn(), 1u + 2u * (3u + 3u));
+    EXPECT_EQ(z->getnumberofwords(), 2);
+    EXPECT_EQ(z->shuffleGrid(0).get_Offset(), 2); // round(0.3 * 8)
+    EXPECT_EQ(toVector(z->shuffleGrid(0).X()), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(toVector(z->shuffleGrid(0).Y()), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(z->shuffleGrid(1).get_Offset(), 3);
+    EXPECT_EQ(toVector(z->shuffleGrid(1).X()), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(toVector(z->shuffleGrid(1).Y()), (std::vector<int>{2, 1, 0}));
 }
 
 struct StartCase {
