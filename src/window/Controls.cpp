@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPersistentModelIndex>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -363,6 +364,8 @@ ListBox::ListBox(QWidget* parent) : QTableWidget(parent), delegate_(new Delegate
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
     // Reported only after the editor has gone: the owner may rebuild every row then.
     connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] {
         if (!delegate_->committed.isValid()) {
@@ -419,6 +422,17 @@ QList<int> ListBox::selectedRowNumbers() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+    const int oldWidth = event->oldSize().width();
+    const int newWidth = event->size().width();
+    if (oldWidth > 0 && newWidth > 0 && oldWidth != newWidth) {
+        for (int c = 0; c + 1 < columnCount(); ++c) {
+            setColumnWidth(c, columnWidth(c) * newWidth / oldWidth);
+        }
+    }
+    QTableWidget::resizeEvent(event);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {

@@ -185,7 +185,8 @@ private:
     bool tracking_ = false;
 };
 
-// A list of rows and columns with a heading row. Each cell is plain or editable; the owner
+// A list of rows and columns with a heading row; the last column takes the width the others
+// leave. Each cell is plain or editable; the owner
 // may paint a cell's background, and hears of every finished edit once the editor has gone,
 // so it may rebuild the rows then.
 class ListBox : public QTableWidget {
@@ -216,6 +217,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The columns keep their shares of the width as the list grows or shrinks.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Delegate;

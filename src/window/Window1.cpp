@@ -596,9 +596,7 @@ void Window1::_CreateControls2() {
     ListBox1_->setHorizontalHeaderLabels({QStringLiteral("Words"), QStringLiteral("Clues")});
     place(ListBox1_, {12, 12, 238, 124});
     // Two columns of equal width; the user may resize them.
-    ListBox1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ListBox1_->horizontalHeader()->setStretchLastSection(true);
-    ListBox1_->setColumnWidth(0, ListBox1_->viewport()->width() / 2);
+    ListBox1_->setColumnWidth(0, (ListBox1_->width() - 2 * ListBox1_->frameWidth()) / 2);
     ListBox1_->verticalHeader()->setDefaultSectionSize(ListBox1_->fontMetrics().height() + 4);
     anchors_->add(ListBox1_, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     ListBox1_->setBackgroundPainter([this](QPainter& g, const QRect& cell, int row, int column) {
@@ -664,7 +662,7 @@ void Window1::Event_Open() {
 
     const App* app = App::instance();
     if (app == nullptr || !app->mPref) {
-        throw framework::NilObjectException(QStringLiteral("Nil object in Open"));
+        throw framework::NilObjectException(QStringLiteral("Nil object: no preferences store"));
     }
     const PrefContainer& prefs = *app->mPref;
     OnlyFillLetters = prefs.GetBoolean(PrefKeys::OnlyFillLetters);

@@ -118,3 +118,17 @@ TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(list.cell(0, 0), QStringLiteral("keep"));
 }
+
+TEST(ListBox, ColumnsKeepTheirSharesOfTheWidth) {
+    ListBox list;
+    list.setColumnCount(2);
+    list.resize(200, 100);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setColumnWidth(0, 60);
+    list.resize(400, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.columnWidth(0), 120);
+    EXPECT_EQ(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width())
+        << "the last column takes the rest";
+}
