@@ -218,6 +218,17 @@ void Window1::place(QWidget* control, const QRect& windowRect) {
     control->setGeometry(local);
 }
 
+void Window1::makeLengthBox(int index, QWidget* parent, QPoint topLeft) {
+    auto* element = new CBLength1Element(index, parent);
+    CBLength1_.at(static_cast<std::size_t>(index)) = element;
+    element->setObjectName(QStringLiteral("CBLength1"));
+    setTextSize(element, 8);
+    element->setText(lengthCaption(index));
+    place(element, {topLeft, kLengthBoxSize});
+    element->setChecked(true);
+    connectHandler(element, &QCheckBox::toggled, [this, index] { CBLength1_Action(index); });
+}
+
 void Window1::_CreateControls0() {
     Line2_ = new LineControl(content_);
     Line2_->setObjectName(QStringLiteral("Line2"));
@@ -326,15 +337,7 @@ void Window1::_CreateControls0() {
     place(GroupBox3_, {99, 266, 139, 106});
 
     for (const LengthBoxPlace& box : kFirstLengthBoxes) {
-        auto* element = new CBLength1Element(box.index, box.inGroup ? GroupBox3_ : page(2));
-        CBLength1_.at(static_cast<std::size_t>(box.index)) = element;
-        element->setObjectName(QStringLiteral("CBLength1"));
-        setTextSize(element, 8);
-        element->setText(lengthCaption(box.index));
-        place(element, {QPoint(box.left, box.top), kLengthBoxSize});
-        element->setChecked(true);
-        connectHandler(element, &QCheckBox::toggled,
-                       [this, i = box.index] { CBLength1_Action(i); });
+        makeLengthBox(box.index, box.inGroup ? GroupBox3_ : page(2), {box.left, box.top});
     }
 
     EditHeader_ = new QLineEdit(page(3));
@@ -421,18 +424,8 @@ void Window1::_CreateControls1() {
         toggle->setChecked(true);
     }
 
-    for (const LengthBoxPlace& box :
-         {LengthBoxPlace{15, 204, 351, false}, LengthBoxPlace{6, 170, 304, false}}) {
-        auto* element = new CBLength1Element(box.index, page(2));
-        CBLength1_.at(static_cast<std::size_t>(box.index)) = element;
-        element->setObjectName(QStringLiteral("CBLength1"));
-        setTextSize(element, 8);
-        element->setText(lengthCaption(box.index));
-        place(element, {QPoint(box.left, box.top), kLengthBoxSize});
-        element->setChecked(true);
-        connectHandler(element, &QCheckBox::toggled,
-                       [this, i = box.index] { CBLength1_Action(i); });
-    }
+    makeLengthBox(15, page(2), {204, 351});
+    makeLengthBox(6, page(2), {170, 304});
 
     WordCanvas_ = new Canvas(content_);
     WordCanvas_->setObjectName(QStringLiteral("WordCanvas"));

@@ -320,6 +320,8 @@ private:
     void _CreateControls1();
     void _CreateControls2();
     void runControlOpenEvents();
+    // One of the sixteen length boxes: created, registered, set, then connected.
+    void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
 
     // Places a control given in window coordinates inside its container.
     void place(QWidget* control, const QRect& windowRect);
