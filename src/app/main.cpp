@@ -1,9 +1,9 @@
 #include "App.h"
 #include "QuitSignals.h"
-#include "Window1.h"
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Plugins.h"
+#include "window/Window1.h"
 
 #include <QApplication>
 #include <QFile>

@@ -149,8 +149,9 @@ TEST(WordEntry, RefusedWordsShowTheirNotice) {
         EXPECT_EQ(doc.messages.beeps(), 1);
         EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"}) << "lists unchanged";
         EXPECT_EQ(wordsOf(doc.shown), QStringList{"bee"});
-        // Refused or not, the field is emptied and the puzzle goes out of date.
-        EXPECT_TRUE(change.clearEntryField && change.puzzleInvalidated && change.contentsChanged);
+        // The field keeps the refused word; the puzzle goes out of date all the same.
+        EXPECT_FALSE(change.clearEntryField);
+        EXPECT_TRUE(change.puzzleInvalidated && change.contentsChanged);
         EXPECT_FALSE(change.refillListBox);
     }
 }

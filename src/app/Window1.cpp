@@ -1,5 +1,0 @@
-#include "Window1.h"
-
-Window1::Window1() {
-    resize(640, 480);
-}

@@ -1,0 +1,459 @@
+#include "Controls.h"
+
+#include "app/BundlePictures.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPersistentModelIndex>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+// ---- LineControl
+
+LineControl::LineControl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineControl::setPoints(int x1, int y1, int x2, int y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    setGeometry(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    update();
+}
+
+void LineControl::paintEvent(QPaintEvent* /*event*/) {
+    QPainter g(this);
+    g.setPen(QPen(Qt::black, 1));
+    const QPoint origin = pos();
+    g.drawLine(QPoint(x1_, y1_) - origin, QPoint(x2_, y2_) - origin);
+}
+
+// ---- UpDownArrows
+
+namespace {
+
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 80;
+
+void drawArrowHead(QPainter& g, const QRectF& box, bool pointsUp, const QColor& colour) {
+    const double w = std::min(box.width() - 4.0, 7.0);
+    const double h = w / 2.0;
+    const QPointF c = box.center();
+    QPainterPath path;
+    if (pointsUp) {
+        path.moveTo(c.x() - w / 2, c.y() + h / 2);
+        path.lineTo(c.x() + w / 2, c.y() + h / 2);
+        path.lineTo(c.x(), c.y() - h / 2);
+    } else {
+        path.moveTo(c.x() - w / 2, c.y() - h / 2);
+        path.lineTo(c.x() + w / 2, c.y() - h / 2);
+        path.lineTo(c.x(), c.y() + h / 2);
+    }
+    path.closeSubpath();
+    g.fillPath(path, colour);
+}
+
+} // namespace
+
+UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    repeat_.setInterval(kRepeatDelayMs);
+    connect(&repeat_, &QTimer::timeout, this, [this] {
+        repeat_.setInterval(kRepeatIntervalMs);
+        fire();
+    });
+}
+
+void UpDownArrows::paintEvent(QPaintEvent* /*event*/) {
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double half = frame.height() / 2.0;
+    const QRectF top(frame.left(), frame.top(), frame.width(), half);
+    const QRectF bottom(frame.left(), frame.top() + half, frame.width(), half);
+    const QColor face = palette().color(QPalette::Button);
+    const QColor down = face.darker(125);
+    g.setPen(Qt::NoPen);
+    g.setBrush(pressed_ == Part::Up ? down : face);
+    g.drawRect(top);
+    g.setBrush(pressed_ == Part::Down ? down : face);
+    g.drawRect(bottom);
+    g.setBrush(Qt::NoBrush);
+    g.setPen(palette().color(QPalette::Mid));
+    g.drawRoundedRect(frame, 3, 3);
+    g.drawLine(QPointF(frame.left(), frame.top() + half),
+               QPointF(frame.right(), frame.top() + half));
+    const QColor ink = isEnabled() ? palette().color(QPalette::ButtonText)
+                                   : palette().color(QPalette::Disabled, QPalette::ButtonText);
+    drawArrowHead(g, top, true, ink);
+    drawArrowHead(g, bottom, false, ink);
+}
+
+void UpDownArrows::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = event->position().y() < height() / 2.0 ? Part::Up : Part::Down;
+    update();
+    fire();
+    repeat_.setInterval(kRepeatDelayMs);
+    repeat_.start();
+}
+
+void UpDownArrows::mouseReleaseEvent(QMouseEvent* /*event*/) {
+    repeat_.stop();
+    pressed_ = Part::None;
+    update();
+}
+
+void UpDownArrows::fire() {
+    if (pressed_ == Part::Up) {
+        emit up();
+    } else if (pressed_ == Part::Down) {
+        emit down();
+    }
+}
+
+// ---- BevelButton
+
+BevelButton::BevelButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void BevelButton::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void BevelButton::paintEvent(QPaintEvent* /*event*/) {
+    QPainter g(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const bool sunken = isDown() || isChecked();
+    QLinearGradient face(r.topLeft(), r.bottomLeft());
+    if (sunken) {
+        face.setColorAt(0, QColor(150, 150, 150));
+        face.setColorAt(1, QColor(185, 185, 185));
+    } else {
+        face.setColorAt(0, QColor(252, 252, 252));
+        face.setColorAt(1, QColor(214, 214, 214));
+    }
+    g.fillRect(r, face);
+    g.setPen(QColor(110, 110, 110));
+    g.drawRect(r);
+    // Light from the top left; a pressed button has it the other way round.
+    g.setPen(sunken ? QColor(120, 120, 120) : QColor(255, 255, 255));
+    g.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+    g.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+    if (!picture_.isNull()) {
+        const QSize room = r.adjusted(2, 2, -2, -2).size();
+        QPixmap shown = picture_;
+        if (shown.width() > room.width() || shown.height() > room.height()) {
+            shown = shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        if (!isEnabled()) {
+            g.setOpacity(0.4);
+        }
+        g.drawPixmap(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+        g.setOpacity(1.0);
+    }
+    if (hasFocus()) {
+        g.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        g.drawRect(r.adjusted(2, 2, -2, -2));
+    }
+}
+
+// ---- ProgressWheel
+
+namespace {
+constexpr int kWheelSpokes = 8;
+constexpr int kWheelStepMs = 100;
+} // namespace
+
+ProgressWheel::ProgressWheel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    turn_.setInterval(kWheelStepMs);
+    connect(&turn_, &QTimer::timeout, this, [this] {
+        step_ = (step_ + 1) % kWheelSpokes;
+        update();
+    });
+}
+
+void ProgressWheel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = QRectF(rect()).center();
+    const double outer = std::min(width(), height()) / 2.0 - 1.0;
+    const double inner = outer / 2.0;
+    for (int i = 0; i < kWheelSpokes; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / kWheelSpokes;
+        const int age = (step_ - i + kWheelSpokes) % kWheelSpokes;
+        QColor ink = palette().color(QPalette::WindowText);
+        ink.setAlphaF(1.0 - 0.8 * age / (kWheelSpokes - 1));
+        g.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
+        const QPointF dir(std::sin(angle), -std::cos(angle));
+        g.drawLine(c + dir * inner, c + dir * outer);
+    }
+}
+
+void ProgressWheel::showEvent(QShowEvent* event) {
+    turn_.start();
+    QWidget::showEvent(event);
+}
+
+void ProgressWheel::hideEvent(QHideEvent* event) {
+    turn_.stop();
+    QWidget::hideEvent(event);
+}
+
+// ---- WindowSplitter
+
+WindowSplitter::WindowSplitter(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::SplitHCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+int WindowSplitter::highestLeft() const {
+    const int parentWidth = parentWidget() != nullptr ? parentWidget()->width() : 0;
+    return std::max(minimumBefore_, parentWidth - minimumAfter_);
+}
+
+void WindowSplitter::paintEvent(QPaintEvent* /*event*/) {
+    // A small grip in the middle; the bar itself shows the window's background.
+    QPainter g(this);
+    const int cx = width() / 2;
+    const int cy = height() / 2;
+    g.setPen(palette().color(QPalette::Mid));
+    for (int dy = -6; dy <= 6; dy += 4) {
+        g.drawPoint(cx - 1, cy + dy);
+        g.drawPoint(cx + 1, cy + dy);
+    }
+}
+
+void WindowSplitter::enterEvent(QEnterEvent* event) {
+    emit mouseEntered();
+    QWidget::enterEvent(event);
+}
+
+void WindowSplitter::leaveEvent(QEvent* event) {
+    emit mouseExited();
+    QWidget::leaveEvent(event);
+}
+
+void WindowSplitter::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = true;
+        grabOffset_ = p.x();
+    }
+    emit mousePressed(p.x(), p.y());
+}
+
+void WindowSplitter::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) {
+        return;
+    }
+    const int wanted = mapToParent(event->position().toPoint()).x() - grabOffset_;
+    const int left = std::clamp(wanted, lowestLeft(), highestLeft());
+    if (left != x()) {
+        const int dx = left - x();
+        move(left, y());
+        emit splitterMoved(dx, 0);
+    }
+}
+
+void WindowSplitter::mouseReleaseEvent(QMouseEvent* event) {
+    dragging_ = false;
+    const QPoint p = event->position().toPoint();
+    emit mouseReleased(p.x(), p.y());
+}
+
+// ---- Canvas
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::paintEvent(QPaintEvent* /*event*/) {
+    if (paint_) {
+        QPainter g(this);
+        paint_(g);
+    }
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+    pressModifiers_ = event->modifiers();
+    pressIsContextual_ = event->button() == Qt::RightButton;
+    const QPoint p = event->position().toPoint();
+    tracking_ = mouseDown_ && mouseDown_(p.x(), p.y());
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+    if (tracking_ && (event->buttons() & Qt::LeftButton) && mouseDrag_) {
+        const QPoint p = event->position().toPoint();
+        mouseDrag_(p.x(), p.y());
+    }
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* /*event*/) {
+    tracking_ = false;
+}
+
+void Canvas::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (!contextMenu_) {
+        return;
+    }
+    QMenu menu(this);
+    if (contextMenu_(menu, event->pos().x(), event->pos().y()) && !menu.isEmpty()) {
+        QAction* chosen = menu.exec(event->globalPos());
+        if (chosen != nullptr && contextMenuAction_) {
+            contextMenuAction_(chosen);
+        }
+    }
+}
+
+// ---- ListBox
+
+class ListBox::Delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    BackgroundPainter background;
+    // The cell whose edit was committed and not yet reported.
+    mutable QPersistentModelIndex committed;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (background) {
+            painter->save();
+            background(*painter, option.rect, index.row(), index.column());
+            painter->restore();
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        committed = index;
+    }
+};
+
+ListBox::ListBox(QWidget* parent) : QTableWidget(parent), delegate_(new Delegate(this)) {
+    setItemDelegate(delegate_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setDragEnabled(false);
+    setSortingEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
+    // Reported only after the editor has gone: the owner may rebuild every row then.
+    connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (!delegate_->committed.isValid()) {
+            return;
+        }
+        const int row = delegate_->committed.row();
+        const int column = delegate_->committed.column();
+        delegate_->committed = QPersistentModelIndex();
+        QMetaObject::invokeMethod(
+            this, [this, row, column] { emit cellAction(row, column); }, Qt::QueuedConnection);
+    });
+}
+
+void ListBox::setBackgroundPainter(BackgroundPainter painter) {
+    delegate_->background = std::move(painter);
+}
+
+void ListBox::setCellType(int row, int column, CellType type) {
+    QTableWidgetItem* it = item(row, column);
+    if (it == nullptr) {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+            return;
+        }
+        it = new QTableWidgetItem; // owned by the table
+        setItem(row, column, it);
+    }
+    const Qt::ItemFlags flags = it->flags();
+    it->setFlags(type == TypeEditable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable);
+}
+
+ListBox::CellType ListBox::cellType(int row, int column) const {
+    const QTableWidgetItem* it = item(row, column);
+    return it != nullptr && (it->flags() & Qt::ItemIsEditable) ? TypeEditable : TypeDefault;
+}
+
+QString ListBox::cell(int row, int column) const {
+    const QTableWidgetItem* it = item(row, column);
+    return it != nullptr ? it->text() : QString();
+}
+
+void ListBox::editCellLater(int row, int column) {
+    QTimer::singleShot(0, this, [this, row, column] {
+        if (row < rowCount() && cellType(row, column) == TypeEditable) {
+            setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
+            editItem(item(row, column));
+        }
+    });
+}
+
+QList<int> ListBox::selectedRowNumbers() const {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+    const int oldWidth = event->oldSize().width();
+    const int newWidth = event->size().width();
+    if (oldWidth > 0 && newWidth > 0 && oldWidth != newWidth) {
+        for (int c = 0; c + 1 < columnCount(); ++c) {
+            setColumnWidth(c, columnWidth(c) * newWidth / oldWidth);
+        }
+    }
+    QTableWidget::resizeEvent(event);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    inputModifiers_ = event->modifiers();
+    QTableWidget::mousePressEvent(event);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    inputModifiers_ = event->modifiers();
+    QTableWidget::keyPressEvent(event);
+}
+
+// ---- Element classes
+
+CBLength1Element::CBLength1Element(int index, QWidget* parent) : QCheckBox(parent), index_(index) {}
+
+dirCheckElement::dirCheckElement(int index, QWidget* parent) : BevelButton(parent), index_(index) {
+    setCheckable(true);
+    setPicture(uparrow());
+}
+
+WindowTimer::WindowTimer(QObject* parent) : QTimer(parent) {
+    setInterval(50);
+}

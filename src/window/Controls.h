@@ -1,0 +1,268 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QMenu;
+class QAction;
+
+// Small controls of the document window that Qt has no ready-made equivalent for.
+
+// A one-pixel black line between two points given in its parent's coordinates. The widget
+// covers the line's bounding box and takes no mouse input.
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit LineControl(QWidget* parent = nullptr);
+
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+    void setPoints(int x1, int y1, int x2, int y2);
+    void setX1(int x) { setPoints(x, y1_, x2_, y2_); }
+    void setY1(int y) { setPoints(x1_, y, x2_, y2_); }
+    void setX2(int x) { setPoints(x1_, y1_, x, y2_); }
+    void setY2(int y) { setPoints(x1_, y1_, x2_, y); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int x1_ = 0;
+    int y1_ = 0;
+    int x2_ = 0;
+    int y2_ = 0;
+};
+
+// A pair of small up and down arrows stepping a number field. Holding an arrow repeats it.
+// Takes no keyboard focus.
+class UpDownArrows : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDownArrows(QWidget* parent = nullptr);
+
+signals:
+    void up();
+    void down();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Part { None, Up, Down };
+    void fire();
+
+    Part pressed_ = Part::None;
+    QTimer repeat_;
+};
+
+// A square bevel button showing a picture and no caption. Checkable buttons flip their
+// pressed state on every click by themselves and show it sunken.
+class BevelButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit BevelButton(QWidget* parent = nullptr);
+
+    void setPicture(const QPixmap& picture);
+    QPixmap picture() const { return picture_; }
+    QSize sizeHint() const override { return {28, 28}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+// A small turning wheel shown while work goes on in the background. Turns only while shown.
+class ProgressWheel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressWheel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QTimer turn_;
+    int step_ = 0;
+};
+
+// A vertical bar the user drags sideways. It keeps at least minimumBefore pixels of its
+// parent to its left and minimumAfter to its right, moves live and reports each move the
+// user makes with the distance moved. It holds no controls: its owner moves them.
+class WindowSplitter : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowSplitter(QWidget* parent = nullptr);
+
+    void setMinimumBefore(int pixels) { minimumBefore_ = pixels; }
+    void setMinimumAfter(int pixels) { minimumAfter_ = pixels; }
+    int minimumBefore() const { return minimumBefore_; }
+    int minimumAfter() const { return minimumAfter_; }
+    // The lowest and highest left edge the user can drag it to in its parent now.
+    int lowestLeft() const { return minimumBefore_; }
+    int highestLeft() const;
+
+signals:
+    void splitterMoved(int dx, int dy);
+    void mouseEntered();
+    void mouseExited();
+    void mousePressed(int x, int y);
+    void mouseReleased(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int minimumBefore_ = 0;
+    int minimumAfter_ = 0;
+    bool dragging_ = false;
+    int grabOffset_ = 0; // where in the bar the press happened
+};
+
+// A plain drawing surface whose painting, mouse presses, drags and contextual menu are
+// handled by its owner. The background is erased before each paint.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    using PaintHandler = std::function<void(QPainter&)>;
+    // Answers true to keep the mouse: drags are then reported until the button goes up.
+    using MouseDownHandler = std::function<bool(int x, int y)>;
+    using MouseDragHandler = std::function<void(int x, int y)>;
+    // Fills the menu; answers true to show it.
+    using ContextMenuHandler = std::function<bool(QMenu& base, int x, int y)>;
+    using ContextMenuActionHandler = std::function<bool(QAction* item)>;
+
+    explicit Canvas(QWidget* parent = nullptr);
+
+    void setPaintHandler(PaintHandler handler) { paint_ = std::move(handler); }
+    void setMouseDownHandler(MouseDownHandler handler) { mouseDown_ = std::move(handler); }
+    void setMouseDragHandler(MouseDragHandler handler) { mouseDrag_ = std::move(handler); }
+    void setContextMenuHandlers(ContextMenuHandler build, ContextMenuActionHandler chosen) {
+        contextMenu_ = std::move(build);
+        contextMenuAction_ = std::move(chosen);
+    }
+
+    // The last press: its modifier keys and whether it asked for the contextual menu.
+    Qt::KeyboardModifiers pressModifiers() const { return pressModifiers_; }
+    bool pressIsContextual() const { return pressIsContextual_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    PaintHandler paint_;
+    MouseDownHandler mouseDown_;
+    MouseDragHandler mouseDrag_;
+    ContextMenuHandler contextMenu_;
+    ContextMenuActionHandler contextMenuAction_;
+    Qt::KeyboardModifiers pressModifiers_;
+    bool pressIsContextual_ = false;
+    bool tracking_ = false;
+};
+
+// A list of rows and columns with a heading row; the last column takes the width the others
+// leave. Each cell is plain or editable; the owner
+// may paint a cell's background, and hears of every finished edit once the editor has gone,
+// so it may rebuild the rows then.
+class ListBox : public QTableWidget {
+    Q_OBJECT
+public:
+    enum CellType { TypeDefault = 0, TypeEditable = 3 };
+    // Paints the background of a cell (rect in the painter's coordinates); answers true when
+    // it did, false to leave the default background.
+    using BackgroundPainter = std::function<bool(QPainter&, const QRect&, int row, int column)>;
+
+    explicit ListBox(QWidget* parent = nullptr);
+
+    void setBackgroundPainter(BackgroundPainter painter);
+    void setCellType(int row, int column, CellType type);
+    CellType cellType(int row, int column) const;
+    QString cell(int row, int column) const;
+    // Opens the editor on the cell once the current event is over, if it is still editable.
+    void editCellLater(int row, int column);
+    // The rows selected now, in ascending order.
+    QList<int> selectedRowNumbers() const;
+    // The modifier keys of the last mouse press or key press that reached the list.
+    Qt::KeyboardModifiers inputModifiers() const { return inputModifiers_; }
+
+signals:
+    // The user finished editing a cell and the editor has closed.
+    void cellAction(int row, int column);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The columns keep their shares of the width as the list grows or shrinks.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Delegate;
+    Delegate* delegate_;
+    Qt::KeyboardModifiers inputModifiers_;
+};
+
+// The document window's own control classes: the elements of its two control groups, which
+// know their index in the group, and its timers, which know the window that holds them.
+
+// One of the sixteen word-length boxes.
+class CBLength1Element : public QCheckBox {
+    Q_OBJECT
+public:
+    CBLength1Element(int index, QWidget* parent);
+    int Index() const { return index_; }
+
+private:
+    int index_;
+};
+
+// One of the eight direction toggles: a two-state bevel button, starting with the up arrow.
+class dirCheckElement : public BevelButton {
+    Q_OBJECT
+public:
+    dirCheckElement(int index, QWidget* parent);
+    int Index() const { return index_; }
+
+private:
+    int index_;
+};
+
+// A timer of a window: off at first, 50 ms.
+class WindowTimer : public QTimer {
+    Q_OBJECT
+public:
+    explicit WindowTimer(QObject* parent = nullptr);
+
+    int Index = 0; // belongs to no group; nothing reads it
+    void _SetWindow(QWidget* window) { ownerWindow_ = window; }
+    QWidget* Window() const { return ownerWindow_; }
+    int _Index() const { return Index; }
+    void _SetIndex(int i) { Index = i; }
+
+private:
+    QPointer<QWidget> ownerWindow_;
+};

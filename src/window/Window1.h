@@ -1,0 +1,398 @@
+#pragma once
+
+#include "app/DocumentWindow.h"
+#include "puzzle/PuzzleSettings.h"
+#include "puzzle/PuzzleTypes.h"
+#include "puzzle/WordRules.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QTextEdit;
+
+class Anchors;
+class BevelButton;
+class CBLength1Element;
+class Canvas;
+class LineControl;
+class ListBox;
+class Nudge;
+class ProgressWheel;
+class Puzzle;
+class SortedList;
+class UpDownArrows;
+class WindowSplitter;
+class WindowTimer;
+class dirCheckElement;
+struct WordChange;
+
+// The puzzle document and its window in one: the word lists, the current and previous
+// puzzle, the mask, phrase, locked text and instructions, the fonts and letter sets live in
+// its fields; the rest of the document (sizes, directions, lengths, case, options) lives in
+// its controls, which every part of the program reaches through the accessors below.
+//
+// The window builds its controls once, in three batches, while it is constructed: each
+// control is created, registered, given its text size and settings, and only then connected,
+// so initial settings run no handler. The controls' own Open events run at the end of the
+// construction; the window's Open event (Event_Open) runs when the application opens it.
+//
+// Handlers are named after the control and the event. They run on the main thread; an
+// exception never leaves one: it is shown as a modal message.
+class Window1 : public DocumentWindow {
+    Q_OBJECT
+public:
+    Window1();
+    ~Window1() override;
+
+    // ---- Document
+    std::unique_ptr<SortedList> wordList;     // display list; none until the Open event
+    std::unique_ptr<SortedList> fullWordList; // every word entered or imported
+    std::shared_ptr<Puzzle> z;                // current puzzle
+    QString theFont;
+    int theFontSize = 0;
+    int theFontSpacing = 0;
+    QString theWordFont;
+    int theWordFontSize = 0;
+    QString theTitleFont;
+    int theTitleFontSize = 0;
+    PuzzleMask mask;
+    bool maskValid = false;
+    QImage maskBD; // backdrop picture; null when none
+    int picScale = 0;
+    QString thePhrase;
+    bool phraseRightToLeft = false;
+    bool phraseBottomToTop = false;
+    QString theLocked;
+    bool lockedRightToLeft = false;
+    bool lockedBottomToTop = false;
+    QString theInstructions;
+    bool OnlyWordLetters = false;
+    bool OnlyFillLetters = false;
+    QString WordLetters;
+    QString FillLetters;
+
+    // ---- Settings of this window that documents do not store
+    int eSpaceUnderList = 0;
+    QColor theTextColour = Qt::black;
+    bool drawBorder = false;
+    QString theInstructionFont;
+    int theInstructionFontSize = 0;
+    QString styledMacType;
+    QString styledMacCreator;
+    QString plainMacCreator;
+    QString plainMacType;
+
+    // ---- Run: the main thread's side of a generation run or fill re-roll
+    bool creating = false;
+    bool stopped = false;
+    bool showBreakAlert = false;
+    std::unique_ptr<Nudge> nudgeT;
+    std::shared_ptr<Puzzle> oldZ;
+    int progressValue = 0;
+    bool nudgeOver = true;
+
+    // ---- Status
+    bool puzzleValid = false;
+    bool isLoading = false;
+    int pHeight = 0;
+    int pWidth = 0;
+    // The document changed since it was last saved (any change also shows the
+    // unsaved-changes mark); nothing reads it back.
+    bool ContentsChanged = false;
+
+    // ---- View
+    int ScrollX = 0;
+    int ScrollY = 0;
+    QImage p; // the rendered puzzle; null until the Open event
+    int GSIZE = 0;
+    int hsbMax = 0;
+    int vsbMax = 0;
+
+    // ---- Control accessors. The group accessors answer none for an index outside the group.
+    LineControl* Line2() const { return Line2_; }
+    LineControl* Line1() const { return Line1_; }
+    QTabWidget* TabPanel1() const { return TabPanel1_; }
+    QLabel* StaticText2() const { return StaticText2_; }
+    QLabel* StaticText3() const { return StaticText3_; }
+    UpDownArrows* LittleArrows2() const { return LittleArrows2_; }
+    UpDownArrows* LittleArrows3() const { return LittleArrows3_; }
+    QCheckBox* CBFillUsed() const { return CBFillUsed_; }
+    QCheckBox* CBDuplicates() const { return CBDuplicates_; }
+    QCheckBox* CBShowSolution() const { return CBShowSolution_; }
+    QGroupBox* GroupBox1() const { return GroupBox1_; }
+    QRadioButton* RadioButton1() const { return RadioButton1_; }
+    QRadioButton* RadioButton2() const { return RadioButton2_; }
+    QRadioButton* RadioButton3() const { return RadioButton3_; }
+    QGroupBox* GroupBox3() const { return GroupBox3_; }
+    CBLength1Element* CBLength1(int i) const;
+    QLineEdit* EditHeader() const { return EditHeader_; }
+    QLabel* StaticText7() const { return StaticText7_; }
+    QCheckBox* CBPrintHeader() const { return CBPrintHeader_; }
+    Canvas* ColourPick() const { return ColourPick_; }
+    QCheckBox* CBPrintWords() const { return CBPrintWords_; }
+    QCheckBox* UseCluesCheckBox() const { return UseCluesCheckBox_; }
+    QCheckBox* UsePhraseCheckBox() const { return UsePhraseCheckBox_; }
+    QCheckBox* ListBelowCheckBox() const { return ListBelowCheckBox_; }
+    QCheckBox* theUseLockedCheckbox() const { return theUseLockedCheckbox_; }
+    QCheckBox* CheckBox1() const { return CheckBox1_; }
+    QCheckBox* useInstructionsCheckBox() const { return useInstructionsCheckBox_; }
+    BevelButton* flipDirs() const { return flipDirs_; }
+    QLineEdit* EditField4() const { return EditField4_; }
+    QLineEdit* EditField3() const { return EditField3_; }
+    dirCheckElement* dirCheck(int i) const;
+    Canvas* WordCanvas() const { return WordCanvas_; }
+    QLineEdit* EditField1() const { return EditField1_; }
+    QPushButton* PushButton1() const { return PushButton1_; }
+    QPushButton* PushButton2() const { return PushButton2_; }
+    QProgressBar* ProgressBar1() const { return ProgressBar1_; }
+    QPushButton* StartStop() const { return StartStop_; }
+    QScrollBar* hScrollBar() const { return hScrollBar_; }
+    QScrollBar* vScrollBar() const { return vScrollBar_; }
+    QLineEdit* EditField5() const { return EditField5_; }
+    QPushButton* NudgeButton() const { return NudgeButton_; }
+    UpDownArrows* LittleArrows1() const { return LittleArrows1_; }
+    QLineEdit* EFSpacing() const { return EFSpacing_; }
+    UpDownArrows* LASpacing() const { return LASpacing_; }
+    ProgressWheel* ChasingArrows1() const { return ChasingArrows1_; }
+    WindowSplitter* WindowSplitter1() const { return WindowSplitter1_; }
+    ListBox* ListBox1() const { return ListBox1_; }
+    QTextEdit* InvisibleEditField() const { return InvisibleEditField_; }
+    WindowTimer* Timer1() const { return Timer1_; }
+    WindowTimer* Timer2() const { return Timer2_; }
+    // The container of the window's controls: window coordinates are its coordinates.
+    QWidget* contents() const { return content_; }
+
+    // ---- Opening
+    void Event_Open() override;
+    void Event_Activate() {}
+    void Event_Deactivate() {}
+    // While a word list is imported: Add, Delete, Nudge and Create off, the wheel turning.
+    void showBusy();
+    void unshowBusy();
+
+    // ---- Words
+    WordValidity isLegal(const QString& word) const;
+    void makeDisplayList();
+    void addWord(const QString& word);
+    void addWord(const QString& word, const QString& clue);
+    void removeWord(const QString& word);
+    void removeWords(const QStringList& words);
+    QString cleanString(const QString& text) const;
+    // The rules of word validation as the controls and fields set them now.
+    WordRules wordRules() const;
+    // UPPER, else lower, else MiXeD: the first case button that is on.
+    CaseMode caseMode() const;
+    // Empties ListBox1 and fills it from the display list: word and clue per row.
+    void fillListBox();
+    // Marks the document changed: the contents-changed flag and the unsaved-changes mark.
+    void markContentsChanged();
+    // Redraws the current puzzle when no run is active and a puzzle exists.
+    void reRender();
+
+    // ---- Word entry handlers
+    bool EditField1_KeyDown(const QString& key);
+    void PushButton1_Action();
+    void PushButton2_Action();
+    bool ListBox1_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
+    void ListBox1_Change();
+    void ListBox1_CellAction(int row, int column);
+    void ListBox1_DoubleClick();
+    void ListBox1_Open();
+
+    // ---- Run control (Window1Run.cpp)
+    void StartStop_Action();
+    void Timer1_Action();
+    void NudgeButton_Action();
+    void Timer2_Action();
+    bool Event_CancelClose(bool appQuitting) override;
+
+    // ---- Canvas (Window1Canvas.cpp)
+    void WordCanvas_Paint(QPainter& g);
+    void hScrollBar_ValueChanged();
+    void vScrollBar_ValueChanged();
+    bool WordCanvas_MouseDown(int x, int y);
+    void WordCanvas_MouseDrag(int x, int y);
+    bool WordCanvas_ConstructContextualMenu(QMenu& base, int x, int y);
+    bool WordCanvas_ContextualMenuAction(QAction* item);
+    QString GetStartLetter(int x, int y, int& column, int& row) const;
+    void TrackClick(int x, int y, bool dragging);
+
+    // ---- Settings (Window1Settings.cpp)
+    void LittleArrows2_Up();
+    void LittleArrows2_Down();
+    void LittleArrows3_Up();
+    void LittleArrows3_Down();
+    void LittleArrows1_Up();
+    void LittleArrows1_Down();
+    void LASpacing_Up();
+    void LASpacing_Down();
+    void EditField5_TextChange();
+    void EFSpacing_TextChange();
+    void RadioButton1_Action();
+    void RadioButton2_Action();
+    void RadioButton3_Action();
+    void CBLength1_Action(int index);
+    void flipDirs_Action();
+    void CBShowSolution_Action();
+    void CBPrintWords_Action();
+    void CheckBox1_Action();
+    bool ColourPick_MouseDown(int x, int y);
+    void ColourPick_Paint(QPainter& g);
+    void EditField3_Open();
+    void EditField4_Open();
+    void EditField5_Open();
+    void EFSpacing_Open();
+
+    // ---- Menus (Window1Menus.cpp)
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    void enableMenuItems() override { Event_EnableMenuItems(); }
+    bool _FontFontName_Action(int index);
+    bool _FileSaveList_Action();
+    bool _FilePageSetup_Action();
+    bool _PrintSolution_Action();
+    bool _PrintPuzzle_Action();
+    bool _PrintBoth_Action();
+    bool _EditMask_Action();
+    bool _ExportPuzzleAsText_Action();
+    bool _ExportPuzzleAsPicture_Action();
+    bool _FileClose_Action();
+    bool _FileSaveAs_Action();
+    bool _FileSave_Action();
+    bool _EditClues_Action();
+    bool _EditPhrase_Action();
+    bool _EditLocked_Action();
+    bool _EditPrefs_Action();
+    bool _EditInstructions_Action();
+    bool _ExportPuzzleAsStyledText_Action();
+    bool _EditCharacters_Action();
+
+    // ---- Resizing and the splitter (Window1Resize.cpp)
+    void Event_Resized();
+    void WindowSplitter1_SplitterMoved(int dx, int dy);
+    void WindowSplitter1_MouseEnter();
+    void WindowSplitter1_MouseExit();
+    bool WindowSplitter1_MouseDown(int x, int y);
+    void WindowSplitter1_MouseUp(int x, int y);
+    void theSplitterMoved(int dx, int dy);
+    void handleResize();
+
+    // How many control events have reached a handler so far.
+    int handlerRuns() const { return handlerRuns_; }
+
+protected:
+    bool ActionDisabled = false;
+    QString saveTo; // the document's file; empty when none
+    bool saved = false;
+    QString oldEditedWord;
+    int LastClickX = 0;
+    int LastClickY = 0;
+    int cmm_X = 0;
+    int cmm_Y = 0;
+
+    void caseChange();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Construction, in order.
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void runControlOpenEvents();
+    // One of the sixteen length boxes: created, registered, set, then connected.
+    void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
+
+    // Places a control given in window coordinates inside its container.
+    void place(QWidget* control, const QRect& windowRect);
+    QPoint layoutOrigin(const QWidget* container) const;
+    QWidget* page(int number) const; // 1 "Basic" .. 4 "Extra"
+
+    // Connects a control's signal to a handler: the handler is counted and no exception
+    // leaves it.
+    template <class Sender, class Signal, class Fn>
+    void connectHandler(Sender* sender, Signal signal, Fn handler);
+    template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
+
+    void applyWordChange(const WordChange& change);
+    // Highlights a word of the current puzzle in the window's picture.
+    void highlightWord(const QString& word);
+    // Draws the current puzzle into the window's picture.
+    void drawPuzzle();
+
+    QWidget* content_ = nullptr;
+    std::unique_ptr<Anchors> anchors_;
+    int handlerRuns_ = 0;
+    bool alive_ = true;
+
+    LineControl* Line2_ = nullptr;
+    LineControl* Line1_ = nullptr;
+    QTabWidget* TabPanel1_ = nullptr;
+    QLabel* StaticText2_ = nullptr;
+    QLabel* StaticText3_ = nullptr;
+    UpDownArrows* LittleArrows2_ = nullptr;
+    UpDownArrows* LittleArrows3_ = nullptr;
+    QCheckBox* CBFillUsed_ = nullptr;
+    QCheckBox* CBDuplicates_ = nullptr;
+    QCheckBox* CBShowSolution_ = nullptr;
+    QGroupBox* GroupBox1_ = nullptr;
+    QRadioButton* RadioButton1_ = nullptr;
+    QRadioButton* RadioButton2_ = nullptr;
+    QRadioButton* RadioButton3_ = nullptr;
+    QGroupBox* GroupBox3_ = nullptr;
+    std::array<CBLength1Element*, kLengthFlagCount> CBLength1_{};
+    QLineEdit* EditHeader_ = nullptr;
+    QLabel* StaticText7_ = nullptr;
+    QCheckBox* CBPrintHeader_ = nullptr;
+    Canvas* ColourPick_ = nullptr;
+    QCheckBox* CBPrintWords_ = nullptr;
+    QCheckBox* UseCluesCheckBox_ = nullptr;
+    QCheckBox* UsePhraseCheckBox_ = nullptr;
+    QCheckBox* ListBelowCheckBox_ = nullptr;
+    QCheckBox* theUseLockedCheckbox_ = nullptr;
+    QCheckBox* CheckBox1_ = nullptr;
+    QCheckBox* useInstructionsCheckBox_ = nullptr;
+    BevelButton* flipDirs_ = nullptr;
+    QLineEdit* EditField4_ = nullptr;
+    QLineEdit* EditField3_ = nullptr;
+    std::array<dirCheckElement*, kDirectionCount> dirCheck_{};
+    Canvas* WordCanvas_ = nullptr;
+    QLineEdit* EditField1_ = nullptr;
+    QPushButton* PushButton1_ = nullptr;
+    QPushButton* PushButton2_ = nullptr;
+    QProgressBar* ProgressBar1_ = nullptr;
+    QPushButton* StartStop_ = nullptr;
+    QScrollBar* hScrollBar_ = nullptr;
+    QScrollBar* vScrollBar_ = nullptr;
+    QLineEdit* EditField5_ = nullptr;
+    QPushButton* NudgeButton_ = nullptr;
+    UpDownArrows* LittleArrows1_ = nullptr;
+    QLineEdit* EFSpacing_ = nullptr;
+    UpDownArrows* LASpacing_ = nullptr;
+    ProgressWheel* ChasingArrows1_ = nullptr;
+    WindowSplitter* WindowSplitter1_ = nullptr;
+    ListBox* ListBox1_ = nullptr;
+    QTextEdit* InvisibleEditField_ = nullptr;
+    WindowTimer* Timer1_ = nullptr;
+    WindowTimer* Timer2_ = nullptr;
+};

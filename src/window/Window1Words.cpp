@@ -1,0 +1,212 @@
+// The window's word operations and the handlers of the word-entry controls: the entry field,
+// Add, Delete and the word list box.
+
+#include "Window1.h"
+
+#include "Controls.h"
+#include "framework/Errors.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
+#include "puzzle/WordEntry.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTableWidgetItem>
+
+namespace {
+
+// A hand-placed word's row.
+const QColor kMarkedRowColour(0xFE, 0xFF, 0x0F);
+
+const QString kReturnKey = QStringLiteral("\r");
+const QString kEnterKey = QString(QChar(3));
+
+WordEntry entryFor(Window1& window) {
+    if (!window.fullWordList || !window.wordList) {
+        throw framework::NilObjectException(QStringLiteral("Nil object: no word list"));
+    }
+    return {*window.fullWordList, *window.wordList, window.wordRules()};
+}
+
+QTableWidgetItem* plainCell(const QString& text) {
+    auto* item = new QTableWidgetItem(text); // owned by the list box
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+} // namespace
+
+CaseMode Window1::caseMode() const {
+    if (RadioButton1()->isChecked()) {
+        return CaseMode::Upper;
+    }
+    if (RadioButton2()->isChecked()) {
+        return CaseMode::Lower;
+    }
+    return CaseMode::Mixed;
+}
+
+WordRules Window1::wordRules() const {
+    WordRules rules;
+    for (int i = 0; i < kLengthFlagCount; ++i) {
+        rules.lengthAllowed.at(static_cast<std::size_t>(i)) = CBLength1(i)->isChecked();
+    }
+    rules.caseMode = caseMode();
+    rules.OnlyWordLetters = OnlyWordLetters;
+    rules.WordLetters = WordLetters;
+    return rules;
+}
+
+WordValidity Window1::isLegal(const QString& word) const {
+    return ::isLegal(wordRules(), word);
+}
+
+void Window1::makeDisplayList() {
+    entryFor(*this).makeDisplayList();
+}
+
+void Window1::caseChange() {
+    if (isLoading || !fullWordList) {
+        return;
+    }
+    applyWordChange(entryFor(*this).caseChange(isLoading));
+}
+
+void Window1::addWord(const QString& word) {
+    addWord(word, QString());
+}
+
+void Window1::addWord(const QString& word, const QString& clue) {
+    applyWordChange(entryFor(*this).addWord(word, clue));
+}
+
+void Window1::removeWord(const QString& word) {
+    applyWordChange(entryFor(*this).removeWord(word));
+}
+
+void Window1::removeWords(const QStringList& words) {
+    applyWordChange(entryFor(*this).removeWords(words));
+}
+
+QString Window1::cleanString(const QString& text) const {
+    return WordValidator(wordRules()).cleanString(text);
+}
+
+void Window1::fillListBox() {
+    ListBox* list = ListBox1();
+    list->setUpdatesEnabled(false);
+    list->clearContents();
+    list->setRowCount(0);
+    const int n = wordList ? wordList->GetNumber() : 0;
+    list->setRowCount(n);
+    for (int i = 0; i < n; ++i) {
+        list->setItem(i, 0, plainCell(wordList->GetWord(i)));
+        list->setItem(i, 1, plainCell(wordList->GetClue(i)));
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void Window1::applyWordChange(const WordChange& change) {
+    if (change.refillListBox) {
+        fillListBox();
+    }
+    if (change.clearEntryField) {
+        EditField1()->clear();
+    }
+    if (change.puzzleInvalidated) {
+        puzzleValid = false;
+    }
+    if (change.contentsChanged) {
+        markContentsChanged();
+    }
+    if (change.redrawPuzzle) {
+        reRender();
+    }
+}
+
+// ---- Handlers
+
+bool Window1::EditField1_KeyDown(const QString& key) {
+    if (key == kReturnKey || key == kEnterKey) {
+        addWord(EditField1()->text());
+        return true;
+    }
+    return false;
+}
+
+void Window1::PushButton1_Action() {
+    addWord(EditField1()->text());
+}
+
+void Window1::PushButton2_Action() {
+    // Every word is collected before the first removal rebuilds the rows.
+    QStringList words;
+    const QList<int> rows = ListBox1()->selectedRowNumbers();
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        words.append(ListBox1()->cell(*row, 0));
+    }
+    for (const QString& word : words) {
+        removeWord(word);
+    }
+}
+
+bool Window1::ListBox1_CellBackgroundPaint(QPainter& g, const QRect& cell, int row,
+                                           int /*column*/) {
+    if (wordList && wordList->IsWordMarked(row)) {
+        g.fillRect(cell, kMarkedRowColour);
+        return true;
+    }
+    return false;
+}
+
+void Window1::ListBox1_Change() {
+    if (!(ListBox1()->inputModifiers() & Qt::ControlModifier)) {
+        return;
+    }
+    const QList<int> rows = ListBox1()->selectedRowNumbers();
+    if (rows.size() != 1) {
+        return;
+    }
+    const int row = rows.first();
+    oldEditedWord = ListBox1()->cell(row, 0);
+    for (int r = 0; r < ListBox1()->rowCount(); ++r) {
+        ListBox1()->setCellType(r, 0, ListBox::TypeDefault);
+    }
+    ListBox1()->setCellType(row, 0, ListBox::TypeEditable);
+    ListBox1()->editCellLater(row, 0);
+}
+
+void Window1::ListBox1_CellAction(int row, int column) {
+    if (row < 0 || row >= ListBox1()->rowCount()) {
+        return;
+    }
+    const QString word = ListBox1()->cell(row, 0);
+    const QString clue = ListBox1()->cell(row, 1);
+    // A refused edit keeps the old word: the rows are refilled with it.
+    applyWordChange(entryFor(*this).editWord(oldEditedWord, word, clue));
+    if (row < ListBox1()->rowCount()) {
+        ListBox1()->setCellType(row, column, ListBox::TypeDefault);
+    }
+}
+
+void Window1::ListBox1_DoubleClick() {
+    // No highlight in a puzzle that a run is still building.
+    if (ListBox1()->rowCount() == 0 || !puzzleValid || creating || !z) {
+        return;
+    }
+    const QList<int> rows = ListBox1()->selectedRowNumbers();
+    if (rows.isEmpty()) {
+        return;
+    }
+    highlightWord(ListBox1()->cell(rows.first(), 0));
+    WordCanvas()->update();
+}
+
+void Window1::ListBox1_Open() {
+    // Headings that do not sort: row i stays entry i of the display list.
+    ListBox1()->setSortingEnabled(false);
+    ListBox1()->horizontalHeader()->setSortIndicatorShown(false);
+    ListBox1()->horizontalHeader()->setSectionsClickable(false);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/prefs/PrefKeys.h"
+#include "app/prefs/PrefsTestSupport.h"
+#include "puzzle/SortedList.h"
+#include "window/Controls.h"
+#include "window/Window1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// A document window with its protected state in reach of the tests.
+class TestWindow : public Window1 {
+public:
+    using Window1::caseChange;
+    using Window1::oldEditedWord;
+    using Window1::saved;
+};
+
+// A fresh application object per test: preferences in a temporary folder holding the
+// defaults (plus whatever a test puts in the store), a fixed font list, real windows.
+class WindowTest : public PrefsFolderTest {
+protected:
+    void SetUp() override {
+        PrefsFolderTest::SetUp();
+        app_ = std::make_unique<App>();
+        app_->setFontSource([] { return QStringList{QStringLiteral("Alpha Sans")}; });
+        app_->setDocumentFactory([] { return new TestWindow; }); // deletes itself when closed
+        app_->Event_Open();
+    }
+
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isWindow() && w->testAttribute(Qt::WA_DeleteOnClose)) {
+                w->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+        PrefsFolderTest::TearDown();
+    }
+
+    PrefContainer& prefs() const { return *app_->mPref; }
+
+    // A new document window, as File > New makes it: constructed, then opened.
+    TestWindow* openWindow() const {
+        app_->_MenuNew_Action();
+        auto* window = static_cast<TestWindow*>(app_->placeholder.data());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+
+    std::unique_ptr<App> app_;
+};
+
+// Lets queued work run out: edits are committed and reported through the event queue.
+inline void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The open cell editor of a list box, or none.
+inline QLineEdit* openEditor(const ListBox* list) {
+    for (QLineEdit* editor : list->viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible()) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+// The rows of a list box, column 0 (and column 1 when asked).
+inline QStringList rowsOf(const ListBox* list, int column = 0) {
+    QStringList rows;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        rows << list->cell(r, column);
+    }
+    return rows;
+}

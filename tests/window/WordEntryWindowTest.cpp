@@ -1,0 +1,210 @@
+// Word entry in the window: the entry field, Add, Delete, in-place edits of the list, the
+// colour of hand-placed rows.
+
+#include "WindowTestSupport.h"
+
+#include "framework/Messages.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+void typeWord(Window1& w, const QString& text, Qt::Key key = Qt::Key_Return) {
+    w.EditField1()->setFocus();
+    QTest::keyClicks(w.EditField1(), text);
+    QTest::keyClick(w.EditField1(), key);
+}
+
+void selectRows(const ListBox* list, std::initializer_list<int> rows) {
+    list->selectionModel()->clearSelection();
+    for (int r : rows) {
+        list->selectionModel()->select(list->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+QPoint cellCentre(const ListBox* list, int row, int column) {
+    return list->visualRect(list->model()->index(row, column)).center();
+}
+
+} // namespace
+
+TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
+    TestWindow* w = openWindow();
+    w->puzzleValid = true;
+    typeWord(*w, QStringLiteral("  cat "));
+    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"}) << "stored trimmed";
+    EXPECT_TRUE(w->EditField1()->text().isEmpty());
+    EXPECT_FALSE(w->puzzleValid);
+    EXPECT_TRUE(w->ContentsChanged);
+
+    typeWord(*w, QStringLiteral("dog"), Qt::Key_Enter);
+    w->EditField1()->setText(QStringLiteral("ant"));
+    QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ant", "cat", "dog"}));
+    EXPECT_EQ(w->fullWordList->GetNumber(), 3);
+
+    // Any other key is typed as usual.
+    QTest::keyClicks(w->EditField1(), QStringLiteral("x y"));
+    EXPECT_EQ(w->EditField1()->text(), QStringLiteral("x y"));
+}
+
+TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
+    TestWindow* w = openWindow();
+    w->RadioButton2()->setChecked(true); // lower
+    w->CBLength1(0)->setChecked(false);  // no two-letter words
+    struct Case {
+        QString typed;
+        QString notice;
+    };
+    const std::vector<Case> cases = {
+        {"Cat", "The lowercase option is selected. Enter words in lowercase."},
+        {"", "Words of length 0 are not allowed in this puzzle."},
+        {"ox", "Words of length 2 are not allowed in this puzzle."},
+    };
+    for (const Case& c : cases) {
+        framework::ScopedMessageCapture messages;
+        w->puzzleValid = true;
+        w->EditField1()->setText(c.typed);
+        QTest::keyClick(w->EditField1(), Qt::Key_Return);
+        EXPECT_EQ(messages.notices(), QStringList{c.notice});
+        EXPECT_EQ(messages.beeps(), 1);
+        EXPECT_EQ(w->EditField1()->text(), c.typed) << "kept, to be put right";
+        EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+        EXPECT_FALSE(w->puzzleValid);
+    }
+
+    // In UPPER mode the same rules apply the other way round.
+    w->RadioButton1()->setChecked(true);
+    framework::ScopedMessageCapture messages;
+    typeWord(*w, QStringLiteral("cat"));
+    EXPECT_EQ(messages.notices(),
+              QStringList{"The UPPERCASE option is selected. Enter words in UPPERCASE."});
+    w->EditField1()->clear();
+    typeWord(*w, QStringLiteral("CAT2"));
+    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"CAT2"});
+}
+
+TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
+    TestWindow* w = openWindow();
+    for (const char* word : {"ant", "bee", "cat", "dog", "eel"}) {
+        w->addWord(QString::fromLatin1(word));
+    }
+    w->fullWordList->AddClue(1, QStringLiteral("buzz"));
+    w->fillListBox();
+
+    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
+    EXPECT_EQ(w->ListBox1()->rowCount(), 5) << "nothing selected, nothing removed";
+
+    w->puzzleValid = true;
+    selectRows(w->ListBox1(), {0, 2, 3});
+    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "eel"}));
+    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"buzz", ""}));
+    EXPECT_EQ(w->fullWordList->GetNumber(), 2);
+    EXPECT_FALSE(w->puzzleValid);
+
+    // The word as shown names its entry in any case mode.
+    w->RadioButton1()->setChecked(true);
+    w->caseChange();
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"BEE", "EEL"}));
+    selectRows(w->ListBox1(), {1});
+    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"BEE"});
+}
+
+TEST_F(WindowTest, ACaseChangeShowsTheWordsInTheNewCase) {
+    TestWindow* w = openWindow();
+    w->addWord(QStringLiteral("cat"));
+    w->addWord(QStringLiteral("Dog"));
+    struct Case {
+        QRadioButton* button;
+        QStringList shown;
+    };
+    const std::vector<Case> cases = {
+        {w->RadioButton1(), {"CAT", "DOG"}},
+        {w->RadioButton2(), {"cat", "dog"}},
+        {w->RadioButton3(), {"Dog", "cat"}}, // capitals sort first
+    };
+    for (const Case& c : cases) {
+        c.button->setChecked(true);
+        w->caseChange();
+        EXPECT_EQ(rowsOf(w->ListBox1()), c.shown);
+    }
+    EXPECT_EQ(w->fullWordList->GetNumber(), 2) << "the full list keeps the words as typed";
+}
+
+TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) {
+    TestWindow* w = openWindow();
+    w->RadioButton2()->setChecked(true);
+    w->addWord(QStringLiteral("cat"), QStringLiteral("meows"));
+    w->addWord(QStringLiteral("dog"));
+    ListBox* list = w->ListBox1();
+
+    // A plain click selects and nothing more.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
+    EXPECT_EQ(list->cellType(0, 0), ListBox::TypeDefault);
+
+    const auto editRow = [&](int row, const QString& text) {
+        list->clearSelection();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          cellCentre(list, row, 0));
+        EXPECT_EQ(w->oldEditedWord, list->cell(row, 0));
+        for (int r = 0; r < list->rowCount(); ++r) {
+            EXPECT_EQ(list->cellType(r, 0),
+                      r == row ? ListBox::TypeEditable : ListBox::TypeDefault);
+            EXPECT_EQ(list->cellType(r, 1), ListBox::TypeDefault);
+        }
+        settle(); // the editor opens
+        QLineEdit* editor = openEditor(list);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle(); // the edit is reported once the editor has gone
+        EXPECT_EQ(openEditor(list), nullptr);
+    };
+
+    editRow(0, QStringLiteral("kitten"));
+    EXPECT_EQ(rowsOf(list), (QStringList{"dog", "kitten"}));
+    EXPECT_EQ(rowsOf(list, 1), (QStringList{"", "meows"})) << "the clue goes with the word";
+
+    framework::ScopedMessageCapture messages;
+    editRow(0, QStringLiteral("Dog"));
+    EXPECT_EQ(messages.notices(),
+              QStringList{"The lowercase option is selected. Enter words in lowercase."});
+    EXPECT_EQ(rowsOf(list), (QStringList{"dog", "kitten"})) << "the refused edit loses nothing";
+    EXPECT_EQ(w->fullWordList->GetNumber(), 2);
+    EXPECT_EQ(list->cellType(0, 0), ListBox::TypeDefault);
+}
+
+TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
+    TestWindow* w = openWindow();
+    w->addWord(QStringLiteral("ant"));
+    w->addWord(QStringLiteral("bee"));
+    w->wordList->MarkWord(QStringLiteral("bee"), 1, 2, 3);
+    w->ListBox1()->clearSelection();
+    w->ListBox1()->viewport()->update();
+
+    const QImage shot = w->ListBox1()->viewport()->grab().toImage();
+    const QColor yellow(0xFE, 0xFF, 0x0F);
+    for (int column = 0; column < 2; ++column) {
+        const QRect marked = w->ListBox1()->visualRect(w->ListBox1()->model()->index(1, column));
+        const QRect plain = w->ListBox1()->visualRect(w->ListBox1()->model()->index(0, column));
+        EXPECT_EQ(shot.pixelColor(marked.right() - 2, marked.center().y()), yellow) << column;
+        EXPECT_NE(shot.pixelColor(plain.right() - 2, plain.center().y()), yellow) << column;
+    }
+}
+
+TEST_F(WindowTest, ADoubleClickWithoutAValidPuzzleChangesNothing) {
+    TestWindow* w = openWindow();
+    w->addWord(QStringLiteral("ant"));
+    ListBox* list = w->ListBox1();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
+    settle();
+    EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";
+    EXPECT_EQ(rowsOf(list), QStringList{"ant"});
+}
