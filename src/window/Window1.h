@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/WordRules.h"
@@ -339,6 +340,8 @@ private:
     void highlightWord(const QString& word);
     // Draws the current puzzle into the window's picture.
     void drawPuzzle();
+    // What drawing reads from this window now.
+    DrawSettings drawSettings() const;
 
     QWidget* content_ = nullptr;
     std::unique_ptr<Anchors> anchors_;
