@@ -5,6 +5,7 @@
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/WordRules.h"
+#include "window/GenerationRun.h"
 
 #include <QColor>
 #include <QImage>
@@ -223,6 +224,15 @@ public:
     void NudgeButton_Action();
     void Timer2_Action();
     bool Event_CancelClose(bool appQuitting) override;
+    // A generation run is under way: from Create until its result has been applied. Stop
+    // clears `creating` at once, but the run lasts until the generator has answered; until
+    // then nothing may read the puzzle being built.
+    bool runActive() const;
+    // What a new puzzle and the fill read from this document now.
+    PuzzleSettings puzzleSettings() const;
+    FillSettings fillSettings() const;
+    // How a run's search is started: the puzzle's worker thread unless a test replaces it.
+    void setRunStarter(RunStarter starter);
 
     // ---- Canvas (Window1Canvas.cpp)
     void WordCanvas_Paint(QPainter& g);
@@ -398,4 +408,19 @@ private:
     QTextEdit* InvisibleEditField_ = nullptr;
     WindowTimer* Timer1_ = nullptr;
     WindowTimer* Timer2_ = nullptr;
+
+    // ---- Run control (Window1Run.cpp)
+    void startRun();
+    void stopRun();
+    void applyRunResult(GenerationRun* run, const RunResult& result);
+    void endRunWithoutPuzzle();
+
+    // ---- Canvas (Window1Canvas.cpp)
+    // The canvas drag: armed by a plain press, started once the mouse has moved far enough.
+    void startPictureDrag(int x, int y);
+    bool dragArmed_ = false;
+
+    RunStarter runStarter_ = workerRunStarter();
+    // Last, so it goes first: its worker is joined before anything it might reach goes.
+    std::unique_ptr<GenerationRun> run_;
 };

@@ -1,24 +1,145 @@
-// The puzzle canvas: painting, scrolling, the mouse and the contextual menu.
-// Placeholders: the canvas work fills these in.
+// The puzzle canvas: painting, scrolling, dragging the picture out and placing a word by hand
+// through the contextual menu.
 
+#include "Controls.h"
 #include "Window1.h"
 
-void Window1::WordCanvas_Paint(QPainter& /*g*/) {}
+#include "framework/Text.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
 
-void Window1::hScrollBar_ValueChanged() {}
+#include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
 
-void Window1::vScrollBar_ValueChanged() {}
+#include <algorithm>
 
-bool Window1::WordCanvas_MouseDown(int /*x*/, int /*y*/) {
-    return false;
+// ---- Painting and scrolling
+
+void Window1::WordCanvas_Paint(QPainter& g) {
+    g.fillRect(0, 0, WordCanvas()->width(), WordCanvas()->height(), Qt::white);
+    g.drawImage(QPoint(std::min(0, -ScrollX), std::min(0, -ScrollY)), p);
 }
 
-void Window1::WordCanvas_MouseDrag(int /*x*/, int /*y*/) {}
-
-bool Window1::WordCanvas_ConstructContextualMenu(QMenu& /*base*/, int /*x*/, int /*y*/) {
-    return false;
+void Window1::hScrollBar_ValueChanged() {
+    ScrollX = hScrollBar()->value();
+    WordCanvas()->update();
 }
 
-bool Window1::WordCanvas_ContextualMenuAction(QAction* /*item*/) {
-    return false;
+void Window1::vScrollBar_ValueChanged() {
+    ScrollY = vScrollBar()->value();
+    WordCanvas()->update();
+}
+
+// ---- Dragging the picture out
+
+bool Window1::WordCanvas_MouseDown(int x, int y) {
+    const bool command = WordCanvas()->pressModifiers().testFlag(Qt::ControlModifier);
+    dragArmed_ = false;
+    if (!WordCanvas()->pressIsContextual() && !command) {
+        // The drag starts once the mouse has moved, so the canvas keeps the mouse meanwhile.
+        TrackClick(x, y, false);
+        return true;
+    }
+    return command;
+}
+
+void Window1::WordCanvas_MouseDrag(int x, int y) {
+    TrackClick(x, y, true);
+}
+
+void Window1::TrackClick(int x, int y, bool dragging) {
+    if (!dragging) {
+        LastClickX = x;
+        LastClickY = y;
+        dragArmed_ = true;
+        return;
+    }
+    if (!dragArmed_ || (QPoint(x, y) - QPoint(LastClickX, LastClickY)).manhattanLength() <
+                           QApplication::startDragDistance()) {
+        return;
+    }
+    dragArmed_ = false;
+    startPictureDrag(LastClickX, LastClickY);
+}
+
+void Window1::startPictureDrag(int x, int y) {
+    if (p.isNull()) {
+        return;
+    }
+    // The whole picture, margins included, shown from the canvas's top-left corner whatever
+    // part of it is scrolled into view.
+    auto* picture = new QMimeData;
+    picture->setImageData(p);
+    auto* drag = new QDrag(WordCanvas()); // Qt deletes it once the drag is over
+    drag->setMimeData(picture);
+    drag->setPixmap(QPixmap::fromImage(p));
+    drag->setHotSpot(QPoint(x, y));
+    drag->exec(Qt::CopyAction);
+}
+
+// ---- Placing a word by hand
+
+QString Window1::GetStartLetter(int x, int y, int& column, int& row) const {
+    column = -1;
+    row = -1;
+    if (!z) {
+        return {};
+    }
+    const int t = z->getTSize();
+    if (t > 0) {
+        const int sx = std::max(ScrollX, 0);
+        const int sy = std::max(ScrollY, 0);
+        column = (x + sx) / t - 1;
+        row = (y + sy) / t - 1;
+    }
+    // No letter in the margin, beyond the grid, or before the puzzle was first drawn.
+    if (column < 0 || row < 0 || column >= z->getWidth() || row >= z->getHeight()) {
+        return {};
+    }
+    return z->getdGrid(column, row);
+}
+
+bool Window1::WordCanvas_ConstructContextualMenu(QMenu& base, int x, int y) {
+    if (runActive() || !wordList) {
+        return false;
+    }
+    int column = -1;
+    int row = -1;
+    const QString letter = GetStartLetter(x, y, column, row);
+    cmm_X = column;
+    cmm_Y = row;
+    if (letter.isEmpty()) {
+        return false;
+    }
+    for (int i = 0; i < wordList->GetNumber(); ++i) {
+        const QString word = wordList->GetWord(i);
+        if (framework::Left(word, 1) == letter && !wordList->IsWordMarked(i)) {
+            QString caption = word;
+            caption.replace(u'&', QStringLiteral("&&")); // no mnemonics in a word
+            QAction* item = base.addAction(caption);
+            item->setData(word);
+        }
+    }
+    return true;
+}
+
+bool Window1::WordCanvas_ContextualMenuAction(QAction* item) {
+    if (item == nullptr || !z || !wordList || runActive()) {
+        return false;
+    }
+    const QString word = item->data().toString();
+    int direction = 0;
+    if (!z->checkWordForCMM(cmm_X, cmm_Y, word, direction)) {
+        return false;
+    }
+    wordList->MarkWord(word, cmm_X, cmm_Y, direction);
+    ListBox1()->viewport()->update();
+    drawPuzzle();
+    WordCanvas()->update();
+    return true;
 }

@@ -1,16 +1,305 @@
 // Starting, watching and stopping a generation run and a fill re-roll.
-// Placeholders: the run control fills these in.
+//
+// The search runs on the puzzle's worker over a snapshot of the settings; the window and the
+// worker share only the run's flags. The result comes back once, on the main thread, and is
+// applied there (fill, drawing, notices, which puzzle is current). Timer1 ends the run only
+// after that, so the buttons are always restored and the picture is always the kept puzzle's.
+//
+// While `creating` is clear, `z` is never a puzzle the worker is still building: Stop puts
+// the previous puzzle back at once, and a result that arrives later decides for good.
 
+#include "Controls.h"
 #include "Window1.h"
 
-void Window1::StartStop_Action() {}
+#include "app/App.h"
+#include "app/prefs/PrefKeys.h"
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+#include "framework/Text.h"
+#include "puzzle/Nudge.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
 
-void Window1::Timer1_Action() {}
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
 
-void Window1::NudgeButton_Action() {}
+#include <algorithm>
 
-void Window1::Timer2_Action() {}
+namespace {
 
-bool Window1::Event_CancelClose(bool appQuitting) {
-    return DocumentWindow::Event_CancelClose(appQuitting);
+const QString kCreateCaption = QStringLiteral("Create");
+const QString kStopCaption = QStringLiteral("Stop");
+const QString kEnterSomeWords =
+    QStringLiteral("You must enter some words before trying to create a puzzle.");
+const QString kNilInCancelClose = QStringLiteral("Nil object in CancelClose");
+
+// Sets a flag for as long as it lives.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// A scroll bar given a negative maximum would lower its minimum too.
+void setScrollMaximum(QScrollBar* bar, int maximum) {
+    bar->setMaximum(std::max(0, maximum));
+}
+
+} // namespace
+
+// ---- The document as a run reads it
+
+PuzzleSettings Window1::puzzleSettings() const {
+    PuzzleSettings s;
+    s.width = framework::ValInt(EditField4()->text());
+    s.height = framework::ValInt(EditField3()->text());
+    for (int d = 0; d < kDirectionCount; ++d) {
+        s.directions.at(static_cast<std::size_t>(d)) = dirCheck(d)->isChecked();
+    }
+    s.caseMode = caseMode();
+    s.textColour = theTextColour;
+    s.maskValid = maskValid;
+    s.mask = mask;
+    s.useLocked = theUseLockedCheckbox()->isChecked();
+    s.locked = theLocked;
+    s.lockedRightToLeft = lockedRightToLeft;
+    s.lockedBottomToTop = lockedBottomToTop;
+    if (wordList) {
+        const int n = wordList->GetNumber();
+        s.words.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            s.words.push_back(wordList->GetWordL(i));
+        }
+    }
+    if (const App* app = App::instance(); app != nullptr && app->mPref) {
+        s.allowedFill = allowedFillCharacters(*app->mPref);
+    }
+    s.fillLetters = FillLetters;
+    return s;
+}
+
+FillSettings Window1::fillSettings() const {
+    FillSettings f;
+    f.caseMode = caseMode();
+    f.fillUsed = CBFillUsed()->isChecked();
+    f.usePhrase = UsePhraseCheckBox()->isChecked();
+    f.phrase = thePhrase;
+    f.phraseRightToLeft = phraseRightToLeft;
+    f.phraseBottomToTop = phraseBottomToTop;
+    return f;
+}
+
+void Window1::setRunStarter(RunStarter starter) {
+    runStarter_ = starter ? std::move(starter) : workerRunStarter();
+}
+
+bool Window1::runActive() const {
+    return run_ && !run_->applied();
+}
+
+// ---- Create and Stop
+
+void Window1::StartStop_Action() {
+    if (ActionDisabled) {
+        return;
+    }
+    const FlagGuard busy(ActionDisabled);
+    NudgeButton()->setEnabled(false);
+    StartStop()->setEnabled(false);
+
+    if (creating) {
+        // A run is stopped whatever the list holds now: words deleted during the run must not
+        // leave the user without a way to stop it.
+        stopRun();
+        return;
+    }
+    if (!wordList || wordList->GetNumber() == 0) {
+        framework::notice(kEnterSomeWords);
+        StartStop()->setEnabled(true);
+        return;
+    }
+    startRun();
+}
+
+void Window1::startRun() {
+    // A run whose result was applied may still wait for Timer1's finishing tick.
+    run_.reset();
+
+    stopped = false;
+    creating = true;
+    StartStop()->setText(kStopCaption);
+    StartStop()->setEnabled(true);
+    oldZ = z;
+    pHeight = framework::ValInt(EditField3()->text());
+    pWidth = framework::ValInt(EditField4()->text());
+
+    std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
+    if (!made) {
+        framework::notice(RunTexts::kNotEnoughMemory);
+        endRunWithoutPuzzle();
+        return;
+    }
+    showBreakAlert = true;
+    ProgressBar1()->setRange(0, made->getnumberofwords());
+    ProgressBar1()->setValue(0);
+    z = made;
+    // Nothing may save, print or search the puzzle being built.
+    puzzleValid = false;
+    progressValue = 0;
+
+    run_ = std::make_unique<GenerationRun>(made);
+    GenerationRun* run = run_.get();
+    try {
+        run->start(runStarter_,
+                   [this, run](const RunResult& result) { applyRunResult(run, result); });
+    } catch (...) {
+        run_.reset();
+        endRunWithoutPuzzle();
+        throw;
+    }
+    Timer1()->setSingleShot(false);
+    Timer1()->start();
+}
+
+void Window1::endRunWithoutPuzzle() {
+    // Back to Idle with the previous puzzle, as if Create had not been pressed.
+    z = oldZ;
+    puzzleValid = z != nullptr;
+    creating = false;
+    stopped = true;
+    StartStop()->setText(kCreateCaption);
+    StartStop()->setEnabled(true);
+    NudgeButton()->setEnabled(z != nullptr);
+}
+
+void Window1::stopRun() {
+    creating = false;
+    if (run_) {
+        run_->flags().creating.store(false);
+    }
+    // The previous puzzle is current again at once; a success that was already on its way
+    // still replaces it when it arrives.
+    z = oldZ;
+    puzzleValid = z != nullptr;
+    progressValue = (wordList ? wordList->GetNumber() : 0) + 1;
+    // Both buttons stay off: the result's arrival ends the run and Timer1 restores them.
+}
+
+void Window1::applyRunResult(GenerationRun* run, const RunResult& result) {
+    if (run != run_.get() || run->applied()) {
+        return;
+    }
+    run->setApplied();
+    creating = false;
+    stopped = true;
+    progressValue = run->flags().progressValue.load();
+    bool complete = false;
+    try {
+        complete = run->puzzle()->finishRun(result, Title(), showBreakAlert, fillSettings());
+    } catch (const framework::RuntimeException& e) {
+        framework::alert(e.message());
+    } catch (const std::exception& e) {
+        framework::alert(QString::fromLocal8Bit(e.what()));
+    }
+    if (complete) {
+        z = run->puzzle();
+        puzzleValid = true;
+        drawPuzzle();
+    } else {
+        z = oldZ;
+        puzzleValid = z != nullptr;
+    }
+}
+
+// ---- Watching the run
+
+void Window1::Timer1_Action() {
+    if (runActive()) {
+        if (creating) {
+            progressValue = run_->flags().progressValue.load();
+        }
+        // The bar ignores values outside its range; the run's end is decided above, never by
+        // the bar.
+        ProgressBar1()->setValue(std::clamp(progressValue, 0, ProgressBar1()->maximum()));
+        return;
+    }
+    Timer1()->stop();
+    run_.reset();
+    ProgressBar1()->setValue(0);
+    WordCanvas()->update();
+    StartStop()->setEnabled(true);
+    markContentsChanged();
+    setScrollMaximum(hScrollBar(), hsbMax);
+    setScrollMaximum(vScrollBar(), vsbMax);
+    StartStop()->setText(kCreateCaption);
+    NudgeButton()->setEnabled(z != nullptr && !creating);
+}
+
+// ---- The fill re-roll
+
+void Window1::NudgeButton_Action() {
+    if (creating || runActive() || !z) {
+        return;
+    }
+    StartStop()->setEnabled(false);
+    NudgeButton()->setEnabled(false);
+    nudgeT = std::make_unique<Nudge>(z, fillSettings(), [this](Puzzle&) { drawPuzzle(); });
+    nudgeOver = false;
+    Timer2()->setSingleShot(true);
+    Timer2()->start();
+    // The re-roll draws random numbers and the window's picture: it runs here, on the main
+    // thread, and is over before anything else can happen to the window.
+    nudgeT->Event_Run();
+    nudgeOver = true;
+}
+
+void Window1::Timer2_Action() {
+    if (!nudgeOver) {
+        Timer2()->setSingleShot(true);
+        Timer2()->start();
+        return;
+    }
+    Timer2()->stop();
+    nudgeT.reset();
+    markContentsChanged();
+    WordCanvas()->update();
+    NudgeButton()->setEnabled(true);
+    StartStop()->setEnabled(true);
+}
+
+// ---- Closing
+
+bool Window1::Event_CancelClose(bool /*appQuitting*/) {
+    try {
+        if (z || run_) {
+            if (z) {
+                z->setKilled(true);
+            }
+            showBreakAlert = false;
+            creating = false;
+            if (run_ && !run_->applied()) {
+                // The worker looks at the kill often, so this wait is short; its result is
+                // dropped with the run.
+                run_->kill();
+                z = oldZ;
+                puzzleValid = z != nullptr;
+            }
+            stopped = true;
+        }
+    } catch (const std::exception&) {
+        framework::alert(kNilInCancelClose);
+    }
+    run_.reset();
+    Timer1()->stop();
+    Timer2()->stop();
+    nudgeT.reset();
+    return false;
 }
