@@ -91,3 +91,68 @@ inline QStringList rowsOf(const ListBox* list, int column = 0) {
     }
     return rows;
 }
+
+// ---- Generation runs
+
+#include "puzzle/Puzzle.h"
+
+#include <QMetaObject>
+
+#include <functional>
+
+// A generation engine that runs only when told. Create hands it the run; finish() then runs
+// the generator's body to its end on this thread, with the run's own flags (so a Stop pressed
+// before it is honoured), and queues the result to the window as the worker does.
+class FakeRunEngine {
+public:
+    void install(Window1& w) {
+        w.setRunStarter([this](Puzzle& z, std::shared_ptr<RunFlags> flags, QObject* context,
+                               std::function<void(const RunResult&)> done) {
+            ++starts_;
+            puzzle_ = &z;
+            flags_ = std::move(flags);
+            context_ = context;
+            done_ = std::move(done);
+        });
+    }
+
+    int starts() const { return starts_; }
+    RunFlags& flags() const { return *flags_; }
+
+    // False when the window has already let go of the run.
+    bool finish() {
+        if (context_.isNull()) {
+            return false;
+        }
+        const RunResult result = puzzle_->Event_Run(*flags_);
+        QMetaObject::invokeMethod(
+            context_.data(), [done = done_, result] { done(result); }, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    int starts_ = 0;
+    Puzzle* puzzle_ = nullptr; // alive while the run (the context) is
+    std::shared_ptr<RunFlags> flags_;
+    QPointer<QObject> context_;
+    std::function<void(const RunResult&)> done_;
+};
+
+// Words entered as the user would, each checked by the window's rules.
+inline void enterWords(Window1& w, const QStringList& words) {
+    for (const QString& word : words) {
+        w.addWord(word);
+    }
+}
+
+// Thirteen three-letter words without a letter in common need 39 of the 36 cells of a 6 x 6
+// grid: the search tries every partial arrangement, far longer than any test waits.
+inline QStringList hopelessWords() {
+    QStringList words;
+    for (char16_t k = 0; k < 13; ++k) {
+        const char16_t first = u'\u0100' + 3 * k;
+        const QChar letters[] = {QChar(first), QChar(first + 1), QChar(first + 2)};
+        words << QString(letters, 3);
+    }
+    return words;
+}

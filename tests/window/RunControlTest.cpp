@@ -1,0 +1,468 @@
+// Starting, watching and stopping a generation run, the fill re-roll, and closing a window
+// during a run: first with an engine that completes on command, then with the real worker.
+
+#include "WindowTestSupport.h"
+
+#include "framework/Messages.h"
+#include "framework/Random.h"
+#include "framework/Text.h"
+#include "puzzle/Puzzle.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kEnterSomeWords =
+    QStringLiteral("You must enter some words before trying to create a puzzle.");
+
+// The window's run with the engine under the test's control. Timer1 is driven by hand
+// (tick()), so no tick comes between two steps of a test.
+class RunControlTest : public WindowTest {
+protected:
+    TestWindow* openFakeWindow(const QStringList& words) {
+        TestWindow* w = openWindow();
+        engine_.install(*w);
+        enterWords(*w, words);
+        return w;
+    }
+
+    static void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Create, with the progress timer taken over by the test.
+    static void create(TestWindow* w) {
+        press(w->StartStop());
+        w->Timer1()->stop();
+    }
+
+    static void tick(TestWindow* w) { w->Timer1_Action(); }
+
+    // A whole successful run: Create, the engine's end, its result, the finishing tick.
+    std::shared_ptr<Puzzle> completeRun(TestWindow* w) {
+        create(w);
+        EXPECT_TRUE(engine_.finish());
+        settle();
+        tick(w);
+        EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
+        return w->z;
+    }
+
+    // Idle: caption "Create" and enabled, no timer, Nudge exactly when a puzzle exists.
+    static void expectIdle(const TestWindow* w) {
+        EXPECT_FALSE(w->creating);
+        EXPECT_FALSE(w->runActive());
+        EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
+        EXPECT_TRUE(w->StartStop()->isEnabled());
+        EXPECT_EQ(w->NudgeButton()->isEnabled(), w->z != nullptr);
+        EXPECT_FALSE(w->Timer1()->isActive());
+        EXPECT_EQ(w->ProgressBar1()->value(), 0);
+    }
+
+    FakeRunEngine engine_;
+};
+
+const QStringList kWords = {QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("emu")};
+
+} // namespace
+
+TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
+    TestWindow* w = openFakeWindow(kWords);
+    w->ContentsChanged = false;
+
+    press(w->StartStop());
+    EXPECT_TRUE(w->Timer1()->isActive());
+    EXPECT_FALSE(w->Timer1()->isSingleShot());
+    w->Timer1()->stop();
+    EXPECT_EQ(engine_.starts(), 1);
+    EXPECT_TRUE(w->creating);
+    EXPECT_TRUE(w->runActive());
+    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(w->StartStop()->isEnabled());
+    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->showBreakAlert);
+    EXPECT_FALSE(w->puzzleValid) << "nothing may save or print the puzzle being built";
+    EXPECT_EQ(w->oldZ, nullptr);
+    ASSERT_NE(w->z, nullptr);
+    const std::shared_ptr<Puzzle> built = w->z;
+    EXPECT_EQ(w->pHeight, 10);
+    EXPECT_EQ(w->pWidth, 12);
+    EXPECT_EQ(w->ProgressBar1()->maximum(), 3);
+    EXPECT_EQ(w->ProgressBar1()->value(), 0);
+
+    // Each tick copies the progress.
+    engine_.flags().progressValue = 2;
+    tick(w);
+    EXPECT_EQ(w->ProgressBar1()->value(), 2);
+
+    // The generator has ended (words + 1) but its result is still on its way: still running,
+    // and the bar stays inside its range.
+    ASSERT_TRUE(engine_.finish());
+    for (int i = 0; i < 3; ++i) {
+        tick(w);
+        EXPECT_TRUE(w->runActive());
+        EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+        EXPECT_EQ(w->ProgressBar1()->value(), 3);
+    }
+
+    // The result arrives: filled, drawn, valid; the buttons wait for the next tick.
+    settle();
+    EXPECT_FALSE(w->creating);
+    EXPECT_TRUE(w->stopped);
+    EXPECT_EQ(w->z, built);
+    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_GT(built->getTSize(), 0);
+    EXPECT_EQ(w->p.size(), pictureSize(12, 10, built->getTSize()));
+    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_FALSE(w->ContentsChanged);
+
+    tick(w);
+    expectIdle(w);
+    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->ContentsChanged);
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(w->hScrollBar()->maximum(), std::max(0, w->hsbMax));
+    EXPECT_EQ(w->vScrollBar()->maximum(), std::max(0, w->vsbMax));
+    EXPECT_EQ(w->hScrollBar()->minimum(), 0);
+    EXPECT_EQ(w->vScrollBar()->minimum(), 0);
+}
+
+TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
+    TestWindow* w = openFakeWindow(kWords);
+    framework::ScopedMessageCapture messages;
+    create(w);
+
+    press(w->StartStop());
+    EXPECT_FALSE(w->creating);
+    EXPECT_FALSE(engine_.flags().creating.load()) << "the generator is asked to stop";
+    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_FALSE(w->StartStop()->isEnabled());
+    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_EQ(w->z, nullptr);
+    EXPECT_FALSE(w->puzzleValid);
+
+    // Until the generator answers, the run goes on and the buttons stay off.
+    tick(w);
+    EXPECT_TRUE(w->runActive());
+    EXPECT_FALSE(w->StartStop()->isEnabled());
+
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("You cancelled the creation of puzzle ") + w->Title() +
+                          QStringLiteral(".")});
+    tick(w);
+    expectIdle(w);
+    EXPECT_EQ(w->z, nullptr);
+    EXPECT_FALSE(w->puzzleValid);
+    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->ContentsChanged);
+}
+
+TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
+    TestWindow* w = openFakeWindow(kWords);
+    const std::shared_ptr<Puzzle> first = completeRun(w);
+    ASSERT_NE(first, nullptr);
+    const QImage picture = w->p;
+
+    create(w);
+    EXPECT_EQ(w->oldZ, first);
+    EXPECT_NE(w->z, first);
+    press(w->StartStop());
+    EXPECT_EQ(w->z, first) << "current again at once";
+    EXPECT_TRUE(w->puzzleValid);
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    tick(w);
+    expectIdle(w);
+    EXPECT_EQ(w->z, first);
+    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_EQ(w->p, picture) << "the picture is still the kept puzzle's";
+}
+
+TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
+    TestWindow* w = openFakeWindow(kWords);
+    const std::shared_ptr<Puzzle> first = completeRun(w);
+    framework::ScopedMessageCapture messages;
+    create(w);
+    const std::shared_ptr<Puzzle> built = w->z;
+    ASSERT_TRUE(engine_.finish()); // succeeded; the result is queued
+
+    press(w->StartStop()); // still "Stop", and taken as one
+    EXPECT_EQ(w->z, first);
+    settle();
+    EXPECT_EQ(w->z, built);
+    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_EQ(w->p.size(), pictureSize(12, 10, built->getTSize()));
+    EXPECT_TRUE(messages.notices().isEmpty());
+    tick(w);
+    expectIdle(w);
+    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+}
+
+TEST_F(RunControlTest, APressAfterTheResultButBeforeTheTickStartsANewRun) {
+    TestWindow* w = openFakeWindow(kWords);
+    create(w);
+    const std::shared_ptr<Puzzle> built = w->z;
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+
+    press(w->StartStop());
+    EXPECT_EQ(engine_.starts(), 2);
+    EXPECT_TRUE(w->creating);
+    EXPECT_TRUE(w->runActive());
+    EXPECT_EQ(w->oldZ, built);
+    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+}
+
+TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
+    struct Case {
+        const char* name;
+        QStringList words;
+        bool excludeThreeLetters;
+    };
+    const std::vector<Case> cases = {
+        {"no words at all", {}, false},
+        {"every word excluded by the lengths", kWords, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow* w = openFakeWindow(c.words);
+        if (c.excludeThreeLetters) {
+            w->CBLength1(1)->setChecked(false);
+            w->makeDisplayList();
+            ASSERT_EQ(w->fullWordList->GetNumber(), 3);
+        }
+        ASSERT_EQ(w->wordList->GetNumber(), 0);
+        framework::ScopedMessageCapture messages;
+        press(w->StartStop());
+        EXPECT_EQ(messages.notices(), QStringList{kEnterSomeWords});
+        EXPECT_EQ(engine_.starts(), 0);
+        expectIdle(w);
+        EXPECT_FALSE(w->NudgeButton()->isEnabled());
+        w->close();
+    }
+}
+
+TEST_F(RunControlTest, APuzzleThatCannotBeMadeLeavesTheWindowIdle) {
+    for (const bool withPrevious : {false, true}) {
+        SCOPED_TRACE(withPrevious ? "after a run" : "first run");
+        TestWindow* w = openFakeWindow(kWords);
+        std::shared_ptr<Puzzle> previous;
+        if (withPrevious) {
+            previous = completeRun(w);
+        }
+        const int starts = engine_.starts();
+        w->EditField4()->setText(QStringLiteral("0"));
+        framework::ScopedMessageCapture messages;
+        press(w->StartStop());
+        EXPECT_EQ(messages.notices(), QStringList{RunTexts::kNotEnoughMemory});
+        EXPECT_EQ(engine_.starts(), starts);
+        expectIdle(w);
+        EXPECT_EQ(w->z, previous);
+        EXPECT_EQ(w->puzzleValid, withPrevious);
+        EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
+        w->close();
+    }
+}
+
+TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
+    TestWindow* w = openFakeWindow(kWords);
+    const std::shared_ptr<Puzzle> first = completeRun(w);
+    w->addWord(QStringLiteral("elephants")); // longer than a 3 x 3 grid
+    w->EditField3()->setText(QStringLiteral("3"));
+    w->EditField4()->setText(QStringLiteral("3"));
+    framework::ScopedMessageCapture messages;
+    create(w);
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    EXPECT_EQ(messages.notices(), QStringList{RunTexts::couldNotCreate(w->Title())});
+    tick(w);
+    expectIdle(w);
+    EXPECT_EQ(w->z, first);
+    EXPECT_TRUE(w->puzzleValid);
+}
+
+TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
+    TestWindow* w = openFakeWindow(kWords);
+    const std::shared_ptr<Puzzle> z = completeRun(w);
+    w->ContentsChanged = false;
+    // Every fill letter the first of the pool: the word letters in placement order.
+    const char32_t firstLetter = framework::toCodePoints(z->wordList().front()).front();
+    const framework::ScopedRandomScript random({0.0});
+    press(w->NudgeButton());
+    EXPECT_FALSE(w->StartStop()->isEnabled());
+    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->Timer2()->isActive());
+    EXPECT_TRUE(w->Timer2()->isSingleShot());
+    EXPECT_TRUE(w->nudgeOver);
+    EXPECT_GT(random.drawn(), 0U);
+    int filled = 0;
+    for (int c = 0; c < z->getWidth(); ++c) {
+        for (int r = 0; r < z->getHeight(); ++r) {
+            if (z->gridCell(c, r) == kEmptyCell) {
+                EXPECT_EQ(z->dgridCell(c, r), firstLetter);
+                ++filled;
+            }
+        }
+    }
+    EXPECT_GT(filled, 0);
+
+    // A tick that finds the re-roll still going looks again 50 ms later.
+    w->nudgeOver = false;
+    w->Timer2_Action();
+    EXPECT_TRUE(w->Timer2()->isActive());
+    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+
+    w->nudgeOver = true;
+    w->Timer2_Action();
+    EXPECT_FALSE(w->Timer2()->isActive());
+    EXPECT_EQ(w->nudgeT, nullptr);
+    EXPECT_TRUE(w->StartStop()->isEnabled());
+    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->ContentsChanged);
+}
+
+TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
+    TestWindow* w = openFakeWindow(kWords);
+    completeRun(w);
+    framework::ScopedMessageCapture messages;
+    {
+        const framework::ScopedRandomSource failing(
+            []() -> double { throw std::runtime_error("no random numbers"); });
+        press(w->NudgeButton());
+    }
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
+    EXPECT_TRUE(w->nudgeOver);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->NudgeButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(w->StartStop()->isEnabled());
+    EXPECT_EQ(w->nudgeT, nullptr);
+}
+
+TEST_F(RunControlTest, NudgeDoesNothingWithoutAPuzzleOrDuringARun) {
+    TestWindow* w = openFakeWindow(kWords);
+    w->NudgeButton_Action(); // no puzzle
+    EXPECT_EQ(w->nudgeT, nullptr);
+    EXPECT_FALSE(w->Timer2()->isActive());
+
+    completeRun(w);
+    create(w);
+    w->NudgeButton_Action(); // a run is going on
+    EXPECT_FALSE(w->Timer2()->isActive());
+    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(w->StartStop()->isEnabled());
+}
+
+TEST_F(RunControlTest, ClosingDuringARunDropsItsResultAndShowsNoNotice) {
+    TestWindow* w = openFakeWindow(kWords);
+    framework::ScopedMessageCapture messages;
+    create(w);
+    press(w->StartStop()); // Stop: a cancel notice would follow the result
+    ASSERT_TRUE(engine_.finish());
+    const QPointer<TestWindow> window(w);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->showBreakAlert);
+    EXPECT_FALSE(w->runActive());
+    EXPECT_FALSE(engine_.finish()) << "the window has let go of the run";
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(messages.notices().isEmpty());
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// ---- The real worker
+
+namespace {
+
+bool waitForCaption(const Window1* w, const QString& caption, int ms) {
+    return QTest::qWaitFor([&] { return w->StartStop()->text() == caption; }, ms);
+}
+
+} // namespace
+
+TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
+    TestWindow* w = openWindow();
+    enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
+    w->EditField3()->setText(QStringLiteral("9"));
+    w->EditField4()->setText(QStringLiteral("9"));
+
+    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 20000));
+    EXPECT_EQ(w->ProgressBar1()->value(), 0);
+    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->StartStop()->isEnabled());
+    EXPECT_TRUE(w->puzzleValid);
+    ASSERT_NE(w->z, nullptr);
+    const Puzzle& z = *w->z;
+    EXPECT_EQ(z.getWidth(), 9);
+    EXPECT_GT(z.getTSize(), 0);
+    EXPECT_EQ(w->GSIZE, z.getTSize());
+    EXPECT_EQ(w->p.size(), pictureSize(9, 9, z.getTSize()));
+    for (int c = 0; c < 9; ++c) {
+        for (int r = 0; r < 9; ++r) {
+            EXPECT_FALSE(z.getdGrid(c, r).isEmpty()) << c << "," << r;
+        }
+    }
+    // Every placed word reads where its first record says.
+    for (int i = 0; i < z.getnumberofwords(); ++i) {
+        const std::optional<PopLetter> first = z.lettersPlaced().at(i).first();
+        ASSERT_TRUE(first.has_value());
+        int direction = -1;
+        EXPECT_TRUE(z.checkWordForCMM(first->xpos, first->ypos, z.wordList().at(i), direction));
+    }
+}
+
+TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
+    TestWindow* w = openWindow();
+    enterWords(*w, hopelessWords());
+    w->EditField3()->setText(QStringLiteral("6"));
+    w->EditField4()->setText(QStringLiteral("6"));
+    framework::ScopedMessageCapture messages;
+    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("You cancelled the creation of puzzle ") + w->Title() +
+                          QStringLiteral(".")});
+    EXPECT_EQ(w->z, nullptr);
+    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->StartStop()->isEnabled());
+}
+
+TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "close");
+        TestWindow* w = openWindow();
+        enterWords(*w, hopelessWords());
+        w->EditField3()->setText(QStringLiteral("6"));
+        w->EditField4()->setText(QStringLiteral("6"));
+        framework::ScopedMessageCapture messages;
+        QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+        QTest::qWait(100);
+        ASSERT_TRUE(w->runActive());
+        ASSERT_TRUE(w->z->isRunning());
+        const QPointer<TestWindow> window(w);
+        QElapsedTimer clock;
+        clock.start();
+        if (quit) {
+            app_->quit(0);
+        } else {
+            w->close();
+        }
+        EXPECT_LT(clock.elapsed(), 1000);
+        settle();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(messages.notices().isEmpty());
+        EXPECT_TRUE(messages.alerts().isEmpty());
+    }
+}
