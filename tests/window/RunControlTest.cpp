@@ -153,9 +153,7 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
 
     ASSERT_TRUE(engine_.finish());
     settle();
-    EXPECT_EQ(messages.notices(),
-              QStringList{QStringLiteral("You cancelled the creation of puzzle ") + w->Title() +
-                          QStringLiteral(".")});
+    EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
     tick(w);
     expectIdle(w);
     EXPECT_EQ(w->z, nullptr);
@@ -385,6 +383,15 @@ bool waitForCaption(const Window1* w, const QString& caption, int ms) {
     return QTest::qWaitFor([&] { return w->StartStop()->text() == caption; }, ms);
 }
 
+// Create pressed on a search that would run for ages, and given time to get going.
+void startLongRun(Window1* w) {
+    enterWords(*w, hopelessWords());
+    w->EditField3()->setText(QStringLiteral("6"));
+    w->EditField4()->setText(QStringLiteral("6"));
+    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    QTest::qWait(100);
+}
+
 } // namespace
 
 TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
@@ -422,18 +429,12 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
 
 TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
     TestWindow* w = openWindow();
-    enterWords(*w, hopelessWords());
-    w->EditField3()->setText(QStringLiteral("6"));
-    w->EditField4()->setText(QStringLiteral("6"));
     framework::ScopedMessageCapture messages;
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    QTest::qWait(100);
+    startLongRun(w);
     ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
-    EXPECT_EQ(messages.notices(),
-              QStringList{QStringLiteral("You cancelled the creation of puzzle ") + w->Title() +
-                          QStringLiteral(".")});
+    EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
     EXPECT_EQ(w->z, nullptr);
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
@@ -443,12 +444,8 @@ TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
     for (const bool quit : {false, true}) {
         SCOPED_TRACE(quit ? "quit" : "close");
         TestWindow* w = openWindow();
-        enterWords(*w, hopelessWords());
-        w->EditField3()->setText(QStringLiteral("6"));
-        w->EditField4()->setText(QStringLiteral("6"));
         framework::ScopedMessageCapture messages;
-        QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-        QTest::qWait(100);
+        startLongRun(w);
         ASSERT_TRUE(w->runActive());
         ASSERT_TRUE(w->z->isRunning());
         const QPointer<TestWindow> window(w);
