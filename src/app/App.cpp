@@ -41,10 +41,22 @@ bool isListedWindow(const QWidget* w) {
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// The window a message box stands over: the front one, but never a notice, which closes by
+// itself and would take the box (and its unanswered message) with it.
+QWidget* alertParent() {
+    if (const App* app = App::instance()) {
+        for (QWidget* w : app->windowList()) {
+            if (qobject_cast<MsgWindow*>(w) == nullptr) {
+                return w;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void showAlert(const QString& text) {
     // On the heap and watched: the window it stands over may close while it is open.
-    QPointer<QMessageBox> box =
-        new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
+    QPointer<QMessageBox> box = new QMessageBox(alertParent());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
