@@ -171,9 +171,16 @@ void App::EnableMenuItems() {
                              (frontTarget != nullptr && frontTarget->hasMenuHandler(name));
         item->setEnabled(menu_->autoEnable(item) && handled);
     }
-    Event_EnableMenuItems();
-    if (frontTarget != nullptr) {
-        frontTarget->enableMenuItems();
+    // Runs from menu signals and timers: no exception may cross the event loop.
+    try {
+        Event_EnableMenuItems();
+        if (frontTarget != nullptr) {
+            frontTarget->enableMenuItems();
+        }
+    } catch (const framework::RuntimeException& e) {
+        framework::alert(e.message());
+    } catch (const std::exception& e) {
+        framework::alert(QString::fromLocal8Bit(e.what()));
     }
 }
 
