@@ -141,16 +141,20 @@ void Window1::setSpacingText(const QString& text) {
 
 // ---- Case, lengths, directions
 
+// A case change also makes the puzzle out of date: its grid keeps the old case.
 void Window1::RadioButton1_Action() {
     caseChange();
+    menuStateChanged();
 }
 
 void Window1::RadioButton2_Action() {
     caseChange();
+    menuStateChanged();
 }
 
 void Window1::RadioButton3_Action() {
     caseChange();
+    menuStateChanged();
 }
 
 void Window1::CBLength1_Action(int /*index*/) {
