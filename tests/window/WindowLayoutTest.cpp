@@ -220,9 +220,10 @@ TEST_F(WindowTest, AWindowOpensAt600By400AndEveryPageKeepsItsControlsInside) {
     EXPECT_EQ(inContents(*w, w->ListBox1()), QRect(12, 12, 238, 124));
     EXPECT_EQ(inContents(*w, w->TabPanel1()), QRect(10, 238, 240, 142));
     EXPECT_EQ(inContents(*w, w->WindowSplitter1()), QRect(264, 0, 8, 386));
+    // The frame lines end where the canvas does, once the first resize has renewed them.
     EXPECT_EQ(w->Line2()->X1(), 279);
-    EXPECT_EQ(w->Line2()->Y2(), 370);
-    EXPECT_EQ(w->Line1()->X2(), 577);
+    EXPECT_EQ(w->Line2()->Y2(), 12 + 349);
+    EXPECT_EQ(w->Line1()->X2(), 280 + 298);
 }
 
 TEST_F(WindowTest, ResizingMovesAndStretchesTheAnchoredControls) {
@@ -254,7 +255,7 @@ TEST_F(WindowTest, ResizingMovesAndStretchesTheAnchoredControls) {
         {0, 50, 0, 0},   // entry field: left, bottom
         {0, 50, 0, 0},   // Create: left, bottom
         {0, 50, 0, 0},   // a page control follows its page
-        {0, 0, 0, 0},    // the frame lines belong to the resize code
+        {0, 0, 100, 0},  // the top frame line follows the canvas's width
     };
     for (std::size_t i = 0; i < before.size(); ++i) {
         const QRect expected = before[i]
