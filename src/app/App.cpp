@@ -43,20 +43,9 @@ bool isListedWindow(const QWidget* w) {
 
 // The window a message box stands over: the front one, but never a notice, which closes by
 // itself and would take the box (and its unanswered message) with it.
-QWidget* alertParent() {
-    if (const App* app = App::instance()) {
-        for (QWidget* w : app->windowList()) {
-            if (qobject_cast<MsgWindow*>(w) == nullptr) {
-                return w;
-            }
-        }
-    }
-    return nullptr;
-}
-
 void showAlert(const QString& text) {
     // On the heap and watched: the window it stands over may close while it is open.
-    QPointer<QMessageBox> box = new QMessageBox(alertParent());
+    QPointer<QMessageBox> box = new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
@@ -251,8 +240,14 @@ QList<QWidget*> App::windowList() const {
 }
 
 QWidget* App::frontWindow() const {
-    const QList<QWidget*> windows = windowList();
-    return windows.isEmpty() ? nullptr : windows.first();
+    // A notice stands over the front window without taking its place: commands, shortcuts
+    // and message boxes stay with the window the user works in.
+    for (QWidget* w : windowList()) {
+        if (qobject_cast<MsgWindow*>(w) == nullptr) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event) {

@@ -45,8 +45,9 @@ TEST_F(AppTest, NoticeIsASmallYellowWindowOverTheFrontWindow) {
     EXPECT_TRUE(notice->Timer1()->isActive());
     EXPECT_TRUE(notice->Timer1()->isSingleShot());
     EXPECT_EQ(notice->Timer1()->interval(), 10000);
-    // Listed like any other window, under its title.
-    EXPECT_EQ(app_->frontWindow(), notice);
+    // Listed like any other window, under its title, but commands stay with the document.
+    EXPECT_EQ(app_->windowList().first(), notice);
+    EXPECT_EQ(app_->frontWindow(), document);
     app_->EnableMenuItems();
     EXPECT_EQ(WindowopenWindows(0)->text(), QStringLiteral("Untitled"));
     EXPECT_EQ(WindowopenWindows(1)->text(), QStringLiteral("Untitled 1"));
@@ -117,7 +118,7 @@ TEST_F(AppTest, AMessageBoxOpenedOverANoticeStaysUntilItIsAnswered) {
     app_->_MenuNew_Action();
     app_->smyMsg(QStringLiteral("the notice in front"));
     QPointer<MsgWindow> notice = notices().first();
-    ASSERT_EQ(app_->frontWindow(), notice.data());
+    ASSERT_EQ(app_->windowList().first(), notice.data());
 
     bool shownWhileOpen = false;
     bool outlivedTheNotice = false;
