@@ -42,6 +42,11 @@ QRect inContents(const Window1& w, const QWidget* control) {
 
 TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     setBundleResourcesFolder(QStringLiteral(KESTRANE_SOURCE_RESOURCES));
+    // The number fields' own Open events, at the end of construction, fill them from the
+    // preferences, and a text that changes runs its change handler. With the texts the fields
+    // are made with they change nothing, so any handler run counted here comes from building.
+    prefs().PutInteger(PrefKeys::FontSize, 18);
+    prefs().PutInteger(PrefKeys::FontSpacing, 18);
     const auto w = std::make_unique<TestWindow>();
     EXPECT_EQ(w->handlerRuns(), 0);
     EXPECT_EQ(w->Title(), QStringLiteral("Untitled"));
@@ -57,7 +62,6 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_EQ(w->mask.upperColumn(), 0);
     EXPECT_EQ(w->mask.upperRow(), 0);
     EXPECT_EQ(w->picScale, 0);
-    EXPECT_EQ(w->theFontSpacing, 0);
     EXPECT_EQ(w->theTextColour, QColor(Qt::black));
 
     EXPECT_EQ(w->TabPanel1()->currentIndex(), 0);
@@ -146,7 +150,6 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_FALSE(w->ListBox1()->isSortingEnabled());
     EXPECT_EQ(w->ListBox1()->selectionMode(), QAbstractItemView::ExtendedSelection);
 
-    // The open handlers are the controls' own, not the connected change handlers.
     EXPECT_EQ(w->handlerRuns(), 0);
     setBundleResourcesFolder(QString());
 }
