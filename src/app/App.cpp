@@ -41,10 +41,11 @@ bool isListedWindow(const QWidget* w) {
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// The window a message box stands over: the front one, but never a notice, which closes by
+// itself and would take the box (and its unanswered message) with it.
 void showAlert(const QString& text) {
     // On the heap and watched: the window it stands over may close while it is open.
-    QPointer<QMessageBox> box =
-        new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
+    QPointer<QMessageBox> box = new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
@@ -159,9 +160,16 @@ void App::EnableMenuItems() {
                              (frontTarget != nullptr && frontTarget->hasMenuHandler(name));
         item->setEnabled(menu_->autoEnable(item) && handled);
     }
-    Event_EnableMenuItems();
-    if (frontTarget != nullptr) {
-        frontTarget->enableMenuItems();
+    // Runs from menu signals and timers: no exception may cross the event loop.
+    try {
+        Event_EnableMenuItems();
+        if (frontTarget != nullptr) {
+            frontTarget->enableMenuItems();
+        }
+    } catch (const framework::RuntimeException& e) {
+        framework::alert(e.message());
+    } catch (const std::exception& e) {
+        framework::alert(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -232,8 +240,14 @@ QList<QWidget*> App::windowList() const {
 }
 
 QWidget* App::frontWindow() const {
-    const QList<QWidget*> windows = windowList();
-    return windows.isEmpty() ? nullptr : windows.first();
+    // A notice stands over the front window without taking its place: commands, shortcuts
+    // and message boxes stay with the window the user works in.
+    for (QWidget* w : windowList()) {
+        if (qobject_cast<MsgWindow*>(w) == nullptr) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event) {

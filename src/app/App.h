@@ -89,6 +89,7 @@ public:
     void menuItemChosen(const QString& itemName, int index);
     // The open windows, front to back, as one snapshot.
     QList<QWidget*> windowList() const;
+    // The front window that is not a notice.
     QWidget* frontWindow() const;
 
     // Desktop open requests at start: opens each path; with no window open afterwards, does

@@ -33,9 +33,10 @@ int main(int argc, char* argv[]) {
         app._ApplicationAddMenuHandlers();
         app.setDocumentFactory([] { return new Window1; }); // deletes itself when closed
         app.Event_Open();
-        app.openStartupDocuments(paths);
+        // Before the documents: a message shown while one loads must not hold off a quit request.
         QuitSignalWatcher watcher(
             [&app] { app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")); });
+        app.openStartupDocuments(paths);
         return QApplication::exec();
     } catch (const framework::RuntimeException& e) {
         std::fprintf(stderr, "Kestrane: %s\n", qPrintable(e.message()));

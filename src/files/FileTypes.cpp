@@ -75,11 +75,11 @@ QString dialogFilter(std::initializer_list<const FileType*> types) {
 }
 
 std::optional<framework::MacFileCodes> macCodesOf(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt; // a folder, a pipe or nothing at all, whatever codes it carries
+    }
     if (auto stamped = framework::readMacFileCodes(path)) {
         return stamped;
-    }
-    if (!QFileInfo(path).isFile()) {
-        return std::nullopt; // a folder, a pipe or nothing at all
     }
     if (hasSQLiteHeader(path)) {
         return framework::MacFileCodes{NewPuzzle().macType, NewPuzzle().macCreator};

@@ -162,7 +162,6 @@ Window1::Window1() : anchors_(std::make_unique<Anchors>(kDesignSize)) {
     Layout();
     CreateControls();
     AddMenuHandlers();
-    runControlOpenEvents();
 }
 
 Window1::~Window1() {
@@ -624,7 +623,7 @@ void Window1::_CreateControls2() {
 }
 
 void Window1::runControlOpenEvents() {
-    // Once, in creation order, before the window's own Open event.
+    // Once, in creation order, as the window opens and before its own Open event.
     EditField4_Open();
     EditField3_Open();
     EditField5_Open();
@@ -645,6 +644,7 @@ dirCheckElement* Window1::dirCheck(int i) const {
 // ---- Opening
 
 void Window1::Event_Open() {
+    runControlOpenEvents();
     DocumentWindow::Event_Open(); // numbered, titled and shown
     wordList = std::make_unique<SortedList>();
     wordList->Empty();
@@ -679,14 +679,8 @@ void Window1::Event_Open() {
     EditField3_->setText(QString::number(prefs.GetInteger(PrefKeys::Height)));
     EditField4_->setText(QString::number(prefs.GetInteger(PrefKeys::Width)));
     EditField5_->setText(QString::number(prefs.GetInteger(PrefKeys::FontSize)));
-    // The spacing field's change handler gives theFontSize and theFontSpacing their values;
-    // it must run even when the text stays as it was.
-    const QString spacing = QString::number(prefs.GetInteger(PrefKeys::FontSpacing));
-    if (EFSpacing_->text() == spacing) {
-        runHandler([this] { EFSpacing_TextChange(); });
-    } else {
-        EFSpacing_->setText(spacing);
-    }
+    // The spacing field's change handler gives theFontSize and theFontSpacing their values.
+    setSpacingText(QString::number(prefs.GetInteger(PrefKeys::FontSpacing)));
     setRadioValue(RadioButton1_, prefs.GetBoolean(PrefKeys::UCase));
     setRadioValue(RadioButton2_, prefs.GetBoolean(PrefKeys::LCase));
     setRadioValue(RadioButton3_, prefs.GetBoolean(PrefKeys::MCase));

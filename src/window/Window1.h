@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -52,8 +53,8 @@ struct WordChange;
 //
 // The window builds its controls once, in three batches, while it is constructed: each
 // control is created, registered, given its text size and settings, and only then connected,
-// so initial settings run no handler. The controls' own Open events run at the end of the
-// construction; the window's Open event (Event_Open) runs when the application opens it.
+// so initial settings run no handler. When the application opens the window (Event_Open),
+// the controls' own Open events run first, then the window's.
 //
 // Handlers are named after the control and the event. They run on the main thread; an
 // exception never leaves one: it is shown as a modal message.
@@ -270,10 +271,20 @@ public:
     void EditField4_Open();
     void EditField5_Open();
     void EFSpacing_Open();
+    // Sets the spacing field's text; its change handler runs even when the text stays the
+    // same, so theFontSize and theFontSpacing always match the two fields.
+    void setSpacingText(const QString& text);
+    // Asks the user for a colour, from the prompt and the colour to start at; an invalid
+    // colour when cancelled. The platform's colour dialog unless replaced (tests).
+    using ColourChooser = std::function<QColor(const QString& prompt, const QColor& initial)>;
+    void setColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
 
     // ---- Menus (Window1Menus.cpp)
     void AddMenuHandlers();
     void Event_EnableMenuItems();
+    // Asks for a menu-enabling pass once the current event is over, when this window is in
+    // front: after puzzleValid, saved, the list's rows or theFont changed.
+    void menuStateChanged();
     void enableMenuItems() override { Event_EnableMenuItems(); }
     bool _FontFontName_Action(int index);
     bool _FileSaveList_Action();
@@ -352,6 +363,10 @@ private:
     void drawPuzzle();
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;
+
+    // Settings and menus.
+    ColourChooser colourChooser_;
+    bool menuPassPending_ = false;
 
     QWidget* content_ = nullptr;
     std::unique_ptr<Anchors> anchors_;

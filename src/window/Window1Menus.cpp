@@ -1,8 +1,246 @@
 // The document window's menu commands and its share of the menu-enabling pass.
-// Placeholders: the menu work binds and fills these in.
 
 #include "Window1.h"
 
-void Window1::AddMenuHandlers() {}
+#include "Controls.h"
+#include "app/App.h"
+#include "app/Menu.h"
+#include "framework/Errors.h"
+#include "puzzle/Puzzle.h"
 
-void Window1::Event_EnableMenuItems() {}
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <array>
+
+namespace {
+
+const QString kFontGroup = QStringLiteral("FontFontName");
+
+// Enabled by every pass while a document window is in front.
+constexpr std::array kAlwaysEnabled{
+    "FileSaveList",
+    "FileExportPuzzle",
+    "ExportPuzzleAsText",
+    "ExportPuzzleAsStyledText",
+    "ExportPuzzleAsPicture",
+    "FilePageSetup",
+    "PrintPuzzle",
+    "PrintSolution",
+    "PrintBoth",
+    "EditMask",
+    "EditPhrase",
+    "EditLocked",
+    "EditInstructions",
+    "EditPrefs",
+};
+
+MenuItems& menuItems() {
+    MenuItems* items = MenuItems::current();
+    if (items == nullptr) {
+        throw framework::NilObjectException(QStringLiteral("Nil object: no menu bar"));
+    }
+    return *items;
+}
+
+QAction* itemNamed(const QString& name, int index = 0) {
+    QAction* item = menuItems().item(name, index);
+    if (item == nullptr) {
+        throw framework::NilObjectException(QStringLiteral("Nil object: no menu item ") + name);
+    }
+    return item;
+}
+
+void enable(const char* name) {
+    itemNamed(QString::fromLatin1(name))->setEnabled(true);
+}
+
+// The state a command reads may have changed since the last pass (a run ended, the document
+// was saved): a pass runs before a Ctrl key combination is matched, so shortcuts act on what
+// the document is now.
+class ShortcutPass : public QObject {
+public:
+    explicit ShortcutPass(QObject* window) : QObject(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+            App* app = App::instance();
+            if (app != nullptr && app->frontWindow() == watched) {
+                app->EnableMenuItems();
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void Window1::AddMenuHandlers() {
+    addMenuHandler(kFontGroup, [this](int index) { return _FontFontName_Action(index); });
+    addMenuHandler(QStringLiteral("FileSaveList"), [this] { return _FileSaveList_Action(); });
+    addMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
+    addMenuHandler(QStringLiteral("PrintSolution"), [this] { return _PrintSolution_Action(); });
+    addMenuHandler(QStringLiteral("PrintPuzzle"), [this] { return _PrintPuzzle_Action(); });
+    addMenuHandler(QStringLiteral("PrintBoth"), [this] { return _PrintBoth_Action(); });
+    addMenuHandler(QStringLiteral("EditMask"), [this] { return _EditMask_Action(); });
+    addMenuHandler(QStringLiteral("ExportPuzzleAsText"),
+                   [this] { return _ExportPuzzleAsText_Action(); });
+    addMenuHandler(QStringLiteral("ExportPuzzleAsPicture"),
+                   [this] { return _ExportPuzzleAsPicture_Action(); });
+    addMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    addMenuHandler(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
+    addMenuHandler(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
+    addMenuHandler(QStringLiteral("EditClues"), [this] { return _EditClues_Action(); });
+    addMenuHandler(QStringLiteral("EditPhrase"), [this] { return _EditPhrase_Action(); });
+    addMenuHandler(QStringLiteral("EditLocked"), [this] { return _EditLocked_Action(); });
+    addMenuHandler(QStringLiteral("EditPrefs"), [this] { return _EditPrefs_Action(); });
+    addMenuHandler(QStringLiteral("EditInstructions"),
+                   [this] { return _EditInstructions_Action(); });
+    addMenuHandler(QStringLiteral("ExportPuzzleAsStyledText"),
+                   [this] { return _ExportPuzzleAsStyledText_Action(); });
+    addMenuHandler(QStringLiteral("EditCharacters"), [this] { return _EditCharacters_Action(); });
+
+    // Clues follows the list's rows.
+    QAbstractItemModel* rows = ListBox1()->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { menuStateChanged(); });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { menuStateChanged(); });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] { menuStateChanged(); });
+    installEventFilter(new ShortcutPass(this));
+}
+
+void Window1::menuStateChanged() {
+    if (menuPassPending_) {
+        return;
+    }
+    menuPassPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        menuPassPending_ = false;
+        App* app = App::instance();
+        if (app != nullptr && app->frontWindow() == this) {
+            app->EnableMenuItems();
+        }
+    });
+}
+
+void Window1::Event_EnableMenuItems() {
+    // Items start every pass disabled; this only enables.
+    for (const char* name : kAlwaysEnabled) {
+        enable(name);
+    }
+    if (ListBox1()->rowCount() > 0) {
+        enable("EditClues");
+    }
+    enable("FileClose");
+    // A puzzle that a run is still building is neither saved nor printed.
+    if (puzzleValid && !creating) {
+        enable("FileSaveAs");
+        enable("FilePrint");
+        if (saved) {
+            enable("FileSave");
+        }
+    }
+    const int fonts = menuItems().groupCount(kFontGroup);
+    for (int i = 0; i < fonts; ++i) {
+        QAction* font = itemNamed(kFontGroup, i);
+        font->setEnabled(true);
+        font->setChecked(plainMenuText(font) == theFont);
+    }
+}
+
+bool Window1::_FontFontName_Action(int index) {
+    QAction* chosen = itemNamed(kFontGroup, index);
+    const int fonts = menuItems().groupCount(kFontGroup);
+    for (int i = 0; i < fonts; ++i) {
+        itemNamed(kFontGroup, i)->setChecked(false);
+    }
+    chosen->setChecked(true);
+    theFont = plainMenuText(chosen);
+    // During a run the generator draws with the font current when it ends.
+    if (!creating && z) {
+        drawPuzzle();
+        WordCanvas()->update();
+    }
+    menuStateChanged();
+    return false;
+}
+
+bool Window1::_FileClose_Action() {
+    // The close request stops a run first; nothing asks about unsaved changes.
+    close();
+    return false;
+}
+
+// The file, printing, export and editor commands: bound and enabled now, their work comes
+// with those parts of the program.
+
+bool Window1::_FileSaveList_Action() {
+    return false;
+}
+
+bool Window1::_FilePageSetup_Action() {
+    return false;
+}
+
+bool Window1::_PrintSolution_Action() {
+    return false;
+}
+
+bool Window1::_PrintPuzzle_Action() {
+    return false;
+}
+
+bool Window1::_PrintBoth_Action() {
+    return false;
+}
+
+bool Window1::_EditMask_Action() {
+    return false;
+}
+
+bool Window1::_ExportPuzzleAsText_Action() {
+    return false;
+}
+
+bool Window1::_ExportPuzzleAsPicture_Action() {
+    return false;
+}
+
+bool Window1::_FileSaveAs_Action() {
+    return false;
+}
+
+bool Window1::_FileSave_Action() {
+    return false;
+}
+
+bool Window1::_EditClues_Action() {
+    return false;
+}
+
+bool Window1::_EditPhrase_Action() {
+    return false;
+}
+
+bool Window1::_EditLocked_Action() {
+    return false;
+}
+
+bool Window1::_EditPrefs_Action() {
+    return false;
+}
+
+bool Window1::_EditInstructions_Action() {
+    return false;
+}
+
+bool Window1::_ExportPuzzleAsStyledText_Action() {
+    return false;
+}
+
+bool Window1::_EditCharacters_Action() {
+    return false;
+}

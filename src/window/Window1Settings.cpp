@@ -3,37 +3,124 @@
 
 #include "Window1.h"
 
+#include "Controls.h"
+#include "app/App.h"
+#include "app/prefs/PrefKeys.h"
+#include "framework/Errors.h"
 #include "framework/Text.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QLineEdit>
+#include <QPainter>
+#include <QTabWidget>
 
-// Placeholders: the settings work fills these in.
+#include <optional>
 
-void Window1::LittleArrows2_Up() {}
-void Window1::LittleArrows2_Down() {}
-void Window1::LittleArrows3_Up() {}
-void Window1::LittleArrows3_Down() {}
-void Window1::LittleArrows1_Up() {}
-void Window1::LittleArrows1_Down() {}
-void Window1::LASpacing_Up() {}
-void Window1::LASpacing_Down() {}
-void Window1::EditField5_TextChange() {}
-void Window1::RadioButton1_Action() {}
-void Window1::RadioButton2_Action() {}
-void Window1::RadioButton3_Action() {}
-void Window1::CBLength1_Action(int /*index*/) {}
-void Window1::flipDirs_Action() {}
-void Window1::CBShowSolution_Action() {}
-void Window1::CBPrintWords_Action() {}
-void Window1::CheckBox1_Action() {}
-bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
-    return false;
+namespace {
+
+// The arrows keep the numbers between a floor and a ceiling. They compare numbers, so a
+// field holding "07", an empty text or a number already below the floor steps sensibly.
+constexpr int kGridSizeFloor = 1;
+constexpr int kLetterSizeFloor = 8;
+constexpr int kArrowCeiling = 999;
+
+const QString kColourPrompt = QStringLiteral("Select a colour for the text");
+
+// The field's number one step up or down, or none when that step would leave the range.
+std::optional<QString> steppedText(const QLineEdit* field, int step, int floor) {
+    const int value = framework::ValInt(field->text());
+    if (step > 0 ? value >= kArrowCeiling : value <= floor) {
+        return std::nullopt;
+    }
+    return QString::number(value + step);
 }
-void Window1::ColourPick_Paint(QPainter& /*g*/) {}
-void Window1::EditField3_Open() {}
-void Window1::EditField4_Open() {}
-void Window1::EditField5_Open() {}
-void Window1::EFSpacing_Open() {}
+
+// Height or width: a smaller grid makes the current puzzle out of date, a larger one not.
+void stepGridSize(Window1& w, QLineEdit* field, int step) {
+    const std::optional<QString> text = steppedText(field, step, kGridSizeFloor);
+    if (!text) {
+        return;
+    }
+    field->setText(*text);
+    field->update();
+    if (step < 0) {
+        w.puzzleValid = false;
+        w.menuStateChanged();
+    }
+}
+
+// The letter size, and the spacing with it: the spacing follows every letter-size step.
+void stepLetterSize(Window1& w, int step) {
+    const std::optional<QString> text = steppedText(w.EditField5(), step, kLetterSizeFloor);
+    if (!text) {
+        return;
+    }
+    w.EditField5()->setText(*text);
+    w.setSpacingText(*text);
+    w.EditField5()->update();
+    w.EFSpacing()->update();
+    w.WordCanvas()->update();
+}
+
+void stepSpacing(Window1& w, int step) {
+    const std::optional<QString> text = steppedText(w.EFSpacing(), step, kLetterSizeFloor);
+    if (!text) {
+        return;
+    }
+    w.setSpacingText(*text);
+    w.EFSpacing()->update();
+    w.WordCanvas()->update();
+}
+
+int integerPref(const QString& key) {
+    const App* app = App::instance();
+    if (app == nullptr || !app->mPref) {
+        throw framework::NilObjectException(QStringLiteral("Nil object: no preferences store"));
+    }
+    return app->mPref->GetInteger(key);
+}
+
+} // namespace
+
+// ---- Sizes, letter size and spacing
+
+void Window1::LittleArrows2_Up() {
+    stepGridSize(*this, EditField3(), 1);
+}
+
+void Window1::LittleArrows2_Down() {
+    stepGridSize(*this, EditField3(), -1);
+}
+
+void Window1::LittleArrows3_Up() {
+    stepGridSize(*this, EditField4(), 1);
+}
+
+void Window1::LittleArrows3_Down() {
+    stepGridSize(*this, EditField4(), -1);
+}
+
+void Window1::LittleArrows1_Up() {
+    stepLetterSize(*this, 1);
+}
+
+void Window1::LittleArrows1_Down() {
+    stepLetterSize(*this, -1);
+}
+
+void Window1::LASpacing_Up() {
+    stepSpacing(*this, 1);
+}
+
+void Window1::LASpacing_Down() {
+    stepSpacing(*this, -1);
+}
+
+// The letter size reaches the drawing through the spacing field's handler.
+void Window1::EditField5_TextChange() {}
 
 // The window's opening relies on this one: it is what gives theFontSize and theFontSpacing
 // the numbers the two fields show.
@@ -41,4 +128,111 @@ void Window1::EFSpacing_TextChange() {
     theFontSize = framework::ValInt(EditField5()->text());
     theFontSpacing = framework::ValInt(EFSpacing()->text());
     reRender();
+}
+
+void Window1::setSpacingText(const QString& text) {
+    // Setting a field to the text it shows raises no change.
+    if (EFSpacing()->text() == text) {
+        EFSpacing_TextChange();
+    } else {
+        EFSpacing()->setText(text);
+    }
+}
+
+// ---- Case, lengths, directions
+
+// A case change also makes the puzzle out of date: its grid keeps the old case.
+void Window1::RadioButton1_Action() {
+    caseChange();
+    menuStateChanged();
+}
+
+void Window1::RadioButton2_Action() {
+    caseChange();
+    menuStateChanged();
+}
+
+void Window1::RadioButton3_Action() {
+    caseChange();
+    menuStateChanged();
+}
+
+void Window1::CBLength1_Action(int /*index*/) {
+    // A document being read sets its own display list and makes its puzzle valid at the end.
+    if (fullWordList && fullWordList->GetNumber() > 0 && !isLoading) {
+        makeDisplayList();
+        fillListBox();
+    }
+    puzzleValid = false;
+    menuStateChanged();
+}
+
+void Window1::flipDirs_Action() {
+    for (int i = 0; i < kDirectionCount; ++i) {
+        dirCheck(i)->setChecked(!dirCheck(i)->isChecked());
+    }
+    TabPanel1()->update();
+}
+
+// ---- Options
+
+void Window1::CBShowSolution_Action() {
+    CBDuplicates()->setEnabled(CBShowSolution()->isChecked());
+    if (!creating && z) {
+        drawPuzzle();
+        WordCanvas()->update();
+    }
+}
+
+void Window1::CBPrintWords_Action() {
+    UseCluesCheckBox()->setEnabled(CBPrintWords()->isChecked());
+}
+
+void Window1::CheckBox1_Action() {
+    drawBorder = CheckBox1()->isChecked();
+}
+
+// ---- Text colour
+
+bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
+    const QColor chosen = colourChooser_
+                              ? colourChooser_(kColourPrompt, theTextColour)
+                              : QColorDialog::getColor(theTextColour, this, kColourPrompt);
+    if (!chosen.isValid()) {
+        return false; // cancelled
+    }
+    theTextColour = chosen;
+    // The puzzle takes the colour now rather than at the swatch's next paint.
+    if (z) {
+        z->setCBlack(theTextColour);
+    }
+    ColourPick()->update();
+    reRender();
+    return false;
+}
+
+void Window1::ColourPick_Paint(QPainter& g) {
+    g.fillRect(ColourPick()->rect(), theTextColour);
+    if (z) {
+        z->setCBlack(theTextColour);
+    }
+}
+
+// ---- Filling the number fields as they open
+
+void Window1::EditField3_Open() {
+    // The mask widens to four places, but typing stays limited to three digits, as before.
+    EditField3()->setText(QString::number(integerPref(PrefKeys::Height)));
+}
+
+void Window1::EditField4_Open() {
+    EditField4()->setText(QString::number(integerPref(PrefKeys::Width)));
+}
+
+void Window1::EditField5_Open() {
+    EditField5()->setText(QString::number(integerPref(PrefKeys::FontSize)));
+}
+
+void Window1::EFSpacing_Open() {
+    setSpacingText(QString::number(integerPref(PrefKeys::FontSpacing)));
 }

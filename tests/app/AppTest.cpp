@@ -358,6 +358,13 @@ TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
     menuItem(QStringLiteral("FileSave"))->trigger();
     EXPECT_EQ(saves, 2);
 
+    // A notice in front does not take the window's commands away.
+    app_->smyMsg(QStringLiteral("a refused word"));
+    app_->EnableMenuItems();
+    EXPECT_TRUE(menuItem(QStringLiteral("FileSave"))->isEnabled());
+    menuItem(QStringLiteral("FileSave"))->trigger();
+    EXPECT_EQ(saves, 3);
+
     // Not handled by the window: the application creates a new one.
     MenuNew()->trigger();
     ASSERT_EQ(created_.size(), 2);
@@ -394,7 +401,7 @@ TEST_F(AppTest, SystemQuitRequestClosesEveryWindowAndWritesThePreferences) {
     app_->_MenuNew_Action();
     QPointer<TestDocumentWindow> window = lastCreated();
     app_->smyMsg(QStringLiteral("hidden notice"));
-    QPointer<QWidget> notice = app_->frontWindow();
+    QPointer<QWidget> notice = app_->windowList().first();
     notice->hide();
 
     EXPECT_FALSE(app_->Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc")));
@@ -435,7 +442,7 @@ TEST_F(AppTest, ClosingTheLastWindowQuitsAndWritesThePreferences) {
     QPointer<TestDocumentWindow> first = created_.at(0);
     QPointer<TestDocumentWindow> second = created_.at(1);
     app_->smyMsg(QStringLiteral("a notice does not keep the program running"));
-    QPointer<QWidget> notice = app_->frontWindow();
+    QPointer<QWidget> notice = app_->windowList().first();
 
     QTimer::singleShot(0, first, [first] { first->close(); });
     QTimer::singleShot(10, second, [second] { second->close(); });

@@ -45,8 +45,9 @@ TEST_F(AppTest, NoticeIsASmallYellowWindowOverTheFrontWindow) {
     EXPECT_TRUE(notice->Timer1()->isActive());
     EXPECT_TRUE(notice->Timer1()->isSingleShot());
     EXPECT_EQ(notice->Timer1()->interval(), 10000);
-    // Listed like any other window, under its title.
-    EXPECT_EQ(app_->frontWindow(), notice);
+    // Listed like any other window, under its title, but commands stay with the document.
+    EXPECT_EQ(app_->windowList().first(), notice);
+    EXPECT_EQ(app_->frontWindow(), document);
     app_->EnableMenuItems();
     EXPECT_EQ(WindowopenWindows(0)->text(), QStringLiteral("Untitled"));
     EXPECT_EQ(WindowopenWindows(1)->text(), QStringLiteral("Untitled 1"));
@@ -110,4 +111,36 @@ TEST_F(AppTest, NoticeTextIsShownAsWritten) {
     QLabel* label = notices().first()->StaticText1();
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->text(), QStringLiteral("<b>Words of length 1</b> & more"));
+}
+
+TEST_F(AppTest, AMessageBoxOpenedOverANoticeStaysUntilItIsAnswered) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    app_->smyMsg(QStringLiteral("the notice in front"));
+    QPointer<MsgWindow> notice = notices().first();
+    ASSERT_EQ(app_->windowList().first(), notice.data());
+
+    bool shownWhileOpen = false;
+    bool outlivedTheNotice = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QWidget> box = QApplication::activeModalWidget();
+        shownWhileOpen = box && box->isVisible();
+        notice->Timer1_Action(); // the notice's time is up while the box waits
+        flushDeletes();
+        outlivedTheNotice = box && box->isVisible();
+        if (box) {
+            box->close();
+        }
+    });
+    const QObject guard; // never wait for a box nobody answers
+    QTimer::singleShot(5000, &guard, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    framework::alert(QStringLiteral("A file error ocurred"));
+
+    EXPECT_TRUE(shownWhileOpen);
+    EXPECT_TRUE(notice.isNull());
+    EXPECT_TRUE(outlivedTheNotice);
 }

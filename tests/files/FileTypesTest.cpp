@@ -101,6 +101,13 @@ TEST(FileTypes, RecognisesDocumentsByStampSidecarHeaderThenExtension) {
         {"missing file", "l.zovi", [](const QString&) {}, std::nullopt},
         {"folder named like a document", "m.RezI", [](const QString& path) { QDir().mkpath(path); },
          std::nullopt},
+        {"folder carrying document codes", "n",
+         [&attributesWork](const QString& path) {
+             QDir().mkpath(path);
+             attributesWork =
+                 attributesWork && framework::writeMacFileCodes(path, *codes("ZovI", "Yvet"));
+         },
+         std::nullopt},
     };
     for (const RecognitionCase& c : cases) {
         const QString path = QDir(dir.path()).filePath(c.name);

@@ -42,6 +42,11 @@ QRect inContents(const Window1& w, const QWidget* control) {
 
 TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     setBundleResourcesFolder(QStringLiteral(KESTRANE_SOURCE_RESOURCES));
+    // The number fields' own Open events, at the end of construction, fill them from the
+    // preferences, and a text that changes runs its change handler. With the texts the fields
+    // are made with they change nothing, so any handler run counted here comes from building.
+    prefs().PutInteger(PrefKeys::FontSize, 18);
+    prefs().PutInteger(PrefKeys::FontSpacing, 18);
     const auto w = std::make_unique<TestWindow>();
     EXPECT_EQ(w->handlerRuns(), 0);
     EXPECT_EQ(w->Title(), QStringLiteral("Untitled"));
@@ -57,7 +62,6 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_EQ(w->mask.upperColumn(), 0);
     EXPECT_EQ(w->mask.upperRow(), 0);
     EXPECT_EQ(w->picScale, 0);
-    EXPECT_EQ(w->theFontSpacing, 0);
     EXPECT_EQ(w->theTextColour, QColor(Qt::black));
 
     EXPECT_EQ(w->TabPanel1()->currentIndex(), 0);
@@ -146,7 +150,6 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_FALSE(w->ListBox1()->isSortingEnabled());
     EXPECT_EQ(w->ListBox1()->selectionMode(), QAbstractItemView::ExtendedSelection);
 
-    // The open handlers are the controls' own, not the connected change handlers.
     EXPECT_EQ(w->handlerRuns(), 0);
     setBundleResourcesFolder(QString());
 }
@@ -220,9 +223,10 @@ TEST_F(WindowTest, AWindowOpensAt600By400AndEveryPageKeepsItsControlsInside) {
     EXPECT_EQ(inContents(*w, w->ListBox1()), QRect(12, 12, 238, 124));
     EXPECT_EQ(inContents(*w, w->TabPanel1()), QRect(10, 238, 240, 142));
     EXPECT_EQ(inContents(*w, w->WindowSplitter1()), QRect(264, 0, 8, 386));
+    // The frame lines end where the canvas does, once the first resize has renewed them.
     EXPECT_EQ(w->Line2()->X1(), 279);
-    EXPECT_EQ(w->Line2()->Y2(), 370);
-    EXPECT_EQ(w->Line1()->X2(), 577);
+    EXPECT_EQ(w->Line2()->Y2(), 12 + 349);
+    EXPECT_EQ(w->Line1()->X2(), 280 + 298);
 }
 
 TEST_F(WindowTest, ResizingMovesAndStretchesTheAnchoredControls) {
@@ -254,7 +258,7 @@ TEST_F(WindowTest, ResizingMovesAndStretchesTheAnchoredControls) {
         {0, 50, 0, 0},   // entry field: left, bottom
         {0, 50, 0, 0},   // Create: left, bottom
         {0, 50, 0, 0},   // a page control follows its page
-        {0, 0, 0, 0},    // the frame lines belong to the resize code
+        {0, 0, 100, 0},  // the top frame line follows the canvas's width
     };
     for (std::size_t i = 0; i < before.size(); ++i) {
         const QRect expected = before[i]

@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "framework/Messages.h"
+#include "puzzle/DrawingTestSupport.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -28,6 +29,13 @@ void selectRows(const ListBox* list, std::initializer_list<int> rows) {
 
 QPoint cellCentre(const ListBox* list, int row, int column) {
     return list->visualRect(list->model()->index(row, column)).center();
+}
+
+// A double click as the mouse makes it: a click, then the second press.
+void doubleClickRow(ListBox* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, 0));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, 0));
+    settle();
 }
 
 } // namespace
@@ -199,12 +207,25 @@ TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
     }
 }
 
-TEST_F(WindowTest, ADoubleClickWithoutAValidPuzzleChangesNothing) {
+TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
     TestWindow* w = openWindow();
-    w->addWord(QStringLiteral("ant"));
+    auto z = testsupport::FindingPuzzle::make({"CAT", "XYZ", "QRS"});
+    z->place(QStringLiteral("CAT"), 0, 0, 2);
+    w->z = std::move(z);
+    w->addWord(QStringLiteral("CAT"));
+    w->reRender();
+    const QImage drawn = w->p;
+    ASSERT_GT(drawn.width(), 1);
     ListBox* list = w->ListBox1();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
-    settle();
+
+    w->puzzleValid = false;
+    doubleClickRow(list, 0);
+    EXPECT_EQ(w->p, drawn) << "no valid puzzle: nothing highlighted";
     EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";
-    EXPECT_EQ(rowsOf(list), QStringList{"ant"});
+
+    w->puzzleValid = true;
+    doubleClickRow(list, 0);
+    EXPECT_NE(w->p, drawn) << "the word is boxed in the picture";
+    EXPECT_EQ(openEditor(list), nullptr);
+    EXPECT_EQ(rowsOf(list), QStringList{"CAT"});
 }

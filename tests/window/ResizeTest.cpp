@@ -1,0 +1,124 @@
+// Resizing the window and dragging the splitter: the panes keep their room, the canvas keeps
+// its right edge, the frame lines follow the canvas and the scroll ranges follow the picture.
+
+#include "WindowTestSupport.h"
+
+#include <QScrollBar>
+
+namespace {
+
+QRect inContents(const Window1& w, const QWidget* control) {
+    return {control->mapTo(w.contents(), QPoint(0, 0)), control->size()};
+}
+
+void dragSplitter(Window1& w, int dx) {
+    const QPoint grab(4, 100);
+    QTest::mousePress(w.WindowSplitter1(), Qt::LeftButton, {}, grab);
+    QTest::mouseMove(w.WindowSplitter1(), grab + QPoint(dx, 0));
+    QTest::mouseRelease(w.WindowSplitter1(), Qt::LeftButton, {}, grab + QPoint(dx, 0));
+}
+
+void resizeContents(Window1& w, int width, int height) {
+    const QSize frame = w.size() - w.contents()->size();
+    w.resize(QSize(width, height) + frame);
+    QCoreApplication::processEvents();
+}
+
+// The frame lines run along the canvas's top and left edges and end where it does.
+void expectFrameLinesAlongTheCanvas(const Window1& w) {
+    const QRect canvas = inContents(w, w.WordCanvas());
+    EXPECT_EQ(w.Line1()->X1(), canvas.left());
+    EXPECT_EQ(w.Line1()->X2(), canvas.left() + canvas.width());
+    EXPECT_EQ(w.Line2()->X1(), canvas.left() - 1);
+    EXPECT_EQ(w.Line2()->X2(), canvas.left() - 1);
+    EXPECT_EQ(w.Line2()->Y2(), w.Line2()->Y1() + canvas.height());
+}
+
+} // namespace
+
+TEST_F(WindowTest, DraggingTheSplitterMovesTheRightPaneAndKeepsTheCanvasRightEdge) {
+    TestWindow* w = openWindow();
+    w->p = QImage(500, 600, QImage::Format_ARGB32_Premultiplied);
+    const QRect list = inContents(*w, w->ListBox1());
+    const QRect canvas = inContents(*w, w->WordCanvas());
+    const QRect bar = inContents(*w, w->hScrollBar());
+    const QRect vBar = inContents(*w, w->vScrollBar());
+
+    dragSplitter(*w, 40);
+    EXPECT_EQ(w->WindowSplitter1()->x(), 264 + 40);
+    EXPECT_EQ(inContents(*w, w->ListBox1()), list.adjusted(0, 0, 40, 0));
+    EXPECT_EQ(inContents(*w, w->WordCanvas()), canvas.adjusted(40, 0, 0, 0));
+    EXPECT_EQ(inContents(*w, w->hScrollBar()), bar.adjusted(40, 0, 0, 0));
+    EXPECT_EQ(inContents(*w, w->vScrollBar()), vBar) << "stays";
+    EXPECT_EQ(w->Line2()->X1(), 279 + 40);
+    expectFrameLinesAlongTheCanvas(*w);
+    EXPECT_EQ(w->hScrollBar()->maximum(), 500 - (298 - 40)) << "for the narrower canvas";
+    EXPECT_EQ(w->vScrollBar()->maximum(), 600 - 349);
+
+    dragSplitter(*w, -100); // back, and beyond: 250 pixels stay on the left
+    EXPECT_EQ(w->WindowSplitter1()->x(), 250);
+    EXPECT_EQ(inContents(*w, w->ListBox1()), list.adjusted(0, 0, -14, 0));
+    EXPECT_EQ(inContents(*w, w->WordCanvas()), canvas.adjusted(-14, 0, 0, 0));
+    expectFrameLinesAlongTheCanvas(*w);
+}
+
+TEST_F(WindowTest, ANarrowerWindowPushesTheSplitterLeftAndThePanesKeepTheirRoom) {
+    TestWindow* w = openWindow();
+    dragSplitter(*w, 1000); // as far as 100 pixels from the right edge
+    ASSERT_EQ(w->WindowSplitter1()->x(), 500);
+    const QRect list = inContents(*w, w->ListBox1());
+    const QRect canvas = inContents(*w, w->WordCanvas());
+    const QRect bar = inContents(*w, w->hScrollBar());
+
+    resizeContents(*w, 560, 400);
+    EXPECT_EQ(w->WindowSplitter1()->x(), 460);
+    EXPECT_EQ(inContents(*w, w->ListBox1()), list.adjusted(0, 0, -40, 0));
+    // The canvas lost 40 pixels on the right to the window and won them back on the left.
+    EXPECT_EQ(inContents(*w, w->WordCanvas()), canvas.adjusted(-40, 0, -40, 0));
+    EXPECT_EQ(inContents(*w, w->hScrollBar()), bar.adjusted(-40, 0, -40, 0));
+    expectFrameLinesAlongTheCanvas(*w);
+
+    // At the smallest window both panes keep their minimums.
+    resizeContents(*w, 100, 100);
+    ASSERT_EQ(w->contents()->size(), QSize(500, 381));
+    EXPECT_EQ(w->WindowSplitter1()->x(), 400);
+    EXPECT_GE(w->WindowSplitter1()->x(), 250);
+    EXPECT_GT(w->WordCanvas()->width(), 0);
+    expectFrameLinesAlongTheCanvas(*w);
+
+    // A wider window leaves the splitter where it is.
+    resizeContents(*w, 800, 500);
+    EXPECT_EQ(w->WindowSplitter1()->x(), 400);
+    expectFrameLinesAlongTheCanvas(*w);
+}
+
+TEST_F(WindowTest, ScrollMaximaAreWhatThePictureExceedsTheCanvasByAndNeverNegative) {
+    TestWindow* w = openWindow();
+    struct Case {
+        QSize picture;
+        int hMax;
+        int vMax;
+    };
+    const std::vector<Case> cases = {
+        {{500, 600}, 500 - 298, 600 - 349},
+        {{298, 349}, 0, 0},
+        {{100, 700}, 0, 700 - 349}, // a picture smaller than the canvas: nothing to scroll
+        {{900, 20}, 900 - 298, 0},
+    };
+    for (const Case& c : cases) {
+        w->p = QImage(c.picture, QImage::Format_ARGB32_Premultiplied);
+        w->handleResize();
+        EXPECT_EQ(w->hScrollBar()->maximum(), c.hMax) << c.picture.width();
+        EXPECT_EQ(w->vScrollBar()->maximum(), c.vMax) << c.picture.height();
+        EXPECT_EQ(w->hScrollBar()->minimum(), 0);
+        EXPECT_EQ(w->vScrollBar()->minimum(), 0);
+    }
+
+    // A larger window shows more of the picture.
+    w->p = QImage(500, 600, QImage::Format_ARGB32_Premultiplied);
+    w->hScrollBar()->setValue(202);
+    resizeContents(*w, 700, 450);
+    EXPECT_EQ(w->hScrollBar()->maximum(), 500 - 398);
+    EXPECT_EQ(w->vScrollBar()->maximum(), 600 - 399);
+    EXPECT_EQ(w->hScrollBar()->value(), 102) << "kept inside the new range";
+}

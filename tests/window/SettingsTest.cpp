@@ -1,0 +1,303 @@
+// The settings controls: the arrows and their fields, case, lengths, directions, the option
+// boxes, the text colour, and which of them re-render the puzzle or make it out of date.
+
+#include "WindowTestSupport.h"
+
+#include "framework/Text.h"
+#include "puzzle/Puzzle.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// A finished puzzle whose solution and display grids both hold these rows (one text per row,
+// all of one width), as a document reader leaves it.
+std::shared_ptr<Puzzle> letterPuzzle(const QStringList& rows) {
+    PuzzleSettings s;
+    s.width = static_cast<int>(rows.front().size());
+    s.height = static_cast<int>(rows.size());
+    std::shared_ptr<Puzzle> z = Puzzle::create(s, true);
+    for (int r = 0; r < s.height; ++r) {
+        for (int c = 0; c < s.width; ++c) {
+            z->setGrid(c, r, rows.at(r).mid(c, 1));
+            z->setdGrid(c, r, rows.at(r).mid(c, 1));
+        }
+    }
+    return z;
+}
+
+// Where to click an arrow pair.
+const QPoint kUpHalf(6, 3);
+const QPoint kDownHalf(6, 20);
+
+void click(UpDownArrows* arrows, const QPoint& half) {
+    QTest::mouseClick(arrows, Qt::LeftButton, {}, half);
+}
+
+} // namespace
+
+TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine) {
+    TestWindow* w = openWindow();
+    w->TabPanel1()->setCurrentIndex(0); // the size arrows' page
+    // What Up and Down leave in a grid-size field (floor 1) and in the letter-size and
+    // spacing fields (floor 8). A refused step leaves the text as it was.
+    struct Case {
+        QString text;
+        QString gridUp;
+        QString gridDown;
+        QString letterUp;
+        QString letterDown;
+    };
+    const std::vector<Case> cases = {
+        {"", "1", "", "1", ""},    {"07", "8", "6", "8", "07"},         {"1", "2", "1", "2", "1"},
+        {"8", "9", "7", "9", "8"}, {"999", "999", "998", "999", "998"},
+    };
+    struct Arrows {
+        UpDownArrows* arrows;
+        QLineEdit* field;
+        bool grid;
+    };
+    const std::vector<Arrows> pairs = {
+        {w->LittleArrows2(), w->EditField3(), true},
+        {w->LittleArrows3(), w->EditField4(), true},
+        {w->LittleArrows1(), w->EditField5(), false},
+        {w->LASpacing(), w->EFSpacing(), false},
+    };
+    for (const Arrows& pair : pairs) {
+        for (const Case& c : cases) {
+            for (const bool up : {true, false}) {
+                const std::string trace = pair.field->objectName().toStdString() + " \"" +
+                                          c.text.toStdString() + (up ? "\" up" : "\" down");
+                SCOPED_TRACE(trace);
+                w->EditField5()->setText(QStringLiteral("20"));
+                w->setSpacingText(QStringLiteral("30"));
+                pair.field->setText(c.text);
+                w->setSpacingText(w->EFSpacing()->text()); // the letter size reaches the fields
+                w->puzzleValid = true;
+
+                click(pair.arrows, up ? kUpHalf : kDownHalf);
+
+                const QString& expected =
+                    pair.grid ? (up ? c.gridUp : c.gridDown) : (up ? c.letterUp : c.letterDown);
+                EXPECT_EQ(pair.field->text(), expected);
+                // Only a grid made smaller makes the puzzle out of date.
+                const bool stepped = expected != c.text;
+                EXPECT_EQ(w->puzzleValid, !(pair.grid && !up && stepped));
+                if (pair.field == w->EditField5()) {
+                    // The spacing follows every letter-size step, and only a step.
+                    EXPECT_EQ(w->EFSpacing()->text(), stepped ? expected : QStringLiteral("30"));
+                }
+                // The drawing's numbers always match the two fields.
+                EXPECT_EQ(w->theFontSize, framework::ValInt(w->EditField5()->text()));
+                EXPECT_EQ(w->theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+            }
+        }
+    }
+}
+
+TEST_F(WindowTest, ALetterSizeStepReachesTheDrawingWhenTheSpacingAlreadyShowedIt) {
+    TestWindow* w = openWindow();
+    w->EditField5()->setText(QStringLiteral("12"));
+    w->setSpacingText(QStringLiteral("13"));
+    w->theFontSize = 0;
+    click(w->LittleArrows1(), kUpHalf);
+    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->theFontSize, 13);
+    EXPECT_EQ(w->theFontSpacing, 13);
+}
+
+TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityAsItShould) {
+    QColor chosenColour(Qt::darkGreen);
+    struct Case {
+        const char* name;
+        std::function<void(TestWindow&)> act;
+        bool reRenders;
+        bool clearsValid;
+    };
+    const std::vector<Case> cases = {
+        {"spacing up", [](TestWindow& w) { click(w.LASpacing(), kUpHalf); }, true, false},
+        {"spacing down", [](TestWindow& w) { click(w.LASpacing(), kDownHalf); }, true, false},
+        {"letter size up", [](TestWindow& w) { click(w.LittleArrows1(), kUpHalf); }, true, false},
+        {"height up", [](TestWindow& w) { click(w.LittleArrows2(), kUpHalf); }, false, false},
+        {"height down", [](TestWindow& w) { click(w.LittleArrows2(), kDownHalf); }, false, true},
+        {"width down", [](TestWindow& w) { click(w.LittleArrows3(), kDownHalf); }, false, true},
+        {"a length box", [](TestWindow& w) { w.CBLength1(3)->setChecked(false); }, false, true},
+        // The grid keeps its letters in the old case.
+        {"UPPER", [](TestWindow& w) { w.RadioButton1()->setChecked(true); }, true, true},
+        {"flip directions", [](TestWindow& w) { w.flipDirs()->click(); }, false, false},
+        {"Show solution off", [](TestWindow& w) { w.CBShowSolution()->setChecked(false); }, true,
+         false},
+        {"Print Guidance off", [](TestWindow& w) { w.CBPrintWords()->setChecked(false); }, false,
+         false},
+        {"Draw Border on", [](TestWindow& w) { w.CheckBox1()->setChecked(true); }, false, false},
+        {"a colour chosen",
+         [&chosenColour](TestWindow& w) {
+             w.setColourChooser(
+                 [&chosenColour](const QString&, const QColor&) { return chosenColour; });
+             w.ColourPick_MouseDown(5, 5);
+         },
+         true, false},
+        {"a font chosen",
+         [](TestWindow& w) { w.handleMenuItem(QStringLiteral("FontFontName"), 0); }, true, false},
+    };
+    enum class State { Idle, Running, NoPuzzle };
+    for (const Case& c : cases) {
+        for (const State state : {State::Idle, State::Running, State::NoPuzzle}) {
+            SCOPED_TRACE(std::string(c.name) + (state == State::Idle      ? ", idle"
+                                                : state == State::Running ? ", running"
+                                                                          : ", no puzzle"));
+            TearDown();
+            SetUp();
+            TestWindow* w = openWindow();
+            w->addWord(QStringLiteral("cat"));
+            if (state != State::NoPuzzle) {
+                w->z = letterPuzzle({"CATX", "DOGY"});
+            }
+            w->creating = state == State::Running;
+            w->puzzleValid = true;
+            const qint64 picture = w->p.cacheKey();
+
+            c.act(*w);
+
+            EXPECT_EQ(w->p.cacheKey() != picture, c.reRenders && state == State::Idle);
+            EXPECT_EQ(w->puzzleValid, !c.clearsValid);
+            w->creating = false;
+        }
+    }
+}
+
+TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
+    TestWindow* w = openWindow();
+    w->z = letterPuzzle({"CATX", "DOGY", "EELZ"});
+    w->setSpacingText(QStringLiteral("12"));
+    const QSize before = w->p.size();
+    for (int i = 0; i < 5; ++i) {
+        click(w->LASpacing(), kUpHalf);
+    }
+    EXPECT_EQ(w->theFontSpacing, 17);
+    EXPECT_GT(w->p.width(), before.width()) << "five more pixels a cell";
+    EXPECT_GT(w->p.height(), before.height());
+}
+
+TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsLoading) {
+    TestWindow* w = openWindow();
+    w->TabPanel1()->setCurrentIndex(1);
+
+    // No words: the list stays as it is, the puzzle goes out of date all the same.
+    w->puzzleValid = true;
+    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
+    EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+    EXPECT_FALSE(w->puzzleValid);
+    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
+
+    for (const char* word : {"gnu", "ox", "bee"}) {
+        w->addWord(QString::fromLatin1(word));
+    }
+    w->addWord(QStringLiteral("zebra"), QStringLiteral("stripes"));
+    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton); // no three-letter words
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ox", "zebra"}));
+    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"", "stripes"}));
+
+    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "gnu", "ox", "zebra"}));
+
+    // A document being read keeps its list; its puzzle is made valid by the reader.
+    w->isLoading = true;
+    w->puzzleValid = true;
+    QTest::mouseClick(w->CBLength1(0), Qt::LeftButton);
+    EXPECT_EQ(w->ListBox1()->rowCount(), 4);
+    EXPECT_FALSE(w->puzzleValid);
+    w->isLoading = false;
+}
+
+TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
+    TestWindow* w = openWindow();
+    for (int i = 0; i < kDirectionCount; ++i) {
+        w->dirCheck(i)->setChecked(i % 2 == 0);
+    }
+    w->puzzleValid = true;
+    QTest::mouseClick(w->flipDirs(), Qt::LeftButton);
+    for (int i = 0; i < kDirectionCount; ++i) {
+        EXPECT_EQ(w->dirCheck(i)->isChecked(), i % 2 == 1) << i;
+    }
+    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_FALSE(w->flipDirs()->isChecked()) << "the flip button itself does not toggle";
+}
+
+TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
+    TestWindow* w = openWindow();
+    w->TabPanel1()->setCurrentIndex(2);
+
+    w->CBDuplicates()->setChecked(false);
+    QTest::mouseClick(w->CBShowSolution(), Qt::LeftButton);
+    EXPECT_FALSE(w->CBShowSolution()->isChecked());
+    EXPECT_FALSE(w->CBDuplicates()->isEnabled());
+    EXPECT_FALSE(w->CBDuplicates()->isChecked()) << "keeps its value";
+    QTest::mouseClick(w->CBShowSolution(), Qt::LeftButton);
+    EXPECT_TRUE(w->CBDuplicates()->isEnabled());
+    EXPECT_FALSE(w->CBDuplicates()->isChecked());
+
+    QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
+    EXPECT_TRUE(w->drawBorder);
+    QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
+    EXPECT_FALSE(w->drawBorder);
+
+    w->TabPanel1()->setCurrentIndex(3);
+    w->UseCluesCheckBox()->setChecked(true);
+    QTest::mouseClick(w->CBPrintWords(), Qt::LeftButton);
+    EXPECT_FALSE(w->UseCluesCheckBox()->isEnabled());
+    EXPECT_TRUE(w->UseCluesCheckBox()->isChecked()) << "keeps its value";
+    QTest::mouseClick(w->CBPrintWords(), Qt::LeftButton);
+    EXPECT_TRUE(w->UseCluesCheckBox()->isEnabled());
+}
+
+TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing) {
+    TestWindow* w = openWindow();
+    w->z = letterPuzzle({"AB", "CD"});
+    w->setSpacingText(QStringLiteral("14")); // draws the puzzle once
+    w->TabPanel1()->setCurrentIndex(2);
+    const QPoint swatchCentre(19, 19);
+
+    std::optional<QColor> answer; // none: cancelled
+    QStringList prompts;
+    QList<QColor> starts;
+    w->setColourChooser([&](const QString& prompt, const QColor& initial) {
+        prompts << prompt;
+        starts << initial;
+        return answer.value_or(QColor());
+    });
+
+    const qint64 picture = w->p.cacheKey();
+    QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
+    EXPECT_EQ(prompts, QStringList{"Select a colour for the text"});
+    EXPECT_EQ(starts, QList<QColor>{QColor(Qt::black)});
+    EXPECT_EQ(w->theTextColour, QColor(Qt::black));
+    EXPECT_EQ(w->z->CBlack(), QColor(Qt::black));
+    EXPECT_EQ(w->p.cacheKey(), picture) << "nothing redrawn";
+
+    answer = QColor(200, 30, 40);
+    QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
+    EXPECT_EQ(w->theTextColour, *answer);
+    EXPECT_EQ(w->z->CBlack(), *answer);
+    EXPECT_NE(w->p.cacheKey(), picture);
+    EXPECT_EQ(w->ColourPick()->grab().toImage().pixelColor(swatchCentre), *answer)
+        << "the swatch shows the colour";
+
+    // During a run the colour is kept and shown, and the puzzle is left to the run.
+    w->creating = true;
+    answer = QColor(Qt::blue);
+    const qint64 drawn = w->p.cacheKey();
+    QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
+    EXPECT_EQ(starts.last(), QColor(200, 30, 40));
+    EXPECT_EQ(w->theTextColour, QColor(Qt::blue));
+    EXPECT_EQ(w->z->CBlack(), QColor(Qt::blue));
+    EXPECT_EQ(w->p.cacheKey(), drawn);
+    w->creating = false;
+}
