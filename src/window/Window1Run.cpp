@@ -167,6 +167,7 @@ void Window1::startRun() {
     }
     Timer1()->setSingleShot(false);
     Timer1()->start();
+    menuStateChanged();
 }
 
 void Window1::endRunWithoutPuzzle() {
@@ -178,6 +179,7 @@ void Window1::endRunWithoutPuzzle() {
     StartStop()->setText(kCreateCaption);
     StartStop()->setEnabled(true);
     NudgeButton()->setEnabled(z != nullptr);
+    menuStateChanged();
 }
 
 void Window1::stopRun() {
@@ -190,6 +192,7 @@ void Window1::stopRun() {
     z = oldZ;
     puzzleValid = z != nullptr;
     progressValue = (wordList ? wordList->GetNumber() : 0) + 1;
+    menuStateChanged();
     // Both buttons stay off: the result's arrival ends the run and Timer1 restores them.
 }
 
@@ -217,6 +220,7 @@ void Window1::applyRunResult(GenerationRun* run, const RunResult& result) {
         z = oldZ;
         puzzleValid = z != nullptr;
     }
+    menuStateChanged();
 }
 
 // ---- Watching the run

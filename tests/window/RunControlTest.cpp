@@ -3,6 +3,8 @@
 
 #include "WindowTestSupport.h"
 
+#include "app/Menu.h"
+
 #include "framework/Messages.h"
 #include "framework/Random.h"
 #include "framework/Text.h"
@@ -202,6 +204,34 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     tick(w);
     expectIdle(w);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
+}
+
+TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
+    TestWindow* w = openFakeWindow(kWords);
+    const auto saveAsAndPrint = [] {
+        settle(); // the window asks for a menu pass once its event is over
+        return std::make_pair(menuItem(QStringLiteral("FileSaveAs"))->isEnabled(),
+                              menuItem(QStringLiteral("FilePrint"))->isEnabled());
+    };
+    ASSERT_EQ(app_->frontWindow(), w);
+    completeRun(w);
+    EXPECT_EQ(saveAsAndPrint(), std::make_pair(true, true));
+
+    create(w);
+    EXPECT_EQ(saveAsAndPrint(), std::make_pair(false, false));
+    press(w->StartStop()); // the previous puzzle, complete, is current again
+    EXPECT_EQ(saveAsAndPrint(), std::make_pair(true, true));
+    ASSERT_TRUE(engine_.finish());
+    tick(w);
+    EXPECT_EQ(saveAsAndPrint(), std::make_pair(true, true));
+
+    // A first run that is stopped leaves nothing to save.
+    TestWindow* second = openFakeWindow(kWords);
+    ASSERT_EQ(app_->frontWindow(), second);
+    create(second);
+    press(second->StartStop());
+    ASSERT_TRUE(engine_.finish());
+    EXPECT_EQ(saveAsAndPrint(), std::make_pair(false, false));
 }
 
 TEST_F(RunControlTest, APressAfterTheResultButBeforeTheTickStartsANewRun) {
