@@ -17,21 +17,6 @@
 
 namespace {
 
-// A puzzle whose display grid reads the given rows, one character per cell.
-std::shared_ptr<Puzzle> puzzleReading(const QStringList& rows) {
-    PuzzleSettings s;
-    s.height = static_cast<int>(rows.size());
-    s.width = static_cast<int>(rows.front().size());
-    std::shared_ptr<Puzzle> z = Puzzle::create(s, true);
-    for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-            z->setdGrid(c, r, rows.at(r).mid(c, 1));
-            z->setGrid(c, r, rows.at(r).mid(c, 1));
-        }
-    }
-    return z;
-}
-
 // The words in the menu, from the items' data, and the items' texts.
 QStringList menuWords(const QMenu& menu) {
     QStringList words;
@@ -67,7 +52,7 @@ void sendMouse(QWidget* canvas, QEvent::Type type, QPoint at, Qt::MouseButton bu
 
 TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
     TestWindow* w = openWindow();
-    w->z = puzzleReading({"ABCD", "EFGH", "IJKL"});
+    w->z = letterPuzzle({"ABCD", "EFGH", "IJKL"});
     struct Case {
         int tSize;
         int scrollX;
@@ -108,7 +93,7 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
 
 TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
     TestWindow* w = openWindow();
-    w->z = puzzleReading({"bxx", "xxx"});
+    w->z = letterPuzzle({"bxx", "xxx"});
     w->z->setTSize(20);
     for (const char* word : {"bun", "cat", "bat", "Bee", "b&b", "bar", "ab"}) {
         w->wordList->Add(QString::fromUtf8(word), {});
@@ -150,7 +135,7 @@ TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
 TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     TestWindow* w = openWindow();
     w->CBShowSolution()->setChecked(false);
-    w->z = puzzleReading({"catq", "owlq", "wqqq"});
+    w->z = letterPuzzle({"catq", "owlq", "wqqq"});
     for (const char* word : {"cat", "cow", "cob", "owl"}) {
         w->wordList->Add(QString::fromUtf8(word), {});
     }
