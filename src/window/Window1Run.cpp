@@ -108,7 +108,8 @@ bool Window1::runActive() const {
 // ---- Create and Stop
 
 void Window1::StartStop_Action() {
-    if (ActionDisabled) {
+    // A stopped run still waiting for the generator's answer takes no press.
+    if (ActionDisabled || (runActive() && !creating)) {
         return;
     }
     const FlagGuard busy(ActionDisabled);
