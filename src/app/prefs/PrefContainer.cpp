@@ -1,7 +1,7 @@
 #include "PrefContainer.h"
 
 #include "framework/Errors.h"
-#include "framework/SpecialFolders.h"
+#include "framework/StandardFolders.h"
 #include "framework/Text.h"
 
 #include <QDir>
