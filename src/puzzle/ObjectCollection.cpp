@@ -13,10 +13,11 @@ char32_t nextCodePoint(const QString& s, qsizetype& i) {
     return c.unicode();
 }
 
-// Lower-casing first maps characters such as dotted capital I onto their plain lower
-// case; folding then joins forms such as long s and final sigma.
+// Upper-casing first joins a small letter to the capital it is shown as (dotless i
+// shows as I); lower-casing then maps characters such as dotted capital I onto their
+// plain lower case; folding joins forms such as long s and final sigma.
 char32_t foldKeyChar(char32_t c) {
-    return QChar::toCaseFolded(QChar::toLower(c));
+    return QChar::toCaseFolded(QChar::toLower(QChar::toUpper(c)));
 }
 
 } // namespace

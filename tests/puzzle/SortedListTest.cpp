@@ -1,6 +1,7 @@
 #include "puzzle/SortedList.h"
 
 #include "framework/Errors.h"
+#include "framework/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,21 @@ TEST(SortedList, KeysFindEntriesWithoutRegardToCase) {
 
     list.UnMarkAllWords();
     EXPECT_FALSE(list.IsWordMarked(0));
+}
+
+TEST(SortedList, TheWordShownInUpperCaseFindsItsEntry) {
+    // In UPPER mode the list shows each word upper-cased, character by character.
+    const QStringList typed{
+        "cat",      "stra\u00dfe",  "\u0131\u015f\u0131k", "\u03c3\u03bf\u03c6\u03cc\u03c2",
+        "\u017fun", "\u0130stanbul"};
+    for (const QString& word : typed) {
+        SortedList list = listOf({word});
+        const QString shown = framework::Uppercase(word);
+        list.MarkWord(shown, 1, 2, 3);
+        EXPECT_TRUE(list.IsWordMarked(0)) << shown.toStdString();
+        list.DelWord(shown);
+        EXPECT_EQ(list.GetNumber(), 0) << shown.toStdString();
+    }
 }
 
 TEST(SortedList, KeyPrefersTheExactWordAmongCaseTwins) {
