@@ -99,9 +99,9 @@ WordChange WordEntry::accept(const QString& word, const QString& clue) {
 WordChange WordEntry::refuse(const WordValidity& validity) {
     framework::beep();
     framework::notice(noticeText(validity));
+    // The field keeps the refused text, so the user can put it right.
     WordChange change;
     change.validity = validity;
-    change.clearEntryField = true;
     change.puzzleInvalidated = true;
     change.contentsChanged = true;
     return change;

@@ -12,7 +12,7 @@ struct WordChange {
     WordValidity validity;
     // The display list may differ: refill the list box from it, row i showing entry i.
     bool refillListBox = false;
-    // Empty the word-entry field (a word was offered, accepted or refused).
+    // Empty the word-entry field (a word was accepted).
     bool clearEntryField = false;
     // The current puzzle no longer matches the words: puzzleValid = false.
     bool puzzleInvalidated = false;

@@ -149,8 +149,8 @@ TEST(WordEntry, RefusedWordsShowTheirNotice) {
         EXPECT_EQ(doc.messages.beeps(), 1);
         EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"}) << "lists unchanged";
         EXPECT_EQ(wordsOf(doc.shown), QStringList{"bee"});
-        // The field is emptied and the puzzle goes out of date, as for an accepted word.
-        EXPECT_TRUE(change.clearEntryField);
+        // The field keeps the refused word; the puzzle goes out of date all the same.
+        EXPECT_FALSE(change.clearEntryField);
         EXPECT_TRUE(change.puzzleInvalidated && change.contentsChanged);
         EXPECT_FALSE(change.refillListBox);
     }

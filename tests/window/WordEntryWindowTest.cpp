@@ -60,7 +60,7 @@ TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
     EXPECT_EQ(w->EditField1()->text(), QStringLiteral("x y"));
 }
 
-TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndEmptiesTheField) {
+TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     TestWindow* w = openWindow();
     w->RadioButton2()->setChecked(true); // lower
     w->CBLength1(0)->setChecked(false);  // no two-letter words
@@ -80,7 +80,7 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndEmptiesTheField) {
         QTest::keyClick(w->EditField1(), Qt::Key_Return);
         EXPECT_EQ(messages.notices(), QStringList{c.notice});
         EXPECT_EQ(messages.beeps(), 1);
-        EXPECT_TRUE(w->EditField1()->text().isEmpty()) << "emptied, as for an accepted word";
+        EXPECT_EQ(w->EditField1()->text(), c.typed) << "kept, to be put right";
         EXPECT_EQ(w->ListBox1()->rowCount(), 0);
         EXPECT_FALSE(w->puzzleValid);
     }
@@ -91,7 +91,7 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndEmptiesTheField) {
     typeWord(*w, QStringLiteral("cat"));
     EXPECT_EQ(messages.notices(),
               QStringList{"The UPPERCASE option is selected. Enter words in UPPERCASE."});
-    EXPECT_TRUE(w->EditField1()->text().isEmpty());
+    w->EditField1()->clear();
     typeWord(*w, QStringLiteral("CAT2"));
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"CAT2"});
 }
