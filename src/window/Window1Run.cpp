@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -125,6 +126,8 @@ void Window1::StartStop_Action() {
     if (!wordList || wordList->GetNumber() == 0) {
         framework::notice(kEnterSomeWords);
         StartStop()->setEnabled(true);
+        // The puzzle there is can still be re-rolled.
+        NudgeButton()->setEnabled(z != nullptr);
         return;
     }
     startRun();
@@ -201,20 +204,27 @@ void Window1::applyRunResult(GenerationRun* run, const RunResult& result) {
     if (run != run_.get() || run->applied()) {
         return;
     }
-    run->setApplied();
+    // A message below runs a nested event loop: the run stays active until its outcome is in
+    // place, so no tick ends it and no press starts another, and the puzzle is held here.
+    const QPointer<GenerationRun> alive(run);
+    const std::shared_ptr<Puzzle> built = run->puzzle();
     creating = false;
     stopped = true;
     progressValue = run->flags().progressValue.load();
     bool complete = false;
     try {
-        complete = run->puzzle()->finishRun(result, Title(), showBreakAlert, fillSettings());
+        complete = built->finishRun(result, Title(), showBreakAlert, fillSettings());
     } catch (const framework::RuntimeException& e) {
         framework::alert(e.message());
     } catch (const std::exception& e) {
         framework::alert(QString::fromLocal8Bit(e.what()));
     }
+    if (alive.isNull()) {
+        return; // the window closed meanwhile and dropped the run
+    }
+    run->setApplied();
     if (complete) {
-        z = run->puzzle();
+        z = built;
         puzzleValid = true;
         drawPuzzle();
     } else {
@@ -305,6 +315,10 @@ bool Window1::Event_CancelClose(bool /*appQuitting*/) {
     run_.reset();
     Timer1()->stop();
     Timer2()->stop();
-    nudgeT.reset();
+    if (nudgeOver) {
+        // A re-roll under way (its message is up) still runs on the stack; the window's own
+        // end releases it.
+        nudgeT.reset();
+    }
     return false;
 }

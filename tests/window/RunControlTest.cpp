@@ -255,14 +255,19 @@ TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
         const char* name;
         QStringList words;
         bool excludeThreeLetters;
+        bool puzzleFirst;
     };
     const std::vector<Case> cases = {
-        {"no words at all", {}, false},
-        {"every word excluded by the lengths", kWords, true},
+        {"no words at all", {}, false, false},
+        {"every word excluded by the lengths", kWords, true, false},
+        {"every word excluded after a puzzle was made", kWords, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWindow* w = openFakeWindow(c.words);
+        if (c.puzzleFirst) {
+            ASSERT_NE(completeRun(w), nullptr);
+        }
         if (c.excludeThreeLetters) {
             w->CBLength1(1)->setChecked(false);
             w->makeDisplayList();
@@ -272,9 +277,9 @@ TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
         framework::ScopedMessageCapture messages;
         press(w->StartStop());
         EXPECT_EQ(messages.notices(), QStringList{kEnterSomeWords});
-        EXPECT_EQ(engine_.starts(), 0);
+        EXPECT_EQ(engine_.starts(), c.puzzleFirst ? 1 : 0);
         expectIdle(w);
-        EXPECT_FALSE(w->NudgeButton()->isEnabled());
+        EXPECT_EQ(w->NudgeButton()->isEnabled(), c.puzzleFirst) << "Nudge as it was";
         w->close();
     }
 }
@@ -316,6 +321,57 @@ TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     expectIdle(w);
     EXPECT_EQ(w->z, first);
     EXPECT_TRUE(w->puzzleValid);
+}
+
+TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) {
+    // The generator's internal failure is a modal message; the progress timer ticks while it
+    // is up. Stopped first, the built puzzle is held by nothing but the run.
+    for (const bool stopFirst : {false, true}) {
+        SCOPED_TRACE(stopFirst ? "stopped first" : "running");
+        TestWindow* w = openFakeWindow(kWords);
+        framework::ScopedMessageCapture messages;
+        create(w);
+        const int starts = engine_.starts();
+        if (stopFirst) {
+            press(w->StartStop());
+        }
+        int ticks = 0;
+        framework::setAlertHandler([&](const QString&) {
+            tick(w);
+            ++ticks;
+            EXPECT_TRUE(w->runActive()) << "over before its outcome was applied";
+            EXPECT_FALSE(w->NudgeButton()->isEnabled());
+            w->StartStop_Action(); // a press meanwhile starts nothing
+            EXPECT_EQ(engine_.starts(), starts);
+        });
+        const RunOutcome outcome = stopFirst ? RunOutcome::Stopped : RunOutcome::InternalError;
+        ASSERT_TRUE(engine_.finishWith({outcome, QStringLiteral("Nil object in doIt")}));
+        settle();
+        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(w->z, nullptr);
+        EXPECT_FALSE(w->puzzleValid);
+        EXPECT_FALSE(w->NudgeButton()->isEnabled()) << "no puzzle to re-roll";
+        EXPECT_EQ(messages.notices(),
+                  QStringList{stopFirst ? RunTexts::cancelled(w->Title())
+                                        : RunTexts::couldNotCreate(w->Title())});
+        EXPECT_FALSE(w->runActive());
+        tick(w);
+        expectIdle(w);
+        w->close();
+    }
+}
+
+TEST_F(RunControlTest, ClosingWhileAMessageAtTheRunsEndIsUpShowsNothingMore) {
+    TestWindow* w = openFakeWindow(kWords);
+    framework::ScopedMessageCapture messages;
+    create(w);
+    press(w->StartStop()); // the stop makes the failure end as a cancellation
+    const QPointer<TestWindow> window(w);
+    framework::setAlertHandler([&](const QString&) { w->close(); });
+    ASSERT_TRUE(engine_.finishWith({RunOutcome::Stopped, QStringLiteral("Nil object in doIt")}));
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(messages.notices().isEmpty()) << "a closed window tells of no failure";
 }
 
 TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
@@ -372,6 +428,21 @@ TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
     EXPECT_TRUE(QTest::qWaitFor([w] { return w->NudgeButton()->isEnabled(); }, 2000));
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_EQ(w->nudgeT, nullptr);
+}
+
+TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
+    TestWindow* w = openFakeWindow(kWords);
+    completeRun(w);
+    framework::ScopedMessageCapture messages;
+    const QPointer<TestWindow> window(w);
+    framework::setAlertHandler([&](const QString&) { w->close(); });
+    {
+        const framework::ScopedRandomSource failing(
+            []() -> double { throw std::runtime_error("no random numbers"); });
+        press(w->NudgeButton());
+    }
+    settle();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(RunControlTest, NudgeDoesNothingWithoutAPuzzleOrDuringARun) {

@@ -124,7 +124,15 @@ public:
         if (context_.isNull()) {
             return false;
         }
-        const RunResult result = puzzle_->Event_Run(*flags_);
+        return finishWith(puzzle_->Event_Run(*flags_));
+    }
+
+    // Ends the run with the given result, as a generator that ended that way would.
+    bool finishWith(const RunResult& result) {
+        if (context_.isNull()) {
+            return false;
+        }
+        flags_->stopped = true;
         QMetaObject::invokeMethod(
             context_.data(), [done = done_, result] { done(result); }, Qt::QueuedConnection);
         return true;
