@@ -19,6 +19,7 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -229,6 +230,8 @@ public:
     // clears `creating` at once, but the run lasts until the generator has answered; until
     // then nothing may read the puzzle being built.
     bool runActive() const;
+    // The user's cancel key (Escape) during a run: the generator cancels after its next word.
+    void cancelRunByUser();
     // What a new puzzle and the fill read from this document now.
     PuzzleSettings puzzleSettings() const;
     FillSettings fillSettings() const;
@@ -333,6 +336,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Construction, in order.

@@ -21,6 +21,7 @@
 #include "puzzle/SortedList.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -104,6 +105,22 @@ void Window1::setRunStarter(RunStarter starter) {
 
 bool Window1::runActive() const {
     return run_ && !run_->applied();
+}
+
+void Window1::cancelRunByUser() {
+    if (runActive() && creating) {
+        run_->flags().userCancel = true;
+    }
+}
+
+void Window1::keyPressEvent(QKeyEvent* event) {
+    // Keys no control took reach the window; Escape is the platform's cancel key.
+    if (event->key() == Qt::Key_Escape && runActive()) {
+        cancelRunByUser();
+        event->accept();
+        return;
+    }
+    DocumentWindow::keyPressEvent(event);
 }
 
 // ---- Create and Stop

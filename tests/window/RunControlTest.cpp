@@ -541,6 +541,20 @@ TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
     EXPECT_TRUE(w->StartStop()->isEnabled());
 }
 
+TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
+    TestWindow* w = openWindow();
+    framework::ScopedMessageCapture messages;
+    QTest::keyClick(w, Qt::Key_Escape); // no run: nothing happens
+    EXPECT_TRUE(messages.notices().isEmpty());
+    startLongRun(w);
+    ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
+    EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
+    EXPECT_EQ(w->z, nullptr);
+}
+
 TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
     for (const bool quit : {false, true}) {
         SCOPED_TRACE(quit ? "quit" : "close");
