@@ -1,17 +1,10 @@
 #include "PuzzleText.h"
 
 #include "framework/Text.h"
+#include "puzzle/WordRules.h"
 
 QString convertCase(const QString& text, CaseMode mode) {
-    switch (mode) {
-    case CaseMode::Lower:
-        return framework::Lowercase(text);
-    case CaseMode::Upper:
-        return framework::Uppercase(text);
-    case CaseMode::Mixed:
-        break;
-    }
-    return text;
+    return toCaseMode(text, mode);
 }
 
 char32_t convertCase(char32_t ch, CaseMode mode) {
