@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using testsupport::FindingPuzzle;
@@ -169,6 +170,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskedCells,
                          ::testing::Values(MaskedCase{"masked", QStringLiteral("  VXYO"), false},
                                            MaskedCase{"letters", QStringLiteral("WZVXYO"), true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Letters stand with their left edge at 1.4 cells into their column and on a baseline one
+// ascent below the top of their row. H sits on the baseline with a small left bearing.
+TEST_F(PuzzleDrawing, ALetterStandsAtItsLeftEdgeAndBaseline) {
+    const auto z =
+        FindingPuzzle::make({QStringLiteral("   "), QStringLiteral("  H"), QStringLiteral("   ")});
+    const DrawResult r = z->drawIt(look());
+    const int t = r.GSIZE;
+    const QImage& p = r.p;
+    int left = p.width();
+    int bottom = -1;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            if (!isWhite(p.pixelColor(x, y))) {
+                left = std::min(left, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const int edge = (2 + 1.4) * t;
+    const int baseline = 2 * t + QFontMetrics(letterFont(kFont, kFontSize)).ascent();
+    EXPECT_GE(left, edge);
+    EXPECT_LE(left, edge + t / 6) << "no more than the glyph's left bearing";
+    EXPECT_EQ(bottom, baseline - 1) << "ink stops on the baseline";
+}
 
 struct SolutionCase {
     const char* name;
