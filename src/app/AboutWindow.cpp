@@ -1,6 +1,6 @@
 #include "AboutWindow.h"
 
-#include "BundlePictures.h"
+#include "shell/BundlePictures.h"
 
 #include <QGuiApplication>
 #include <QLabel>

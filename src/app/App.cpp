@@ -1,13 +1,13 @@
 #include "App.h"
 
 #include "AboutWindow.h"
-#include "DocumentWindow.h"
-#include "Menu.h"
-#include "MsgWindow.h"
-#include "app/prefs/PrefKeys.h"
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "prefs/PrefKeys.h"
+#include "shell/DocumentWindow.h"
+#include "shell/Menu.h"
+#include "shell/MsgWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +45,8 @@ bool isListedWindow(const QWidget* w) {
 // itself and would take the box (and its unanswered message) with it.
 void showAlert(const QString& text) {
     // On the heap and watched: the window it stands over may close while it is open.
-    QPointer<QMessageBox> box = new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
+    QPointer<QMessageBox> box =
+        new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
@@ -109,8 +110,6 @@ void App::_ApplicationAddMenuHandlers() {
 void App::Event_Open() {
     newWindowNumber_ = 0;
     countWindowMenuItems_ = 1;
-    x_Offsets = kDirX;
-    y_Offsets = kDirY;
     mPref = std::make_unique<PrefContainer>();
     mPref->Init(kPrefsFileName);
     // Defaults first, so that every value the file holds replaces its default.
@@ -307,7 +306,10 @@ DocumentWindow* App::newDocumentWindow() {
     if (!documentFactory_) {
         throw framework::NilObjectException(QStringLiteral("No document window factory"));
     }
-    DocumentWindow* window = documentFactory_();
+    if (!mPref) {
+        throw framework::NilObjectException(QStringLiteral("Nil object: no preferences store"));
+    }
+    DocumentWindow* window = documentFactory_(*this, *mPref);
     placeholder = window;
     window->Event_Open();
     return window;
@@ -391,7 +393,9 @@ void App::smyMsg(const QString& text) {
 }
 
 void App::showNotice(const QString& text) {
-    const MyMsg notice(text);
+    const MyMsg notice(text, frontWindow());
+    // Brings the menus (the window list among them) up to date once it has gone.
+    connect(notice.window(), &MsgWindow::gone, this, &App::EnableMenuItems);
 }
 
 void App::RegisterWindow(DocumentWindow* window) {

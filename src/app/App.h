@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MenuTarget.h"
-#include "app/prefs/PrefContainer.h"
-#include "puzzle/PuzzleTypes.h"
+#include "prefs/PrefContainer.h"
+#include "shell/MenuTarget.h"
+#include "shell/Shell.h"
 
 #include <QList>
 #include <QObject>
@@ -22,10 +22,11 @@ class QWidget;
 // items; numbers and lists the windows; handles the commands that need no document; shows
 // notices. Exactly one exists, created in main after the QApplication. Main thread only,
 // except smyMsg.
-class App : public QObject, public MenuTarget {
+class App : public QObject, public MenuTarget, public Shell {
     Q_OBJECT
 public:
-    using DocumentFactory = std::function<DocumentWindow*()>;
+    // Makes a document window (not yet opened) for this application and its preferences.
+    using DocumentFactory = std::function<DocumentWindow*(Shell& shell, PrefContainer& prefs)>;
     // Asks for a file to open: dialog title, starting folder (empty: the usual one), filter.
     // Empty when cancelled.
     using FileChooser =
@@ -41,9 +42,6 @@ public:
 
     // The document window that an App command created last.
     QPointer<DocumentWindow> placeholder;
-    // Column and row step of each direction; zeros until the Open event.
-    std::array<int, kDirectionCount> x_Offsets{};
-    std::array<int, kDirectionCount> y_Offsets{};
     // The preferences store; none until the Open event.
     std::unique_ptr<PrefContainer> mPref;
     // Set by the About command; nothing reads it.
@@ -79,18 +77,18 @@ public:
     // Shows a notice. Any thread: from another thread it is posted and the call returns at once.
     void smyMsg(const QString& text);
     // Numbers, titles ("Untitled N") and shows a new document window.
-    void RegisterWindow(DocumentWindow* window);
+    void RegisterWindow(DocumentWindow* window) override;
 
     // The whole menu-enabling pass: every item reset by its automatic-enabling flag, then the
     // application's share, then the front window's. Runs before a menu opens, when the active
     // window changes and after every command.
-    void EnableMenuItems();
+    void EnableMenuItems() override;
     // Runs the chosen item's handler: the front window's, else the application's.
     void menuItemChosen(const QString& itemName, int index);
     // The open windows, front to back, as one snapshot.
     QList<QWidget*> windowList() const;
     // The front window that is not a notice.
-    QWidget* frontWindow() const;
+    QWidget* frontWindow() const override;
 
     // Desktop open requests at start: opens each path; with no window open afterwards, does
     // what New does.
@@ -98,7 +96,7 @@ public:
     // Closes every window (so background work stops), writes the preferences and leaves the
     // event loop with the exit code.
     void quit(int exitCode);
-    bool isQuitting() const { return quitting_; }
+    bool isQuitting() const override { return quitting_; }
 
     void setDocumentFactory(DocumentFactory factory) { documentFactory_ = std::move(factory); }
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }

@@ -31,7 +31,9 @@ int main(int argc, char* argv[]) {
         FileTypes::_Initialize();
         App app;
         app._ApplicationAddMenuHandlers();
-        app.setDocumentFactory([] { return new Window1; }); // deletes itself when closed
+        app.setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
+            return new Window1(shell, prefs); // deletes itself when closed
+        });
         app.Event_Open();
         // Before the documents: a message shown while one loads must not hold off a quit request.
         QuitSignalWatcher watcher(

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "app/BundlePictures.h"
+#include "shell/BundlePictures.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

@@ -2,14 +2,13 @@
 
 #include "Anchors.h"
 #include "Controls.h"
-#include "app/App.h"
-#include "app/BundlePictures.h"
-#include "app/prefs/PrefKeys.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "prefs/PrefKeys.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "shell/BundlePictures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -158,7 +157,8 @@ void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
 
 // ---- Construction
 
-Window1::Window1() : anchors_(std::make_unique<Anchors>(kDesignSize)) {
+Window1::Window1(Shell& shell, PrefContainer& prefs)
+    : DocumentWindow(shell), prefs_(prefs), anchors_(std::make_unique<Anchors>(kDesignSize)) {
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -653,11 +653,7 @@ void Window1::Event_Open() {
     saved = false;
     setWindowModified(!saved);
 
-    const App* app = App::instance();
-    if (app == nullptr || !app->mPref) {
-        throw framework::NilObjectException(QStringLiteral("Nil object: no preferences store"));
-    }
-    const PrefContainer& prefs = *app->mPref;
+    const PrefContainer& prefs = prefs_;
     OnlyFillLetters = prefs.GetBoolean(PrefKeys::OnlyFillLetters);
     OnlyWordLetters = prefs.GetBoolean(PrefKeys::OnlyWordLetters);
     WordLetters = prefs.GetString(PrefKeys::WordLetters);

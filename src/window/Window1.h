@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/DocumentWindow.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/WordRules.h"
+#include "shell/DocumentWindow.h"
 #include "window/GenerationRun.h"
 
 #include <QColor>
@@ -39,6 +39,7 @@ class LineControl;
 class ListBox;
 class Nudge;
 class ProgressWheel;
+class PrefContainer;
 class Puzzle;
 class SortedList;
 class UpDownArrows;
@@ -62,7 +63,8 @@ struct WordChange;
 class Window1 : public DocumentWindow {
     Q_OBJECT
 public:
-    Window1();
+    // A window of the application shell, reading and writing the preferences store.
+    Window1(Shell& shell, PrefContainer& prefs);
     ~Window1() override;
 
     // ---- Document
@@ -369,6 +371,7 @@ private:
     DrawSettings drawSettings() const;
 
     // Settings and menus.
+    PrefContainer& prefs_;
     ColourChooser colourChooser_;
     bool menuPassPending_ = false;
 

@@ -3,10 +3,10 @@
 #include "Window1.h"
 
 #include "Controls.h"
-#include "app/App.h"
-#include "app/Menu.h"
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
+#include "shell/Menu.h"
+#include "shell/Shell.h"
 
 #include <QAction>
 #include <QEvent>
@@ -62,19 +62,21 @@ void enable(const char* name) {
 // the document is now.
 class ShortcutPass : public QObject {
 public:
-    explicit ShortcutPass(QObject* window) : QObject(window) {}
+    ShortcutPass(QObject* window, Shell& shell) : QObject(window), shell_(shell) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride &&
             (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
-            App* app = App::instance();
-            if (app != nullptr && app->frontWindow() == watched) {
-                app->EnableMenuItems();
+            if (shell_.frontWindow() == watched) {
+                shell_.EnableMenuItems();
             }
         }
         return false;
     }
+
+private:
+    Shell& shell_;
 };
 
 } // namespace
@@ -109,7 +111,7 @@ void Window1::AddMenuHandlers() {
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { menuStateChanged(); });
     connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { menuStateChanged(); });
     connect(rows, &QAbstractItemModel::modelReset, this, [this] { menuStateChanged(); });
-    installEventFilter(new ShortcutPass(this));
+    installEventFilter(new ShortcutPass(this, shell()));
 }
 
 void Window1::menuStateChanged() {
@@ -119,9 +121,8 @@ void Window1::menuStateChanged() {
     menuPassPending_ = true;
     QTimer::singleShot(0, this, [this] {
         menuPassPending_ = false;
-        App* app = App::instance();
-        if (app != nullptr && app->frontWindow() == this) {
-            app->EnableMenuItems();
+        if (shell().frontWindow() == this) {
+            shell().EnableMenuItems();
         }
     });
 }

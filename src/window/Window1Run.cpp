@@ -11,11 +11,10 @@
 #include "Controls.h"
 #include "Window1.h"
 
-#include "app/App.h"
-#include "app/prefs/PrefKeys.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
+#include "prefs/PrefKeys.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
@@ -81,9 +80,7 @@ PuzzleSettings Window1::puzzleSettings() const {
             s.words.push_back(wordList->GetWordL(i));
         }
     }
-    if (const App* app = App::instance(); app != nullptr && app->mPref) {
-        s.allowedFill = allowedFillCharacters(*app->mPref);
-    }
+    s.allowedFill = allowedFillCharacters(prefs_);
     s.fillLetters = FillLetters;
     return s;
 }

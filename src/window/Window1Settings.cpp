@@ -4,10 +4,9 @@
 #include "Window1.h"
 
 #include "Controls.h"
-#include "app/App.h"
-#include "app/prefs/PrefKeys.h"
 #include "framework/Errors.h"
 #include "framework/Text.h"
+#include "prefs/PrefKeys.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 
@@ -73,14 +72,6 @@ void stepSpacing(Window1& w, int step) {
     w.setSpacingText(*text);
     w.EFSpacing()->update();
     w.WordCanvas()->update();
-}
-
-int integerPref(const QString& key) {
-    const App* app = App::instance();
-    if (app == nullptr || !app->mPref) {
-        throw framework::NilObjectException(QStringLiteral("Nil object: no preferences store"));
-    }
-    return app->mPref->GetInteger(key);
 }
 
 } // namespace
@@ -222,17 +213,17 @@ void Window1::ColourPick_Paint(QPainter& g) {
 
 void Window1::EditField3_Open() {
     // The mask widens to four places, but typing stays limited to three digits, as before.
-    EditField3()->setText(QString::number(integerPref(PrefKeys::Height)));
+    EditField3()->setText(QString::number(prefs_.GetInteger(PrefKeys::Height)));
 }
 
 void Window1::EditField4_Open() {
-    EditField4()->setText(QString::number(integerPref(PrefKeys::Width)));
+    EditField4()->setText(QString::number(prefs_.GetInteger(PrefKeys::Width)));
 }
 
 void Window1::EditField5_Open() {
-    EditField5()->setText(QString::number(integerPref(PrefKeys::FontSize)));
+    EditField5()->setText(QString::number(prefs_.GetInteger(PrefKeys::FontSize)));
 }
 
 void Window1::EFSpacing_Open() {
-    setSpacingText(QString::number(integerPref(PrefKeys::FontSpacing)));
+    setSpacingText(QString::number(prefs_.GetInteger(PrefKeys::FontSpacing)));
 }

@@ -1,11 +1,11 @@
 #include "AppTestSupport.h"
 
 #include "app/AboutWindow.h"
-#include "app/BundlePictures.h"
-#include "app/prefs/PrefKeys.h"
 #include "framework/Errors.h"
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
+#include "prefs/PrefKeys.h"
+#include "shell/BundlePictures.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,15 +30,11 @@ void writeBytes(const QString& path, const QByteArray& data) {
 } // namespace
 
 TEST_F(AppTest, StartupWritesDefaultsThenLetsTheFileWinAndKeepsUnknownKeys) {
-    EXPECT_EQ(app_->x_Offsets, (std::array<int, 8>{}));
-    EXPECT_EQ(app_->y_Offsets, (std::array<int, 8>{}));
     EXPECT_EQ(app_->mPref, nullptr);
 
     writePrefs("Height = 33\n# a comment\nZebra = striped\nfontname = Gamma Mono\n");
     app_->Event_Open();
 
-    EXPECT_EQ(app_->x_Offsets, kDirX);
-    EXPECT_EQ(app_->y_Offsets, kDirY);
     EXPECT_EQ(app_->NewWindowNumber(), 0);
     EXPECT_EQ(app_->countWindowMenuItems(), 1);
     const PrefContainer& prefs = *app_->mPref;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/App.h"
-#include "app/DocumentWindow.h"
-#include "app/Menu.h"
 #include "prefs/PrefsTestSupport.h"
+#include "shell/DocumentWindow.h"
+#include "shell/Menu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,8 @@
 // A document window that records what the application asks of it.
 class TestDocumentWindow : public DocumentWindow {
 public:
+    explicit TestDocumentWindow(Shell& shell) : DocumentWindow(shell) {}
+
     QStringList loads; // "loadAllDB <path>", "loadAll <path>", "OpenList <path>"
     int enablingPasses = 0;
     std::function<void()> onEnable;
@@ -44,8 +46,8 @@ protected:
         PrefsFolderTest::SetUp();
         app_ = std::make_unique<App>();
         app_->setFontSource([this] { return fonts_; });
-        app_->setDocumentFactory([this] {
-            auto* window = new TestDocumentWindow; // deletes itself when closed
+        app_->setDocumentFactory([this](Shell& shell, PrefContainer&) {
+            auto* window = new TestDocumentWindow(shell); // deletes itself when closed
             created_.append(window);
             return window;
         });

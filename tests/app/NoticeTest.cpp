@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "app/MsgWindow.h"
 #include "framework/Messages.h"
+#include "shell/MsgWindow.h"
 
 #include <QLabel>
 #include <QTest>

@@ -3,8 +3,8 @@
 
 #include "WindowTestSupport.h"
 
-#include "app/Menu.h"
 #include "puzzle/Puzzle.h"
+#include "shell/Menu.h"
 
 #include <QAction>
 #include <QSet>

@@ -3,7 +3,7 @@
 
 #include "WindowTestSupport.h"
 
-#include "app/Menu.h"
+#include "shell/Menu.h"
 
 #include "framework/Messages.h"
 #include "framework/Random.h"

@@ -3,7 +3,7 @@
 
 #include "WindowTestSupport.h"
 
-#include "app/BundlePictures.h"
+#include "shell/BundlePictures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -47,7 +47,7 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     // are made with they change nothing, so any handler run counted here comes from building.
     prefs().PutInteger(PrefKeys::FontSize, 18);
     prefs().PutInteger(PrefKeys::FontSpacing, 18);
-    const auto w = std::make_unique<TestWindow>();
+    const auto w = std::make_unique<TestWindow>(*app_, prefs());
     EXPECT_EQ(w->handlerRuns(), 0);
     EXPECT_EQ(w->Title(), QStringLiteral("Untitled"));
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/App.h"
-#include "app/prefs/PrefKeys.h"
-#include "app/prefs/PrefsTestSupport.h"
+#include "prefs/PrefKeys.h"
+#include "prefs/PrefsTestSupport.h"
 #include "puzzle/SortedList.h"
 #include "window/Controls.h"
 #include "window/Window1.h"
@@ -23,6 +23,7 @@ public:
     using Window1::caseChange;
     using Window1::oldEditedWord;
     using Window1::saved;
+    using Window1::Window1;
 };
 
 // A fresh application object per test: preferences in a temporary folder holding the
@@ -33,7 +34,9 @@ protected:
         PrefsFolderTest::SetUp();
         app_ = std::make_unique<App>();
         app_->setFontSource([] { return QStringList{QStringLiteral("Alpha Sans")}; });
-        app_->setDocumentFactory([] { return new TestWindow; }); // deletes itself when closed
+        app_->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
+            return new TestWindow(shell, prefs); // deletes itself when closed
+        });
         app_->Event_Open();
     }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QCloseEvent;
+class Shell;
 
 // What the application object needs of a document window. The window is the document: the
 // application creates it through the installed factory, runs its Open event (which registers
@@ -13,7 +14,7 @@ class QCloseEvent;
 class DocumentWindow : public QMainWindow, public MenuTarget {
     Q_OBJECT
 public:
-    explicit DocumentWindow(QWidget* parent = nullptr);
+    explicit DocumentWindow(Shell& shell, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
     // The plain title ("Untitled 3", a file name). The Qt title also carries the
@@ -33,10 +34,13 @@ public:
     virtual void loadAll(const QString& path);
     virtual void OpenList(const QString& path);
 
+    Shell& shell() const { return shell_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Shell& shell_;
     QString title_;
 };
 

@@ -23,6 +23,10 @@ public:
 
     void Timer1_Action();
 
+signals:
+    // The notice went away (closed or hidden): the menus' window list must follow.
+    void gone();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override; // the click that closes it
     void changeEvent(QEvent* event) override;          // hides on deactivation
@@ -32,8 +36,13 @@ private:
     QTimer* timer1_;
 };
 
-// Shows one notice with the text, centred over the frontmost window. Main thread only.
+// Shows one notice with the text, centred over the window `over` (none: the screen). Main
+// thread only.
 class MyMsg {
 public:
-    explicit MyMsg(const QString& text);
+    MyMsg(const QString& text, const QWidget* over);
+    MsgWindow* window() const { return window_; }
+
+private:
+    MsgWindow* window_;
 };

@@ -1,11 +1,11 @@
 #include "DocumentWindow.h"
 
-#include "App.h"
 #include "Menu.h"
+#include "Shell.h"
 
 #include <QCloseEvent>
 
-DocumentWindow::DocumentWindow(QWidget* parent) : QMainWindow(parent) {
+DocumentWindow::DocumentWindow(Shell& shell, QWidget* parent) : QMainWindow(parent), shell_(shell) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMenuBar(Menu(this));
 }
@@ -21,9 +21,7 @@ void DocumentWindow::setTitle(const QString& title) {
 }
 
 void DocumentWindow::Event_Open() {
-    if (App* app = App::instance()) {
-        app->RegisterWindow(this);
-    }
+    shell_.RegisterWindow(this);
 }
 
 bool DocumentWindow::Event_CancelClose(bool /*appQuitting*/) {
@@ -35,8 +33,7 @@ void DocumentWindow::loadAll(const QString& /*path*/) {}
 void DocumentWindow::OpenList(const QString& /*path*/) {}
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
-    const App* app = App::instance();
-    const bool quitting = app != nullptr && app->isQuitting();
+    const bool quitting = shell_.isQuitting();
     if (Event_CancelClose(quitting) && !quitting) {
         event->ignore();
         return;

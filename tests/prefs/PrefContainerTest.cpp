@@ -1,4 +1,4 @@
-#include "app/prefs/PrefContainer.h"
+#include "prefs/PrefContainer.h"
 #include "framework/Errors.h"
 
 #include "PrefsTestSupport.h"

@@ -1,3 +1,4 @@
+// The main of the widget test programs: GoogleTest inside a Qt application object.
 #include <QApplication>
 
 #include <gtest/gtest.h>

@@ -1,23 +1,10 @@
 #include "MsgWindow.h"
 
-#include "App.h"
-
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
-
-namespace {
-
-// Brings the menus (the window list among them) up to date at once.
-void runEnablingPass() {
-    if (App* app = App::instance()) {
-        app->EnableMenuItems();
-    }
-}
-
-} // namespace
 
 MsgWindow::MsgWindow() : staticText1_(new QLabel(this)), timer1_(new QTimer(this)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -54,37 +41,36 @@ MsgWindow::MsgWindow() : staticText1_(new QLabel(this)), timer1_(new QTimer(this
 
 void MsgWindow::Timer1_Action() {
     close();
-    runEnablingPass();
+    emit gone();
 }
 
 void MsgWindow::mousePressEvent(QMouseEvent* event) {
     event->accept();
     close();
-    runEnablingPass();
+    emit gone();
 }
 
 void MsgWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) {
         hide();
-        runEnablingPass();
+        emit gone();
     }
 }
 
-MyMsg::MyMsg(const QString& text) {
-    auto* window = new MsgWindow; // deletes itself when closed
-    QRect over;
-    const App* app = App::instance();
-    if (const QWidget* front = app != nullptr ? app->frontWindow() : nullptr) {
-        over = front->frameGeometry();
+MyMsg::MyMsg(const QString& text, const QWidget* over)
+    : window_(new MsgWindow) { // deletes itself when closed
+    QRect area;
+    if (over != nullptr) {
+        area = over->frameGeometry();
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        over = screen->availableGeometry();
+        area = screen->availableGeometry();
     }
-    if (over.isValid()) {
+    if (area.isValid()) {
         QRect placed(0, 0, MsgWindow::kWidth, MsgWindow::kHeight);
-        placed.moveCenter(over.center());
-        window->move(placed.topLeft());
+        placed.moveCenter(area.center());
+        window_->move(placed.topLeft());
     }
-    window->show();
-    window->StaticText1()->setText(text);
+    window_->show();
+    window_->StaticText1()->setText(text);
 }

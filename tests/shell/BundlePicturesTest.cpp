@@ -1,4 +1,4 @@
-#include "app/BundlePictures.h"
+#include "shell/BundlePictures.h"
 #include "puzzle/PuzzleTypes.h"
 
 #include <QDir>

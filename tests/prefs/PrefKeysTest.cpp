@@ -1,4 +1,4 @@
-#include "app/prefs/PrefKeys.h"
+#include "prefs/PrefKeys.h"
 
 #include "PrefsTestSupport.h"
 
