@@ -1,0 +1,44 @@
+#pragma once
+
+// How the document window connects its controls to its handlers: a handler is counted and no
+// exception leaves it. Included by the window's own sources only.
+
+#include "Window1.h"
+
+#include "framework/Errors.h"
+#include "framework/Messages.h"
+
+#include <exception>
+#include <type_traits>
+
+template <class Fn> auto Window1::runHandler(Fn&& handler) -> decltype(handler()) {
+    using Result = decltype(handler());
+    try {
+        return handler();
+    } catch (const framework::RuntimeException& e) {
+        framework::alert(e.message());
+    } catch (const std::exception& e) {
+        framework::alert(QString::fromLocal8Bit(e.what()));
+    }
+    if constexpr (!std::is_void_v<Result>) {
+        return Result{};
+    }
+}
+
+template <class Sender, class Signal, class Fn>
+void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
+    connect(sender, signal, this, [this, handler](const auto&... args) {
+        if (!alive_) {
+            return;
+        }
+        ++handlerRuns_;
+        // A handler takes the signal's values or none of them.
+        runHandler([&] {
+            if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>) {
+                handler(args...);
+            } else {
+                handler();
+            }
+        });
+    });
+}
