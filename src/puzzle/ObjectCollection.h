@@ -99,10 +99,14 @@ public:
         slots_.reserve(static_cast<std::size_t>(std::max<qsizetype>(n, 0)));
     }
 
+    // Same items under the same keys, in the same order.
+    friend bool operator==(const ObjectCollection&, const ObjectCollection&) = default;
+
 private:
     struct Slot {
         T item;
         QString key;
+        friend bool operator==(const Slot&, const Slot&) = default;
     };
 
     bool valid(qsizetype index) const { return index >= 0 && index < Count(); }

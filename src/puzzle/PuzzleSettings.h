@@ -26,6 +26,8 @@ public:
     // Ignored outside the bounds.
     void setValue(int column, int row, int value);
 
+    friend bool operator==(const PuzzleMask&, const PuzzleMask&) = default;
+
 private:
     int upperColumn_ = 0;
     int upperRow_ = 0;

@@ -24,6 +24,8 @@ public:
     void SetCoords(int x, int y, int dir);
     void GetCoords(int& x, int& y, int& dir) const;
 
+    friend bool operator==(const sortedListEntry&, const sortedListEntry&) = default;
+
 protected:
     QString word;
     QString clue;
@@ -91,6 +93,11 @@ public:
 
     // Index of the entry key names; -1 when none.
     int indexOfKey(const QString& key) const;
+
+    // The same entries in both views, marks and coordinates included.
+    friend bool operator==(const SortedList& a, const SortedList& b) {
+        return a.theList == b.theList && a.theListL == b.theListL;
+    }
 
 protected:
     ObjectCollection<sortedListEntry> theList;

@@ -11,6 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -46,31 +51,29 @@ dirCheckElement* Window1::dirCheck(int i) const {
 void Window1::Event_Open() {
     runControlOpenEvents();
     DocumentWindow::Event_Open(); // numbered, titled and shown
-    wordList = std::make_unique<SortedList>();
-    wordList->Empty();
-    fullWordList = std::make_unique<SortedList>();
-    fullWordList->Empty();
-    saved = false;
-    setWindowModified(!saved);
+    doc_.wordList.Empty();
+    doc_.fullWordList.Empty();
+    doc_.saved = false;
+    setWindowModified(!doc_.saved);
 
     const PrefContainer& prefs = prefs_;
-    OnlyFillLetters = prefs.GetBoolean(PrefKeys::OnlyFillLetters);
-    OnlyWordLetters = prefs.GetBoolean(PrefKeys::OnlyWordLetters);
-    WordLetters = prefs.GetString(PrefKeys::WordLetters);
-    FillLetters = prefs.GetString(PrefKeys::FillLetters);
-    styledMacCreator = prefs.GetString(PrefKeys::styledMacCreator);
-    styledMacType = prefs.GetString(PrefKeys::styledMacType);
-    plainMacCreator = prefs.GetString(PrefKeys::plainMacCreator);
-    plainMacType = prefs.GetString(PrefKeys::plainMacType);
-    eSpaceUnderList = prefs.GetInteger(PrefKeys::ESBWords);
-    theFont = prefs.GetString(PrefKeys::FontName);
-    theFontSize = prefs.GetInteger(PrefKeys::FontSize);
-    theWordFont = prefs.GetString(PrefKeys::WordFontName);
-    theWordFontSize = prefs.GetInteger(PrefKeys::WordFontSize);
-    theTitleFont = prefs.GetString(PrefKeys::TitleFontName);
-    theTitleFontSize = prefs.GetInteger(PrefKeys::TitleFontSize);
-    theInstructionFont = prefs.GetString(PrefKeys::InstructionFontName);
-    theInstructionFontSize = prefs.GetInteger(PrefKeys::InstructionFontSize);
+    doc_.OnlyFillLetters = prefs.GetBoolean(PrefKeys::OnlyFillLetters);
+    doc_.OnlyWordLetters = prefs.GetBoolean(PrefKeys::OnlyWordLetters);
+    doc_.WordLetters = prefs.GetString(PrefKeys::WordLetters);
+    doc_.FillLetters = prefs.GetString(PrefKeys::FillLetters);
+    doc_.styledMacCreator = prefs.GetString(PrefKeys::styledMacCreator);
+    doc_.styledMacType = prefs.GetString(PrefKeys::styledMacType);
+    doc_.plainMacCreator = prefs.GetString(PrefKeys::plainMacCreator);
+    doc_.plainMacType = prefs.GetString(PrefKeys::plainMacType);
+    doc_.eSpaceUnderList = prefs.GetInteger(PrefKeys::ESBWords);
+    doc_.theFont = prefs.GetString(PrefKeys::FontName);
+    doc_.theFontSize = prefs.GetInteger(PrefKeys::FontSize);
+    doc_.theWordFont = prefs.GetString(PrefKeys::WordFontName);
+    doc_.theWordFontSize = prefs.GetInteger(PrefKeys::WordFontSize);
+    doc_.theTitleFont = prefs.GetString(PrefKeys::TitleFontName);
+    doc_.theTitleFontSize = prefs.GetInteger(PrefKeys::TitleFontSize);
+    doc_.theInstructionFont = prefs.GetString(PrefKeys::InstructionFontName);
+    doc_.theInstructionFontSize = prefs.GetInteger(PrefKeys::InstructionFontSize);
     CBFillUsed_->setChecked(!prefs.GetBoolean(PrefKeys::UseAsFill));
     EditField3_->setText(QString::number(prefs.GetInteger(PrefKeys::Height)));
     EditField4_->setText(QString::number(prefs.GetInteger(PrefKeys::Width)));
@@ -98,7 +101,78 @@ void Window1::Event_Open() {
     // Nothing to scroll yet. A negative maximum would drag the minimum down with it.
     hScrollBar_->setMaximum(std::max(0, p.width() - WordCanvas_->width()));
     vScrollBar_->setMaximum(std::max(0, p.height() - WordCanvas_->height()));
-    theTextColour = Qt::black;
+    doc_.theTextColour = Qt::black;
+}
+
+void Window1::setDocument(PuzzleDocument document) {
+    isLoading = true;
+    doc_ = std::move(document);
+    showDocument();
+    isLoading = false;
+
+    fillListBox();
+    if (doc_.z && !creating) {
+        drawPuzzle();
+        hScrollBar_->setMaximum(std::max(0, hsbMax));
+        vScrollBar_->setMaximum(std::max(0, vsbMax));
+    }
+    WordCanvas_->update();
+    setWindowModified(doc_.modified());
+    menuStateChanged();
+}
+
+void Window1::showDocument() {
+    const auto show = [](auto* control, auto set) {
+        const QSignalBlocker quiet(control);
+        set(control);
+    };
+    const auto check = [&show](QAbstractButton* control, bool on) {
+        show(control, [on](QAbstractButton* c) { c->setChecked(on); });
+    };
+    const auto text = [&show](QLineEdit* field, const QString& t) {
+        show(field, [&t](QLineEdit* f) { f->setText(t); });
+    };
+
+    text(EditField3_, doc_.EditField3);
+    text(EditField4_, doc_.EditField4);
+    text(EditField5_, QString::number(doc_.theFontSize));
+    text(EFSpacing_, QString::number(doc_.theFontSpacing));
+    text(EditHeader_, doc_.EditHeader);
+    for (int i = 0; i < kDirectionCount; ++i) {
+        check(dirCheck(i), doc_.dirCheck.at(static_cast<std::size_t>(i)));
+    }
+    for (int i = 0; i < kLengthFlagCount; ++i) {
+        check(CBLength1(i), doc_.CBLength1.at(static_cast<std::size_t>(i)));
+    }
+    // A document may hold any combination of the case buttons.
+    const std::array<std::pair<QRadioButton*, bool>, 3> cases{{{RadioButton1_, doc_.RadioButton1},
+                                                               {RadioButton2_, doc_.RadioButton2},
+                                                               {RadioButton3_, doc_.RadioButton3}}};
+    for (const auto& [button, on] : cases) {
+        button->setAutoExclusive(false);
+    }
+    for (const auto& [button, on] : cases) {
+        check(button, on);
+    }
+    for (const auto& [button, on] : cases) {
+        button->setAutoExclusive(true);
+    }
+    check(CBFillUsed_, doc_.CBFillUsed);
+    check(CBDuplicates_, doc_.CBDuplicates);
+    check(CBShowSolution_, doc_.CBShowSolution);
+    check(CBPrintHeader_, doc_.CBPrintHeader);
+    check(CheckBox1_, doc_.drawBorder);
+    check(CBPrintWords_, doc_.CBPrintWords);
+    check(UseCluesCheckBox_, doc_.UseCluesCheckBox);
+    check(UsePhraseCheckBox_, doc_.UsePhraseCheckBox);
+    check(ListBelowCheckBox_, doc_.ListBelowCheckBox);
+    check(theUseLockedCheckbox_, doc_.theUseLockedCheckbox);
+    check(useInstructionsCheckBox_, doc_.useInstructionsCheckBox);
+
+    // What the handlers of these boxes would have shown.
+    CBDuplicates_->setEnabled(doc_.CBShowSolution);
+    UseCluesCheckBox_->setEnabled(doc_.CBPrintWords);
+    ColourPick_->update();
 }
 
 void Window1::showBusy() {
@@ -116,12 +190,12 @@ void Window1::unshowBusy() {
 }
 
 void Window1::markContentsChanged() {
-    ContentsChanged = true;
+    doc_.markModified();
     setWindowModified(true);
 }
 
 void Window1::reRender() {
-    if (!creating && z) {
+    if (!creating && doc_.z) {
         drawPuzzle();
     }
 }

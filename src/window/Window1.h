@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PuzzleDocument.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -46,12 +48,12 @@ class UpDownArrows;
 class WindowSplitter;
 class WindowTimer;
 class dirCheckElement;
+class WordEntry;
 struct WordChange;
 
-// The puzzle document and its window in one: the word lists, the current and previous
-// puzzle, the mask, phrase, locked text and instructions, the fonts and letter sets live in
-// its fields; the rest of the document (sizes, directions, lengths, case, options) lives in
-// its controls, which every part of the program reaches through the accessors below.
+// The document window: it owns one PuzzleDocument and its controls are the document's view.
+// A handler changes the document and the controls show it; setDocument shows a whole
+// document at once (a document read from a file).
 //
 // The window builds its controls once, in three batches, while it is constructed: each
 // control is created, registered, given its text size and settings, and only then connected,
@@ -67,43 +69,14 @@ public:
     Window1(Shell& shell, PrefContainer& prefs);
     ~Window1() override;
 
-    // ---- Document
-    std::unique_ptr<SortedList> wordList;     // display list; none until the Open event
-    std::unique_ptr<SortedList> fullWordList; // every word entered or imported
-    std::shared_ptr<Puzzle> z;                // current puzzle
-    QString theFont;
-    int theFontSize = 0;
-    int theFontSpacing = 0;
-    QString theWordFont;
-    int theWordFontSize = 0;
-    QString theTitleFont;
-    int theTitleFontSize = 0;
-    PuzzleMask mask;
-    bool maskValid = false;
-    QImage maskBD; // backdrop picture; null when none
-    int picScale = 0;
-    QString thePhrase;
-    bool phraseRightToLeft = false;
-    bool phraseBottomToTop = false;
-    QString theLocked;
-    bool lockedRightToLeft = false;
-    bool lockedBottomToTop = false;
-    QString theInstructions;
-    bool OnlyWordLetters = false;
-    bool OnlyFillLetters = false;
-    QString WordLetters;
-    QString FillLetters;
-
-    // ---- Settings of this window that documents do not store
-    int eSpaceUnderList = 0;
-    QColor theTextColour = Qt::black;
-    bool drawBorder = false;
-    QString theInstructionFont;
-    int theInstructionFontSize = 0;
-    QString styledMacType;
-    QString styledMacCreator;
-    QString plainMacCreator;
-    QString plainMacType;
+    // ---- The document
+    const PuzzleDocument& document() const { return doc_; }
+    // Shows a whole document (one read from a file): the controls, the list and the picture
+    // follow it, with isLoading set and no handler run. Reading the document back gives it
+    // unchanged.
+    void setDocument(PuzzleDocument document);
+    // A document reader is setting the controls: handlers leave the document alone.
+    bool isLoading = false;
 
     // ---- Run: the main thread's side of a generation run or fill re-roll
     bool creating = false;
@@ -113,15 +86,6 @@ public:
     std::shared_ptr<Puzzle> oldZ;
     int progressValue = 0;
     bool nudgeOver = true;
-
-    // ---- Status
-    bool puzzleValid = false;
-    bool isLoading = false;
-    int pHeight = 0;
-    int pWidth = 0;
-    // The document changed since it was last saved (any change also shows the
-    // unsaved-changes mark); nothing reads it back.
-    bool ContentsChanged = false;
 
     // ---- View
     int ScrollX = 0;
@@ -194,20 +158,16 @@ public:
     void unshowBusy();
 
     // ---- Words
-    WordValidity isLegal(const QString& word) const;
+    WordValidity isLegal(const QString& word) const { return ::isLegal(doc_.wordRules(), word); }
     void makeDisplayList();
     void addWord(const QString& word);
     void addWord(const QString& word, const QString& clue);
     void removeWord(const QString& word);
     void removeWords(const QStringList& words);
     QString cleanString(const QString& text) const;
-    // The rules of word validation as the controls and fields set them now.
-    WordRules wordRules() const;
-    // UPPER, else lower, else MiXeD: the first case button that is on.
-    CaseMode caseMode() const;
     // Empties ListBox1 and fills it from the display list: word and clue per row.
     void fillListBox();
-    // Marks the document changed: the contents-changed flag and the unsaved-changes mark.
+    // Marks the document changed: its modified flag and the unsaved-changes mark.
     void markContentsChanged();
     // Redraws the current puzzle when no run is active and a puzzle exists.
     void reRender();
@@ -325,9 +285,9 @@ public:
     int handlerRuns() const { return handlerRuns_; }
 
 protected:
+    PuzzleDocument doc_;
+
     bool ActionDisabled = false;
-    QString saveTo; // the document's file; empty when none
-    bool saved = false;
     QString oldEditedWord;
     int LastClickX = 0;
     int LastClickY = 0;
@@ -351,6 +311,9 @@ private:
     // One of the sixteen length boxes: created, registered, set, then connected.
     void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
 
+    // The control's changes go into its document member, before any handler of it runs.
+    void keepInDocument(QAbstractButton* control, bool& member);
+    void keepInDocument(QLineEdit* control, QString& member);
     // Places a control given in window coordinates inside its container.
     void place(QWidget* control, const QRect& windowRect);
     QPoint layoutOrigin(const QWidget* container) const;
@@ -362,7 +325,11 @@ private:
     void connectHandler(Sender* sender, Signal signal, Fn handler);
     template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
 
+    // The word operations over this document's lists and rules.
+    WordEntry wordEntry();
     void applyWordChange(const WordChange& change);
+    // Sets every control from the document, with no handler run.
+    void showDocument();
     // Highlights a word of the current puzzle in the window's picture.
     void highlightWord(const QString& word);
     // Draws the current puzzle into the window's picture.

@@ -87,10 +87,10 @@ void Window1::startPictureDrag(int x, int y) {
 QString Window1::GetStartLetter(int x, int y, int& column, int& row) const {
     column = -1;
     row = -1;
-    if (!z) {
+    if (!doc_.z) {
         return {};
     }
-    const int t = z->getTSize();
+    const int t = doc_.z->getTSize();
     if (t > 0) {
         const int sx = std::max(ScrollX, 0);
         const int sy = std::max(ScrollY, 0);
@@ -98,14 +98,14 @@ QString Window1::GetStartLetter(int x, int y, int& column, int& row) const {
         row = (y + sy) / t - 1;
     }
     // No letter in the margin, beyond the grid, or before the puzzle was first drawn.
-    if (column < 0 || row < 0 || column >= z->getWidth() || row >= z->getHeight()) {
+    if (column < 0 || row < 0 || column >= doc_.z->getWidth() || row >= doc_.z->getHeight()) {
         return {};
     }
-    return z->getdGrid(column, row);
+    return doc_.z->getdGrid(column, row);
 }
 
 bool Window1::WordCanvas_ConstructContextualMenu(QMenu& base, int x, int y) {
-    if (runActive() || !wordList) {
+    if (runActive()) {
         return false;
     }
     int column = -1;
@@ -116,9 +116,9 @@ bool Window1::WordCanvas_ConstructContextualMenu(QMenu& base, int x, int y) {
     if (letter.isEmpty()) {
         return false;
     }
-    for (int i = 0; i < wordList->GetNumber(); ++i) {
-        const QString word = wordList->GetWord(i);
-        if (framework::Left(word, 1) == letter && !wordList->IsWordMarked(i)) {
+    for (int i = 0; i < doc_.wordList.GetNumber(); ++i) {
+        const QString word = doc_.wordList.GetWord(i);
+        if (framework::Left(word, 1) == letter && !doc_.wordList.IsWordMarked(i)) {
             QString caption = word;
             caption.replace(u'&', QStringLiteral("&&")); // no mnemonics in a word
             QAction* item = base.addAction(caption);
@@ -129,15 +129,15 @@ bool Window1::WordCanvas_ConstructContextualMenu(QMenu& base, int x, int y) {
 }
 
 bool Window1::WordCanvas_ContextualMenuAction(QAction* item) {
-    if (item == nullptr || !z || !wordList || runActive()) {
+    if (item == nullptr || !doc_.z || runActive()) {
         return false;
     }
     const QString word = item->data().toString();
     int direction = 0;
-    if (!z->checkWordForCMM(cmm_X, cmm_Y, word, direction)) {
+    if (!doc_.z->checkWordForCMM(cmm_X, cmm_Y, word, direction)) {
         return false;
     }
-    wordList->MarkWord(word, cmm_X, cmm_Y, direction);
+    doc_.wordList.MarkWord(word, cmm_X, cmm_Y, direction);
     ListBox1()->viewport()->update();
     drawPuzzle();
     WordCanvas()->update();

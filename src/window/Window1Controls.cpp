@@ -163,6 +163,22 @@ void Window1::place(QWidget* control, const QRect& windowRect) {
     control->setGeometry(local);
 }
 
+void Window1::keepInDocument(QAbstractButton* control, bool& member) {
+    connect(control, &QAbstractButton::toggled, this, [this, &member](bool on) {
+        if (alive_) {
+            member = on;
+        }
+    });
+}
+
+void Window1::keepInDocument(QLineEdit* control, QString& member) {
+    connect(control, &QLineEdit::textChanged, this, [this, &member](const QString& text) {
+        if (alive_) {
+            member = text;
+        }
+    });
+}
+
 void Window1::makeLengthBox(int index, QWidget* parent, QPoint topLeft) {
     auto* element = new CBLength1Element(index, parent);
     CBLength1_.at(static_cast<std::size_t>(index)) = element;
@@ -171,6 +187,7 @@ void Window1::makeLengthBox(int index, QWidget* parent, QPoint topLeft) {
     element->setText(lengthCaption(index));
     place(element, {topLeft, kLengthBoxSize});
     element->setChecked(true);
+    keepInDocument(element, doc_.CBLength1.at(static_cast<std::size_t>(index)));
     connectHandler(element, &QCheckBox::toggled, [this, index] { CBLength1_Action(index); });
 }
 
@@ -225,18 +242,21 @@ void Window1::_CreateControls0() {
     setTextSize(CBFillUsed_, 12);
     place(CBFillUsed_, {17, 268, 155, 20});
     CBFillUsed_->setChecked(true);
+    keepInDocument(CBFillUsed_, doc_.CBFillUsed);
 
     CBDuplicates_ = new QCheckBox(QStringLiteral("Check for duplicates"), page(3));
     CBDuplicates_->setObjectName(QStringLiteral("CBDuplicates"));
     setTextSize(CBDuplicates_, 12);
     place(CBDuplicates_, {17, 285, 151, 20});
     CBDuplicates_->setChecked(true);
+    keepInDocument(CBDuplicates_, doc_.CBDuplicates);
 
     CBShowSolution_ = new QCheckBox(QStringLiteral("Show solution"), page(3));
     CBShowSolution_->setObjectName(QStringLiteral("CBShowSolution"));
     setTextSize(CBShowSolution_, 12);
     place(CBShowSolution_, {17, 303, 142, 20});
     CBShowSolution_->setChecked(true);
+    keepInDocument(CBShowSolution_, doc_.CBShowSolution);
     connectHandler(CBShowSolution_, &QCheckBox::toggled, [this] { CBShowSolution_Action(); });
 
     GroupBox1_ = new QGroupBox(QStringLiteral("Case:"), page(2));
@@ -255,6 +275,7 @@ void Window1::_CreateControls0() {
     };
     RadioButton1_ =
         makeRadio(QStringLiteral("RadioButton1"), QStringLiteral("UPPER"), {23, 283, 62, 19});
+    keepInDocument(RadioButton1_, doc_.RadioButton1);
     connectHandler(RadioButton1_, &QRadioButton::toggled, [this](bool on) {
         if (on) {
             RadioButton1_Action();
@@ -263,6 +284,7 @@ void Window1::_CreateControls0() {
     RadioButton2_ =
         makeRadio(QStringLiteral("RadioButton2"), QStringLiteral("lower"), {23, 315, 62, 20});
     RadioButton2_->setChecked(true);
+    keepInDocument(RadioButton2_, doc_.RadioButton2);
     connectHandler(RadioButton2_, &QRadioButton::toggled, [this](bool on) {
         if (on) {
             RadioButton2_Action();
@@ -270,6 +292,7 @@ void Window1::_CreateControls0() {
     });
     RadioButton3_ =
         makeRadio(QStringLiteral("RadioButton3"), QStringLiteral("MiXeD"), {23, 348, 62, 20});
+    keepInDocument(RadioButton3_, doc_.RadioButton3);
     connectHandler(RadioButton3_, &QRadioButton::toggled, [this](bool on) {
         if (on) {
             RadioButton3_Action();
@@ -289,6 +312,7 @@ void Window1::_CreateControls0() {
     EditHeader_->setObjectName(QStringLiteral("EditHeader"));
     setTextSize(EditHeader_, 12);
     place(EditHeader_, {17, 348, 156, 22});
+    keepInDocument(EditHeader_, doc_.EditHeader);
 }
 
 void Window1::_CreateControls1() {
@@ -325,6 +349,8 @@ void Window1::_CreateControls1() {
 
     CBPrintWords_ = makeCheckBox(4, QStringLiteral("CBPrintWords"),
                                  QStringLiteral("Print Guidance"), {15, 268, 121, 20}, true);
+    keepInDocument(CBPrintHeader_, doc_.CBPrintHeader);
+    keepInDocument(CBPrintWords_, doc_.CBPrintWords);
     connectHandler(CBPrintWords_, &QCheckBox::toggled, [this] { CBPrintWords_Action(); });
     UseCluesCheckBox_ = makeCheckBox(4, QStringLiteral("UseCluesCheckBox"),
                                      QStringLiteral("Print Clues"), {23, 287, 93, 20}, false);
@@ -336,10 +362,15 @@ void Window1::_CreateControls1() {
                                          QStringLiteral("Use Locked"), {15, 347, 93, 20}, false);
     CheckBox1_ = makeCheckBox(3, QStringLiteral("CheckBox1"), QStringLiteral("Draw Border"),
                               {121, 322, 101, 20}, false);
+    keepInDocument(UseCluesCheckBox_, doc_.UseCluesCheckBox);
+    keepInDocument(UsePhraseCheckBox_, doc_.UsePhraseCheckBox);
+    keepInDocument(ListBelowCheckBox_, doc_.ListBelowCheckBox);
+    keepInDocument(theUseLockedCheckbox_, doc_.theUseLockedCheckbox);
     connectHandler(CheckBox1_, &QCheckBox::toggled, [this] { CheckBox1_Action(); });
     useInstructionsCheckBox_ =
         makeCheckBox(4, QStringLiteral("useInstructionsCheckBox"),
                      QStringLiteral("Use Instructions"), {115, 307, 123, 20}, false);
+    keepInDocument(useInstructionsCheckBox_, doc_.useInstructionsCheckBox);
 
     flipDirs_ = new BevelButton(page(1));
     flipDirs_->setObjectName(QStringLiteral("flipDirs"));
@@ -358,6 +389,8 @@ void Window1::_CreateControls1() {
     };
     EditField4_ = makeSizeField(QStringLiteral("EditField4"), {57, 319, 27, 22});
     EditField3_ = makeSizeField(QStringLiteral("EditField3"), {57, 287, 27, 22});
+    keepInDocument(EditField4_, doc_.EditField4);
+    keepInDocument(EditField3_, doc_.EditField3);
 
     for (int i = 0; i < kDirectionCount; ++i) {
         auto* toggle = new dirCheckElement(i, page(1));
@@ -367,6 +400,7 @@ void Window1::_CreateControls1() {
         place(toggle,
               {kDirectionPlaces.at(static_cast<std::size_t>(i)), QSize(kToggleSize, kToggleSize)});
         toggle->setChecked(true);
+        keepInDocument(toggle, doc_.dirCheck.at(static_cast<std::size_t>(i)));
     }
 
     makeLengthBox(15, page(2), {204, 351});

@@ -10,28 +10,18 @@
 #include <QCheckBox>
 
 DrawSettings Window1::drawSettings() const {
-    DrawSettings s;
+    DrawSettings s = doc_.drawSettings();
     s.isLoading = isLoading;
-    s.theFont = theFont;
-    s.theFontSize = theFontSize;
-    s.theFontSpacing = theFontSpacing;
-    s.theTextColour = theTextColour;
-    s.maskValid = maskValid;
-    s.maskBD = maskBD;
-    s.picScale = picScale;
-    s.showSolution = CBShowSolution()->isChecked();
-    s.checkDuplicates = CBDuplicates()->isChecked();
-    s.wordList = wordList.get();
     s.canvasWidth = WordCanvas()->width();
     s.canvasHeight = WordCanvas()->height();
     return s;
 }
 
 void Window1::drawPuzzle() {
-    if (!z) {
+    if (!doc_.z) {
         return;
     }
-    DrawResult result = z->drawIt(drawSettings());
+    DrawResult result = doc_.z->drawIt(drawSettings());
     if (!result.changed) {
         return;
     }
@@ -42,7 +32,7 @@ void Window1::drawPuzzle() {
 }
 
 void Window1::highlightWord(const QString& word) {
-    if (z) {
-        z->HiLiteSingleWord(word, p);
+    if (doc_.z) {
+        doc_.z->HiLiteSingleWord(word, p);
     }
 }

@@ -137,10 +137,10 @@ void Window1::Event_EnableMenuItems() {
     }
     enable("FileClose");
     // A puzzle that a run is still building is neither saved nor printed.
-    if (puzzleValid && !creating) {
+    if (doc_.puzzleValid && !creating) {
         enable("FileSaveAs");
         enable("FilePrint");
-        if (saved) {
+        if (doc_.saved) {
             enable("FileSave");
         }
     }
@@ -148,7 +148,7 @@ void Window1::Event_EnableMenuItems() {
     for (int i = 0; i < fonts; ++i) {
         QAction* font = itemNamed(kFontGroup, i);
         font->setEnabled(true);
-        font->setChecked(plainMenuText(font) == theFont);
+        font->setChecked(plainMenuText(font) == doc_.theFont);
     }
 }
 
@@ -159,9 +159,9 @@ bool Window1::_FontFontName_Action(int index) {
         itemNamed(kFontGroup, i)->setChecked(false);
     }
     chosen->setChecked(true);
-    theFont = plainMenuText(chosen);
+    doc_.theFont = plainMenuText(chosen);
     // During a run the generator draws with the font current when it ends.
-    if (!creating && z) {
+    if (!creating && doc_.z) {
         drawPuzzle();
         WordCanvas()->update();
     }

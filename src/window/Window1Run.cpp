@@ -59,41 +59,11 @@ void setScrollMaximum(QScrollBar* bar, int maximum) {
 // ---- The document as a run reads it
 
 PuzzleSettings Window1::puzzleSettings() const {
-    PuzzleSettings s;
-    s.width = framework::ValInt(EditField4()->text());
-    s.height = framework::ValInt(EditField3()->text());
-    for (int d = 0; d < kDirectionCount; ++d) {
-        s.directions.at(static_cast<std::size_t>(d)) = dirCheck(d)->isChecked();
-    }
-    s.caseMode = caseMode();
-    s.textColour = theTextColour;
-    s.maskValid = maskValid;
-    s.mask = mask;
-    s.useLocked = theUseLockedCheckbox()->isChecked();
-    s.locked = theLocked;
-    s.lockedRightToLeft = lockedRightToLeft;
-    s.lockedBottomToTop = lockedBottomToTop;
-    if (wordList) {
-        const int n = wordList->GetNumber();
-        s.words.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            s.words.push_back(wordList->GetWordL(i));
-        }
-    }
-    s.allowedFill = allowedFillCharacters(prefs_);
-    s.fillLetters = FillLetters;
-    return s;
+    return doc_.puzzleSettings(allowedFillCharacters(prefs_));
 }
 
 FillSettings Window1::fillSettings() const {
-    FillSettings f;
-    f.caseMode = caseMode();
-    f.fillUsed = CBFillUsed()->isChecked();
-    f.usePhrase = UsePhraseCheckBox()->isChecked();
-    f.phrase = thePhrase;
-    f.phraseRightToLeft = phraseRightToLeft;
-    f.phraseBottomToTop = phraseBottomToTop;
-    return f;
+    return doc_.fillSettings();
 }
 
 void Window1::setRunStarter(RunStarter starter) {
@@ -137,11 +107,11 @@ void Window1::StartStop_Action() {
         stopRun();
         return;
     }
-    if (!wordList || wordList->GetNumber() == 0) {
+    if (doc_.wordList.GetNumber() == 0) {
         framework::notice(kEnterSomeWords);
         StartStop()->setEnabled(true);
         // The puzzle there is can still be re-rolled.
-        NudgeButton()->setEnabled(z != nullptr);
+        NudgeButton()->setEnabled(doc_.z != nullptr);
         return;
     }
     startRun();
@@ -155,9 +125,9 @@ void Window1::startRun() {
     creating = true;
     StartStop()->setText(kStopCaption);
     StartStop()->setEnabled(true);
-    oldZ = z;
-    pHeight = framework::ValInt(EditField3()->text());
-    pWidth = framework::ValInt(EditField4()->text());
+    oldZ = doc_.z;
+    doc_.pHeight = framework::ValInt(doc_.EditField3);
+    doc_.pWidth = framework::ValInt(doc_.EditField4);
 
     std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
     if (!made) {
@@ -168,9 +138,9 @@ void Window1::startRun() {
     showBreakAlert = true;
     ProgressBar1()->setRange(0, made->getnumberofwords());
     ProgressBar1()->setValue(0);
-    z = made;
+    doc_.z = made;
     // Nothing may save, print or search the puzzle being built.
-    puzzleValid = false;
+    doc_.puzzleValid = false;
     progressValue = 0;
 
     run_ = std::make_unique<GenerationRun>(made);
@@ -190,13 +160,13 @@ void Window1::startRun() {
 
 void Window1::endRunWithoutPuzzle() {
     // Back to Idle with the previous puzzle, as if Create had not been pressed.
-    z = oldZ;
-    puzzleValid = z != nullptr;
+    doc_.z = oldZ;
+    doc_.puzzleValid = doc_.z != nullptr;
     creating = false;
     stopped = true;
     StartStop()->setText(kCreateCaption);
     StartStop()->setEnabled(true);
-    NudgeButton()->setEnabled(z != nullptr);
+    NudgeButton()->setEnabled(doc_.z != nullptr);
     menuStateChanged();
 }
 
@@ -207,9 +177,9 @@ void Window1::stopRun() {
     }
     // The previous puzzle is current again at once; a success that was already on its way
     // still replaces it when it arrives.
-    z = oldZ;
-    puzzleValid = z != nullptr;
-    progressValue = (wordList ? wordList->GetNumber() : 0) + 1;
+    doc_.z = oldZ;
+    doc_.puzzleValid = doc_.z != nullptr;
+    progressValue = doc_.wordList.GetNumber() + 1;
     menuStateChanged();
     // Both buttons stay off: the result's arrival ends the run and Timer1 restores them.
 }
@@ -238,12 +208,12 @@ void Window1::applyRunResult(GenerationRun* run, const RunResult& result) {
     }
     run->setApplied();
     if (complete) {
-        z = built;
-        puzzleValid = true;
+        doc_.z = built;
+        doc_.puzzleValid = true;
         drawPuzzle();
     } else {
-        z = oldZ;
-        puzzleValid = z != nullptr;
+        doc_.z = oldZ;
+        doc_.puzzleValid = doc_.z != nullptr;
     }
     menuStateChanged();
 }
@@ -269,18 +239,18 @@ void Window1::Timer1_Action() {
     setScrollMaximum(hScrollBar(), hsbMax);
     setScrollMaximum(vScrollBar(), vsbMax);
     StartStop()->setText(kCreateCaption);
-    NudgeButton()->setEnabled(z != nullptr && !creating);
+    NudgeButton()->setEnabled(doc_.z != nullptr && !creating);
 }
 
 // ---- The fill re-roll
 
 void Window1::NudgeButton_Action() {
-    if (creating || runActive() || !z) {
+    if (creating || runActive() || !doc_.z) {
         return;
     }
     StartStop()->setEnabled(false);
     NudgeButton()->setEnabled(false);
-    nudgeT = std::make_unique<Nudge>(z, fillSettings(), [this](Puzzle&) { drawPuzzle(); });
+    nudgeT = std::make_unique<Nudge>(doc_.z, fillSettings(), [this](Puzzle&) { drawPuzzle(); });
     nudgeOver = false;
     Timer2()->setSingleShot(true);
     Timer2()->start();
@@ -308,9 +278,9 @@ void Window1::Timer2_Action() {
 
 bool Window1::Event_CancelClose(bool /*appQuitting*/) {
     try {
-        if (z || run_) {
-            if (z) {
-                z->setKilled(true);
+        if (doc_.z || run_) {
+            if (doc_.z) {
+                doc_.z->setKilled(true);
             }
             showBreakAlert = false;
             creating = false;
@@ -318,8 +288,8 @@ bool Window1::Event_CancelClose(bool /*appQuitting*/) {
                 // The worker looks at the kill often, so this wait is short; its result is
                 // dropped with the run.
                 run_->kill();
-                z = oldZ;
-                puzzleValid = z != nullptr;
+                doc_.z = oldZ;
+                doc_.puzzleValid = doc_.z != nullptr;
             }
             stopped = true;
         }

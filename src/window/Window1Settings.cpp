@@ -37,18 +37,15 @@ std::optional<QString> steppedText(const QLineEdit* field, int step, int floor) 
     return QString::number(value + step);
 }
 
-// Height or width: a smaller grid makes the current puzzle out of date, a larger one not.
-void stepGridSize(Window1& w, QLineEdit* field, int step) {
+// Height or width; false when the step would leave the range.
+bool stepGridSize(QLineEdit* field, int step) {
     const std::optional<QString> text = steppedText(field, step, kGridSizeFloor);
     if (!text) {
-        return;
+        return false;
     }
     field->setText(*text);
     field->update();
-    if (step < 0) {
-        w.puzzleValid = false;
-        w.menuStateChanged();
-    }
+    return true;
 }
 
 // The letter size, and the spacing with it: the spacing follows every letter-size step.
@@ -78,20 +75,27 @@ void stepSpacing(Window1& w, int step) {
 
 // ---- Sizes, letter size and spacing
 
+// A smaller grid makes the current puzzle out of date, a larger one not.
 void Window1::LittleArrows2_Up() {
-    stepGridSize(*this, EditField3(), 1);
+    stepGridSize(EditField3(), 1);
 }
 
 void Window1::LittleArrows2_Down() {
-    stepGridSize(*this, EditField3(), -1);
+    if (stepGridSize(EditField3(), -1)) {
+        doc_.puzzleValid = false;
+        menuStateChanged();
+    }
 }
 
 void Window1::LittleArrows3_Up() {
-    stepGridSize(*this, EditField4(), 1);
+    stepGridSize(EditField4(), 1);
 }
 
 void Window1::LittleArrows3_Down() {
-    stepGridSize(*this, EditField4(), -1);
+    if (stepGridSize(EditField4(), -1)) {
+        doc_.puzzleValid = false;
+        menuStateChanged();
+    }
 }
 
 void Window1::LittleArrows1_Up() {
@@ -116,8 +120,8 @@ void Window1::EditField5_TextChange() {}
 // The window's opening relies on this one: it is what gives theFontSize and theFontSpacing
 // the numbers the two fields show.
 void Window1::EFSpacing_TextChange() {
-    theFontSize = framework::ValInt(EditField5()->text());
-    theFontSpacing = framework::ValInt(EFSpacing()->text());
+    doc_.theFontSize = framework::ValInt(EditField5()->text());
+    doc_.theFontSpacing = framework::ValInt(EFSpacing()->text());
     reRender();
 }
 
@@ -150,17 +154,19 @@ void Window1::RadioButton3_Action() {
 
 void Window1::CBLength1_Action(int /*index*/) {
     // A document being read sets its own display list and makes its puzzle valid at the end.
-    if (fullWordList && fullWordList->GetNumber() > 0 && !isLoading) {
+    if (doc_.fullWordList.GetNumber() > 0 && !isLoading) {
         makeDisplayList();
         fillListBox();
     }
-    puzzleValid = false;
+    doc_.puzzleValid = false;
     menuStateChanged();
 }
 
 void Window1::flipDirs_Action() {
     for (int i = 0; i < kDirectionCount; ++i) {
-        dirCheck(i)->setChecked(!dirCheck(i)->isChecked());
+        auto& on = doc_.dirCheck.at(static_cast<std::size_t>(i));
+        on = !on;
+        dirCheck(i)->setChecked(on);
     }
     TabPanel1()->update();
 }
@@ -168,34 +174,34 @@ void Window1::flipDirs_Action() {
 // ---- Options
 
 void Window1::CBShowSolution_Action() {
-    CBDuplicates()->setEnabled(CBShowSolution()->isChecked());
-    if (!creating && z) {
+    CBDuplicates()->setEnabled(doc_.CBShowSolution);
+    if (!creating && doc_.z) {
         drawPuzzle();
         WordCanvas()->update();
     }
 }
 
 void Window1::CBPrintWords_Action() {
-    UseCluesCheckBox()->setEnabled(CBPrintWords()->isChecked());
+    UseCluesCheckBox()->setEnabled(doc_.CBPrintWords);
 }
 
 void Window1::CheckBox1_Action() {
-    drawBorder = CheckBox1()->isChecked();
+    doc_.drawBorder = CheckBox1()->isChecked();
 }
 
 // ---- Text colour
 
 bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
     const QColor chosen = colourChooser_
-                              ? colourChooser_(kColourPrompt, theTextColour)
-                              : QColorDialog::getColor(theTextColour, this, kColourPrompt);
+                              ? colourChooser_(kColourPrompt, doc_.theTextColour)
+                              : QColorDialog::getColor(doc_.theTextColour, this, kColourPrompt);
     if (!chosen.isValid()) {
         return false; // cancelled
     }
-    theTextColour = chosen;
+    doc_.theTextColour = chosen;
     // The puzzle takes the colour now rather than at the swatch's next paint.
-    if (z) {
-        z->setCBlack(theTextColour);
+    if (doc_.z) {
+        doc_.z->setCBlack(doc_.theTextColour);
     }
     ColourPick()->update();
     reRender();
@@ -203,9 +209,9 @@ bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
 }
 
 void Window1::ColourPick_Paint(QPainter& g) {
-    g.fillRect(ColourPick()->rect(), theTextColour);
-    if (z) {
-        z->setCBlack(theTextColour);
+    g.fillRect(ColourPick()->rect(), doc_.theTextColour);
+    if (doc_.z) {
+        doc_.z->setCBlack(doc_.theTextColour);
     }
 }
 

@@ -23,13 +23,6 @@ const QColor kMarkedRowColour(0xFE, 0xFF, 0x0F);
 const QString kReturnKey = QStringLiteral("\r");
 const QString kEnterKey = QString(QChar(3));
 
-WordEntry entryFor(Window1& window) {
-    if (!window.fullWordList || !window.wordList) {
-        throw framework::NilObjectException(QStringLiteral("Nil object: no word list"));
-    }
-    return {*window.fullWordList, *window.wordList, window.wordRules()};
-}
-
 QTableWidgetItem* plainCell(const QString& text) {
     auto* item = new QTableWidgetItem(text); // owned by the list box
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -38,40 +31,19 @@ QTableWidgetItem* plainCell(const QString& text) {
 
 } // namespace
 
-CaseMode Window1::caseMode() const {
-    if (RadioButton1()->isChecked()) {
-        return CaseMode::Upper;
-    }
-    if (RadioButton2()->isChecked()) {
-        return CaseMode::Lower;
-    }
-    return CaseMode::Mixed;
-}
-
-WordRules Window1::wordRules() const {
-    WordRules rules;
-    for (int i = 0; i < kLengthFlagCount; ++i) {
-        rules.lengthAllowed.at(static_cast<std::size_t>(i)) = CBLength1(i)->isChecked();
-    }
-    rules.caseMode = caseMode();
-    rules.OnlyWordLetters = OnlyWordLetters;
-    rules.WordLetters = WordLetters;
-    return rules;
-}
-
-WordValidity Window1::isLegal(const QString& word) const {
-    return ::isLegal(wordRules(), word);
+WordEntry Window1::wordEntry() {
+    return {doc_.fullWordList, doc_.wordList, doc_.wordRules()};
 }
 
 void Window1::makeDisplayList() {
-    entryFor(*this).makeDisplayList();
+    wordEntry().makeDisplayList();
 }
 
 void Window1::caseChange() {
-    if (isLoading || !fullWordList) {
+    if (isLoading) {
         return;
     }
-    applyWordChange(entryFor(*this).caseChange(isLoading));
+    applyWordChange(wordEntry().caseChange(isLoading));
 }
 
 void Window1::addWord(const QString& word) {
@@ -79,19 +51,19 @@ void Window1::addWord(const QString& word) {
 }
 
 void Window1::addWord(const QString& word, const QString& clue) {
-    applyWordChange(entryFor(*this).addWord(word, clue));
+    applyWordChange(wordEntry().addWord(word, clue));
 }
 
 void Window1::removeWord(const QString& word) {
-    applyWordChange(entryFor(*this).removeWord(word));
+    applyWordChange(wordEntry().removeWord(word));
 }
 
 void Window1::removeWords(const QStringList& words) {
-    applyWordChange(entryFor(*this).removeWords(words));
+    applyWordChange(wordEntry().removeWords(words));
 }
 
 QString Window1::cleanString(const QString& text) const {
-    return WordValidator(wordRules()).cleanString(text);
+    return WordValidator(doc_.wordRules()).cleanString(text);
 }
 
 void Window1::fillListBox() {
@@ -99,11 +71,11 @@ void Window1::fillListBox() {
     list->setUpdatesEnabled(false);
     list->clearContents();
     list->setRowCount(0);
-    const int n = wordList ? wordList->GetNumber() : 0;
+    const int n = doc_.wordList.GetNumber();
     list->setRowCount(n);
     for (int i = 0; i < n; ++i) {
-        list->setItem(i, 0, plainCell(wordList->GetWord(i)));
-        list->setItem(i, 1, plainCell(wordList->GetClue(i)));
+        list->setItem(i, 0, plainCell(doc_.wordList.GetWord(i)));
+        list->setItem(i, 1, plainCell(doc_.wordList.GetClue(i)));
     }
     list->setUpdatesEnabled(true);
 }
@@ -116,7 +88,7 @@ void Window1::applyWordChange(const WordChange& change) {
         EditField1()->clear();
     }
     if (change.puzzleInvalidated) {
-        puzzleValid = false;
+        doc_.puzzleValid = false;
     }
     if (change.contentsChanged) {
         markContentsChanged();
@@ -154,7 +126,7 @@ void Window1::PushButton2_Action() {
 
 bool Window1::ListBox1_CellBackgroundPaint(QPainter& g, const QRect& cell, int row,
                                            int /*column*/) {
-    if (wordList && wordList->IsWordMarked(row)) {
+    if (doc_.wordList.IsWordMarked(row)) {
         g.fillRect(cell, kMarkedRowColour);
         return true;
     }
@@ -185,7 +157,7 @@ void Window1::ListBox1_CellAction(int row, int column) {
     const QString word = ListBox1()->cell(row, 0);
     const QString clue = ListBox1()->cell(row, 1);
     // A refused edit keeps the old word: the rows are refilled with it.
-    applyWordChange(entryFor(*this).editWord(oldEditedWord, word, clue));
+    applyWordChange(wordEntry().editWord(oldEditedWord, word, clue));
     if (row < ListBox1()->rowCount()) {
         ListBox1()->setCellType(row, column, ListBox::TypeDefault);
     }
@@ -193,7 +165,7 @@ void Window1::ListBox1_CellAction(int row, int column) {
 
 void Window1::ListBox1_DoubleClick() {
     // No highlight in a puzzle that a run is still building.
-    if (ListBox1()->rowCount() == 0 || !puzzleValid || creating || !z) {
+    if (ListBox1()->rowCount() == 0 || !doc_.puzzleValid || creating || !doc_.z) {
         return;
     }
     const QList<int> rows = ListBox1()->selectedRowNumbers();

@@ -52,7 +52,7 @@ void sendMouse(QWidget* canvas, QEvent::Type type, QPoint at, Qt::MouseButton bu
 
 TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
     TestWindow* w = openWindow();
-    w->z = letterPuzzle({"ABCD", "EFGH", "IJKL"});
+    w->doc_.z = letterPuzzle({"ABCD", "EFGH", "IJKL"});
     struct Case {
         int tSize;
         int scrollX;
@@ -75,7 +75,7 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
         {0, 0, 0, 25, 25, -1, -1, ""},    // never drawn
     };
     for (const Case& c : cases) {
-        w->z->setTSize(c.tSize);
+        w->doc_.z->setTSize(c.tSize);
         w->ScrollX = c.scrollX;
         w->ScrollY = c.scrollY;
         int column = 99;
@@ -85,7 +85,7 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
         EXPECT_EQ(row, c.row) << c.x << "," << c.y;
         EXPECT_EQ(letter, c.letter) << c.x << "," << c.y;
     }
-    w->z.reset();
+    w->doc_.z.reset();
     int column = 0;
     int row = 0;
     EXPECT_TRUE(w->GetStartLetter(25, 25, column, row).isEmpty()) << "no puzzle";
@@ -93,13 +93,13 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
 
 TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
     TestWindow* w = openWindow();
-    w->z = letterPuzzle({"bxx", "xxx"});
-    w->z->setTSize(20);
+    w->doc_.z = letterPuzzle({"bxx", "xxx"});
+    w->doc_.z->setTSize(20);
     for (const char* word : {"bun", "cat", "bat", "Bee", "b&b", "bar", "ab"}) {
-        w->wordList->Add(QString::fromUtf8(word), {});
+        w->doc_.wordList.Add(QString::fromUtf8(word), {});
     }
-    w->wordList->CleanAlpha();
-    w->wordList->MarkWord(QStringLiteral("bun"), 0, 0, 2);
+    w->doc_.wordList.CleanAlpha();
+    w->doc_.wordList.MarkWord(QStringLiteral("bun"), 0, 0, 2);
 
     QMenu menu;
     EXPECT_TRUE(w->WordCanvas_ConstructContextualMenu(menu, 25, 25));
@@ -123,10 +123,10 @@ TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
     FakeRunEngine engine;
     engine.install(*w);
     w->addWord(QStringLiteral("box"));
-    const std::shared_ptr<Puzzle> shown = w->z;
+    const std::shared_ptr<Puzzle> shown = w->doc_.z;
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     ASSERT_TRUE(w->runActive());
-    w->z = shown; // even with a drawn puzzle current
+    w->doc_.z = shown; // even with a drawn puzzle current
     QMenu during;
     EXPECT_FALSE(w->WordCanvas_ConstructContextualMenu(during, 25, 25));
     EXPECT_TRUE(during.isEmpty());
@@ -135,13 +135,13 @@ TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
 TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     TestWindow* w = openWindow();
     w->CBShowSolution()->setChecked(false);
-    w->z = letterPuzzle({"catq", "owlq", "wqqq"});
+    w->doc_.z = letterPuzzle({"catq", "owlq", "wqqq"});
     for (const char* word : {"cat", "cow", "cob", "owl"}) {
-        w->wordList->Add(QString::fromUtf8(word), {});
+        w->doc_.wordList.Add(QString::fromUtf8(word), {});
     }
-    w->wordList->CleanAlpha();
+    w->doc_.wordList.CleanAlpha();
     w->reRender();
-    const int t = w->z->getTSize();
+    const int t = w->doc_.z->getTSize();
     ASSERT_GT(t, 0);
     const QRect columnZero(t, t, 3 * t / 2, 3 * t); // around the picture's column 0
     EXPECT_EQ(redPixels(w->p, w->p.rect()), 0);
@@ -153,18 +153,18 @@ TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     // A word that does not read from the cell is refused without a word.
     QAction* cob = menu.actions().at(1);
     EXPECT_FALSE(w->WordCanvas_ContextualMenuAction(cob));
-    EXPECT_FALSE(w->wordList->IsWordMarked(QStringLiteral("cob")));
+    EXPECT_FALSE(w->doc_.wordList.IsWordMarked(QStringLiteral("cob")));
     EXPECT_EQ(redPixels(w->p, w->p.rect()), 0);
 
     // The word is taken from the item's data, whatever its text says.
     QAction* cow = menu.actions().at(2);
     cow->setText(QStringLiteral("something else"));
     EXPECT_TRUE(w->WordCanvas_ContextualMenuAction(cow));
-    EXPECT_TRUE(w->wordList->IsWordMarked(QStringLiteral("cow")));
+    EXPECT_TRUE(w->doc_.wordList.IsWordMarked(QStringLiteral("cow")));
     int x = -1;
     int y = -1;
     int direction = -1;
-    w->wordList->GetCoords(w->wordList->indexOfKey(QStringLiteral("cow")), x, y, direction);
+    w->doc_.wordList.GetCoords(w->doc_.wordList.indexOfKey(QStringLiteral("cow")), x, y, direction);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(direction, 4) << "down";

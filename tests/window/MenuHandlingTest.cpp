@@ -128,35 +128,35 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
     const std::vector<Case> cases = {
         {"a new document", [](TestWindow&) {}, {}, {0, 2}},
         {"valid and never saved",
-         [](TestWindow& w) { w.puzzleValid = true; },
+         [](TestWindow& w) { w.doc_.puzzleValid = true; },
          {"FileSaveAs", "FilePrint"},
          {0, 2}},
         {"loaded from a file: words, a valid puzzle, not saved in this window",
          [](TestWindow& w) {
              w.addWord(QStringLiteral("cat"));
-             w.puzzleValid = true;
+             w.doc_.puzzleValid = true;
          },
          {"FileSaveAs", "FilePrint", "EditClues"},
          {0, 2}},
         {"saved, still valid",
          [](TestWindow& w) {
-             w.saved = true;
-             w.puzzleValid = true;
+             w.doc_.saved = true;
+             w.doc_.puzzleValid = true;
          },
          {"FileSave", "FileSaveAs", "FilePrint"},
          {0, 2}},
         {"saved, then changed so the puzzle is out of date",
          [](TestWindow& w) {
-             w.saved = true;
-             w.puzzleValid = true;
+             w.doc_.saved = true;
+             w.doc_.puzzleValid = true;
              w.addWord(QStringLiteral("dog"));
          },
          {"EditClues"},
          {0, 2}},
         {"a run building a new puzzle",
          [](TestWindow& w) {
-             w.saved = true;
-             w.puzzleValid = true;
+             w.doc_.saved = true;
+             w.doc_.puzzleValid = true;
              w.creating = true;
          },
          {},
@@ -166,11 +166,11 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
          {},
          {1}},
         {"a font whose name holds an ampersand",
-         [](TestWindow& w) { w.theFont = QStringLiteral("Fish & Chips"); },
+         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Fish & Chips"); },
          {},
          {3}},
         {"a font not installed",
-         [](TestWindow& w) { w.theFont = QStringLiteral("Gamma"); },
+         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Gamma"); },
          {},
          {}},
     };
@@ -192,11 +192,11 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
 
 TEST_F(MenuHandlingTest, APassNeverClearsTheUnsavedChangesMark) {
     TestWindow* w = frontWindow();
-    w->saved = true;
-    w->puzzleValid = true;
+    w->doc_.saved = true;
+    w->doc_.puzzleValid = true;
     w->setWindowModified(false); // as a save leaves it
     w->addWord(QStringLiteral("cat"));
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     ASSERT_TRUE(w->isWindowModified());
     app_->EnableMenuItems();
     EXPECT_TRUE(item("FileSave")->isEnabled());
@@ -211,7 +211,7 @@ TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
     settle();
     EXPECT_TRUE(item("EditClues")->isEnabled());
 
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     app_->EnableMenuItems();
     ASSERT_TRUE(item("FileSaveAs")->isEnabled());
     w->TabPanel1()->setCurrentIndex(1);
@@ -235,8 +235,8 @@ TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
     QSignalSpy saves(item("FileSave"), &QAction::triggered);
 
     // Saved and valid, as a finished run and a save leave it, with no pass since.
-    w->saved = true;
-    w->puzzleValid = true;
+    w->doc_.saved = true;
+    w->doc_.puzzleValid = true;
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1);
 
@@ -251,27 +251,27 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
     PuzzleSettings size;
     size.width = 3;
     size.height = 2;
-    w->z = Puzzle::create(size, true); // blank cells draw too
-    w->puzzleValid = true;
-    w->saved = true;
+    w->doc_.z = Puzzle::create(size, true); // blank cells draw too
+    w->doc_.puzzleValid = true;
+    w->doc_.saved = true;
     w->setWindowModified(false);
-    w->ContentsChanged = false;
+    w->doc_.clearModified();
     const qint64 picture = w->p.cacheKey();
 
     app_->menuItemChosen(QStringLiteral("FontFontName"), 3);
-    EXPECT_EQ(w->theFont, QStringLiteral("Fish & Chips"));
+    EXPECT_EQ(w->doc_.theFont, QStringLiteral("Fish & Chips"));
     EXPECT_EQ(checkedFonts(), QList<int>{3});
     EXPECT_NE(w->p.cacheKey(), picture) << "redrawn in the new font";
-    EXPECT_TRUE(w->puzzleValid);
-    EXPECT_TRUE(w->saved);
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->doc_.saved);
     EXPECT_FALSE(w->isWindowModified());
-    EXPECT_FALSE(w->ContentsChanged);
+    EXPECT_FALSE(w->document().modified());
 
     // During a run only the font and the marks change.
     w->creating = true;
     const qint64 drawn = w->p.cacheKey();
     app_->menuItemChosen(QStringLiteral("FontFontName"), 1);
-    EXPECT_EQ(w->theFont, QStringLiteral("Beta Serif"));
+    EXPECT_EQ(w->doc_.theFont, QStringLiteral("Beta Serif"));
     EXPECT_EQ(checkedFonts(), QList<int>{1});
     EXPECT_EQ(w->p.cacheKey(), drawn);
     w->creating = false;
@@ -279,15 +279,15 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
 
 TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
     TestWindow* back = frontWindow();
-    back->puzzleValid = true;
-    back->saved = true;
+    back->doc_.puzzleValid = true;
+    back->doc_.saved = true;
     TestWindow* front = frontWindow();
     app_->EnableMenuItems();
     EXPECT_FALSE(item("FileSave")->isEnabled()) << "the front window was never saved";
 
     app_->menuItemChosen(QStringLiteral("FontFontName"), 1);
-    EXPECT_EQ(front->theFont, QStringLiteral("Beta Serif"));
-    EXPECT_EQ(back->theFont, QStringLiteral("Alpha Sans"));
+    EXPECT_EQ(front->doc_.theFont, QStringLiteral("Beta Serif"));
+    EXPECT_EQ(back->doc_.theFont, QStringLiteral("Alpha Sans"));
 
     back->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(back));

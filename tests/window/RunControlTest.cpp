@@ -52,7 +52,7 @@ protected:
         settle();
         tick(w);
         EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
-        return w->z;
+        return w->doc_.z;
     }
 
     // Idle: caption "Create" and enabled, no timer, Nudge exactly when a puzzle exists.
@@ -61,7 +61,7 @@ protected:
         EXPECT_FALSE(w->runActive());
         EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
         EXPECT_TRUE(w->StartStop()->isEnabled());
-        EXPECT_EQ(w->NudgeButton()->isEnabled(), w->z != nullptr);
+        EXPECT_EQ(w->NudgeButton()->isEnabled(), w->doc_.z != nullptr);
         EXPECT_FALSE(w->Timer1()->isActive());
         EXPECT_EQ(w->ProgressBar1()->value(), 0);
     }
@@ -75,7 +75,7 @@ const QStringList kWords = {QStringLiteral("cat"), QStringLiteral("dog"), QStrin
 
 TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     TestWindow* w = openFakeWindow(kWords);
-    w->ContentsChanged = false;
+    w->doc_.clearModified();
 
     press(w->StartStop());
     EXPECT_TRUE(w->Timer1()->isActive());
@@ -88,12 +88,12 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->showBreakAlert);
-    EXPECT_FALSE(w->puzzleValid) << "nothing may save or print the puzzle being built";
+    EXPECT_FALSE(w->doc_.puzzleValid) << "nothing may save or print the puzzle being built";
     EXPECT_EQ(w->oldZ, nullptr);
-    ASSERT_NE(w->z, nullptr);
-    const std::shared_ptr<Puzzle> built = w->z;
-    EXPECT_EQ(w->pHeight, 10);
-    EXPECT_EQ(w->pWidth, 12);
+    ASSERT_NE(w->doc_.z, nullptr);
+    const std::shared_ptr<Puzzle> built = w->doc_.z;
+    EXPECT_EQ(w->doc_.pHeight, 10);
+    EXPECT_EQ(w->doc_.pWidth, 12);
     EXPECT_EQ(w->ProgressBar1()->maximum(), 3);
     EXPECT_EQ(w->ProgressBar1()->value(), 0);
 
@@ -116,17 +116,17 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     settle();
     EXPECT_FALSE(w->creating);
     EXPECT_TRUE(w->stopped);
-    EXPECT_EQ(w->z, built);
-    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.z, built);
+    EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_GT(built->getTSize(), 0);
     EXPECT_EQ(w->p.size(), pictureSize(12, 10, built->getTSize()));
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
-    EXPECT_FALSE(w->ContentsChanged);
+    EXPECT_FALSE(w->document().modified());
 
     tick(w);
     expectIdle(w);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->ContentsChanged);
+    EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_EQ(w->hScrollBar()->maximum(), std::max(0, w->hsbMax));
     EXPECT_EQ(w->vScrollBar()->maximum(), std::max(0, w->vsbMax));
@@ -145,8 +145,8 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_FALSE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
-    EXPECT_EQ(w->z, nullptr);
-    EXPECT_FALSE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.z, nullptr);
+    EXPECT_FALSE(w->doc_.puzzleValid);
 
     // Until the generator answers, the run goes on and the buttons stay off.
     tick(w);
@@ -158,10 +158,10 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
     tick(w);
     expectIdle(w);
-    EXPECT_EQ(w->z, nullptr);
-    EXPECT_FALSE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.z, nullptr);
+    EXPECT_FALSE(w->doc_.puzzleValid);
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->ContentsChanged);
+    EXPECT_TRUE(w->document().modified());
 }
 
 TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
@@ -172,16 +172,16 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
 
     create(w);
     EXPECT_EQ(w->oldZ, first);
-    EXPECT_NE(w->z, first);
+    EXPECT_NE(w->doc_.z, first);
     press(w->StartStop());
-    EXPECT_EQ(w->z, first) << "current again at once";
-    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.z, first) << "current again at once";
+    EXPECT_TRUE(w->doc_.puzzleValid);
     ASSERT_TRUE(engine_.finish());
     settle();
     tick(w);
     expectIdle(w);
-    EXPECT_EQ(w->z, first);
-    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.z, first);
+    EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_EQ(w->p, picture) << "the picture is still the kept puzzle's";
 }
@@ -191,14 +191,14 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     const std::shared_ptr<Puzzle> first = completeRun(w);
     framework::ScopedMessageCapture messages;
     create(w);
-    const std::shared_ptr<Puzzle> built = w->z;
+    const std::shared_ptr<Puzzle> built = w->doc_.z;
     ASSERT_TRUE(engine_.finish()); // succeeded; the result is queued
 
     press(w->StartStop()); // still "Stop", and taken as one
-    EXPECT_EQ(w->z, first);
+    EXPECT_EQ(w->doc_.z, first);
     settle();
-    EXPECT_EQ(w->z, built);
-    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.z, built);
+    EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_EQ(w->p.size(), pictureSize(12, 10, built->getTSize()));
     EXPECT_TRUE(messages.notices().isEmpty());
     tick(w);
@@ -237,7 +237,7 @@ TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
 TEST_F(RunControlTest, APressAfterTheResultButBeforeTheTickStartsANewRun) {
     TestWindow* w = openFakeWindow(kWords);
     create(w);
-    const std::shared_ptr<Puzzle> built = w->z;
+    const std::shared_ptr<Puzzle> built = w->doc_.z;
     ASSERT_TRUE(engine_.finish());
     settle();
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
@@ -271,9 +271,9 @@ TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
         if (c.excludeThreeLetters) {
             w->CBLength1(1)->setChecked(false);
             w->makeDisplayList();
-            ASSERT_EQ(w->fullWordList->GetNumber(), 3);
+            ASSERT_EQ(w->doc_.fullWordList.GetNumber(), 3);
         }
-        ASSERT_EQ(w->wordList->GetNumber(), 0);
+        ASSERT_EQ(w->doc_.wordList.GetNumber(), 0);
         framework::ScopedMessageCapture messages;
         press(w->StartStop());
         EXPECT_EQ(messages.notices(), QStringList{kEnterSomeWords});
@@ -299,8 +299,8 @@ TEST_F(RunControlTest, APuzzleThatCannotBeMadeLeavesTheWindowIdle) {
         EXPECT_EQ(messages.notices(), QStringList{RunTexts::kNotEnoughMemory});
         EXPECT_EQ(engine_.starts(), starts);
         expectIdle(w);
-        EXPECT_EQ(w->z, previous);
-        EXPECT_EQ(w->puzzleValid, withPrevious);
+        EXPECT_EQ(w->doc_.z, previous);
+        EXPECT_EQ(w->doc_.puzzleValid, withPrevious);
         EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
         w->close();
     }
@@ -319,8 +319,8 @@ TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     EXPECT_EQ(messages.notices(), QStringList{RunTexts::couldNotCreate(w->Title())});
     tick(w);
     expectIdle(w);
-    EXPECT_EQ(w->z, first);
-    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.z, first);
+    EXPECT_TRUE(w->doc_.puzzleValid);
 }
 
 TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) {
@@ -348,8 +348,8 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
         ASSERT_TRUE(engine_.finishWith({outcome, QStringLiteral("Nil object in doIt")}));
         settle();
         EXPECT_EQ(ticks, 1);
-        EXPECT_EQ(w->z, nullptr);
-        EXPECT_FALSE(w->puzzleValid);
+        EXPECT_EQ(w->doc_.z, nullptr);
+        EXPECT_FALSE(w->doc_.puzzleValid);
         EXPECT_FALSE(w->NudgeButton()->isEnabled()) << "no puzzle to re-roll";
         EXPECT_EQ(messages.notices(),
                   QStringList{stopFirst ? RunTexts::cancelled(w->Title())
@@ -377,7 +377,7 @@ TEST_F(RunControlTest, ClosingWhileAMessageAtTheRunsEndIsUpShowsNothingMore) {
 TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
     TestWindow* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> z = completeRun(w);
-    w->ContentsChanged = false;
+    w->doc_.clearModified();
     // Every fill letter the first of the pool: the word letters in placement order.
     const char32_t firstLetter = framework::toCodePoints(z->wordList().front()).front();
     const framework::ScopedRandomScript random({0.0});
@@ -411,7 +411,7 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
     EXPECT_EQ(w->nudgeT, nullptr);
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->ContentsChanged);
+    EXPECT_TRUE(w->document().modified());
 }
 
 TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
@@ -507,9 +507,9 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
     EXPECT_EQ(w->ProgressBar1()->value(), 0);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_TRUE(w->puzzleValid);
-    ASSERT_NE(w->z, nullptr);
-    const Puzzle& z = *w->z;
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    ASSERT_NE(w->doc_.z, nullptr);
+    const Puzzle& z = *w->doc_.z;
     EXPECT_EQ(z.getWidth(), 9);
     EXPECT_GT(z.getTSize(), 0);
     EXPECT_EQ(w->GSIZE, z.getTSize());
@@ -536,7 +536,7 @@ TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
     EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
-    EXPECT_EQ(w->z, nullptr);
+    EXPECT_EQ(w->doc_.z, nullptr);
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
 }
@@ -552,7 +552,7 @@ TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
     QTest::keyClick(focus, Qt::Key_Escape);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
     EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
-    EXPECT_EQ(w->z, nullptr);
+    EXPECT_EQ(w->doc_.z, nullptr);
 }
 
 TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
@@ -562,7 +562,7 @@ TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
         framework::ScopedMessageCapture messages;
         startLongRun(w);
         ASSERT_TRUE(w->runActive());
-        ASSERT_TRUE(w->z->isRunning());
+        ASSERT_TRUE(w->doc_.z->isRunning());
         const QPointer<TestWindow> window(w);
         QElapsedTimer clock;
         clock.start();

@@ -63,7 +63,7 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
                 w->setSpacingText(QStringLiteral("30"));
                 pair.field->setText(c.text);
                 w->setSpacingText(w->EFSpacing()->text()); // the letter size reaches the fields
-                w->puzzleValid = true;
+                w->doc_.puzzleValid = true;
 
                 click(pair.arrows, up ? kUpHalf : kDownHalf);
 
@@ -72,14 +72,14 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
                 EXPECT_EQ(pair.field->text(), expected);
                 // Only a grid made smaller makes the puzzle out of date.
                 const bool stepped = expected != c.text;
-                EXPECT_EQ(w->puzzleValid, !(pair.grid && !up && stepped));
+                EXPECT_EQ(w->doc_.puzzleValid, !(pair.grid && !up && stepped));
                 if (pair.field == w->EditField5()) {
                     // The spacing follows every letter-size step, and only a step.
                     EXPECT_EQ(w->EFSpacing()->text(), stepped ? expected : QStringLiteral("30"));
                 }
                 // The drawing's numbers always match the two fields.
-                EXPECT_EQ(w->theFontSize, framework::ValInt(w->EditField5()->text()));
-                EXPECT_EQ(w->theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+                EXPECT_EQ(w->doc_.theFontSize, framework::ValInt(w->EditField5()->text()));
+                EXPECT_EQ(w->doc_.theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
             }
         }
     }
@@ -89,12 +89,12 @@ TEST_F(WindowTest, ALetterSizeStepReachesTheDrawingWhenTheSpacingAlreadyShowedIt
     TestWindow* w = openWindow();
     w->EditField5()->setText(QStringLiteral("12"));
     w->setSpacingText(QStringLiteral("13"));
-    w->theFontSize = 0;
+    w->doc_.theFontSize = 0;
     click(w->LittleArrows1(), kUpHalf);
     EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
     EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
-    EXPECT_EQ(w->theFontSize, 13);
-    EXPECT_EQ(w->theFontSpacing, 13);
+    EXPECT_EQ(w->doc_.theFontSize, 13);
+    EXPECT_EQ(w->doc_.theFontSpacing, 13);
 }
 
 TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityAsItShould) {
@@ -142,16 +142,16 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
             TestWindow* w = openWindow();
             w->addWord(QStringLiteral("cat"));
             if (state != State::NoPuzzle) {
-                w->z = letterPuzzle({"CATX", "DOGY"});
+                w->doc_.z = letterPuzzle({"CATX", "DOGY"});
             }
             w->creating = state == State::Running;
-            w->puzzleValid = true;
+            w->doc_.puzzleValid = true;
             const qint64 picture = w->p.cacheKey();
 
             c.act(*w);
 
             EXPECT_EQ(w->p.cacheKey() != picture, c.reRenders && state == State::Idle);
-            EXPECT_EQ(w->puzzleValid, !c.clearsValid);
+            EXPECT_EQ(w->doc_.puzzleValid, !c.clearsValid);
             w->creating = false;
         }
     }
@@ -159,13 +159,13 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
 
 TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
     TestWindow* w = openWindow();
-    w->z = letterPuzzle({"CATX", "DOGY", "EELZ"});
+    w->doc_.z = letterPuzzle({"CATX", "DOGY", "EELZ"});
     w->setSpacingText(QStringLiteral("12"));
     const QSize before = w->p.size();
     for (int i = 0; i < 5; ++i) {
         click(w->LASpacing(), kUpHalf);
     }
-    EXPECT_EQ(w->theFontSpacing, 17);
+    EXPECT_EQ(w->doc_.theFontSpacing, 17);
     EXPECT_GT(w->p.width(), before.width()) << "five more pixels a cell";
     EXPECT_GT(w->p.height(), before.height());
 }
@@ -175,10 +175,10 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
     w->TabPanel1()->setCurrentIndex(1);
 
     // No words: the list stays as it is, the puzzle goes out of date all the same.
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-    EXPECT_FALSE(w->puzzleValid);
+    EXPECT_FALSE(w->doc_.puzzleValid);
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
 
     for (const char* word : {"gnu", "ox", "bee"}) {
@@ -194,10 +194,10 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
 
     // A document being read keeps its list; its puzzle is made valid by the reader.
     w->isLoading = true;
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     QTest::mouseClick(w->CBLength1(0), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 4);
-    EXPECT_FALSE(w->puzzleValid);
+    EXPECT_FALSE(w->doc_.puzzleValid);
     w->isLoading = false;
 }
 
@@ -206,12 +206,12 @@ TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
     for (int i = 0; i < kDirectionCount; ++i) {
         w->dirCheck(i)->setChecked(i % 2 == 0);
     }
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     QTest::mouseClick(w->flipDirs(), Qt::LeftButton);
     for (int i = 0; i < kDirectionCount; ++i) {
         EXPECT_EQ(w->dirCheck(i)->isChecked(), i % 2 == 1) << i;
     }
-    EXPECT_TRUE(w->puzzleValid);
+    EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_FALSE(w->flipDirs()->isChecked()) << "the flip button itself does not toggle";
 }
 
@@ -229,9 +229,9 @@ TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
     EXPECT_FALSE(w->CBDuplicates()->isChecked());
 
     QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
-    EXPECT_TRUE(w->drawBorder);
+    EXPECT_TRUE(w->doc_.drawBorder);
     QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
-    EXPECT_FALSE(w->drawBorder);
+    EXPECT_FALSE(w->doc_.drawBorder);
 
     w->TabPanel1()->setCurrentIndex(3);
     w->UseCluesCheckBox()->setChecked(true);
@@ -244,7 +244,7 @@ TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
 
 TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing) {
     TestWindow* w = openWindow();
-    w->z = letterPuzzle({"AB", "CD"});
+    w->doc_.z = letterPuzzle({"AB", "CD"});
     w->setSpacingText(QStringLiteral("14")); // draws the puzzle once
     w->TabPanel1()->setCurrentIndex(2);
     const QPoint swatchCentre(19, 19);
@@ -262,14 +262,14 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(prompts, QStringList{"Select a colour for the text"});
     EXPECT_EQ(starts, QList<QColor>{QColor(Qt::black)});
-    EXPECT_EQ(w->theTextColour, QColor(Qt::black));
-    EXPECT_EQ(w->z->CBlack(), QColor(Qt::black));
+    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::black));
+    EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::black));
     EXPECT_EQ(w->p.cacheKey(), picture) << "nothing redrawn";
 
     answer = QColor(200, 30, 40);
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
-    EXPECT_EQ(w->theTextColour, *answer);
-    EXPECT_EQ(w->z->CBlack(), *answer);
+    EXPECT_EQ(w->doc_.theTextColour, *answer);
+    EXPECT_EQ(w->doc_.z->CBlack(), *answer);
     EXPECT_NE(w->p.cacheKey(), picture);
     EXPECT_EQ(w->ColourPick()->grab().toImage().pixelColor(swatchCentre), *answer)
         << "the swatch shows the colour";
@@ -280,8 +280,8 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     const qint64 drawn = w->p.cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(starts.last(), QColor(200, 30, 40));
-    EXPECT_EQ(w->theTextColour, QColor(Qt::blue));
-    EXPECT_EQ(w->z->CBlack(), QColor(Qt::blue));
+    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::blue));
+    EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::blue));
     EXPECT_EQ(w->p.cacheKey(), drawn);
     w->creating = false;
 }

@@ -52,17 +52,15 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_EQ(w->Title(), QStringLiteral("Untitled"));
 
     // Nothing of the document exists before the Open event.
-    EXPECT_EQ(w->wordList, nullptr);
-    EXPECT_EQ(w->fullWordList, nullptr);
-    EXPECT_EQ(w->z, nullptr);
+    EXPECT_EQ(w->doc_.z, nullptr);
     EXPECT_EQ(w->oldZ, nullptr);
     EXPECT_TRUE(w->p.isNull());
     EXPECT_TRUE(w->nudgeOver);
-    EXPECT_FALSE(w->maskValid);
-    EXPECT_EQ(w->mask.upperColumn(), 0);
-    EXPECT_EQ(w->mask.upperRow(), 0);
-    EXPECT_EQ(w->picScale, 0);
-    EXPECT_EQ(w->theTextColour, QColor(Qt::black));
+    EXPECT_FALSE(w->doc_.maskValid);
+    EXPECT_EQ(w->doc_.mask.upperColumn(), 0);
+    EXPECT_EQ(w->doc_.mask.upperRow(), 0);
+    EXPECT_EQ(w->doc_.picScale, 0);
+    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::black));
 
     EXPECT_EQ(w->TabPanel1()->currentIndex(), 0);
     EXPECT_EQ(w->TabPanel1()->tabText(0), QStringLiteral("Basic"));

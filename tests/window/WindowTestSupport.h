@@ -21,8 +21,8 @@
 class TestWindow : public Window1 {
 public:
     using Window1::caseChange;
+    using Window1::doc_;
     using Window1::oldEditedWord;
-    using Window1::saved;
     using Window1::Window1;
 };
 

@@ -42,18 +42,18 @@ void doubleClickRow(ListBox* list, int row) {
 
 TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
     TestWindow* w = openWindow();
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     typeWord(*w, QStringLiteral("  cat "));
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"}) << "stored trimmed";
     EXPECT_TRUE(w->EditField1()->text().isEmpty());
-    EXPECT_FALSE(w->puzzleValid);
-    EXPECT_TRUE(w->ContentsChanged);
+    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().modified());
 
     typeWord(*w, QStringLiteral("dog"), Qt::Key_Enter);
     w->EditField1()->setText(QStringLiteral("ant"));
     QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ant", "cat", "dog"}));
-    EXPECT_EQ(w->fullWordList->GetNumber(), 3);
+    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 3);
 
     // Any other key is typed as usual.
     QTest::keyClicks(w->EditField1(), QStringLiteral("x y"));
@@ -75,14 +75,14 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     };
     for (const Case& c : cases) {
         framework::ScopedMessageCapture messages;
-        w->puzzleValid = true;
+        w->doc_.puzzleValid = true;
         w->EditField1()->setText(c.typed);
         QTest::keyClick(w->EditField1(), Qt::Key_Return);
         EXPECT_EQ(messages.notices(), QStringList{c.notice});
         EXPECT_EQ(messages.beeps(), 1);
         EXPECT_EQ(w->EditField1()->text(), c.typed) << "kept, to be put right";
         EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-        EXPECT_FALSE(w->puzzleValid);
+        EXPECT_FALSE(w->doc_.puzzleValid);
     }
 
     // In UPPER mode the same rules apply the other way round.
@@ -101,19 +101,19 @@ TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
     for (const char* word : {"ant", "bee", "cat", "dog", "eel"}) {
         w->addWord(QString::fromLatin1(word));
     }
-    w->fullWordList->AddClue(1, QStringLiteral("buzz"));
+    w->doc_.fullWordList.AddClue(1, QStringLiteral("buzz"));
     w->fillListBox();
 
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 5) << "nothing selected, nothing removed";
 
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     selectRows(w->ListBox1(), {0, 2, 3});
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "eel"}));
     EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"buzz", ""}));
-    EXPECT_EQ(w->fullWordList->GetNumber(), 2);
-    EXPECT_FALSE(w->puzzleValid);
+    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2);
+    EXPECT_FALSE(w->doc_.puzzleValid);
 
     // The word as shown names its entry in any case mode.
     w->RadioButton1()->setChecked(true);
@@ -142,7 +142,7 @@ TEST_F(WindowTest, ACaseChangeShowsTheWordsInTheNewCase) {
         w->caseChange();
         EXPECT_EQ(rowsOf(w->ListBox1()), c.shown);
     }
-    EXPECT_EQ(w->fullWordList->GetNumber(), 2) << "the full list keeps the words as typed";
+    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2) << "the full list keeps the words as typed";
 }
 
 TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) {
@@ -185,7 +185,7 @@ TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) 
     EXPECT_EQ(messages.notices(),
               QStringList{"The lowercase option is selected. Enter words in lowercase."});
     EXPECT_EQ(rowsOf(list), (QStringList{"dog", "kitten"})) << "the refused edit loses nothing";
-    EXPECT_EQ(w->fullWordList->GetNumber(), 2);
+    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2);
     EXPECT_EQ(list->cellType(0, 0), ListBox::TypeDefault);
 }
 
@@ -193,7 +193,7 @@ TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
     TestWindow* w = openWindow();
     w->addWord(QStringLiteral("ant"));
     w->addWord(QStringLiteral("bee"));
-    w->wordList->MarkWord(QStringLiteral("bee"), 1, 2, 3);
+    w->doc_.wordList.MarkWord(QStringLiteral("bee"), 1, 2, 3);
     w->ListBox1()->clearSelection();
     w->ListBox1()->viewport()->update();
 
@@ -211,19 +211,19 @@ TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
     TestWindow* w = openWindow();
     auto z = testsupport::FindingPuzzle::make({"CAT", "XYZ", "QRS"});
     z->place(QStringLiteral("CAT"), 0, 0, 2);
-    w->z = std::move(z);
+    w->doc_.z = std::move(z);
     w->addWord(QStringLiteral("CAT"));
     w->reRender();
     const QImage drawn = w->p;
     ASSERT_GT(drawn.width(), 1);
     ListBox* list = w->ListBox1();
 
-    w->puzzleValid = false;
+    w->doc_.puzzleValid = false;
     doubleClickRow(list, 0);
     EXPECT_EQ(w->p, drawn) << "no valid puzzle: nothing highlighted";
     EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";
 
-    w->puzzleValid = true;
+    w->doc_.puzzleValid = true;
     doubleClickRow(list, 0);
     EXPECT_NE(w->p, drawn) << "the word is boxed in the picture";
     EXPECT_EQ(openEditor(list), nullptr);
