@@ -73,28 +73,29 @@ public:
     std::vector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
     const std::vector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
 
-    // ---- Drawing state: cell size in pixels (0 until drawn) and the two box colours.
+    // ---- Drawing state: the cell size of the window's picture in pixels (0 until drawIt), read
+    // by highlighting and by placing words on the canvas, and the two box colours.
     int getTSize() const { return tSize_; }
     void setTSize(int size) { tSize_ = size; }
     QColor CBlack() const { return CBlack_; }
     void setCBlack(const QColor& colour) { CBlack_ = colour; } // the window's text colour
     QColor cRed() const { return cRed_; }
 
-    // ---- Drawing (main thread). Boxes, letters and backdrop go through a QPainter, so the
-    // window's picture, exported pictures and printed pages share this code.
+    // ---- Drawing (main thread). All of it goes through paintPuzzle, so the window's picture,
+    // exported pictures and printed pages share this code.
     // Renders the whole puzzle into a new picture and sets the cell size. Shows its own
     // failures (a notice) and then hands back a blank picture.
     DrawResult drawIt(const DrawSettings& settings);
-    // Backdrop and letters into g from the vertical offset, in g's current font (see
-    // letterFont), with the cell size of the last drawIt. Answers the position just below
-    // the puzzle; 0 after a failure, which it shows itself.
-    int dodrawit(QPainter& g, int offset, const DrawSettings& settings);
-    // Boxes every placed word where it was placed, in textColour, for a grid drawn from
-    // offset. Shows its own missing-record and out-of-bounds failures.
-    void showCorrectWords(QPainter& g, int offset, const QColor& textColour);
+    // Backdrop and letters into g from the vertical offset with cell size t, in g's current
+    // font (see letterFont). Answers the position just below the puzzle; 0 after a failure,
+    // which it shows itself.
+    int dodrawit(QPainter& g, int offset, int t, const DrawSettings& settings) const;
+    // Boxes every placed word where it was placed, in the layout's text colour. Shows its own
+    // missing-record and out-of-bounds failures.
+    void showCorrectWords(QPainter& g, const PuzzleLayout& layout) const;
     // Boxes the word that starts at the cell and runs in the direction.
     void doBox(const QString& word, int column, int row, int direction, const QColor& colour,
-               QPainter& g, int offset) const;
+               QPainter& g, const PuzzleLayout& layout) const;
     // Boxes every occurrence of word in red in the window's picture p, after boxing the
     // previously highlighted word's occurrences again in the text colour.
     void HiLiteSingleWord(const QString& word, QImage& p);
@@ -158,11 +159,12 @@ protected:
     // Whether word lies in the display grid from the cell in the direction. False for a
     // start or end cell outside the grid or a direction outside 0..7.
     bool foundWord(const QString& word, int column, int row, int direction) const;
-    // Boxes the occurrences of word (all, or the first) in the text colour or in red, at
-    // offset 0; answers how many it boxed.
-    int FindWords(const QString& word, bool findAll, QPainter& g, bool textColour) const;
+    // Boxes the occurrences of word (all, or the first) in the layout's text colour or in red;
+    // answers how many it boxed.
+    int FindWords(const QString& word, bool findAll, QPainter& g, bool textColour,
+                  const PuzzleLayout& layout) const;
     // The duplicate check: every occurrence of every placed word in red.
-    void FindAllWords(QPainter& g) const;
+    void FindAllWords(QPainter& g, const PuzzleLayout& layout) const;
     void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
                 int offset) const;
 
@@ -176,7 +178,11 @@ private:
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
     bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
-    void drawHandPlaced(QPainter& g, const SortedList& wordList) const;
+    // paintPuzzle's layers.
+    int drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) const;
+    void drawHandPlaced(QPainter& g, const PuzzleLayout& layout, const SortedList& wordList) const;
+    friend int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
+                           const PuzzleContent& content);
     void takeOut(int i);
 
     int width_ = 0;

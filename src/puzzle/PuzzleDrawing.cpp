@@ -1,4 +1,4 @@
-// Rendering a puzzle: the window's picture, and the backdrop and letters for any painter.
+// Rendering a puzzle: the one drawing function every painter shares, and the window's picture.
 #include "PuzzleDrawing.h"
 
 #include "framework/Errors.h"
@@ -91,6 +91,19 @@ QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWi
     return {x, y, truncToInt(dw), truncToInt(dh)};
 }
 
+namespace {
+
+// The letters and the backdrop of the settings, without boxes.
+PuzzleContent lettersOf(const DrawSettings& s) {
+    PuzzleContent what;
+    what.maskValid = s.maskValid;
+    what.maskBD = s.maskBD;
+    what.picScale = s.picScale;
+    return what;
+}
+
+} // namespace
+
 DrawResult Puzzle::drawIt(const DrawSettings& s) {
     DrawResult result;
     if (s.isLoading) {
@@ -108,22 +121,16 @@ DrawResult Puzzle::drawIt(const DrawSettings& s) {
         if (size.isEmpty()) {
             throw framework::OutOfBoundsException(QStringLiteral("no picture for this cell size"));
         }
+        PuzzleContent what = lettersOf(s);
+        what.solutionBoxes = s.showSolution;
+        what.duplicateBoxes = s.showSolution && s.checkDuplicates;
+        what.handPlaced = s.wordList;
         // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle.
         QImage picture = whitePicture(size);
         {
             QPainter g(&picture);
             g.setFont(font);
-            dodrawit(g, 0, s);
-            if (s.showSolution) {
-                if (s.checkDuplicates) {
-                    FindAllWords(g);
-                }
-                // Over the red boxes, so only the extra occurrences stay red.
-                showCorrectWords(g, 0, s.theTextColour);
-            }
-            if (s.wordList != nullptr) {
-                drawHandPlaced(g, *s.wordList);
-            }
+            paintPuzzle(g, *this, PuzzleLayout{tSize_, 0, s.theTextColour}, what);
         }
         result.p = std::move(picture);
     } catch (...) {
@@ -135,25 +142,30 @@ DrawResult Puzzle::drawIt(const DrawSettings& s) {
     return result;
 }
 
-int Puzzle::dodrawit(QPainter& g, int offset, const DrawSettings& s) {
+int Puzzle::dodrawit(QPainter& g, int offset, int t, const DrawSettings& s) const {
+    return paintPuzzle(g, *this, PuzzleLayout{t, offset, s.theTextColour}, lettersOf(s));
+}
+
+int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) const {
     try {
-        const int t = tSize_;
+        const int t = layout.cellSize;
         if (t < 1) {
-            throw framework::NilObjectException(QStringLiteral("no cell size yet"));
+            throw framework::NilObjectException(QStringLiteral("no cell size"));
         }
-        if (s.maskValid && !s.maskBD.isNull()) {
-            const QRect where = backdropRect(s.maskBD.size(), t, static_cast<double>(offset) + t,
+        const int offset = layout.top;
+        if (what.maskValid && !what.maskBD.isNull()) {
+            const QRect where = backdropRect(what.maskBD.size(), t, static_cast<double>(offset) + t,
                                              static_cast<double>(t) * width_,
-                                             static_cast<double>(t) * height_, s.picScale);
+                                             static_cast<double>(t) * height_, what.picScale);
             if (where.width() > 0 && where.height() > 0) {
                 g.save();
                 g.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                g.drawImage(where, s.maskBD);
+                g.drawImage(where, what.maskBD);
                 g.restore();
             }
         }
 
-        g.setPen(s.theTextColour);
+        g.setPen(layout.textColour);
         const double ascent = g.fontMetrics().ascent();
         QString text;
         for (int r = 0; r < height_; ++r) {
@@ -175,7 +187,8 @@ int Puzzle::dodrawit(QPainter& g, int offset, const DrawSettings& s) {
     }
 }
 
-void Puzzle::drawHandPlaced(QPainter& g, const SortedList& wordList) const {
+void Puzzle::drawHandPlaced(QPainter& g, const PuzzleLayout& layout,
+                            const SortedList& wordList) const {
     for (int i = 0; i < wordList.GetNumber(); ++i) {
         if (!wordList.IsWordMarked(i)) {
             continue;
@@ -187,7 +200,22 @@ void Puzzle::drawHandPlaced(QPainter& g, const SortedList& wordList) const {
         wordList.GetCoords(i, column, row, direction);
         // A mark whose cells no longer spell the word draws nothing.
         if (foundWord(word, column, row, direction)) {
-            doBox(word, column, row, direction, cRed_, g, 0);
+            doBox(word, column, row, direction, cRed_, g, layout);
         }
     }
+}
+
+int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
+                const PuzzleContent& content) {
+    const int bottom = z.drawGrid(g, layout, content);
+    if (content.duplicateBoxes) {
+        z.FindAllWords(g, layout);
+    }
+    if (content.solutionBoxes) {
+        z.showCorrectWords(g, layout);
+    }
+    if (content.handPlaced != nullptr) {
+        z.drawHandPlaced(g, layout, *content.handPlaced);
+    }
+    return bottom;
 }

@@ -7,7 +7,39 @@
 #include <QSize>
 #include <QString>
 
+class Puzzle;
+class QPainter;
 class SortedList;
+
+// Where a puzzle goes on a painter: the picture's window, an exported picture, a printed page.
+struct PuzzleLayout {
+    int cellSize = 0; // in the painter's units; the grid has a one-cell margin all round
+    int top = 0;      // where the top margin begins, so the first row starts one cell below
+    QColor textColour = Qt::black; // the letters and the solution boxes
+};
+
+// What paintPuzzle draws, bottom layer first.
+struct PuzzleContent {
+    // The letters are always drawn. The backdrop goes under them while the mask is in force
+    // and there is a picture.
+    bool maskValid = false;
+    QImage maskBD;
+    int picScale = 100; // percent
+
+    bool duplicateBoxes = false; // every occurrence of every placed word, in red
+    bool solutionBoxes = false;  // every placed word where it was placed, in the text colour
+    // The marked words of this display list that still read where they were marked, in red.
+    const SortedList* handPlaced = nullptr;
+};
+
+// Draws the puzzle into g, in g's current font (see letterFont). The layers go in this order:
+// backdrop and letters, duplicate boxes, solution boxes (over the red ones, so only extra
+// occurrences stay red), hand-placed boxes. Answers the position just below the puzzle, or 0
+// when the backdrop and letters failed (a cell size below one, a backdrop out of range); that
+// failure is shown as an alert and the boxes are still drawn. The solution boxes show their own
+// failures; a failure of the duplicate check or of the hand-placed boxes is thrown.
+int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
+                const PuzzleContent& content);
 
 // What drawing reads from its document at the moment it draws. The window builds one for
 // its picture; printing and picture export build one for their own painter.

@@ -115,13 +115,14 @@ bool Puzzle::foundWord(const QString& word, int column, int row, int direction) 
     return foundCodes(framework::toCodePoints(word), column, row, direction);
 }
 
-int Puzzle::FindWords(const QString& word, bool findAll, QPainter& g, bool textColour) const {
+int Puzzle::FindWords(const QString& word, bool findAll, QPainter& g, bool textColour,
+                      const PuzzleLayout& layout) const {
     if (word.isEmpty()) {
         framework::alert(FindTexts::kNullWord);
         return 0;
     }
     const std::u32string codes = framework::toCodePoints(word);
-    const QColor colour = textColour ? CBlack_ : cRed_;
+    const QColor colour = textColour ? layout.textColour : cRed_;
     int count = 0;
     for (int c = 0; c < width_; ++c) {
         for (int r = 0; r < height_; ++r) {
@@ -130,7 +131,7 @@ int Puzzle::FindWords(const QString& word, bool findAll, QPainter& g, bool textC
             }
             for (int d = 0; d < kDirectionCount; ++d) {
                 if (foundCodes(codes, c, r, d)) {
-                    doBox(word, c, r, d, colour, g, 0);
+                    doBox(word, c, r, d, colour, g, layout);
                     ++count;
                     if (!findAll) {
                         return count;
@@ -143,9 +144,9 @@ int Puzzle::FindWords(const QString& word, bool findAll, QPainter& g, bool textC
 }
 
 void Puzzle::doBox(const QString& word, int column, int row, int direction, const QColor& colour,
-                   QPainter& g, int offset) const {
+                   QPainter& g, const PuzzleLayout& layout) const {
     const BoxEnds ends = boxEnds(column, row, direction, framework::Len(word));
-    Hilite(g, tSize_, ends.c1, ends.r1, ends.c2, ends.r2, colour, offset);
+    Hilite(g, layout.cellSize, ends.c1, ends.r1, ends.c2, ends.r2, colour, layout.top);
 }
 
 void Puzzle::Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
@@ -173,13 +174,13 @@ void Puzzle::Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QC
     g.restore();
 }
 
-void Puzzle::FindAllWords(QPainter& g) const {
+void Puzzle::FindAllWords(QPainter& g, const PuzzleLayout& layout) const {
     for (int i = 0; i < numberOfWords_; ++i) {
         if (i >= static_cast<int>(wordList_.size())) {
             throw framework::OutOfBoundsException(QStringLiteral("wordList %1").arg(i));
         }
         const QString& word = wordList_[static_cast<std::size_t>(i)];
-        const int count = FindWords(word, true, g, false);
+        const int count = FindWords(word, true, g, false, layout);
         if (count == 0) {
             framework::alert(FindTexts::kWordNotFound + word);
         } else if (count > 1) {
@@ -188,7 +189,7 @@ void Puzzle::FindAllWords(QPainter& g) const {
     }
 }
 
-void Puzzle::showCorrectWords(QPainter& g, int offset, const QColor& textColour) {
+void Puzzle::showCorrectWords(QPainter& g, const PuzzleLayout& layout) const {
     const auto upperPlaced = static_cast<long long>(lettersPlaced_.size()) - 1;
     const auto upperWords = static_cast<long long>(wordList_.size()) - 1;
     int i = 0;
@@ -206,7 +207,7 @@ void Puzzle::showCorrectWords(QPainter& g, int offset, const QColor& textColour)
                 throw framework::NilObjectException();
             }
             doBox(wordList_[static_cast<std::size_t>(i)], first->xpos, first->ypos,
-                  first->direction, textColour, g, offset);
+                  first->direction, layout.textColour, g, layout);
         }
     } catch (const framework::NilObjectException&) {
         framework::alert(FindTexts::kNilInShowCorrectWords + numbers());
@@ -217,11 +218,13 @@ void Puzzle::showCorrectWords(QPainter& g, int offset, const QColor& textColour)
 
 void Puzzle::HiLiteSingleWord(const QString& word, QImage& p) {
     if (!p.isNull()) {
+        // The picture was drawn by the last drawIt, with its cell size.
+        const PuzzleLayout layout{tSize_, 0, CBlack_};
         QPainter g(&p);
         if (!lastHiliteWord_.isEmpty()) {
-            FindWords(lastHiliteWord_, true, g, true);
+            FindWords(lastHiliteWord_, true, g, true, layout);
         }
-        FindWords(word, true, g, false);
+        FindWords(word, true, g, false, layout);
     }
     lastHiliteWord_ = word;
 }

@@ -322,30 +322,105 @@ INSTANTIATE_TEST_SUITE_P(
                       BackdropCase{"no_picture", true, false, 100, {180, 180}, {180, 102}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A white page with the letter font, as printing and export prepare one.
+class Page {
+public:
+    Page(QSize size, const DrawSettings& s) : image_(size, QImage::Format_RGB32) {
+        image_.fill(Qt::white);
+        g_.begin(&image_);
+        g_.setFont(letterFont(s.theFont, s.theFontSize));
+    }
+    QPainter& g() { return g_; }
+    const QImage& image() {
+        g_.end();
+        return image_;
+    }
+
+private:
+    QImage image_;
+    QPainter g_;
+};
+
 TEST_F(PuzzleDrawing, DodrawitDrawsTheSameLettersFromAnOffset) {
     const auto z = placedPuzzle();
     const DrawSettings s = look();
     const QImage p = z->drawIt(s).p;
     const int t = z->getTSize();
 
-    QImage page(p.width(), p.height() + 100, p.format());
-    page.fill(Qt::white);
-    QPainter g(&page);
-    g.setFont(letterFont(s.theFont, s.theFontSize));
-    EXPECT_EQ(z->dodrawit(g, 100, s), 100 + 7 * t);
-    g.end();
-    EXPECT_EQ(page.copy(0, 100, p.width(), p.height()), p);
-    EXPECT_EQ(notWhite(page, QRect(0, 0, page.width(), 100)), 0);
+    Page page(p.size() + QSize(0, 100), s);
+    EXPECT_EQ(z->dodrawit(page.g(), 100, t, s), 100 + 7 * t);
+    EXPECT_EQ(page.image().copy(0, 100, p.width(), p.height()), p);
+    EXPECT_EQ(notWhite(page.image(), QRect(0, 0, p.width(), 100)), 0);
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
-TEST_F(PuzzleDrawing, DodrawitBeforeAnyCellSizeReportsAndAnswersZero) {
+// The cell size given is the one used, whatever an earlier drawIt left on the puzzle.
+TEST_F(PuzzleDrawing, DodrawitTakesTheCellSizeItIsGiven) {
+    constexpr int kCell = 30;
+    DrawSettings s = look();
+    s.theFontSpacing = kCell - textHeight() + kFontSize;
+    const auto reference = placedPuzzle();
+    const QImage expected = reference->drawIt(s).p;
+    ASSERT_EQ(reference->getTSize(), kCell);
+
     const auto z = placedPuzzle();
-    QImage page(50, 50, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter g(&page);
-    EXPECT_EQ(z->dodrawit(g, 100, look()), 0);
+    Page fresh(expected.size(), s);
+    EXPECT_EQ(z->dodrawit(fresh.g(), 0, kCell, s), 7 * kCell) << "never drawn before";
+    EXPECT_EQ(fresh.image(), expected);
+
+    ASSERT_NE(z->drawIt(look()).GSIZE, kCell);
+    Page after(expected.size(), s);
+    EXPECT_EQ(z->dodrawit(after.g(), 0, kCell, s), 7 * kCell) << "after a drawIt at another size";
+    EXPECT_EQ(after.image(), expected);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+TEST_F(PuzzleDrawing, DodrawitWithACellSizeBelowOneReportsAndAnswersZero) {
+    const auto z = placedPuzzle();
+    z->drawIt(look());
+    Page page(QSize(50, 50), look());
+    EXPECT_EQ(z->dodrawit(page.g(), 100, 0, look()), 0);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in dodrawIt")});
+}
+
+// Every layer the window's picture can hold, drawn onto a page below 100 units of other
+// matter: the same pixels as the picture, moved down.
+TEST_F(PuzzleDrawing, PaintPuzzleDrawsTheWindowsPictureAtTheLayoutsOffset) {
+    const auto z = placedPuzzle();
+    SortedList list;
+    list.Add(QStringLiteral("HJK"), {});
+    list.CleanAlpha();
+    list.MarkWord(QStringLiteral("HJK"), 1, 1, 2);
+    QImage backdrop(40, 10, QImage::Format_RGB32);
+    backdrop.fill(Qt::green);
+
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    s.wordList = &list;
+    s.maskValid = true;
+    s.maskBD = backdrop;
+    const DrawResult r = z->drawIt(s);
+    const int t = r.GSIZE;
+    ASSERT_EQ(r.p.size(), pictureSize(6, 5, t));
+    EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 2), isRed), 0) << "the duplicate";
+    EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 1), isRed), 0) << "the hand-placed word";
+    EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 4), isBlue), 0) << "a solution box";
+    const int beeps = messages.beeps();
+
+    PuzzleContent what;
+    what.maskValid = true;
+    what.maskBD = backdrop;
+    what.duplicateBoxes = true;
+    what.solutionBoxes = true;
+    what.handPlaced = &list;
+    Page page(r.p.size() + QSize(0, 100), s);
+    EXPECT_EQ(paintPuzzle(page.g(), *z, PuzzleLayout{t, 100, kBlue}, what), 100 + 7 * t);
+    EXPECT_EQ(page.image().copy(0, 100, r.p.width(), r.p.height()), r.p);
+    EXPECT_EQ(notWhite(page.image(), QRect(0, 0, r.p.width(), 100)), 0);
+    EXPECT_EQ(messages.beeps(), 2 * beeps);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_TRUE(messages.notices().isEmpty());
 }
 
 int main(int argc, char** argv) {

@@ -123,6 +123,7 @@ class WordFinding : public ::testing::Test {
 protected:
     std::unique_ptr<FindingPuzzle> z = FindingPuzzle::make(kRows);
     QImage picture{200, 200, QImage::Format_RGB32};
+    PuzzleLayout layout{20, 0, Qt::black};
     framework::ScopedMessageCapture messages;
 };
 
@@ -161,14 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WordFinding, FindWordsCountsEveryOccurrenceFromEitherEnd) {
     QPainter g(&picture);
-    EXPECT_EQ(z->FindWords(QStringLiteral("LEVEL"), true, g, false), 2) << "a palindrome twice";
-    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), true, g, false), 2);
-    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), false, g, false), 1) << "stops at the first";
-    EXPECT_EQ(z->FindWords(QStringLiteral("cat"), true, g, false), 0);
-    EXPECT_EQ(z->FindWords(QStringLiteral("SUW"), true, g, false), 1) << "up to the last column";
+    EXPECT_EQ(z->FindWords(QStringLiteral("LEVEL"), true, g, false, layout), 2)
+        << "a palindrome twice";
+    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), true, g, false, layout), 2);
+    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), false, g, false, layout), 1)
+        << "stops at the first";
+    EXPECT_EQ(z->FindWords(QStringLiteral("cat"), true, g, false, layout), 0);
+    EXPECT_EQ(z->FindWords(QStringLiteral("SUW"), true, g, false, layout), 1)
+        << "up to the last column";
     EXPECT_TRUE(messages.alerts().isEmpty());
 
-    EXPECT_EQ(z->FindWords(QString(), true, g, false), 0);
+    EXPECT_EQ(z->FindWords(QString(), true, g, false, layout), 0);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Null word in FindWords")});
 }
 
@@ -178,7 +182,7 @@ TEST_F(WordFinding, DuplicateCheckBeepsOncePerRepeatedWordAndReportsAMissingOne)
     z->place(QStringLiteral("SUW"), 3, 1, 2);
     z->place(QStringLiteral("CAT"), 0, 1, 2);
     QPainter g(&picture);
-    z->FindAllWords(g);
+    z->FindAllWords(g, layout);
     EXPECT_EQ(messages.beeps(), 2);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral(
                                      "Internal error: a word in the puzzle was not found: DOG")});
@@ -218,7 +222,7 @@ TEST_P(ShowCorrectWordsFailures, ReportTheIndexAndBothUpperBounds) {
     }
     z->setNumberOfWords(c.numberOfWords);
     QPainter g(&picture);
-    z->showCorrectWords(g, 0, Qt::black);
+    z->showCorrectWords(g, layout);
     if (c.alert.isEmpty()) {
         EXPECT_TRUE(messages.alerts().isEmpty());
     } else {
