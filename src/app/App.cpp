@@ -109,7 +109,6 @@ void App::_ApplicationAddMenuHandlers() {
 
 void App::Event_Open() {
     newWindowNumber_ = 0;
-    countWindowMenuItems_ = 1;
     mPref = std::make_unique<PrefContainer>();
     mPref->Init(kPrefsFileName);
     // Defaults first, so that every value the file holds replaces its default.
@@ -183,7 +182,6 @@ void App::Event_EnableMenuItems() {
     while (menu_->groupCount(MenuNames::WindowopenWindows) < wanted) {
         menu_->addGroupItem(MenuNames::WindowopenWindows);
     }
-    countWindowMenuItems_ = wanted;
 
     QAction* first = menu_->item(MenuNames::WindowopenWindows, 0);
     if (count == 0) {
@@ -351,7 +349,6 @@ bool App::_MOpenList_Action() {
 }
 
 bool App::_AppleAbout_Action() {
-    started = true;
     AboutWindow* about = AboutWindow::instance();
     about->show();
     about->raise();

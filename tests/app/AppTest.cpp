@@ -36,7 +36,6 @@ TEST_F(AppTest, StartupWritesDefaultsThenLetsTheFileWinAndKeepsUnknownKeys) {
     app_->Event_Open();
 
     EXPECT_EQ(app_->NewWindowNumber(), 0);
-    EXPECT_EQ(app_->countWindowMenuItems(), 1);
     const PrefContainer& prefs = *app_->mPref;
     EXPECT_EQ(prefs.GetPrefFileName(), QStringLiteral("Kestrane Prefs"));
     EXPECT_EQ(prefs.GetInteger(PrefKeys::Height), 33); // the file wins
@@ -259,7 +258,6 @@ TEST_F(AppTest, WindowListMenuFollowsTheOpenWindows) {
         const int open = c.open - c.closeAfter;
         const int items = std::max(1, open);
         EXPECT_EQ(app_->menu().groupCount(QStringLiteral("WindowopenWindows")), items) << c.what;
-        EXPECT_EQ(app_->countWindowMenuItems(), items) << c.what;
         EXPECT_EQ(WindowopenWindows(0)->isVisible(), open > 0) << c.what;
         EXPECT_EQ(WindowopenWindows(0)->isEnabled(), open > 0) << c.what;
         // Front to back: the window shown last is first.
@@ -416,7 +414,6 @@ TEST_F(AppTest, AboutShowsOneBoxWithTheLogo) {
     setBundleResourcesFolder(QStringLiteral(KESTRANE_SOURCE_RESOURCES));
     app_->Event_Open();
     EXPECT_FALSE(app_->_AppleAbout_Action());
-    EXPECT_TRUE(app_->started);
     QPointer<AboutWindow> about = AboutWindow::instance();
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), KTR().cacheKey());

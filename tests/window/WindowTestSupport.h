@@ -34,8 +34,9 @@ protected:
         PrefsFolderTest::SetUp();
         app_ = std::make_unique<App>();
         app_->setFontSource([] { return QStringList{QStringLiteral("Alpha Sans")}; });
-        app_->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
-            return new TestWindow(shell, prefs); // deletes itself when closed
+        app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
+            // Deletes itself when closed.
+            return new TestWindow(shell, prefs, [this] { ++handlerRuns_; });
         });
         app_->Event_Open();
     }
@@ -62,6 +63,8 @@ protected:
     }
 
     std::unique_ptr<App> app_;
+    // Control events that reached a handler, in every window the application made.
+    int handlerRuns_ = 0;
 };
 
 // Lets queued work run out: edits are committed and reported through the event queue.
