@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "shell/Menu.h"
+#include "shell/MenuNames.h"
 
 #include "framework/Messages.h"
 #include "framework/Random.h"
@@ -222,8 +223,8 @@ TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
     TestWindow* w = openFakeWindow(kWords);
     const auto saveAsAndPrint = [] {
         settle(); // the window asks for a menu pass once its event is over
-        return std::make_pair(menuItem(QStringLiteral("FileSaveAs"))->isEnabled(),
-                              menuItem(QStringLiteral("FilePrint"))->isEnabled());
+        return std::make_pair(menuItem(MenuNames::FileSaveAs)->isEnabled(),
+                              menuItem(MenuNames::FilePrint)->isEnabled());
     };
     ASSERT_EQ(app_->frontWindow(), w);
     completeRun(w);
