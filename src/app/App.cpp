@@ -7,6 +7,7 @@
 #include "prefs/PrefKeys.h"
 #include "shell/DocumentWindow.h"
 #include "shell/Menu.h"
+#include "shell/MenuNames.h"
 #include "shell/MsgWindow.h"
 
 #include <QAction>
@@ -28,8 +29,6 @@ namespace {
 App* gInstance = nullptr;
 
 const QString kPrefsFileName = QStringLiteral("Kestrane Prefs");
-const QString kWindowGroup = QStringLiteral("WindowopenWindows");
-const QString kFontGroup = QStringLiteral("FontFontName");
 constexpr int kShortcutWindows = 10; // Ctrl+0 .. Ctrl+9
 
 // Windows the user sees as windows: not menus, tool tips or other popups.
@@ -99,17 +98,17 @@ QString App::ShortVersion() const {
 }
 
 void App::_ApplicationAddMenuHandlers() {
-    addMenuHandler(QStringLiteral("MenuNew"), [this] { return _MenuNew_Action(); });
-    addMenuHandler(QStringLiteral("AppleAbout"), [this] { return _AppleAbout_Action(); });
-    addMenuHandler(kWindowGroup, [this](int index) { return _WindowopenWindows_Action(index); });
-    addMenuHandler(QStringLiteral("MOpenList"), [this] { return _MOpenList_Action(); });
-    addMenuHandler(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
-    addMenuHandler(QStringLiteral("checkForUpdate"), [this] { return _checkForUpdate_Action(); });
+    addMenuHandler(MenuNames::MenuNew, [this] { return _MenuNew_Action(); });
+    addMenuHandler(MenuNames::AppleAbout, [this] { return _AppleAbout_Action(); });
+    addMenuHandler(MenuNames::WindowopenWindows,
+                   [this](int index) { return _WindowopenWindows_Action(index); });
+    addMenuHandler(MenuNames::MOpenList, [this] { return _MOpenList_Action(); });
+    addMenuHandler(MenuNames::FileOpen, [this] { return _FileOpen_Action(); });
+    addMenuHandler(MenuNames::checkForUpdate, [this] { return _checkForUpdate_Action(); });
 }
 
 void App::Event_Open() {
     newWindowNumber_ = 0;
-    countWindowMenuItems_ = 1;
     mPref = std::make_unique<PrefContainer>();
     mPref->Init(kPrefsFileName);
     // Defaults first, so that every value the file holds replaces its default.
@@ -120,13 +119,13 @@ void App::Event_Open() {
 
 void App::fillFontMenu() {
     const QStringList fonts = fontSource_();
-    while (menu_->groupCount(kFontGroup) > 1) {
-        menu_->removeLastGroupItem(kFontGroup);
+    while (menu_->groupCount(MenuNames::FontFontName) > 1) {
+        menu_->removeLastGroupItem(MenuNames::FontFontName);
     }
     // With no font installed the first item names the family the defaults use.
-    menu_->item(kFontGroup)->setText(menuTextFor(::GetSFontname(fonts)));
+    menu_->item(MenuNames::FontFontName)->setText(menuTextFor(::GetSFontname(fonts)));
     for (qsizetype i = 1; i < fonts.size(); ++i) {
-        menu_->addGroupItem(kFontGroup)->setText(menuTextFor(fonts.at(i)));
+        menu_->addGroupItem(MenuNames::FontFontName)->setText(menuTextFor(fonts.at(i)));
     }
 }
 
@@ -177,22 +176,21 @@ void App::Event_EnableMenuItems() {
     const QList<QWidget*> windows = windowList();
     const int count = static_cast<int>(windows.size());
     const int wanted = std::max(1, count);
-    while (menu_->groupCount(kWindowGroup) > wanted) {
-        menu_->removeLastGroupItem(kWindowGroup);
+    while (menu_->groupCount(MenuNames::WindowopenWindows) > wanted) {
+        menu_->removeLastGroupItem(MenuNames::WindowopenWindows);
     }
-    while (menu_->groupCount(kWindowGroup) < wanted) {
-        menu_->addGroupItem(kWindowGroup);
+    while (menu_->groupCount(MenuNames::WindowopenWindows) < wanted) {
+        menu_->addGroupItem(MenuNames::WindowopenWindows);
     }
-    countWindowMenuItems_ = wanted;
 
-    QAction* first = menu_->item(kWindowGroup, 0);
+    QAction* first = menu_->item(MenuNames::WindowopenWindows, 0);
     if (count == 0) {
         first->setVisible(false);
         first->setEnabled(false);
     } else {
         first->setVisible(true);
         for (int k = 0; k < count; ++k) {
-            QAction* item = menu_->item(kWindowGroup, k);
+            QAction* item = menu_->item(MenuNames::WindowopenWindows, k);
             item->setText(menuTextFor(plainWindowTitle(windows.at(k))));
             item->setShortcut(k < kShortcutWindows
                                   ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + k))
@@ -200,8 +198,10 @@ void App::Event_EnableMenuItems() {
             item->setEnabled(true);
         }
     }
-    for (const char* name : {"MenuNew", "AppleAbout", "MOpenList", "FileOpen", "checkForUpdate"}) {
-        menu_->item(QString::fromLatin1(name))->setEnabled(true);
+    for (const QLatin1StringView name :
+         {MenuNames::MenuNew, MenuNames::AppleAbout, MenuNames::MOpenList, MenuNames::FileOpen,
+          MenuNames::checkForUpdate}) {
+        menu_->item(name)->setEnabled(true);
     }
 }
 
@@ -349,7 +349,6 @@ bool App::_MOpenList_Action() {
 }
 
 bool App::_AppleAbout_Action() {
-    started = true;
     AboutWindow* about = AboutWindow::instance();
     about->show();
     about->raise();

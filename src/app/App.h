@@ -44,11 +44,8 @@ public:
     QPointer<DocumentWindow> placeholder;
     // The preferences store; none until the Open event.
     std::unique_ptr<PrefContainer> mPref;
-    // Set by the About command; nothing reads it.
-    bool started = false;
 
     int NewWindowNumber() const { return newWindowNumber_; }
-    int countWindowMenuItems() const { return countWindowMenuItems_; }
     QString ShortVersion() const;
     MenuItems& menu() const { return *menu_; }
 
@@ -116,7 +113,6 @@ private:
 
     std::unique_ptr<MenuItems> menu_;
     int newWindowNumber_ = 0;
-    int countWindowMenuItems_ = 0;
     QList<QPointer<QWidget>> frontToBack_;
     DocumentFactory documentFactory_;
     FileChooser fileChooser_;

@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "MenuNames.h"
 #include "framework/Errors.h"
 
 #include <QAction>
@@ -12,58 +13,59 @@
 namespace {
 
 using K = MenuItemKind;
+namespace N = MenuNames;
 
 // clang-format off
 constexpr std::array kDefinition{
-    MenuItemDef{nullptr, "UntitledMenu6", "File", nullptr, false, K::MenuTitle},
-    MenuItemDef{"UntitledMenu6", "MenuNew", "New", "Cmd+N", false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "FileOpen", "Open\u2026", "Cmd+O", false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "UntitledMenu11", "-", nullptr, false, K::Separator},
-    MenuItemDef{"UntitledMenu6", "FileClose", "Close", "Cmd+W", false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "FileSave", "Save", "Cmd+S", false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "FileSaveAs", "Save As\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "UntitledMenu10", "-", nullptr, false, K::Separator},
-    MenuItemDef{"UntitledMenu6", "FilePageSetup", "Page Setup\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "FilePrint", "Print", nullptr, false, K::Submenu},
-    MenuItemDef{"FilePrint", "PrintPuzzle", "Puzzle\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"FilePrint", "PrintSolution", "Solution\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"FilePrint", "PrintBoth", "Both\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "UntitledMenu9", "-", nullptr, false, K::Separator},
-    MenuItemDef{"UntitledMenu6", "MOpenList", "Import  List\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "FileImportPicture", "Import Picture\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "UntitledMenu8", "-", nullptr, false, K::Separator},
-    MenuItemDef{"UntitledMenu6", "FileSaveList", "Export List\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "FileExportPuzzle", "Export Puzzle", nullptr, false, K::Submenu},
-    MenuItemDef{"FileExportPuzzle", "ExportPuzzleAsText", "As Text\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"FileExportPuzzle", "ExportPuzzleAsStyledText", "As Styled Text...", nullptr, false, K::Plain},
-    MenuItemDef{"FileExportPuzzle", "ExportPuzzleAsPicture", "As Picture\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu6", "UntitledMenu7", "-", nullptr, false, K::Separator},
-    MenuItemDef{"UntitledMenu6", "FileQuit", "Quit", "Cmd+Q", true, K::Quit},
+    MenuItemDef{{}, N::UntitledMenu6, "File", nullptr, false, K::MenuTitle},
+    MenuItemDef{N::UntitledMenu6, N::MenuNew, "New", "Cmd+N", false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::FileOpen, "Open\u2026", "Cmd+O", false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::UntitledMenu11, "-", nullptr, false, K::Separator},
+    MenuItemDef{N::UntitledMenu6, N::FileClose, "Close", "Cmd+W", false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::FileSave, "Save", "Cmd+S", false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::FileSaveAs, "Save As\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::UntitledMenu10, "-", nullptr, false, K::Separator},
+    MenuItemDef{N::UntitledMenu6, N::FilePageSetup, "Page Setup\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::FilePrint, "Print", nullptr, false, K::Submenu},
+    MenuItemDef{N::FilePrint, N::PrintPuzzle, "Puzzle\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::FilePrint, N::PrintSolution, "Solution\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::FilePrint, N::PrintBoth, "Both\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::UntitledMenu9, "-", nullptr, false, K::Separator},
+    MenuItemDef{N::UntitledMenu6, N::MOpenList, "Import  List\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::FileImportPicture, "Import Picture\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::UntitledMenu8, "-", nullptr, false, K::Separator},
+    MenuItemDef{N::UntitledMenu6, N::FileSaveList, "Export List\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::FileExportPuzzle, "Export Puzzle", nullptr, false, K::Submenu},
+    MenuItemDef{N::FileExportPuzzle, N::ExportPuzzleAsText, "As Text\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::FileExportPuzzle, N::ExportPuzzleAsStyledText, "As Styled Text...", nullptr, false, K::Plain},
+    MenuItemDef{N::FileExportPuzzle, N::ExportPuzzleAsPicture, "As Picture\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu6, N::UntitledMenu7, "-", nullptr, false, K::Separator},
+    MenuItemDef{N::UntitledMenu6, N::FileQuit, "Quit", "Cmd+Q", true, K::Quit},
 
-    MenuItemDef{nullptr, "UntitledMenu2", "Edit", nullptr, false, K::MenuTitle},
-    MenuItemDef{"UntitledMenu2", "EditUndo", "Undo", "Cmd+Z", false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "UntitledMenu5", "-", nullptr, false, K::Separator},
-    MenuItemDef{"UntitledMenu2", "EditCut", "Cut", "Cmd+X", false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditCopy", "Copy", "Cmd+C", false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditPaste", "Paste", "Cmd+V", false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditClear", "Clear", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "UntitledMenu4", "-", nullptr, false, K::Separator},
-    MenuItemDef{"UntitledMenu2", "EditPrefs", "Preferences\u2026", "Cmd+;", false, K::Prefs},
-    MenuItemDef{"UntitledMenu2", "EditMask", "Mask\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditClues", "Clues\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditPhrase", "Phrase\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditLocked", "Locked\u2026", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditInstructions", "Instructions...", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu2", "EditCharacters", "Characters...", nullptr, true, K::Plain},
+    MenuItemDef{{}, N::UntitledMenu2, "Edit", nullptr, false, K::MenuTitle},
+    MenuItemDef{N::UntitledMenu2, N::EditUndo, "Undo", "Cmd+Z", false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::UntitledMenu5, "-", nullptr, false, K::Separator},
+    MenuItemDef{N::UntitledMenu2, N::EditCut, "Cut", "Cmd+X", false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditCopy, "Copy", "Cmd+C", false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditPaste, "Paste", "Cmd+V", false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditClear, "Clear", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::UntitledMenu4, "-", nullptr, false, K::Separator},
+    MenuItemDef{N::UntitledMenu2, N::EditPrefs, "Preferences\u2026", "Cmd+;", false, K::Prefs},
+    MenuItemDef{N::UntitledMenu2, N::EditMask, "Mask\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditClues, "Clues\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditPhrase, "Phrase\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditLocked, "Locked\u2026", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditInstructions, "Instructions...", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu2, N::EditCharacters, "Characters...", nullptr, true, K::Plain},
 
-    MenuItemDef{nullptr, "UntitledMenu1", "Font", nullptr, false, K::MenuTitle},
-    MenuItemDef{"UntitledMenu1", "FontFontName", "FontName", nullptr, false, K::Plain},
+    MenuItemDef{{}, N::UntitledMenu1, "Font", nullptr, false, K::MenuTitle},
+    MenuItemDef{N::UntitledMenu1, N::FontFontName, "FontName", nullptr, false, K::Plain},
 
-    MenuItemDef{nullptr, "UntitledMenu0", "Window", nullptr, false, K::MenuTitle},
-    MenuItemDef{"UntitledMenu0", "WindowopenWindows", "openWindows", nullptr, false, K::Plain},
-    MenuItemDef{"UntitledMenu0", "AppleAbout", "About Kestrane\u2026", nullptr, false, K::AppleMenu},
-    MenuItemDef{"UntitledMenu0", "UntitledSeparator", "-", nullptr, true, K::Separator},
-    MenuItemDef{"UntitledMenu0", "checkForUpdate", "Check for Update", nullptr, false, K::AppleMenu},
+    MenuItemDef{{}, N::UntitledMenu0, "Window", nullptr, false, K::MenuTitle},
+    MenuItemDef{N::UntitledMenu0, N::WindowopenWindows, "openWindows", nullptr, false, K::Plain},
+    MenuItemDef{N::UntitledMenu0, N::AppleAbout, "About Kestrane\u2026", nullptr, false, K::AppleMenu},
+    MenuItemDef{N::UntitledMenu0, N::UntitledSeparator, "-", nullptr, true, K::Separator},
+    MenuItemDef{N::UntitledMenu0, N::checkForUpdate, "Check for Update", nullptr, false, K::AppleMenu},
 };
 // clang-format on
 
@@ -82,13 +84,9 @@ QKeySequence shortcutFor(const char* cmd) {
 
 } // namespace
 
-std::span<const MenuItemDef> menuDefinition() {
-    return kDefinition;
-}
-
 MenuItems::MenuItems() {
     for (const MenuItemDef& def : kDefinition) {
-        const QString name = QString::fromUtf8(def.name);
+        const QString name = def.name;
         defs_.insert(name, &def);
         if (def.kind == K::MenuTitle || def.kind == K::Submenu) {
             auto menu = std::make_unique<QMenu>(QString::fromUtf8(def.text));
@@ -102,13 +100,13 @@ MenuItems::MenuItems() {
                 // A submenu's opening item is an item like any other: enabled by the passes.
                 title->setProperty(kIndexProperty, 0);
                 byName_[name] = {title};
-                menuNamed(QString::fromUtf8(def.parent))->addMenu(menu.get());
+                menuNamed(def.parent)->addMenu(menu.get());
             }
             menusOwned_.push_back(std::move(menu));
             continue;
         }
         QAction* action = makeAction(def, 0);
-        menuNamed(QString::fromUtf8(def.parent))->addAction(action);
+        menuNamed(def.parent)->addAction(action);
         byName_[name] = {action};
     }
     gCurrent = this;
@@ -126,7 +124,7 @@ MenuItems* MenuItems::current() {
 
 QAction* MenuItems::makeAction(const MenuItemDef& def, int index) {
     auto* action = new QAction(this);
-    const QString name = QString::fromUtf8(def.name);
+    const QString name = def.name;
     action->setObjectName(name);
     action->setProperty(kIndexProperty, index);
     action->setMenuRole(QAction::NoRole);
@@ -137,7 +135,7 @@ QAction* MenuItems::makeAction(const MenuItemDef& def, int index) {
     action->setText(QString::fromUtf8(def.text));
     action->setShortcut(shortcutFor(def.shortcut));
     // The front document's font carries the check mark.
-    action->setCheckable(name == QLatin1String("FontFontName"));
+    action->setCheckable(name == N::FontFontName);
     connect(action, &QAction::triggered, this, [this, action] {
         emit itemChosen(action->objectName(), action->property(kIndexProperty).toInt());
     });
@@ -193,7 +191,7 @@ QAction* MenuItems::addGroupItem(const QString& name) {
     if (def == nullptr || group.isEmpty()) {
         throw framework::NilObjectException(QStringLiteral("No menu item group ") + name);
     }
-    QMenu* menu = menuNamed(QString::fromUtf8(def->parent));
+    QMenu* menu = menuNamed(def->parent);
     const QList<QAction*> inMenu = menu->actions();
     const qsizetype last = inMenu.indexOf(group.last());
     QAction* before = inMenu.value(last + 1, nullptr);
@@ -256,29 +254,29 @@ QAction* menuItem(const QString& name, int index) {
 }
 
 QAction* MenuNew() {
-    return menuItem(QStringLiteral("MenuNew"));
+    return menuItem(N::MenuNew);
 }
 QAction* FileOpen() {
-    return menuItem(QStringLiteral("FileOpen"));
+    return menuItem(N::FileOpen);
 }
 QAction* MOpenList() {
-    return menuItem(QStringLiteral("MOpenList"));
+    return menuItem(N::MOpenList);
 }
 QAction* FileImportPicture() {
-    return menuItem(QStringLiteral("FileImportPicture"));
+    return menuItem(N::FileImportPicture);
 }
 QAction* EditPaste() {
-    return menuItem(QStringLiteral("EditPaste"));
+    return menuItem(N::EditPaste);
 }
 QAction* FontFontName(int index) {
-    return menuItem(QStringLiteral("FontFontName"), index);
+    return menuItem(N::FontFontName, index);
 }
 QAction* WindowopenWindows(int index) {
-    return menuItem(QStringLiteral("WindowopenWindows"), index);
+    return menuItem(N::WindowopenWindows, index);
 }
 QAction* AppleAbout() {
-    return menuItem(QStringLiteral("AppleAbout"));
+    return menuItem(N::AppleAbout);
 }
 QAction* checkForUpdate() {
-    return menuItem(QStringLiteral("checkForUpdate"));
+    return menuItem(N::checkForUpdate);
 }

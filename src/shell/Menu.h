@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QLatin1StringView>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 class QAction;
@@ -27,17 +27,15 @@ enum class MenuItemKind {
 
 // One row of the menu bar's definition. `parent` names the menu (or submenu item) the item is
 // appended to; menu titles have none. `shortcut` is written "Cmd+N" and means Ctrl on Linux.
+// Names are those of MenuNames.h.
 struct MenuItemDef {
-    const char* parent;
-    const char* name;
+    QLatin1StringView parent;
+    QLatin1StringView name;
     const char* text; // UTF-8
     const char* shortcut;
     bool autoEnable;
     MenuItemKind kind;
 };
-
-// The menu bar's definition, in build order.
-std::span<const MenuItemDef> menuDefinition();
 
 // The one set of menu items every window's menu bar shows. Each item is a QAction whose object
 // name is the item name; the two growable groups ("FontFontName", "WindowopenWindows") are

@@ -257,11 +257,8 @@ class WindowTimer : public QTimer {
 public:
     explicit WindowTimer(QObject* parent = nullptr);
 
-    int Index = 0; // belongs to no group; nothing reads it
     void _SetWindow(QWidget* window) { ownerWindow_ = window; }
     QWidget* Window() const { return ownerWindow_; }
-    int _Index() const { return Index; }
-    void _SetIndex(int i) { Index = i; }
 
 private:
     QPointer<QWidget> ownerWindow_;

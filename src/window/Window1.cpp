@@ -216,7 +216,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
         } else if (keyEvent->key() == Qt::Key_Enter) {
             key = QString(QChar(3));
         }
-        ++handlerRuns_;
+        handlerObserver_();
         if (runHandler([&] { return EditField1_KeyDown(key); })) {
             return true;
         }

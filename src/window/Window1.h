@@ -66,7 +66,8 @@ class Window1 : public DocumentWindow {
     Q_OBJECT
 public:
     // A window of the application shell, reading and writing the preferences store.
-    Window1(Shell& shell, PrefContainer& prefs);
+    // handlerObserver, when given, is told each time a control event reaches a handler.
+    Window1(Shell& shell, PrefContainer& prefs, std::function<void()> handlerObserver = {});
     ~Window1() override;
 
     // ---- The document
@@ -281,9 +282,6 @@ public:
     void theSplitterMoved(int dx, int dy);
     void handleResize();
 
-    // How many control events have reached a handler so far.
-    int handlerRuns() const { return handlerRuns_; }
-
 protected:
     PuzzleDocument doc_;
 
@@ -319,8 +317,8 @@ private:
     QPoint layoutOrigin(const QWidget* container) const;
     QWidget* page(int number) const; // 1 "Basic" .. 4 "Extra"
 
-    // Connects a control's signal to a handler: the handler is counted and no exception
-    // leaves it.
+    // Connects a control's signal to a handler: the handler observer hears of it and no
+    // exception leaves it.
     template <class Sender, class Signal, class Fn>
     void connectHandler(Sender* sender, Signal signal, Fn handler);
     template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
@@ -344,7 +342,7 @@ private:
 
     QWidget* content_ = nullptr;
     std::unique_ptr<Anchors> anchors_;
-    int handlerRuns_ = 0;
+    std::function<void()> handlerObserver_; // never empty
     bool alive_ = true;
 
     LineControl* Line2_ = nullptr;

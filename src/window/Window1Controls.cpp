@@ -103,8 +103,9 @@ void makePlain(QPushButton* button) {
 
 // ---- Construction
 
-Window1::Window1(Shell& shell, PrefContainer& prefs)
-    : DocumentWindow(shell), prefs_(prefs), anchors_(std::make_unique<Anchors>(kDesignSize)) {
+Window1::Window1(Shell& shell, PrefContainer& prefs, std::function<void()> handlerObserver)
+    : DocumentWindow(shell), prefs_(prefs), anchors_(std::make_unique<Anchors>(kDesignSize)),
+      handlerObserver_(handlerObserver ? std::move(handlerObserver) : [] {}) {
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -338,7 +339,7 @@ void Window1::_CreateControls1() {
     ColourPick_->setObjectName(QStringLiteral("ColourPick"));
     place(ColourPick_, {193, 273, 38, 38});
     ColourPick_->setMouseDownHandler([this](int x, int y) {
-        ++handlerRuns_;
+        handlerObserver_();
         return runHandler([&] { return ColourPick_MouseDown(x, y); });
     });
     ColourPick_->setPaintHandler([this](QPainter& g) {
@@ -411,11 +412,11 @@ void Window1::_CreateControls1() {
     place(WordCanvas_, {280, 13, 298, 349});
     anchors_->add(WordCanvas_, kAllEdges);
     WordCanvas_->setMouseDownHandler([this](int x, int y) {
-        ++handlerRuns_;
+        handlerObserver_();
         return runHandler([&] { return WordCanvas_MouseDown(x, y); });
     });
     WordCanvas_->setMouseDragHandler([this](int x, int y) {
-        ++handlerRuns_;
+        handlerObserver_();
         runHandler([&] { WordCanvas_MouseDrag(x, y); });
     });
     WordCanvas_->setPaintHandler([this](QPainter& g) {
@@ -425,11 +426,11 @@ void Window1::_CreateControls1() {
     });
     WordCanvas_->setContextMenuHandlers(
         [this](QMenu& base, int x, int y) {
-            ++handlerRuns_;
+            handlerObserver_();
             return runHandler([&] { return WordCanvas_ConstructContextualMenu(base, x, y); });
         },
         [this](QAction* item) {
-            ++handlerRuns_;
+            handlerObserver_();
             return runHandler([&] { return WordCanvas_ContextualMenuAction(item); });
         });
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// How the document window connects its controls to its handlers: a handler is counted and no
-// exception leaves it. Included by the window's own sources only.
+// How the document window connects its controls to its handlers: the handler observer hears of
+// each run and no exception leaves it. Included by the window's own sources only.
 
 #include "Window1.h"
 
@@ -31,7 +31,7 @@ void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
         if (!alive_) {
             return;
         }
-        ++handlerRuns_;
+        handlerObserver_();
         // A handler takes the signal's values or none of them.
         runHandler([&] {
             if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>) {

@@ -6,6 +6,7 @@
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
+#include "shell/MenuNames.h"
 #include "shell/Shell.h"
 
 #include <QAction>
@@ -17,24 +18,24 @@
 
 namespace {
 
-const QString kFontGroup = QStringLiteral("FontFontName");
+namespace N = MenuNames;
 
 // Enabled by every pass while a document window is in front.
 constexpr std::array kAlwaysEnabled{
-    "FileSaveList",
-    "FileExportPuzzle",
-    "ExportPuzzleAsText",
-    "ExportPuzzleAsStyledText",
-    "ExportPuzzleAsPicture",
-    "FilePageSetup",
-    "PrintPuzzle",
-    "PrintSolution",
-    "PrintBoth",
-    "EditMask",
-    "EditPhrase",
-    "EditLocked",
-    "EditInstructions",
-    "EditPrefs",
+    N::FileSaveList,
+    N::FileExportPuzzle,
+    N::ExportPuzzleAsText,
+    N::ExportPuzzleAsStyledText,
+    N::ExportPuzzleAsPicture,
+    N::FilePageSetup,
+    N::PrintPuzzle,
+    N::PrintSolution,
+    N::PrintBoth,
+    N::EditMask,
+    N::EditPhrase,
+    N::EditLocked,
+    N::EditInstructions,
+    N::EditPrefs,
 };
 
 MenuItems& menuItems() {
@@ -53,8 +54,8 @@ QAction* itemNamed(const QString& name, int index = 0) {
     return item;
 }
 
-void enable(const char* name) {
-    itemNamed(QString::fromLatin1(name))->setEnabled(true);
+void enable(QLatin1StringView name) {
+    itemNamed(name)->setEnabled(true);
 }
 
 // The state a command reads may have changed since the last pass (a run ended, the document
@@ -82,29 +83,26 @@ private:
 } // namespace
 
 void Window1::AddMenuHandlers() {
-    addMenuHandler(kFontGroup, [this](int index) { return _FontFontName_Action(index); });
-    addMenuHandler(QStringLiteral("FileSaveList"), [this] { return _FileSaveList_Action(); });
-    addMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
-    addMenuHandler(QStringLiteral("PrintSolution"), [this] { return _PrintSolution_Action(); });
-    addMenuHandler(QStringLiteral("PrintPuzzle"), [this] { return _PrintPuzzle_Action(); });
-    addMenuHandler(QStringLiteral("PrintBoth"), [this] { return _PrintBoth_Action(); });
-    addMenuHandler(QStringLiteral("EditMask"), [this] { return _EditMask_Action(); });
-    addMenuHandler(QStringLiteral("ExportPuzzleAsText"),
-                   [this] { return _ExportPuzzleAsText_Action(); });
-    addMenuHandler(QStringLiteral("ExportPuzzleAsPicture"),
-                   [this] { return _ExportPuzzleAsPicture_Action(); });
-    addMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
-    addMenuHandler(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
-    addMenuHandler(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
-    addMenuHandler(QStringLiteral("EditClues"), [this] { return _EditClues_Action(); });
-    addMenuHandler(QStringLiteral("EditPhrase"), [this] { return _EditPhrase_Action(); });
-    addMenuHandler(QStringLiteral("EditLocked"), [this] { return _EditLocked_Action(); });
-    addMenuHandler(QStringLiteral("EditPrefs"), [this] { return _EditPrefs_Action(); });
-    addMenuHandler(QStringLiteral("EditInstructions"),
-                   [this] { return _EditInstructions_Action(); });
-    addMenuHandler(QStringLiteral("ExportPuzzleAsStyledText"),
+    addMenuHandler(N::FontFontName, [this](int index) { return _FontFontName_Action(index); });
+    addMenuHandler(N::FileSaveList, [this] { return _FileSaveList_Action(); });
+    addMenuHandler(N::FilePageSetup, [this] { return _FilePageSetup_Action(); });
+    addMenuHandler(N::PrintSolution, [this] { return _PrintSolution_Action(); });
+    addMenuHandler(N::PrintPuzzle, [this] { return _PrintPuzzle_Action(); });
+    addMenuHandler(N::PrintBoth, [this] { return _PrintBoth_Action(); });
+    addMenuHandler(N::EditMask, [this] { return _EditMask_Action(); });
+    addMenuHandler(N::ExportPuzzleAsText, [this] { return _ExportPuzzleAsText_Action(); });
+    addMenuHandler(N::ExportPuzzleAsPicture, [this] { return _ExportPuzzleAsPicture_Action(); });
+    addMenuHandler(N::FileClose, [this] { return _FileClose_Action(); });
+    addMenuHandler(N::FileSaveAs, [this] { return _FileSaveAs_Action(); });
+    addMenuHandler(N::FileSave, [this] { return _FileSave_Action(); });
+    addMenuHandler(N::EditClues, [this] { return _EditClues_Action(); });
+    addMenuHandler(N::EditPhrase, [this] { return _EditPhrase_Action(); });
+    addMenuHandler(N::EditLocked, [this] { return _EditLocked_Action(); });
+    addMenuHandler(N::EditPrefs, [this] { return _EditPrefs_Action(); });
+    addMenuHandler(N::EditInstructions, [this] { return _EditInstructions_Action(); });
+    addMenuHandler(N::ExportPuzzleAsStyledText,
                    [this] { return _ExportPuzzleAsStyledText_Action(); });
-    addMenuHandler(QStringLiteral("EditCharacters"), [this] { return _EditCharacters_Action(); });
+    addMenuHandler(N::EditCharacters, [this] { return _EditCharacters_Action(); });
 
     // Clues follows the list's rows.
     QAbstractItemModel* rows = ListBox1()->model();
@@ -129,34 +127,34 @@ void Window1::menuStateChanged() {
 
 void Window1::Event_EnableMenuItems() {
     // Items start every pass disabled; this only enables.
-    for (const char* name : kAlwaysEnabled) {
+    for (const QLatin1StringView name : kAlwaysEnabled) {
         enable(name);
     }
     if (ListBox1()->rowCount() > 0) {
-        enable("EditClues");
+        enable(N::EditClues);
     }
-    enable("FileClose");
+    enable(N::FileClose);
     // A puzzle that a run is still building is neither saved nor printed.
     if (doc_.puzzleValid && !creating) {
-        enable("FileSaveAs");
-        enable("FilePrint");
+        enable(N::FileSaveAs);
+        enable(N::FilePrint);
         if (doc_.saved) {
-            enable("FileSave");
+            enable(N::FileSave);
         }
     }
-    const int fonts = menuItems().groupCount(kFontGroup);
+    const int fonts = menuItems().groupCount(N::FontFontName);
     for (int i = 0; i < fonts; ++i) {
-        QAction* font = itemNamed(kFontGroup, i);
+        QAction* font = itemNamed(N::FontFontName, i);
         font->setEnabled(true);
         font->setChecked(plainMenuText(font) == doc_.theFont);
     }
 }
 
 bool Window1::_FontFontName_Action(int index) {
-    QAction* chosen = itemNamed(kFontGroup, index);
-    const int fonts = menuItems().groupCount(kFontGroup);
+    QAction* chosen = itemNamed(N::FontFontName, index);
+    const int fonts = menuItems().groupCount(N::FontFontName);
     for (int i = 0; i < fonts; ++i) {
-        itemNamed(kFontGroup, i)->setChecked(false);
+        itemNamed(N::FontFontName, i)->setChecked(false);
     }
     chosen->setChecked(true);
     doc_.theFont = plainMenuText(chosen);

@@ -6,6 +6,7 @@
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
 #include "shell/BundlePictures.h"
+#include "shell/MenuNames.h"
 
 #include <QAction>
 #include <QLabel>
@@ -36,7 +37,6 @@ TEST_F(AppTest, StartupWritesDefaultsThenLetsTheFileWinAndKeepsUnknownKeys) {
     app_->Event_Open();
 
     EXPECT_EQ(app_->NewWindowNumber(), 0);
-    EXPECT_EQ(app_->countWindowMenuItems(), 1);
     const PrefContainer& prefs = *app_->mPref;
     EXPECT_EQ(prefs.GetPrefFileName(), QStringLiteral("Kestrane Prefs"));
     EXPECT_EQ(prefs.GetInteger(PrefKeys::Height), 33); // the file wins
@@ -258,8 +258,7 @@ TEST_F(AppTest, WindowListMenuFollowsTheOpenWindows) {
 
         const int open = c.open - c.closeAfter;
         const int items = std::max(1, open);
-        EXPECT_EQ(app_->menu().groupCount(QStringLiteral("WindowopenWindows")), items) << c.what;
-        EXPECT_EQ(app_->countWindowMenuItems(), items) << c.what;
+        EXPECT_EQ(app_->menu().groupCount(MenuNames::WindowopenWindows), items) << c.what;
         EXPECT_EQ(WindowopenWindows(0)->isVisible(), open > 0) << c.what;
         EXPECT_EQ(WindowopenWindows(0)->isEnabled(), open > 0) << c.what;
         // Front to back: the window shown last is first.
@@ -272,7 +271,7 @@ TEST_F(AppTest, WindowListMenuFollowsTheOpenWindows) {
         }
         // The commands that need no document stay enabled whatever is open.
         for (QAction* always : {MenuNew(), FileOpen(), MOpenList(), AppleAbout(), checkForUpdate(),
-                                menuItem(QStringLiteral("FileQuit"))}) {
+                                menuItem(MenuNames::FileQuit)}) {
             EXPECT_TRUE(always->isEnabled()) << c.what << qPrintable(always->objectName());
         }
     }
@@ -306,32 +305,32 @@ TEST_F(AppTest, ChoosingAWindowListItemBringsThatWindowToTheFront) {
 
 TEST_F(AppTest, EnablingPassLeavesDocumentCommandsToTheFrontWindow) {
     app_->Event_Open();
-    const QStringList documentCommands = {"FileClose",      "FileSave",     "FileSaveAs",
-                                          "FilePrint",      "EditMask",     "EditPaste",
-                                          "EditCharacters", "FileSaveList", "FileImportPicture"};
+    namespace N = MenuNames;
     app_->EnableMenuItems();
-    for (const QString& name : documentCommands) {
-        EXPECT_FALSE(menuItem(name)->isEnabled()) << qPrintable(name);
+    for (const QLatin1StringView name :
+         {N::FileClose, N::FileSave, N::FileSaveAs, N::FilePrint, N::EditMask, N::EditPaste,
+          N::EditCharacters, N::FileSaveList, N::FileImportPicture}) {
+        EXPECT_FALSE(menuItem(name)->isEnabled()) << name.data();
     }
     EXPECT_FALSE(FontFontName(0)->isEnabled());
 
     app_->_MenuNew_Action();
     TestDocumentWindow* window = lastCreated();
-    window->addMenuHandler(QStringLiteral("EditCharacters"), [] { return false; });
-    window->addMenuHandler(QStringLiteral("FileSave"), [] { return false; });
-    window->onEnable = [] { menuItem(QStringLiteral("FileClose"))->setEnabled(true); };
+    window->addMenuHandler(MenuNames::EditCharacters, [] { return false; });
+    window->addMenuHandler(MenuNames::FileSave, [] { return false; });
+    window->onEnable = [] { menuItem(MenuNames::FileClose)->setEnabled(true); };
     app_->EnableMenuItems();
     EXPECT_GT(window->enablingPasses, 0);
-    EXPECT_TRUE(menuItem(QStringLiteral("FileClose"))->isEnabled());      // its enabling handler
-    EXPECT_TRUE(menuItem(QStringLiteral("EditCharacters"))->isEnabled()); // automatic: handled
-    EXPECT_FALSE(menuItem(QStringLiteral("FileSave"))->isEnabled()); // handled, but not automatic
+    EXPECT_TRUE(menuItem(MenuNames::FileClose)->isEnabled());      // its enabling handler
+    EXPECT_TRUE(menuItem(MenuNames::EditCharacters)->isEnabled()); // automatic: handled
+    EXPECT_FALSE(menuItem(MenuNames::FileSave)->isEnabled());      // handled, but not automatic
     EXPECT_TRUE(MenuNew()->isEnabled());
 
     window->close();
     flushDeletes();
     app_->EnableMenuItems();
-    EXPECT_FALSE(menuItem(QStringLiteral("FileClose"))->isEnabled());
-    EXPECT_FALSE(menuItem(QStringLiteral("EditCharacters"))->isEnabled());
+    EXPECT_FALSE(menuItem(MenuNames::FileClose)->isEnabled());
+    EXPECT_FALSE(menuItem(MenuNames::EditCharacters)->isEnabled());
 }
 
 TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
@@ -341,24 +340,24 @@ TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     int saves = 0;
     int news = 0;
-    window->addMenuHandler(QStringLiteral("FileSave"), [&] {
+    window->addMenuHandler(MenuNames::FileSave, [&] {
         ++saves;
         return false;
     });
-    window->onEnable = [] { menuItem(QStringLiteral("FileSave"))->setEnabled(true); };
+    window->onEnable = [] { menuItem(MenuNames::FileSave)->setEnabled(true); };
     app_->EnableMenuItems();
 
     // By the keyboard shortcut of the shared item in this window's own menu bar.
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);
-    menuItem(QStringLiteral("FileSave"))->trigger();
+    menuItem(MenuNames::FileSave)->trigger();
     EXPECT_EQ(saves, 2);
 
     // A notice in front does not take the window's commands away.
     app_->smyMsg(QStringLiteral("a refused word"));
     app_->EnableMenuItems();
-    EXPECT_TRUE(menuItem(QStringLiteral("FileSave"))->isEnabled());
-    menuItem(QStringLiteral("FileSave"))->trigger();
+    EXPECT_TRUE(menuItem(MenuNames::FileSave)->isEnabled());
+    menuItem(MenuNames::FileSave)->trigger();
     EXPECT_EQ(saves, 3);
 
     // Not handled by the window: the application creates a new one.
@@ -368,7 +367,7 @@ TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
 
     // Handled by the front window: the application's handler does not run.
     TestDocumentWindow* second = lastCreated();
-    second->addMenuHandler(QStringLiteral("MenuNew"), [&] {
+    second->addMenuHandler(MenuNames::MenuNew, [&] {
         ++news;
         return false;
     });
@@ -378,17 +377,35 @@ TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
     EXPECT_EQ(created_.size(), 2);
     // The first window's handlers do not serve the second one.
     app_->EnableMenuItems();
-    EXPECT_FALSE(menuItem(QStringLiteral("FileSave"))->isEnabled());
+    EXPECT_FALSE(menuItem(MenuNames::FileSave)->isEnabled());
+}
+
+TEST_F(AppTest, QuitByItsShortcutClosesEveryWindowAndWritesThePreferences) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    app_->_MenuNew_Action();
+    QPointer<TestDocumentWindow> first = created_.at(0);
+    QPointer<TestDocumentWindow> second = created_.at(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    app_->EnableMenuItems();
+    EXPECT_TRUE(menuItem(MenuNames::FileQuit)->isEnabled()) << "no handler needed";
+
+    QTest::keyClick(second, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(app_->isQuitting());
+    flushDeletes();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(readPrefs().startsWith("ESBWords = 0\n"));
 }
 
 TEST_F(AppTest, AFailingHandlerShowsItsMessageAndTheProgramGoesOn) {
     app_->Event_Open();
     app_->_MenuNew_Action();
-    lastCreated()->addMenuHandler(QStringLiteral("EditMask"), []() -> bool {
+    lastCreated()->addMenuHandler(MenuNames::EditMask, []() -> bool {
         throw framework::NilObjectException(QStringLiteral("Nil object in EditMask"));
     });
     framework::ScopedMessageCapture messages;
-    app_->menuItemChosen(QStringLiteral("EditMask"), 0);
+    app_->menuItemChosen(MenuNames::EditMask, 0);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in EditMask")});
 }
 
@@ -416,7 +433,6 @@ TEST_F(AppTest, AboutShowsOneBoxWithTheLogo) {
     setBundleResourcesFolder(QStringLiteral(KESTRANE_SOURCE_RESOURCES));
     app_->Event_Open();
     EXPECT_FALSE(app_->_AppleAbout_Action());
-    EXPECT_TRUE(app_->started);
     QPointer<AboutWindow> about = AboutWindow::instance();
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), KTR().cacheKey());

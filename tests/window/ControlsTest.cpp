@@ -52,8 +52,6 @@ TEST(WindowTimer, KnowsItsWindowOnlyWhileTheWindowLives) {
     auto window = std::make_unique<QWidget>();
     timer._SetWindow(window.get());
     EXPECT_EQ(timer.Window(), window.get());
-    timer._SetIndex(4);
-    EXPECT_EQ(timer._Index(), 4);
     window.reset();
     EXPECT_EQ(timer.Window(), nullptr);
 }

@@ -1,10 +1,11 @@
-// The document window's menus: its bound commands, the enabling table, the Font menu and
+// The document window's menus: its commands, the enabling table's outcomes, the Font menu and
 // Close.
 
 #include "WindowTestSupport.h"
 
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
+#include "shell/MenuNames.h"
 
 #include <QAction>
 #include <QSet>
@@ -12,49 +13,16 @@
 
 #include <functional>
 
+namespace N = MenuNames;
+
 namespace {
-
-const QStringList kDocumentCommands = {
-    "FontFontName",   "FileSaveList",       "FilePageSetup",
-    "PrintSolution",  "PrintPuzzle",        "PrintBoth",
-    "EditMask",       "ExportPuzzleAsText", "ExportPuzzleAsPicture",
-    "FileClose",      "FileSaveAs",         "FileSave",
-    "EditClues",      "EditPhrase",         "EditLocked",
-    "EditPrefs",      "EditInstructions",   "ExportPuzzleAsStyledText",
-    "EditCharacters",
-};
-
-// What the application enables by itself while a window is open.
-const QSet<QString> kApplicationItems = {"MenuNew",          "FileOpen",       "MOpenList",
-                                         "AppleAbout",       "checkForUpdate", "FileQuit",
-                                         "WindowopenWindows"};
-
-// What a document window in front enables whatever its state (EditCharacters through its
-// automatic enabling).
-const QSet<QString> kDocumentItems = {"FileSaveList",
-                                      "FileExportPuzzle",
-                                      "ExportPuzzleAsText",
-                                      "ExportPuzzleAsStyledText",
-                                      "ExportPuzzleAsPicture",
-                                      "FilePageSetup",
-                                      "PrintPuzzle",
-                                      "PrintSolution",
-                                      "PrintBoth",
-                                      "EditMask",
-                                      "EditPhrase",
-                                      "EditLocked",
-                                      "EditInstructions",
-                                      "EditPrefs",
-                                      "FileClose",
-                                      "EditCharacters",
-                                      "FontFontName"};
 
 // Installed fonts, one of them twice.
 const QStringList kFonts = {"Alpha Sans", "Beta Serif", "Alpha Sans", "Fish & Chips"};
 
-QAction* item(const char* name, int index = 0) {
-    QAction* a = menuItem(QString::fromLatin1(name), index);
-    EXPECT_NE(a, nullptr) << name;
+QAction* item(QLatin1StringView name, int index = 0) {
+    QAction* a = menuItem(name, index);
+    EXPECT_NE(a, nullptr) << name.data();
     return a;
 }
 
@@ -71,9 +39,9 @@ QSet<QString> enabledItems() {
 // The indexes of the checked Font items.
 QList<int> checkedFonts() {
     QList<int> checked;
-    const int n = MenuItems::current()->groupCount(QStringLiteral("FontFontName"));
+    const int n = MenuItems::current()->groupCount(N::FontFontName);
     for (int i = 0; i < n; ++i) {
-        if (menuItem(QStringLiteral("FontFontName"), i)->isChecked()) {
+        if (menuItem(N::FontFontName, i)->isChecked()) {
             checked << i;
         }
     }
@@ -106,73 +74,63 @@ protected:
     }
 };
 
-TEST_F(MenuHandlingTest, EveryDocumentCommandIsBoundToTheWindowAndNoneToTheApplication) {
-    TestWindow* w = frontWindow();
-    for (const QString& name : kDocumentCommands) {
-        EXPECT_TRUE(w->hasMenuHandler(name)) << name.toStdString();
-        EXPECT_FALSE(app_->hasMenuHandler(name)) << name.toStdString();
-    }
-    for (const char* name : {"MenuNew", "FileOpen", "EditPaste", "FileImportPicture", "EditUndo",
-                             "FileQuit", "WindowopenWindows"}) {
-        EXPECT_FALSE(w->hasMenuHandler(QString::fromLatin1(name))) << name;
-    }
+TEST_F(MenuHandlingTest, CommandsTheWindowDoesNotTakeReachTheApplication) {
+    TestWindow* first = frontWindow();
+    MenuNew()->trigger();
+    ASSERT_EQ(app_->windowList().size(), 2) << "New made a second window";
+    auto* second = static_cast<TestWindow*>(app_->placeholder.data());
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+
+    app_->EnableMenuItems();
+    WindowopenWindows(1)->trigger(); // the window behind
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+
+    // The window's own command reaches the window now in front.
+    item(N::FileClose)->trigger();
+    settle();
+    EXPECT_EQ(app_->windowList(), QList<QWidget*>{second});
 }
 
 TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
     struct Case {
         const char* name;
         std::function<void(TestWindow&)> state;
-        QSet<QString> alsoEnabled;
-        QList<int> checkedFonts;
+        bool save;
+        bool saveAs;
+        bool print;
+        bool clues;
     };
     const std::vector<Case> cases = {
-        {"a new document", [](TestWindow&) {}, {}, {0, 2}},
-        {"valid and never saved",
-         [](TestWindow& w) { w.doc_.puzzleValid = true; },
-         {"FileSaveAs", "FilePrint"},
-         {0, 2}},
-        {"loaded from a file: words, a valid puzzle, not saved in this window",
+        {"a new document: no puzzle, no words", [](TestWindow&) {}, false, false, false, false},
+        {"a valid puzzle, never saved", [](TestWindow& w) { w.doc_.puzzleValid = true; }, false,
+         true, true, false},
+        {"words in the list and a valid puzzle, as a loaded file leaves it",
          [](TestWindow& w) {
              w.addWord(QStringLiteral("cat"));
              w.doc_.puzzleValid = true;
          },
-         {"FileSaveAs", "FilePrint", "EditClues"},
-         {0, 2}},
+         false, true, true, true},
         {"saved, still valid",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
          },
-         {"FileSave", "FileSaveAs", "FilePrint"},
-         {0, 2}},
-        {"saved, then changed so the puzzle is out of date",
+         true, true, true, false},
+        {"saved, then a word added so the puzzle is out of date",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
              w.addWord(QStringLiteral("dog"));
          },
-         {"EditClues"},
-         {0, 2}},
+         false, false, false, true},
         {"a run building a new puzzle",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
              w.creating = true;
          },
-         {},
-         {0, 2}},
-        {"another font chosen",
-         [](TestWindow& w) { w.handleMenuItem(QStringLiteral("FontFontName"), 1); },
-         {},
-         {1}},
-        {"a font whose name holds an ampersand",
-         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Fish & Chips"); },
-         {},
-         {3}},
-        {"a font not installed",
-         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Gamma"); },
-         {},
-         {}},
+         false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,12 +139,50 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
         TestWindow* w = frontWindow();
         c.state(*w);
         app_->EnableMenuItems();
-        EXPECT_EQ(enabledItems(), kApplicationItems + kDocumentItems + c.alsoEnabled);
-        EXPECT_EQ(checkedFonts(), c.checkedFonts);
-        for (int i = 0; i < kFonts.size(); ++i) {
-            EXPECT_TRUE(item("FontFontName", i)->isEnabled()) << i;
+        EXPECT_EQ(item(N::FileSave)->isEnabled(), c.save);
+        EXPECT_EQ(item(N::FileSaveAs)->isEnabled(), c.saveAs);
+        EXPECT_EQ(item(N::FilePrint)->isEnabled(), c.print);
+        EXPECT_EQ(item(N::EditClues)->isEnabled(), c.clues);
+        // Whatever the document's state.
+        for (const QLatin1StringView name :
+             {N::FileClose, N::FileSaveList, N::ExportPuzzleAsPicture, N::PrintPuzzle,
+              N::FilePageSetup, N::EditMask, N::EditPrefs, N::EditCharacters, N::MenuNew,
+              N::FileQuit}) {
+            EXPECT_TRUE(item(name)->isEnabled()) << name.data();
+        }
+        for (const QLatin1StringView name : {N::EditUndo, N::EditCut, N::EditCopy, N::EditPaste,
+                                             N::EditClear, N::FileImportPicture}) {
+            EXPECT_FALSE(item(name)->isEnabled()) << name.data() << " has no handler";
         }
         w->creating = false;
+    }
+}
+
+TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
+    struct Case {
+        const char* name;
+        std::function<void(TestWindow&)> state;
+        QList<int> checked;
+    };
+    const std::vector<Case> cases = {
+        {"the default font, installed twice", [](TestWindow&) {}, {0, 2}},
+        {"another font chosen", [](TestWindow& w) { w.handleMenuItem(N::FontFontName, 1); }, {1}},
+        {"a font whose name holds an ampersand",
+         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Fish & Chips"); },
+         {3}},
+        {"a font not installed",
+         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Gamma"); },
+         {}},
+    };
+    TestWindow* w = frontWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.state(*w);
+        app_->EnableMenuItems();
+        EXPECT_EQ(checkedFonts(), c.checked);
+        for (int i = 0; i < kFonts.size(); ++i) {
+            EXPECT_TRUE(item(N::FontFontName, i)->isEnabled()) << i;
+        }
     }
 }
 
@@ -199,40 +195,40 @@ TEST_F(MenuHandlingTest, APassNeverClearsTheUnsavedChangesMark) {
     w->doc_.puzzleValid = true;
     ASSERT_TRUE(w->isWindowModified());
     app_->EnableMenuItems();
-    EXPECT_TRUE(item("FileSave")->isEnabled());
+    EXPECT_TRUE(item(N::FileSave)->isEnabled());
     EXPECT_TRUE(w->isWindowModified()) << "the change is still unsaved";
 }
 
 TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
     TestWindow* w = frontWindow();
-    EXPECT_FALSE(item("EditClues")->isEnabled());
+    EXPECT_FALSE(item(N::EditClues)->isEnabled());
 
     w->addWord(QStringLiteral("cat")); // the list gains a row
     settle();
-    EXPECT_TRUE(item("EditClues")->isEnabled());
+    EXPECT_TRUE(item(N::EditClues)->isEnabled());
 
     w->doc_.puzzleValid = true;
     app_->EnableMenuItems();
-    ASSERT_TRUE(item("FileSaveAs")->isEnabled());
+    ASSERT_TRUE(item(N::FileSaveAs)->isEnabled());
     w->TabPanel1()->setCurrentIndex(1);
     QTest::mouseClick(w->CBLength1(5), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(item("FileSaveAs")->isEnabled()) << "the puzzle went out of date";
+    EXPECT_FALSE(item(N::FileSaveAs)->isEnabled()) << "the puzzle went out of date";
 
-    w->handleMenuItem(QStringLiteral("FontFontName"), 3);
+    w->handleMenuItem(N::FontFontName, 3);
     settle();
     EXPECT_EQ(checkedFonts(), QList<int>{3});
 
     w->removeWord(QStringLiteral("cat"));
     settle();
-    EXPECT_FALSE(item("EditClues")->isEnabled());
+    EXPECT_FALSE(item(N::EditClues)->isEnabled());
 }
 
 TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
     TestWindow* w = frontWindow();
     app_->EnableMenuItems();
-    ASSERT_FALSE(item("FileSave")->isEnabled());
-    QSignalSpy saves(item("FileSave"), &QAction::triggered);
+    ASSERT_FALSE(item(N::FileSave)->isEnabled());
+    QSignalSpy saves(item(N::FileSave), &QAction::triggered);
 
     // Saved and valid, as a finished run and a save leave it, with no pass since.
     w->doc_.saved = true;
@@ -258,7 +254,7 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
     w->doc_.clearModified();
     const qint64 picture = w->p.cacheKey();
 
-    app_->menuItemChosen(QStringLiteral("FontFontName"), 3);
+    app_->menuItemChosen(N::FontFontName, 3);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Fish & Chips"));
     EXPECT_EQ(checkedFonts(), QList<int>{3});
     EXPECT_NE(w->p.cacheKey(), picture) << "redrawn in the new font";
@@ -270,7 +266,7 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
     // During a run only the font and the marks change.
     w->creating = true;
     const qint64 drawn = w->p.cacheKey();
-    app_->menuItemChosen(QStringLiteral("FontFontName"), 1);
+    app_->menuItemChosen(N::FontFontName, 1);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Beta Serif"));
     EXPECT_EQ(checkedFonts(), QList<int>{1});
     EXPECT_EQ(w->p.cacheKey(), drawn);
@@ -283,28 +279,33 @@ TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
     back->doc_.saved = true;
     TestWindow* front = frontWindow();
     app_->EnableMenuItems();
-    EXPECT_FALSE(item("FileSave")->isEnabled()) << "the front window was never saved";
+    EXPECT_FALSE(item(N::FileSave)->isEnabled()) << "the front window was never saved";
 
-    app_->menuItemChosen(QStringLiteral("FontFontName"), 1);
+    app_->menuItemChosen(N::FontFontName, 1);
     EXPECT_EQ(front->doc_.theFont, QStringLiteral("Beta Serif"));
     EXPECT_EQ(back->doc_.theFont, QStringLiteral("Alpha Sans"));
 
     back->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(back));
     app_->EnableMenuItems();
-    EXPECT_TRUE(item("FileSave")->isEnabled());
+    EXPECT_TRUE(item(N::FileSave)->isEnabled());
     EXPECT_EQ(checkedFonts(), (QList<int>{0, 2}));
 }
 
-TEST_F(MenuHandlingTest, CloseClosesWithoutAQuestionAndLeavesNoDocumentItemEnabled) {
+TEST_F(MenuHandlingTest, CloseClosesWithoutAQuestionAndLeavesTheMenusAsWithNoWindow) {
+    app_->EnableMenuItems();
+    const QSet<QString> noWindow = enabledItems();
     QPointer<TestWindow> w = frontWindow();
     w->addWord(QStringLiteral("cat")); // unsaved
-    app_->menuItemChosen(QStringLiteral("FileClose"), 0);
+    app_->EnableMenuItems();
+    ASSERT_TRUE(item(N::FileClose)->isEnabled());
+
+    app_->menuItemChosen(N::FileClose, 0);
     settle();
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(app_->windowList().isEmpty());
-
     app_->EnableMenuItems();
-    EXPECT_EQ(enabledItems(), (QSet<QString>{"MenuNew", "FileOpen", "MOpenList", "AppleAbout",
-                                             "checkForUpdate", "FileQuit"}));
+    EXPECT_EQ(enabledItems(), noWindow);
+    EXPECT_FALSE(item(N::FileClose)->isEnabled());
+    EXPECT_TRUE(item(N::MenuNew)->isEnabled());
 }

@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "shell/Menu.h"
+#include "shell/MenuNames.h"
 
 #include "framework/Messages.h"
 #include "framework/Random.h"
@@ -23,6 +24,18 @@ namespace {
 
 const QString kEnterSomeWords =
     QStringLiteral("You must enter some words before trying to create a puzzle.");
+const QString kNotEnoughMemory =
+    QStringLiteral("There is not enough memory to create a new puzzle this size.");
+
+// The notices of a run's end, for the window of that title.
+QString cancelledNotice(const QString& title) {
+    return QStringLiteral("You cancelled the creation of puzzle ") + title + QStringLiteral(".");
+}
+QString couldNotCreateNotice(const QString& title) {
+    return QStringLiteral("Could not create the puzzle ") + title +
+           QStringLiteral(". Try increasing the size or number of directions, or reducing the "
+                          "number of words.");
+}
 
 // The window's run with the engine under the test's control. Timer1 is driven by hand
 // (tick()), so no tick comes between two steps of a test.
@@ -155,7 +168,7 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
 
     ASSERT_TRUE(engine_.finish());
     settle();
-    EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
+    EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
     tick(w);
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, nullptr);
@@ -210,8 +223,8 @@ TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
     TestWindow* w = openFakeWindow(kWords);
     const auto saveAsAndPrint = [] {
         settle(); // the window asks for a menu pass once its event is over
-        return std::make_pair(menuItem(QStringLiteral("FileSaveAs"))->isEnabled(),
-                              menuItem(QStringLiteral("FilePrint"))->isEnabled());
+        return std::make_pair(menuItem(MenuNames::FileSaveAs)->isEnabled(),
+                              menuItem(MenuNames::FilePrint)->isEnabled());
     };
     ASSERT_EQ(app_->frontWindow(), w);
     completeRun(w);
@@ -296,7 +309,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeMadeLeavesTheWindowIdle) {
         w->EditField4()->setText(QStringLiteral("0"));
         framework::ScopedMessageCapture messages;
         press(w->StartStop());
-        EXPECT_EQ(messages.notices(), QStringList{RunTexts::kNotEnoughMemory});
+        EXPECT_EQ(messages.notices(), QStringList{kNotEnoughMemory});
         EXPECT_EQ(engine_.starts(), starts);
         expectIdle(w);
         EXPECT_EQ(w->doc_.z, previous);
@@ -316,7 +329,7 @@ TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     create(w);
     ASSERT_TRUE(engine_.finish());
     settle();
-    EXPECT_EQ(messages.notices(), QStringList{RunTexts::couldNotCreate(w->Title())});
+    EXPECT_EQ(messages.notices(), QStringList{couldNotCreateNotice(w->Title())});
     tick(w);
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, first);
@@ -351,9 +364,8 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
         EXPECT_EQ(w->doc_.z, nullptr);
         EXPECT_FALSE(w->doc_.puzzleValid);
         EXPECT_FALSE(w->NudgeButton()->isEnabled()) << "no puzzle to re-roll";
-        EXPECT_EQ(messages.notices(),
-                  QStringList{stopFirst ? RunTexts::cancelled(w->Title())
-                                        : RunTexts::couldNotCreate(w->Title())});
+        EXPECT_EQ(messages.notices(), QStringList{stopFirst ? cancelledNotice(w->Title())
+                                                            : couldNotCreateNotice(w->Title())});
         EXPECT_FALSE(w->runActive());
         tick(w);
         expectIdle(w);
@@ -535,7 +547,7 @@ TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
     ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
-    EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
+    EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
     EXPECT_EQ(w->doc_.z, nullptr);
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
@@ -551,7 +563,7 @@ TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
     QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
     QTest::keyClick(focus, Qt::Key_Escape);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
-    EXPECT_EQ(messages.notices(), QStringList{RunTexts::cancelled(w->Title())});
+    EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
     EXPECT_EQ(w->doc_.z, nullptr);
 }
 

@@ -3,6 +3,8 @@
 
 #include "WindowTestSupport.h"
 
+#include "shell/MenuNames.h"
+
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
@@ -128,8 +130,8 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
              w.ColourPick_MouseDown(5, 5);
          },
          true, false},
-        {"a font chosen",
-         [](TestWindow& w) { w.handleMenuItem(QStringLiteral("FontFontName"), 0); }, true, false},
+        {"a font chosen", [](TestWindow& w) { w.handleMenuItem(MenuNames::FontFontName, 0); }, true,
+         false},
     };
     enum class State { Idle, Running, NoPuzzle };
     for (const Case& c : cases) {

@@ -47,8 +47,9 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     // are made with they change nothing, so any handler run counted here comes from building.
     prefs().PutInteger(PrefKeys::FontSize, 18);
     prefs().PutInteger(PrefKeys::FontSpacing, 18);
-    const auto w = std::make_unique<TestWindow>(*app_, prefs());
-    EXPECT_EQ(w->handlerRuns(), 0);
+    int handlerRuns = 0;
+    const auto w = std::make_unique<TestWindow>(*app_, prefs(), [&] { ++handlerRuns; });
+    EXPECT_EQ(handlerRuns, 0);
     EXPECT_EQ(w->Title(), QStringLiteral("Untitled"));
 
     // Nothing of the document exists before the Open event.
@@ -148,7 +149,7 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_FALSE(w->ListBox1()->isSortingEnabled());
     EXPECT_EQ(w->ListBox1()->selectionMode(), QAbstractItemView::ExtendedSelection);
 
-    EXPECT_EQ(w->handlerRuns(), 0);
+    EXPECT_EQ(handlerRuns, 0);
     setBundleResourcesFolder(QString());
 }
 
@@ -299,18 +300,18 @@ TEST_F(WindowTest, TheSplitterKeeps250PixelsBeforeItAnd100AfterIt) {
 
 TEST_F(WindowTest, ControlEventsReachTheirHandlersButADirectionToggleRunsNone) {
     Window1* w = openWindow();
-    const int base = w->handlerRuns();
+    const int base = handlerRuns_;
 
     w->TabPanel1()->setCurrentIndex(0);
     QTest::mouseClick(w->LittleArrows2(), Qt::LeftButton, {}, QPoint(6, 3));
-    EXPECT_EQ(w->handlerRuns(), base + 1) << "the up arrow";
+    EXPECT_EQ(handlerRuns_, base + 1) << "the up arrow";
 
     QTest::mouseClick(w->dirCheck(3), Qt::LeftButton);
     EXPECT_FALSE(w->dirCheck(3)->isChecked()) << "a toggle flips by itself";
-    EXPECT_EQ(w->handlerRuns(), base + 1) << "and runs no window code";
+    EXPECT_EQ(handlerRuns_, base + 1) << "and runs no window code";
 
     w->TabPanel1()->setCurrentIndex(1);
     QTest::mouseClick(w->CBLength1(14), Qt::LeftButton);
     EXPECT_FALSE(w->CBLength1(14)->isChecked());
-    EXPECT_EQ(w->handlerRuns(), base + 2) << "one length box, one run of the shared handler";
+    EXPECT_EQ(handlerRuns_, base + 2) << "one length box, one run of the shared handler";
 }

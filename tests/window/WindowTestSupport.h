@@ -26,16 +26,19 @@ public:
     using Window1::Window1;
 };
 
-// A fresh application object per test: preferences in a temporary folder holding the
-// defaults (plus whatever a test puts in the store), a fixed font list, real windows.
+// A fresh application object per test, set up as the program sets it up: preferences in a
+// temporary folder holding the defaults (plus whatever a test puts in the store), a fixed font
+// list, the application's menu handlers, real windows.
 class WindowTest : public PrefsFolderTest {
 protected:
     void SetUp() override {
         PrefsFolderTest::SetUp();
         app_ = std::make_unique<App>();
         app_->setFontSource([] { return QStringList{QStringLiteral("Alpha Sans")}; });
-        app_->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
-            return new TestWindow(shell, prefs); // deletes itself when closed
+        app_->_ApplicationAddMenuHandlers();
+        app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
+            // Deletes itself when closed.
+            return new TestWindow(shell, prefs, [this] { ++handlerRuns_; });
         });
         app_->Event_Open();
     }
@@ -62,6 +65,8 @@ protected:
     }
 
     std::unique_ptr<App> app_;
+    // Control events that reached a handler, in every window the application made.
+    int handlerRuns_ = 0;
 };
 
 // Lets queued work run out: edits are committed and reported through the event queue.
