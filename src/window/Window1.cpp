@@ -121,7 +121,7 @@ void Window1::markContentsChanged() {
 }
 
 void Window1::reRender() {
-    if (!creating && z) {
+    if (!creating() && z) {
         drawPuzzle();
     }
 }

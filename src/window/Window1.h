@@ -48,10 +48,10 @@ class WindowTimer;
 class dirCheckElement;
 struct WordChange;
 
-// The puzzle document and its window in one: the word lists, the current and previous
-// puzzle, the mask, phrase, locked text and instructions, the fonts and letter sets live in
-// its fields; the rest of the document (sizes, directions, lengths, case, options) lives in
-// its controls, which every part of the program reaches through the accessors below.
+// The puzzle document and its window in one: the word lists, the current puzzle (a run keeps
+// the previous one), the mask, phrase, locked text and instructions, the fonts and letter sets live
+// in its fields; the rest of the document (sizes, directions, lengths, case, options) lives in its
+// controls, which every part of the program reaches through the accessors below.
 //
 // The window builds its controls once, in three batches, while it is constructed: each
 // control is created, registered, given its text size and settings, and only then connected,
@@ -105,13 +105,8 @@ public:
     QString plainMacCreator;
     QString plainMacType;
 
-    // ---- Run: the main thread's side of a generation run or fill re-roll
-    bool creating = false;
-    bool stopped = false;
-    bool showBreakAlert = false;
+    // ---- Fill re-roll (a generation run's state lives in its controller, run_)
     std::unique_ptr<Nudge> nudgeT;
-    std::shared_ptr<Puzzle> oldZ;
-    int progressValue = 0;
     bool nudgeOver = true;
 
     // ---- Status
@@ -228,17 +223,19 @@ public:
     void NudgeButton_Action();
     void Timer2_Action();
     bool Event_CancelClose(bool appQuitting) override;
-    // A generation run is under way: from Create until its result has been applied. Stop
-    // clears `creating` at once, but the run lasts until the generator has answered; until
-    // then nothing may read the puzzle being built.
-    bool runActive() const;
+    // The window's generation runs: whether one is under way or creating, its progress.
+    const GenerationRun& generationRun() const { return run_; }
+    // A generation run is under way: from Create until its result has been applied.
+    bool runActive() const { return run_.active(); }
+    // A new puzzle is wanted: from Create until Stop, the close or the run's end.
+    bool creating() const { return run_.creating(); }
     // The user's cancel key (Escape) during a run: the generator cancels after its next word.
-    void cancelRunByUser();
+    void cancelRunByUser() { run_.cancelByUser(); }
     // What a new puzzle and the fill read from this document now.
     PuzzleSettings puzzleSettings() const;
     FillSettings fillSettings() const;
-    // How a run's search is started: the puzzle's worker thread unless a test replaces it.
-    void setRunStarter(RunStarter starter);
+    // How a run's search is carried out: the run's worker thread unless a test replaces it.
+    void setRunStarter(RunStarter starter) { run_.setStarter(std::move(starter)); }
 
     // ---- Canvas (Window1Canvas.cpp)
     void WordCanvas_Paint(QPainter& g);
@@ -434,7 +431,7 @@ private:
     // ---- Run control (Window1Run.cpp)
     void startRun();
     void stopRun();
-    void applyRunResult(GenerationRun* run, const RunResult& result);
+    void applyRunResult(const RunResult& result);
     void endRunWithoutPuzzle();
 
     // ---- Canvas (Window1Canvas.cpp)
@@ -442,7 +439,7 @@ private:
     void startPictureDrag(int x, int y);
     bool dragArmed_ = false;
 
-    RunStarter runStarter_ = workerRunStarter();
+protected:
     // Last, so it goes first: its worker is joined before anything it might reach goes.
-    std::unique_ptr<GenerationRun> run_;
+    GenerationRun run_;
 };

@@ -137,7 +137,7 @@ void Window1::Event_EnableMenuItems() {
     }
     enable("FileClose");
     // A puzzle that a run is still building is neither saved nor printed.
-    if (puzzleValid && !creating) {
+    if (puzzleValid && !creating()) {
         enable("FileSaveAs");
         enable("FilePrint");
         if (saved) {
@@ -161,7 +161,7 @@ bool Window1::_FontFontName_Action(int index) {
     chosen->setChecked(true);
     theFont = plainMenuText(chosen);
     // During a run the generator draws with the font current when it ends.
-    if (!creating && z) {
+    if (!creating() && z) {
         drawPuzzle();
         WordCanvas()->update();
     }

@@ -169,7 +169,7 @@ void Window1::flipDirs_Action() {
 
 void Window1::CBShowSolution_Action() {
     CBDuplicates()->setEnabled(CBShowSolution()->isChecked());
-    if (!creating && z) {
+    if (!creating() && z) {
         drawPuzzle();
         WordCanvas()->update();
     }

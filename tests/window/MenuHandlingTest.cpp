@@ -157,7 +157,7 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
          [](TestWindow& w) {
              w.saved = true;
              w.puzzleValid = true;
-             w.creating = true;
+             w.setCreating(true);
          },
          {},
          {0, 2}},
@@ -186,7 +186,7 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
         for (int i = 0; i < kFonts.size(); ++i) {
             EXPECT_TRUE(item("FontFontName", i)->isEnabled()) << i;
         }
-        w->creating = false;
+        w->setCreating(false);
     }
 }
 
@@ -240,10 +240,10 @@ TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1);
 
-    w->creating = true;
+    w->setCreating(true);
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1) << "not while a run builds the puzzle";
-    w->creating = false;
+    w->setCreating(false);
 }
 
 TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
@@ -268,13 +268,13 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
     EXPECT_FALSE(w->ContentsChanged);
 
     // During a run only the font and the marks change.
-    w->creating = true;
+    w->setCreating(true);
     const qint64 drawn = w->p.cacheKey();
     app_->menuItemChosen(QStringLiteral("FontFontName"), 1);
     EXPECT_EQ(w->theFont, QStringLiteral("Beta Serif"));
     EXPECT_EQ(checkedFonts(), QList<int>{1});
     EXPECT_EQ(w->p.cacheKey(), drawn);
-    w->creating = false;
+    w->setCreating(false);
 }
 
 TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {

@@ -57,7 +57,7 @@ protected:
 
     // Idle: caption "Create" and enabled, no timer, Nudge exactly when a puzzle exists.
     static void expectIdle(const TestWindow* w) {
-        EXPECT_FALSE(w->creating);
+        EXPECT_FALSE(w->creating());
         EXPECT_FALSE(w->runActive());
         EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
         EXPECT_TRUE(w->StartStop()->isEnabled());
@@ -82,14 +82,14 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_FALSE(w->Timer1()->isSingleShot());
     w->Timer1()->stop();
     EXPECT_EQ(engine_.starts(), 1);
-    EXPECT_TRUE(w->creating);
+    EXPECT_TRUE(w->creating());
     EXPECT_TRUE(w->runActive());
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->showBreakAlert);
+    EXPECT_TRUE(w->generationRun().showBreakAlert());
     EXPECT_FALSE(w->puzzleValid) << "nothing may save or print the puzzle being built";
-    EXPECT_EQ(w->oldZ, nullptr);
+    EXPECT_EQ(w->generationRun().previous(), nullptr);
     ASSERT_NE(w->z, nullptr);
     const std::shared_ptr<Puzzle> built = w->z;
     EXPECT_EQ(w->pHeight, 10);
@@ -114,8 +114,8 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
 
     // The result arrives: filled, drawn, valid; the buttons wait for the next tick.
     settle();
-    EXPECT_FALSE(w->creating);
-    EXPECT_TRUE(w->stopped);
+    EXPECT_FALSE(w->creating());
+    EXPECT_TRUE(w->generationRun().stopped());
     EXPECT_EQ(w->z, built);
     EXPECT_TRUE(w->puzzleValid);
     EXPECT_GT(built->getTSize(), 0);
@@ -140,7 +140,7 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     create(w);
 
     press(w->StartStop());
-    EXPECT_FALSE(w->creating);
+    EXPECT_FALSE(w->creating());
     EXPECT_FALSE(engine_.flags().creating.load()) << "the generator is asked to stop";
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_FALSE(w->StartStop()->isEnabled());
@@ -171,7 +171,7 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
     const QImage picture = w->p;
 
     create(w);
-    EXPECT_EQ(w->oldZ, first);
+    EXPECT_EQ(w->generationRun().previous(), first);
     EXPECT_NE(w->z, first);
     press(w->StartStop());
     EXPECT_EQ(w->z, first) << "current again at once";
@@ -204,6 +204,31 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     tick(w);
     expectIdle(w);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
+}
+
+TEST_F(RunControlTest, TheFillFollowsTheSettingsOfTheMomentTheResultArrives) {
+    TestWindow* w = openFakeWindow(kWords);
+    create(w);
+    // Changed while the generator works: a phrase of digits, which no fill letter is.
+    w->thePhrase = QStringLiteral("7777");
+    w->UsePhraseCheckBox()->setChecked(true);
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    ASSERT_TRUE(w->puzzleValid);
+    const Puzzle& z = *w->z;
+    int phraseCells = 0;
+    int freeSeen = 0;
+    for (int r = 0; r < z.getHeight(); ++r) {
+        for (int c = 0; c < z.getWidth(); ++c) {
+            if (z.gridCell(c, r) == kEmptyCell) {
+                // The phrase takes the first free cells in reading order.
+                EXPECT_EQ(z.dgridCell(c, r) == U'7', freeSeen < 4) << c << "," << r;
+                ++freeSeen;
+            }
+            phraseCells += z.dgridCell(c, r) == U'7' ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(phraseCells, 4);
 }
 
 TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
@@ -244,9 +269,9 @@ TEST_F(RunControlTest, APressAfterTheResultButBeforeTheTickStartsANewRun) {
 
     press(w->StartStop());
     EXPECT_EQ(engine_.starts(), 2);
-    EXPECT_TRUE(w->creating);
+    EXPECT_TRUE(w->creating());
     EXPECT_TRUE(w->runActive());
-    EXPECT_EQ(w->oldZ, built);
+    EXPECT_EQ(w->generationRun().previous(), built);
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
 }
 
@@ -467,7 +492,7 @@ TEST_F(RunControlTest, ClosingDuringARunDropsItsResultAndShowsNoNotice) {
     ASSERT_TRUE(engine_.finish());
     const QPointer<TestWindow> window(w);
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(w->showBreakAlert);
+    EXPECT_FALSE(w->generationRun().showBreakAlert());
     EXPECT_FALSE(w->runActive());
     EXPECT_FALSE(engine_.finish()) << "the window has let go of the run";
     settle();
@@ -562,7 +587,7 @@ TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
         framework::ScopedMessageCapture messages;
         startLongRun(w);
         ASSERT_TRUE(w->runActive());
-        ASSERT_TRUE(w->z->isRunning());
+        ASSERT_FALSE(w->generationRun().searchEnded()) << "the search is still going";
         const QPointer<TestWindow> window(w);
         QElapsedTimer clock;
         clock.start();

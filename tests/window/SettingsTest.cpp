@@ -144,7 +144,7 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
             if (state != State::NoPuzzle) {
                 w->z = letterPuzzle({"CATX", "DOGY"});
             }
-            w->creating = state == State::Running;
+            w->setCreating(state == State::Running);
             w->puzzleValid = true;
             const qint64 picture = w->p.cacheKey();
 
@@ -152,7 +152,7 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
 
             EXPECT_EQ(w->p.cacheKey() != picture, c.reRenders && state == State::Idle);
             EXPECT_EQ(w->puzzleValid, !c.clearsValid);
-            w->creating = false;
+            w->setCreating(false);
         }
     }
 }
@@ -275,7 +275,7 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
         << "the swatch shows the colour";
 
     // During a run the colour is kept and shown, and the puzzle is left to the run.
-    w->creating = true;
+    w->setCreating(true);
     answer = QColor(Qt::blue);
     const qint64 drawn = w->p.cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
@@ -283,5 +283,5 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     EXPECT_EQ(w->theTextColour, QColor(Qt::blue));
     EXPECT_EQ(w->z->CBlack(), QColor(Qt::blue));
     EXPECT_EQ(w->p.cacheKey(), drawn);
-    w->creating = false;
+    w->setCreating(false);
 }

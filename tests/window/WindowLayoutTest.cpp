@@ -55,7 +55,7 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_EQ(w->wordList, nullptr);
     EXPECT_EQ(w->fullWordList, nullptr);
     EXPECT_EQ(w->z, nullptr);
-    EXPECT_EQ(w->oldZ, nullptr);
+    EXPECT_EQ(w->generationRun().previous(), nullptr);
     EXPECT_TRUE(w->p.isNull());
     EXPECT_TRUE(w->nudgeOver);
     EXPECT_FALSE(w->maskValid);
