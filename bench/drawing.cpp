@@ -47,13 +47,13 @@ Puzzle& generatedPuzzle() {
         std::unique_ptr<Puzzle> puzzle = Puzzle::create(s, false);
         RunFlags flags;
         flags.beginRun();
-        const RunResult result = puzzle->Event_Run(flags);
+        if (puzzle->Event_Run(flags).outcome != RunOutcome::Success) {
+            std::abort();
+        }
         FillSettings fill;
         fill.caseMode = CaseMode::Upper;
         fill.fillUsed = false;
-        if (!puzzle->finishRun(result, QStringLiteral("bench"), false, fill)) {
-            std::abort();
-        }
+        puzzle->fillGrid(fill);
         return puzzle;
     }();
     return *z;

@@ -110,8 +110,8 @@ void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
         const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
         RunFlags flags;
         flags.beginRun();
-        const RunResult result = z->Event_Run(flags);
-        if (z->finishRun(result, QStringLiteral("bench"), false, fill)) {
+        if (z->Event_Run(flags).outcome == RunOutcome::Success) {
+            z->fillGrid(fill);
             ++solved;
         }
         calls = z->isSafeCalls();

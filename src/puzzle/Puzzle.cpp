@@ -107,11 +107,6 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading)
     rStatus_.assign(static_cast<std::size_t>(numberOfWords_) + 1, {0, 0, 0});
 }
 
-Puzzle::~Puzzle() {
-    setKilled(true);
-    wait();
-}
-
 std::size_t Puzzle::cellIndex(int column, int row) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(column);

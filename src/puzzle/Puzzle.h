@@ -11,17 +11,14 @@
 #include <QString>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 class QImage;
-class QObject;
 class QPainter;
 
 // Cell codes of both grids.
@@ -31,20 +28,18 @@ inline constexpr char32_t kNoText = 0xFFFFFFFFu; // an empty text: a display cel
 
 // One puzzle of a document and the generator that lays its words.
 //
-// Made on the main thread from a settings snapshot (all random draws happen there). A run
-// searches on a worker thread over the puzzle's own grid and stacks; the window and the
-// worker share only RunFlags and `killed`. The grids, stacks, word list and search counters
-// may be read again once the run's result has arrived (or after wait()).
+// Made on the main thread from a settings snapshot (all random draws happen there). The
+// search is a plain call over the puzzle's own grid and stacks; whoever runs it on another
+// thread shares only the RunFlags with it, and reads the grids, stacks, word list and search
+// counters again only once it has returned.
 class Puzzle {
 public:
     using PlacementHook = std::function<void(int wordsPlaced)>;
-    using FinishedCallback = std::function<void(const RunResult&)>;
 
     // A puzzle ready for a run (loading false), or one sized for a document reader to fill
     // (loading true). None when the size is below one cell or too large to allocate.
     static std::unique_ptr<Puzzle> create(const PuzzleSettings& settings, bool loading);
 
-    ~Puzzle(); // ends a running search (as a close does) and joins it
     Puzzle(const Puzzle&) = delete;
     Puzzle& operator=(const Puzzle&) = delete;
 
@@ -107,29 +102,11 @@ public:
     // the last cell is dropped.
     void insertFixedText(const QString& text, bool rightToLeft, bool bottomToTop, CaseMode mode);
 
-    // ---- The run.
-    // Starts the search on a worker thread. onFinished is called once, on the worker, when
-    // the run has ended and every flag is final; it must not destroy this puzzle.
-    void Run(std::shared_ptr<RunFlags> flags, FinishedCallback onFinished);
-    // The same, delivering the result on context's thread through its event queue. The
-    // context must outlive the worker (destroy or wait() the puzzle first); a result still
-    // queued when the context goes is dropped.
-    void Run(std::shared_ptr<RunFlags> flags, QObject* context, FinishedCallback onFinished);
-    // The run's body in the calling thread: the search, then the flags of its end.
-    // afterPlacement, when given, is called after each word laid, before the poll.
+    // ---- The search, in the calling thread: lays every word or ends as the flags ask, then
+    // sets the flags of its end (`stopped` last, so a watcher that sees it sees every other
+    // flag final). afterPlacement, when given, is called after each word laid, before the
+    // poll. What the window then shows and does follows from endOfRun.
     RunResult Event_Run(RunFlags& flags, const PlacementHook& afterPlacement = {});
-    bool isRunning() const { return running_.load(std::memory_order_acquire); }
-    void wait();
-    // Set by the window when it closes: the search ends at its next check.
-    void setKilled(bool killed) { killed_.store(killed, std::memory_order_relaxed); }
-    bool isKilled() const { return killed_.load(std::memory_order_relaxed); }
-
-    // Main thread, once the result has arrived: shows the run's notices and, on success,
-    // fills the display grid with the fill settings of this moment. True when the puzzle
-    // is complete (the window then draws it and marks it valid); otherwise the window puts
-    // its previous puzzle back.
-    bool finishRun(const RunResult& result, const QString& windowTitle, bool showBreakAlert,
-                   const FillSettings& fill);
 
     // ---- Fill (main thread: draws random numbers).
     // Builds the display grid from the solution grid: hidden phrase, then fill letters.
@@ -209,9 +186,4 @@ private:
 
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;
-
-    bool started_ = false;
-    std::atomic<bool> killed_{false};
-    std::atomic<bool> running_{false};
-    std::jthread worker_;
 };

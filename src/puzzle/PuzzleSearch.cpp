@@ -1,18 +1,15 @@
-// The generator: depth-first backtracking over each word's candidates, and its run.
+// The generator: depth-first backtracking over each word's candidates, and the flags of
+// its end.
 #include "Puzzle.h"
 
 #include "framework/Errors.h"
-#include "framework/Messages.h"
-
-#include <QMetaObject>
-#include <QObject>
 
 #include <algorithm>
-#include <stdexcept>
+#include <exception>
 
 namespace {
 
-// How many candidates may pass between two looks at `killed` outside the placement polls.
+// How many candidates may pass between two looks at the kill outside the placement polls.
 constexpr std::uint64_t kKillCheckInterval = 4096;
 
 // A failure while a word was being laid, with where it happened.
@@ -39,16 +36,6 @@ AxisRange startRange(int size, int step, int length) {
 }
 
 } // namespace
-
-QString RunTexts::couldNotCreate(const QString& title) {
-    return QStringLiteral("Could not create the puzzle ") + title +
-           QStringLiteral(". Try increasing the size or number of directions, or reducing the "
-                          "number of words.");
-}
-
-QString RunTexts::cancelled(const QString& title) {
-    return QStringLiteral("You cancelled the creation of puzzle ") + title + QStringLiteral(".");
-}
 
 bool Puzzle::layWord(int i, int direction, int column, int row) {
     const WordSpan word = words_[static_cast<std::size_t>(i)];
@@ -140,7 +127,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 const int direction = (order.get_Offset() + d) % kDirectionCount;
                 if (isSafeCalls_ >= nextKillCheck_) {
                     nextKillCheck_ = isSafeCalls_ + kKillCheckInterval;
-                    if (isKilled()) {
+                    if (flags.killed.load(std::memory_order_relaxed)) {
                         return RunOutcome::Killed;
                     }
                 }
@@ -157,7 +144,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 for (; x < w; ++x, y = 0) {
                     if (isSafeCalls_ >= nextKillCheck_) {
                         nextKillCheck_ = isSafeCalls_ + kKillCheckInterval;
-                        if (isKilled()) {
+                        if (flags.killed.load(std::memory_order_relaxed)) {
                             return RunOutcome::Killed;
                         }
                     }
@@ -215,7 +202,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
             }
             // The window is heard only here, right after a placement: close first, then a
             // stop or the cancel key.
-            if (isKilled()) {
+            if (flags.killed.load(std::memory_order_relaxed)) {
                 return RunOutcome::Killed;
             }
             if (!flags.creating.load()) {
@@ -258,7 +245,7 @@ RunResult Puzzle::Event_Run(RunFlags& flags, const PlacementHook& afterPlacement
     case RunOutcome::InternalError:
         // A failure ends the run unless the window had already asked for a stop, in which
         // case the user hears of the stop.
-        if (isKilled()) {
+        if (flags.killed.load(std::memory_order_relaxed)) {
             result.outcome = RunOutcome::Killed;
         } else if (!flags.creating.exchange(false)) {
             result.outcome = RunOutcome::Stopped;
@@ -268,71 +255,4 @@ RunResult Puzzle::Event_Run(RunFlags& flags, const PlacementHook& afterPlacement
     // Last, so a window that sees `stopped` sees every other flag final.
     flags.stopped.store(true, std::memory_order_release);
     return result;
-}
-
-void Puzzle::Run(std::shared_ptr<RunFlags> flags, FinishedCallback onFinished) {
-    if (!flags) {
-        throw std::invalid_argument("Puzzle::Run without run flags");
-    }
-    if (started_) {
-        throw std::logic_error("Puzzle::Run: a puzzle runs once");
-    }
-    started_ = true;
-    running_.store(true);
-    try {
-        worker_ = std::jthread([this, flags = std::move(flags), done = std::move(onFinished)] {
-            const RunResult result = Event_Run(*flags);
-            if (done) {
-                try {
-                    done(result);
-                } catch (...) {
-                    // The receiver's failure cannot reach anyone from this thread.
-                }
-            }
-            running_.store(false, std::memory_order_release);
-        });
-    } catch (...) {
-        running_.store(false);
-        throw;
-    }
-}
-
-void Puzzle::Run(std::shared_ptr<RunFlags> flags, QObject* context, FinishedCallback onFinished) {
-    Run(std::move(flags), [context, done = std::move(onFinished)](const RunResult& result) {
-        QMetaObject::invokeMethod(
-            context, [done, result] { done(result); }, Qt::QueuedConnection);
-    });
-}
-
-void Puzzle::wait() {
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
-        worker_.join();
-    }
-}
-
-bool Puzzle::finishRun(const RunResult& result, const QString& windowTitle, bool showBreakAlert,
-                       const FillSettings& fill) {
-    if (!result.alertText.isEmpty()) {
-        framework::alert(result.alertText);
-    }
-    switch (result.outcome) {
-    case RunOutcome::Success:
-        fillGrid(fill);
-        return true;
-    case RunOutcome::Killed:
-        return false;
-    case RunOutcome::Failed:
-    case RunOutcome::InternalError:
-        if (!isKilled()) {
-            framework::notice(RunTexts::couldNotCreate(windowTitle));
-        }
-        return false;
-    case RunOutcome::Stopped:
-    case RunOutcome::Cancelled:
-        if (!isKilled() && showBreakAlert) {
-            framework::notice(RunTexts::cancelled(windowTitle));
-        }
-        return false;
-    }
-    return false;
 }

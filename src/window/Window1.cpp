@@ -111,7 +111,7 @@ void Window1::setDocument(PuzzleDocument document) {
     isLoading = false;
 
     fillListBox();
-    if (doc_.z && !creating) {
+    if (doc_.z && !creating()) {
         drawPuzzle();
         hScrollBar_->setMaximum(std::max(0, hsbMax));
         vScrollBar_->setMaximum(std::max(0, vsbMax));
@@ -195,7 +195,7 @@ void Window1::markContentsChanged() {
 }
 
 void Window1::reRender() {
-    if (!creating && doc_.z) {
+    if (!creating() && doc_.z) {
         drawPuzzle();
     }
 }

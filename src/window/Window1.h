@@ -79,13 +79,8 @@ public:
     // A document reader is setting the controls: handlers leave the document alone.
     bool isLoading = false;
 
-    // ---- Run: the main thread's side of a generation run or fill re-roll
-    bool creating = false;
-    bool stopped = false;
-    bool showBreakAlert = false;
+    // ---- Fill re-roll (a generation run's state lives in its controller, run_)
     std::unique_ptr<Nudge> nudgeT;
-    std::shared_ptr<Puzzle> oldZ;
-    int progressValue = 0;
     bool nudgeOver = true;
 
     // ---- View
@@ -189,17 +184,19 @@ public:
     void NudgeButton_Action();
     void Timer2_Action();
     bool Event_CancelClose(bool appQuitting) override;
-    // A generation run is under way: from Create until its result has been applied. Stop
-    // clears `creating` at once, but the run lasts until the generator has answered; until
-    // then nothing may read the puzzle being built.
-    bool runActive() const;
+    // The window's generation runs: whether one is under way or creating, its progress.
+    const GenerationRun& generationRun() const { return run_; }
+    // A generation run is under way: from Create until its result has been applied.
+    bool runActive() const { return run_.active(); }
+    // A new puzzle is wanted: from Create until Stop, the close or the run's end.
+    bool creating() const { return run_.creating(); }
     // The user's cancel key (Escape) during a run: the generator cancels after its next word.
-    void cancelRunByUser();
+    void cancelRunByUser() { run_.cancelByUser(); }
     // What a new puzzle and the fill read from this document now.
     PuzzleSettings puzzleSettings() const;
     FillSettings fillSettings() const;
-    // How a run's search is started: the puzzle's worker thread unless a test replaces it.
-    void setRunStarter(RunStarter starter);
+    // How a run's search is carried out: the run's worker thread unless a test replaces it.
+    void setRunStarter(RunStarter starter) { run_.setStarter(std::move(starter)); }
 
     // ---- Canvas (Window1Canvas.cpp)
     void WordCanvas_Paint(QPainter& g);
@@ -399,7 +396,7 @@ private:
     // ---- Run control (Window1Run.cpp)
     void startRun();
     void stopRun();
-    void applyRunResult(GenerationRun* run, const RunResult& result);
+    void applyRunResult(const RunResult& result);
     void endRunWithoutPuzzle();
 
     // ---- Canvas (Window1Canvas.cpp)
@@ -407,7 +404,7 @@ private:
     void startPictureDrag(int x, int y);
     bool dragArmed_ = false;
 
-    RunStarter runStarter_ = workerRunStarter();
+protected:
     // Last, so it goes first: its worker is joined before anything it might reach goes.
-    std::unique_ptr<GenerationRun> run_;
+    GenerationRun run_;
 };

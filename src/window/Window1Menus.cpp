@@ -135,7 +135,7 @@ void Window1::Event_EnableMenuItems() {
     }
     enable(N::FileClose);
     // A puzzle that a run is still building is neither saved nor printed.
-    if (doc_.puzzleValid && !creating) {
+    if (doc_.puzzleValid && !creating()) {
         enable(N::FileSaveAs);
         enable(N::FilePrint);
         if (doc_.saved) {
@@ -159,7 +159,7 @@ bool Window1::_FontFontName_Action(int index) {
     chosen->setChecked(true);
     doc_.theFont = plainMenuText(chosen);
     // During a run the generator draws with the font current when it ends.
-    if (!creating && doc_.z) {
+    if (!creating() && doc_.z) {
         drawPuzzle();
         WordCanvas()->update();
     }

@@ -1,12 +1,12 @@
 // Starting, watching and stopping a generation run and a fill re-roll.
 //
-// The search runs on the puzzle's worker over a snapshot of the settings; the window and the
-// worker share only the run's flags. The result comes back once, on the main thread, and is
-// applied there (fill, drawing, notices, which puzzle is current). Timer1 ends the run only
-// after that, so the buttons are always restored and the picture is always the kept puzzle's.
+// The run controller (run_) holds the run's state and its worker; the search runs there over
+// a snapshot of the settings. The result comes back once, on the main thread, and is applied
+// here (notices, fill, drawing, which puzzle is current). Timer1 ends the run only after
+// that, so the buttons are always restored and the picture is always the kept puzzle's.
 //
-// While `creating` is clear, `z` is never a puzzle the worker is still building: Stop puts
-// the previous puzzle back at once, and a result that arrives later decides for good.
+// While the run is not creating, `z` is never a puzzle the worker is still building: Stop
+// puts the previous puzzle back at once, and a result that arrives later decides for good.
 
 #include "Controls.h"
 #include "Window1.h"
@@ -66,20 +66,6 @@ FillSettings Window1::fillSettings() const {
     return doc_.fillSettings();
 }
 
-void Window1::setRunStarter(RunStarter starter) {
-    runStarter_ = starter ? std::move(starter) : workerRunStarter();
-}
-
-bool Window1::runActive() const {
-    return run_ && !run_->applied();
-}
-
-void Window1::cancelRunByUser() {
-    if (runActive() && creating) {
-        run_->flags().userCancel = true;
-    }
-}
-
 void Window1::keyPressEvent(QKeyEvent* event) {
     // Keys no control took reach the window; Escape is the platform's cancel key.
     if (event->key() == Qt::Key_Escape && runActive()) {
@@ -94,14 +80,14 @@ void Window1::keyPressEvent(QKeyEvent* event) {
 
 void Window1::StartStop_Action() {
     // A stopped run still waiting for the generator's answer takes no press.
-    if (ActionDisabled || (runActive() && !creating)) {
+    if (ActionDisabled || (run_.active() && !run_.creating())) {
         return;
     }
     const FlagGuard busy(ActionDisabled);
     NudgeButton()->setEnabled(false);
     StartStop()->setEnabled(false);
 
-    if (creating) {
+    if (run_.creating()) {
         // A run is stopped whatever the list holds now: words deleted during the run must not
         // leave the user without a way to stop it.
         stopRun();
@@ -118,14 +104,9 @@ void Window1::StartStop_Action() {
 }
 
 void Window1::startRun() {
-    // A run whose result was applied may still wait for Timer1's finishing tick.
-    run_.reset();
-
-    stopped = false;
-    creating = true;
+    run_.begin(doc_.z);
     StartStop()->setText(kStopCaption);
     StartStop()->setEnabled(true);
-    oldZ = doc_.z;
     doc_.pHeight = framework::ValInt(doc_.EditField3);
     doc_.pWidth = framework::ValInt(doc_.EditField4);
 
@@ -135,21 +116,14 @@ void Window1::startRun() {
         endRunWithoutPuzzle();
         return;
     }
-    showBreakAlert = true;
     ProgressBar1()->setRange(0, made->getnumberofwords());
     ProgressBar1()->setValue(0);
     doc_.z = made;
     // Nothing may save, print or search the puzzle being built.
     doc_.puzzleValid = false;
-    progressValue = 0;
-
-    run_ = std::make_unique<GenerationRun>(made);
-    GenerationRun* run = run_.get();
     try {
-        run->start(runStarter_,
-                   [this, run](const RunResult& result) { applyRunResult(run, result); });
+        run_.start(std::move(made), [this](const RunResult& result) { applyRunResult(result); });
     } catch (...) {
-        run_.reset();
         endRunWithoutPuzzle();
         throw;
     }
@@ -160,10 +134,9 @@ void Window1::startRun() {
 
 void Window1::endRunWithoutPuzzle() {
     // Back to Idle with the previous puzzle, as if Create had not been pressed.
-    doc_.z = oldZ;
+    run_.abandon();
+    doc_.z = run_.previous();
     doc_.puzzleValid = doc_.z != nullptr;
-    creating = false;
-    stopped = true;
     StartStop()->setText(kCreateCaption);
     StartStop()->setEnabled(true);
     NudgeButton()->setEnabled(doc_.z != nullptr);
@@ -171,48 +144,56 @@ void Window1::endRunWithoutPuzzle() {
 }
 
 void Window1::stopRun() {
-    creating = false;
-    if (run_) {
-        run_->flags().creating.store(false);
-    }
+    run_.stop(doc_.wordList.GetNumber() + 1);
     // The previous puzzle is current again at once; a success that was already on its way
     // still replaces it when it arrives.
-    doc_.z = oldZ;
+    doc_.z = run_.previous();
     doc_.puzzleValid = doc_.z != nullptr;
-    progressValue = doc_.wordList.GetNumber() + 1;
     menuStateChanged();
     // Both buttons stay off: the result's arrival ends the run and Timer1 restores them.
 }
 
-void Window1::applyRunResult(GenerationRun* run, const RunResult& result) {
-    if (run != run_.get() || run->applied()) {
-        return;
-    }
+void Window1::applyRunResult(const RunResult& result) {
     // A message below runs a nested event loop: the run stays active until its outcome is in
     // place, so no tick ends it and no press starts another, and the puzzle is held here.
-    const QPointer<GenerationRun> alive(run);
-    const std::shared_ptr<Puzzle> built = run->puzzle();
-    creating = false;
-    stopped = true;
-    progressValue = run->flags().progressValue.load();
+    // The window may close meanwhile (which drops the run) or even go.
+    const QPointer<Window1> alive(this);
+    const std::shared_ptr<Puzzle> built = run_.puzzle();
     bool complete = false;
     try {
-        complete = built->finishRun(result, Title(), showBreakAlert, fillSettings());
+        if (!result.alertText.isEmpty()) {
+            framework::alert(result.alertText);
+            if (alive.isNull()) {
+                return;
+            }
+        }
+        const RunEnd end = endOfRun(result.outcome, run_.killed(), run_.showBreakAlert(), Title());
+        if (!end.notice.isEmpty()) {
+            framework::notice(end.notice);
+            if (alive.isNull()) {
+                return;
+            }
+        }
+        if (end.complete) {
+            // The fill follows the settings of this moment, not those of the run's start.
+            built->fillGrid(fillSettings());
+            complete = true;
+        }
     } catch (const framework::RuntimeException& e) {
         framework::alert(e.message());
     } catch (const std::exception& e) {
         framework::alert(QString::fromLocal8Bit(e.what()));
     }
-    if (alive.isNull()) {
+    if (alive.isNull() || !run_.active()) {
         return; // the window closed meanwhile and dropped the run
     }
-    run->setApplied();
+    run_.setApplied();
     if (complete) {
         doc_.z = built;
         doc_.puzzleValid = true;
         drawPuzzle();
     } else {
-        doc_.z = oldZ;
+        doc_.z = run_.previous();
         doc_.puzzleValid = doc_.z != nullptr;
     }
     menuStateChanged();
@@ -221,17 +202,14 @@ void Window1::applyRunResult(GenerationRun* run, const RunResult& result) {
 // ---- Watching the run
 
 void Window1::Timer1_Action() {
-    if (runActive()) {
-        if (creating) {
-            progressValue = run_->flags().progressValue.load();
-        }
+    if (run_.active()) {
         // The bar ignores values outside its range; the run's end is decided above, never by
         // the bar.
-        ProgressBar1()->setValue(std::clamp(progressValue, 0, ProgressBar1()->maximum()));
+        ProgressBar1()->setValue(std::clamp(run_.progress(), 0, ProgressBar1()->maximum()));
         return;
     }
     Timer1()->stop();
-    run_.reset();
+    run_.finish();
     ProgressBar1()->setValue(0);
     WordCanvas()->update();
     StartStop()->setEnabled(true);
@@ -239,13 +217,13 @@ void Window1::Timer1_Action() {
     setScrollMaximum(hScrollBar(), hsbMax);
     setScrollMaximum(vScrollBar(), vsbMax);
     StartStop()->setText(kCreateCaption);
-    NudgeButton()->setEnabled(doc_.z != nullptr && !creating);
+    NudgeButton()->setEnabled(doc_.z != nullptr && !run_.creating());
 }
 
 // ---- The fill re-roll
 
 void Window1::NudgeButton_Action() {
-    if (creating || runActive() || !doc_.z) {
+    if (run_.creating() || run_.active() || !doc_.z) {
         return;
     }
     StartStop()->setEnabled(false);
@@ -278,25 +256,15 @@ void Window1::Timer2_Action() {
 
 bool Window1::Event_CancelClose(bool /*appQuitting*/) {
     try {
-        if (doc_.z || run_) {
-            if (doc_.z) {
-                doc_.z->setKilled(true);
-            }
-            showBreakAlert = false;
-            creating = false;
-            if (run_ && !run_->applied()) {
-                // The worker looks at the kill often, so this wait is short; its result is
-                // dropped with the run.
-                run_->kill();
-                doc_.z = oldZ;
-                doc_.puzzleValid = doc_.z != nullptr;
-            }
-            stopped = true;
+        // The worker looks at the kill often, so the wait for it is short; its result is
+        // dropped with the run.
+        if (run_.close()) {
+            doc_.z = run_.previous();
+            doc_.puzzleValid = doc_.z != nullptr;
         }
     } catch (const std::exception&) {
         framework::alert(kNilInCancelClose);
     }
-    run_.reset();
     Timer1()->stop();
     Timer2()->stop();
     if (nudgeOver) {

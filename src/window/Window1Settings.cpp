@@ -175,7 +175,7 @@ void Window1::flipDirs_Action() {
 
 void Window1::CBShowSolution_Action() {
     CBDuplicates()->setEnabled(doc_.CBShowSolution);
-    if (!creating && doc_.z) {
+    if (!creating() && doc_.z) {
         drawPuzzle();
         WordCanvas()->update();
     }

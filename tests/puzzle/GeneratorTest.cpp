@@ -1,19 +1,13 @@
 // The search: candidate order, resume points, polls, backtracking and the run's end.
 #include "PuzzleTestSupport.h"
 
-#include "framework/Messages.h"
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
-
-#include <QCoreApplication>
-#include <QObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
-#include <optional>
 #include <random>
 #include <thread>
 
@@ -144,7 +138,7 @@ TEST_P(Polls, AreHeardRightAfterAPlacement) {
             flags.creating = false;
         }
         if (c.ask == Ask::Kill || c.ask == Ask::KillAndStop) {
-            z->setKilled(true);
+            flags.killed = true;
         }
         if (c.ask == Ask::Cancel) {
             flags.userCancel = true;
@@ -178,10 +172,9 @@ TEST(Search, AStopBeforeTheSearchRunsOutIsHeardAsAStop) {
     const RunResult result = z->Event_Run(flags);
     EXPECT_EQ(result.outcome, RunOutcome::Stopped);
     EXPECT_TRUE(flags.stopped.load());
-    framework::ScopedMessageCapture messages;
-    EXPECT_FALSE(z->finishRun(result, QStringLiteral("Untitled 2"), true, {}));
-    EXPECT_EQ(messages.notices(),
-              QStringList{QStringLiteral("You cancelled the creation of puzzle Untitled 2.")});
+    const RunEnd end = endOfRun(result.outcome, false, true, QStringLiteral("Untitled 2"));
+    EXPECT_FALSE(end.complete);
+    EXPECT_EQ(end.notice, QStringLiteral("You cancelled the creation of puzzle Untitled 2."));
 }
 
 TEST(Search, RestoresTheGridExactlyAfterBacktrackingToFailure) {
@@ -214,12 +207,11 @@ TEST(Search, RestoresTheGridExactlyAfterBacktrackingToFailure) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()) == false);
     EXPECT_EQ(flags.progressValue.load(), progress.back());
 
-    framework::ScopedMessageCapture messages;
-    EXPECT_FALSE(z->finishRun(result, QStringLiteral("Untitled 1"), true, {}));
-    EXPECT_EQ(messages.notices(),
-              QStringList{QStringLiteral(
-                  "Could not create the puzzle Untitled 1. Try increasing the size or number of "
-                  "directions, or reducing the number of words.")});
+    const RunEnd end = endOfRun(result.outcome, false, true, QStringLiteral("Untitled 1"));
+    EXPECT_FALSE(end.complete);
+    EXPECT_EQ(end.notice,
+              QStringLiteral("Could not create the puzzle Untitled 1. Try increasing the size or "
+                             "number of directions, or reducing the number of words."));
 }
 
 TEST(Search, AWordInsideALongerWordMayLieWhollyOnItsLetters) {
@@ -425,94 +417,12 @@ TEST(Search, FindsTheSameFirstPlacementAsABruteForceEnumerator) {
     EXPECT_GT(compared - solved, 50);
 }
 
-// ---- The run on its worker thread
-
-namespace {
-
-// Thirteen three-letter words without a letter in common need 39 of the 36 cells: the
-// search tries every partial arrangement, far longer than any test waits.
-PuzzleSettings hopelessSettings() {
-    std::vector<QString> words;
-    for (char16_t k = 0; k < 13; ++k) {
-        const char16_t first = u'\u0100' + 3 * k;
-        const QChar letters[] = {QChar(first), QChar(first + 1), QChar(first + 2)};
-        words.push_back(QString(letters, 3));
-    }
-    return settings(6, 6, words);
-}
-
-} // namespace
-
-TEST(Run, OnAWorkerGivesTheSamePuzzleAsInTheCallingThread) {
-    const PuzzleSettings s =
-        settings(9, 9,
-                 {QStringLiteral("ORCHARD"), QStringLiteral("PEBBLE"), QStringLiteral("RIVER"),
-                  QStringLiteral("OWL"), QStringLiteral("ANT"), QStringLiteral("RAIN")});
-    std::unique_ptr<Puzzle> here;
-    std::unique_ptr<Puzzle> there;
-    {
-        testsupport::SeededRandom random(9);
-        here = Puzzle::create(s, false);
-    }
-    {
-        testsupport::SeededRandom random(9);
-        there = Puzzle::create(s, false);
-    }
-    RunFlags local;
-    local.beginRun();
-    ASSERT_EQ(here->Event_Run(local).outcome, RunOutcome::Success);
-
-    auto flags = std::make_shared<RunFlags>();
-    flags->beginRun();
-    std::promise<RunResult> done;
-    std::atomic<int> calls{0};
-    there->Run(flags, [&](const RunResult& r) {
-        ++calls;
-        EXPECT_TRUE(flags->stopped.load()); // every flag is final when the result is reported
-        done.set_value(r);
-    });
-    auto future = done.get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_EQ(future.get().outcome, RunOutcome::Success);
-    there->wait();
-    EXPECT_FALSE(there->isRunning());
-    EXPECT_EQ(calls.load(), 1);
-    EXPECT_EQ(flags->progressValue.load(), 7);
-    EXPECT_FALSE(flags->creating.load());
-    EXPECT_EQ(cellsOf(*there), cellsOf(*here));
-    EXPECT_EQ(there->isSafeCalls(), here->isSafeCalls());
-    EXPECT_THROW(there->Run(flags, {}), std::logic_error); // a puzzle runs once
-}
-
-TEST(Run, KilledBetweenPlacementsEndsPromptly) {
-    std::unique_ptr<Puzzle> z;
-    {
-        testsupport::SeededRandom random(10);
-        z = Puzzle::create(hopelessSettings(), false);
-    }
-    auto flags = std::make_shared<RunFlags>();
-    flags->beginRun();
-    std::promise<RunResult> done;
-    z->Run(flags, [&](const RunResult& r) { done.set_value(r); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(z->isRunning());
-    const auto start = std::chrono::steady_clock::now();
-    z->setKilled(true);
-    z->wait();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    const RunResult result = done.get_future().get();
-    EXPECT_EQ(result.outcome, RunOutcome::Killed);
-    EXPECT_TRUE(flags->stopped.load());
-    EXPECT_TRUE(flags->creating.load()); // a close clears it on its own side
-
-    framework::ScopedMessageCapture messages;
-    EXPECT_FALSE(z->finishRun(result, QStringLiteral("Untitled 3"), true, {}));
-    EXPECT_TRUE(messages.notices().isEmpty());
-}
+// ---- A kill from another thread
 
 // Only the first word, which fits nowhere: every candidate walks hundreds of locked letters
-// before its last letter is refused, so no placement (and no placement poll) comes for seconds.
-TEST(Run, KilledWhileNoWordCanBeLaidEndsPromptly) {
+// before its last letter is refused, so no placement (and no placement poll) comes for
+// seconds. The kill is still heard at once.
+TEST(Search, AKillFromAnotherThreadIsHeardWhileNoWordCanBeLaid) {
     constexpr int kSide = 1000;
     PuzzleSettings s = settings(kSide, kSide, {QString(kSide / 2 - 1, u'A') + u'B'});
     s.useLocked = true;
@@ -523,121 +433,58 @@ TEST(Run, KilledWhileNoWordCanBeLaidEndsPromptly) {
         z = Puzzle::create(s, false);
     }
     ASSERT_TRUE(z);
-    auto flags = std::make_shared<RunFlags>();
-    flags->beginRun();
+    RunFlags flags;
+    flags.beginRun();
     std::promise<RunResult> done;
-    z->Run(flags, [&](const RunResult& r) { done.set_value(r); });
+    std::jthread search([&] { done.set_value(z->Event_Run(flags)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = std::chrono::steady_clock::now();
-    z->setKilled(true);
-    z->wait();
+    flags.killed = true;
+    search.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(done.get_future().get().outcome, RunOutcome::Killed);
-    EXPECT_EQ(flags->progressValue.load(), 0);
-    EXPECT_TRUE(flags->stopped.load());
+    EXPECT_EQ(flags.progressValue.load(), 0);
+    EXPECT_TRUE(flags.creating.load()) << "a close clears it on its own side";
+    EXPECT_TRUE(flags.stopped.load());
 }
 
-TEST(Run, DestroyingARunningPuzzleEndsAndJoinsItsWorker) {
-    auto flags = std::make_shared<RunFlags>();
-    flags->beginRun();
-    std::atomic<int> calls{0};
-    std::optional<RunOutcome> outcome;
-    {
-        std::unique_ptr<Puzzle> z;
-        {
-            testsupport::SeededRandom random(11);
-            z = Puzzle::create(hopelessSettings(), false);
-        }
-        z->Run(flags, [&](const RunResult& r) {
-            outcome = r.outcome;
-            ++calls;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(calls.load(), 1);
-    EXPECT_EQ(outcome, RunOutcome::Killed);
-    EXPECT_TRUE(flags->stopped.load());
-}
+// ---- The end of a run: what the window shows and whether the puzzle is complete
 
-TEST(Run, PostsItsResultToTheContextsThread) {
-    int argc = 1;
-    char name[] = "GeneratorTest";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    QObject context;
-    std::unique_ptr<Puzzle> z;
-    {
-        testsupport::SeededRandom random(12);
-        z = Puzzle::create(settings(5, 5, {QStringLiteral("HEN"), QStringLiteral("OX")}), false);
-    }
-    auto flags = std::make_shared<RunFlags>();
-    flags->beginRun();
-    std::optional<RunResult> got;
-    QThread* deliveredOn = nullptr;
-    z->Run(flags, &context, [&](const RunResult& r) {
-        got = r;
-        deliveredOn = QThread::currentThread();
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!got && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->outcome, RunOutcome::Success);
-    EXPECT_EQ(deliveredOn, app.thread());
-    z->wait();
-
-    FillSettings fill;
-    fill.fillUsed = true;
-    framework::ScopedMessageCapture messages;
-    testsupport::SeededRandom random(13);
-    EXPECT_TRUE(z->finishRun(*got, QStringLiteral("Untitled 4"), true, fill));
-    EXPECT_TRUE(messages.notices().isEmpty());
-    EXPECT_EQ(rowsOf(*z, true).count(u'~') + rowsOf(*z, true).count(u'.'), 0);
-}
-
-// ---- The end of a run on the main thread
-
-struct FinishCase {
+struct EndCase {
     RunOutcome outcome;
-    QString alertText;
     bool showBreakAlert;
     bool killed;
-    QStringList alerts;
-    QStringList notices;
+    QString notice;
+    bool complete;
 };
 
-class FinishRun : public ::testing::TestWithParam<FinishCase> {};
+class EndOfRun : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(FinishRun, ShowsTheNoticesOfItsEnd) {
-    const FinishCase& c = GetParam();
-    framework::ScopedRandomScript script({0.0});
-    const auto z = Puzzle::create(settings(2, 2, {QStringLiteral("AB")}), false);
-    z->setKilled(c.killed);
-    framework::ScopedMessageCapture messages;
-    EXPECT_FALSE(
-        z->finishRun({c.outcome, c.alertText}, QStringLiteral("Fish"), c.showBreakAlert, {}));
-    EXPECT_EQ(messages.alerts(), c.alerts);
-    EXPECT_EQ(messages.notices(), c.notices);
-    EXPECT_EQ(rowsOf(*z, true), QStringLiteral("~~/~~")) << "only a success fills";
+TEST_P(EndOfRun, DecidesTheNoticeAndWhetherThePuzzleIsComplete) {
+    const EndCase& c = GetParam();
+    const RunEnd end = endOfRun(c.outcome, c.killed, c.showBreakAlert, QStringLiteral("Fish"));
+    EXPECT_EQ(end.notice, c.notice);
+    EXPECT_EQ(end.complete, c.complete);
 }
 
 namespace {
 const QString kFailed = QStringLiteral("Could not create the puzzle Fish. Try increasing the size "
                                        "or number of directions, or reducing the number of words.");
 const QString kCancelled = QStringLiteral("You cancelled the creation of puzzle Fish.");
-const QString kWhoops = QStringLiteral("Whoops! x=1 y=2 dir=3");
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FinishRun,
-    ::testing::Values(FinishCase{RunOutcome::Failed, {}, true, false, {}, {kFailed}},
-                      FinishCase{RunOutcome::Failed, {}, false, false, {}, {kFailed}},
-                      FinishCase{RunOutcome::Failed, {}, true, true, {}, {}},
-                      FinishCase{RunOutcome::Stopped, {}, true, false, {}, {kCancelled}},
-                      FinishCase{RunOutcome::Cancelled, {}, true, false, {}, {kCancelled}},
-                      FinishCase{RunOutcome::Cancelled, {}, false, false, {}, {}},
-                      FinishCase{RunOutcome::Stopped, {}, true, true, {}, {}},
-                      FinishCase{RunOutcome::Killed, {}, true, false, {}, {}},
-                      FinishCase{
-                          RunOutcome::InternalError, kWhoops, true, false, {kWhoops}, {kFailed}}));
+    Cases, EndOfRun,
+    ::testing::Values(EndCase{RunOutcome::Success, true, false, {}, true},
+                      EndCase{RunOutcome::Success, false, true, {}, true},
+                      EndCase{RunOutcome::Failed, true, false, kFailed, false},
+                      EndCase{RunOutcome::Failed, false, false, kFailed, false},
+                      EndCase{RunOutcome::Failed, true, true, {}, false},
+                      EndCase{RunOutcome::InternalError, true, false, kFailed, false},
+                      EndCase{RunOutcome::InternalError, true, true, {}, false},
+                      EndCase{RunOutcome::Stopped, true, false, kCancelled, false},
+                      EndCase{RunOutcome::Stopped, false, false, {}, false},
+                      EndCase{RunOutcome::Stopped, true, true, {}, false},
+                      EndCase{RunOutcome::Cancelled, true, false, kCancelled, false},
+                      EndCase{RunOutcome::Cancelled, false, false, {}, false},
+                      EndCase{RunOutcome::Killed, true, false, {}, false}));

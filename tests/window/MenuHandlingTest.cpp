@@ -128,7 +128,7 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
-             w.creating = true;
+             w.setCreating(true);
          },
          false, false, false, false},
     };
@@ -154,7 +154,7 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
                                              N::EditClear, N::FileImportPicture}) {
             EXPECT_FALSE(item(name)->isEnabled()) << name.data() << " has no handler";
         }
-        w->creating = false;
+        w->setCreating(false);
     }
 }
 
@@ -236,10 +236,10 @@ TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1);
 
-    w->creating = true;
+    w->setCreating(true);
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1) << "not while a run builds the puzzle";
-    w->creating = false;
+    w->setCreating(false);
 }
 
 TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
@@ -264,13 +264,13 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
     EXPECT_FALSE(w->document().modified());
 
     // During a run only the font and the marks change.
-    w->creating = true;
+    w->setCreating(true);
     const qint64 drawn = w->p.cacheKey();
     app_->menuItemChosen(N::FontFontName, 1);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Beta Serif"));
     EXPECT_EQ(checkedFonts(), QList<int>{1});
     EXPECT_EQ(w->p.cacheKey(), drawn);
-    w->creating = false;
+    w->setCreating(false);
 }
 
 TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {

@@ -70,7 +70,7 @@ protected:
 
     // Idle: caption "Create" and enabled, no timer, Nudge exactly when a puzzle exists.
     static void expectIdle(const TestWindow* w) {
-        EXPECT_FALSE(w->creating);
+        EXPECT_FALSE(w->creating());
         EXPECT_FALSE(w->runActive());
         EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
         EXPECT_TRUE(w->StartStop()->isEnabled());
@@ -95,14 +95,14 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_FALSE(w->Timer1()->isSingleShot());
     w->Timer1()->stop();
     EXPECT_EQ(engine_.starts(), 1);
-    EXPECT_TRUE(w->creating);
+    EXPECT_TRUE(w->creating());
     EXPECT_TRUE(w->runActive());
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->showBreakAlert);
+    EXPECT_TRUE(w->generationRun().showBreakAlert());
     EXPECT_FALSE(w->doc_.puzzleValid) << "nothing may save or print the puzzle being built";
-    EXPECT_EQ(w->oldZ, nullptr);
+    EXPECT_EQ(w->generationRun().previous(), nullptr);
     ASSERT_NE(w->doc_.z, nullptr);
     const std::shared_ptr<Puzzle> built = w->doc_.z;
     EXPECT_EQ(w->doc_.pHeight, 10);
@@ -127,8 +127,8 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
 
     // The result arrives: filled, drawn, valid; the buttons wait for the next tick.
     settle();
-    EXPECT_FALSE(w->creating);
-    EXPECT_TRUE(w->stopped);
+    EXPECT_FALSE(w->creating());
+    EXPECT_TRUE(w->generationRun().stopped());
     EXPECT_EQ(w->doc_.z, built);
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_GT(built->getTSize(), 0);
@@ -153,7 +153,7 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     create(w);
 
     press(w->StartStop());
-    EXPECT_FALSE(w->creating);
+    EXPECT_FALSE(w->creating());
     EXPECT_FALSE(engine_.flags().creating.load()) << "the generator is asked to stop";
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_FALSE(w->StartStop()->isEnabled());
@@ -184,7 +184,7 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
     const QImage picture = w->p;
 
     create(w);
-    EXPECT_EQ(w->oldZ, first);
+    EXPECT_EQ(w->generationRun().previous(), first);
     EXPECT_NE(w->doc_.z, first);
     press(w->StartStop());
     EXPECT_EQ(w->doc_.z, first) << "current again at once";
@@ -217,6 +217,31 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     tick(w);
     expectIdle(w);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
+}
+
+TEST_F(RunControlTest, TheFillFollowsTheSettingsOfTheMomentTheResultArrives) {
+    TestWindow* w = openFakeWindow(kWords);
+    create(w);
+    // Changed while the generator works: a phrase of digits, which no fill letter is.
+    w->doc_.thePhrase = QStringLiteral("7777");
+    w->UsePhraseCheckBox()->setChecked(true);
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    ASSERT_TRUE(w->doc_.puzzleValid);
+    const Puzzle& z = *w->doc_.z;
+    int phraseCells = 0;
+    int freeSeen = 0;
+    for (int r = 0; r < z.getHeight(); ++r) {
+        for (int c = 0; c < z.getWidth(); ++c) {
+            if (z.gridCell(c, r) == kEmptyCell) {
+                // The phrase takes the first free cells in reading order.
+                EXPECT_EQ(z.dgridCell(c, r) == U'7', freeSeen < 4) << c << "," << r;
+                ++freeSeen;
+            }
+            phraseCells += z.dgridCell(c, r) == U'7' ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(phraseCells, 4);
 }
 
 TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
@@ -257,9 +282,9 @@ TEST_F(RunControlTest, APressAfterTheResultButBeforeTheTickStartsANewRun) {
 
     press(w->StartStop());
     EXPECT_EQ(engine_.starts(), 2);
-    EXPECT_TRUE(w->creating);
+    EXPECT_TRUE(w->creating());
     EXPECT_TRUE(w->runActive());
-    EXPECT_EQ(w->oldZ, built);
+    EXPECT_EQ(w->generationRun().previous(), built);
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
 }
 
@@ -479,7 +504,7 @@ TEST_F(RunControlTest, ClosingDuringARunDropsItsResultAndShowsNoNotice) {
     ASSERT_TRUE(engine_.finish());
     const QPointer<TestWindow> window(w);
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(w->showBreakAlert);
+    EXPECT_FALSE(w->generationRun().showBreakAlert());
     EXPECT_FALSE(w->runActive());
     EXPECT_FALSE(engine_.finish()) << "the window has let go of the run";
     settle();
@@ -574,7 +599,7 @@ TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
         framework::ScopedMessageCapture messages;
         startLongRun(w);
         ASSERT_TRUE(w->runActive());
-        ASSERT_TRUE(w->doc_.z->isRunning());
+        ASSERT_FALSE(w->generationRun().searchEnded()) << "the search is still going";
         const QPointer<TestWindow> window(w);
         QElapsedTimer clock;
         clock.start();

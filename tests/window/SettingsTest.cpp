@@ -146,7 +146,7 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
             if (state != State::NoPuzzle) {
                 w->doc_.z = letterPuzzle({"CATX", "DOGY"});
             }
-            w->creating = state == State::Running;
+            w->setCreating(state == State::Running);
             w->doc_.puzzleValid = true;
             const qint64 picture = w->p.cacheKey();
 
@@ -154,7 +154,7 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
 
             EXPECT_EQ(w->p.cacheKey() != picture, c.reRenders && state == State::Idle);
             EXPECT_EQ(w->doc_.puzzleValid, !c.clearsValid);
-            w->creating = false;
+            w->setCreating(false);
         }
     }
 }
@@ -277,7 +277,7 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
         << "the swatch shows the colour";
 
     // During a run the colour is kept and shown, and the puzzle is left to the run.
-    w->creating = true;
+    w->setCreating(true);
     answer = QColor(Qt::blue);
     const qint64 drawn = w->p.cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
@@ -285,5 +285,5 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::blue));
     EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::blue));
     EXPECT_EQ(w->p.cacheKey(), drawn);
-    w->creating = false;
+    w->setCreating(false);
 }

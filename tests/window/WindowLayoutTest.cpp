@@ -54,7 +54,7 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
 
     // Nothing of the document exists before the Open event.
     EXPECT_EQ(w->doc_.z, nullptr);
-    EXPECT_EQ(w->oldZ, nullptr);
+    EXPECT_EQ(w->generationRun().previous(), nullptr);
     EXPECT_TRUE(w->p.isNull());
     EXPECT_TRUE(w->nudgeOver);
     EXPECT_FALSE(w->doc_.maskValid);

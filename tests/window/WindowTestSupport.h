@@ -24,6 +24,16 @@ public:
     using Window1::doc_;
     using Window1::oldEditedWord;
     using Window1::Window1;
+
+    // Creating as between Create and the start of the search (on), or back to idle (off),
+    // with no search: what the window allows while a new puzzle is wanted.
+    void setCreating(bool on) {
+        if (on) {
+            run_.begin(doc_.z);
+        } else {
+            run_.abandon();
+        }
+    }
 };
 
 // A fresh application object per test, set up as the program sets it up: preferences in a
@@ -104,54 +114,32 @@ inline QStringList rowsOf(const ListBox* list, int column = 0) {
 
 #include "puzzle/Puzzle.h"
 
-#include <QMetaObject>
+#include <optional>
 
-#include <functional>
-
-// A generation engine that runs only when told. Create hands it the run; finish() then runs
-// the generator's body to its end on this thread, with the run's own flags (so a Stop pressed
+// A generation engine that runs only when told. Create hands it the run's task; finish() then
+// runs the search to its end on this thread, with the run's own flags (so a Stop pressed
 // before it is honoured), and queues the result to the window as the worker does.
 class FakeRunEngine {
 public:
     void install(Window1& w) {
-        w.setRunStarter([this](Puzzle& z, std::shared_ptr<RunFlags> flags, QObject* context,
-                               std::function<void(const RunResult&)> done) {
+        w.setRunStarter([this](RunTask task) {
             ++starts_;
-            puzzle_ = &z;
-            flags_ = std::move(flags);
-            context_ = context;
-            done_ = std::move(done);
+            task_ = std::move(task);
         });
     }
 
     int starts() const { return starts_; }
-    RunFlags& flags() const { return *flags_; }
+    RunFlags& flags() const { return task_->flags(); }
 
     // False when the window has already let go of the run.
-    bool finish() {
-        if (context_.isNull()) {
-            return false;
-        }
-        return finishWith(puzzle_->Event_Run(*flags_));
-    }
+    bool finish() { return task_ && task_->run(); }
 
     // Ends the run with the given result, as a generator that ended that way would.
-    bool finishWith(const RunResult& result) {
-        if (context_.isNull()) {
-            return false;
-        }
-        flags_->stopped = true;
-        QMetaObject::invokeMethod(
-            context_.data(), [done = done_, result] { done(result); }, Qt::QueuedConnection);
-        return true;
-    }
+    bool finishWith(const RunResult& result) { return task_ && task_->report(result); }
 
 private:
     int starts_ = 0;
-    Puzzle* puzzle_ = nullptr; // alive while the run (the context) is
-    std::shared_ptr<RunFlags> flags_;
-    QPointer<QObject> context_;
-    std::function<void(const RunResult&)> done_;
+    std::optional<RunTask> task_;
 };
 
 // Words entered as the user would, each checked by the window's rules.
