@@ -1,5 +1,9 @@
 // Generator benchmark: fixed word lists, fixed seeds, one full puzzle (construction, search,
 // fill) per iteration. Reports the time per puzzle and the isSafe calls it took.
+//
+// The crowded family (12 x 12, words of 5 to 8 letters) is heavy-tailed: a run that goes on
+// past KESTRANE_BENCH_CAP seconds (10 by default) is ended as a closing window would end it
+// and counted under "capped".
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
@@ -7,8 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +106,98 @@ constexpr std::array<bool, kDirectionCount> kAllDirections{true, true, true, tru
 constexpr std::array<bool, kDirectionCount> kRightAndDown{false, false, true,  false,
                                                           true,  false, false, false};
 
+// The words of kWords with 5 to 8 letters.
+const std::vector<std::string_view>& midWords() {
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> out;
+        for (const std::string_view w : kWords) {
+            if (w.size() >= 5 && w.size() <= 8) {
+                out.push_back(w);
+            }
+        }
+        return out;
+    }();
+    return words;
+}
+
+// count of the 5-to-8-letter words, a different choice for each seed, longest first.
+std::vector<QString> crowdedWords(std::uint64_t seed, std::size_t count) {
+    std::vector<std::string_view> pool = midWords();
+    std::mt19937_64 rng(seed);
+    for (std::size_t k = 0; k < count && k + 1 < pool.size(); ++k) {
+        const std::size_t j = k + static_cast<std::size_t>(rng() % (pool.size() - k));
+        std::swap(pool[k], pool[j]);
+    }
+    pool.resize(std::min(count, pool.size()));
+    std::vector<QString> words;
+    for (const std::string_view w : pool) {
+        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return words;
+}
+
+// count distinct words: the list as it stands, then reversed, then turned by two letters.
+std::vector<QString> manyWords(std::size_t count) {
+    const std::size_t n = std::size(kWords);
+    std::vector<QString> words;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string w(kWords[k % n]);
+        const std::size_t round = k / n;
+        if (round % 3 == 1) {
+            std::reverse(w.begin(), w.end());
+        } else if (round % 3 == 2) {
+            std::rotate(w.begin(), w.begin() + 2, w.end());
+        }
+        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return words;
+}
+
+double capSeconds() {
+    const char* text = std::getenv("KESTRANE_BENCH_CAP");
+    const double cap = text ? std::atof(text) : 0.0;
+    return cap > 0.0 ? cap : 10.0;
+}
+
+// One crowded puzzle per iteration, ended after the cap; reports how the last run ended and
+// the most words it had laid at once.
+void runCrowded(benchmark::State& state, std::size_t wordCount) {
+    const auto seed = static_cast<std::uint64_t>(state.range(0));
+    const PuzzleSettings settings =
+        settingsFor(12, 12, crowdedWords(seed, wordCount), kAllDirections);
+    const auto cap = std::chrono::duration<double>(capSeconds());
+    std::uint64_t calls = 0;
+    int deepest = 0;
+    RunOutcome outcome = RunOutcome::Failed;
+    for (auto _ : state) {
+        framework::seedRandom(seed);
+        const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+        RunFlags flags;
+        flags.beginRun();
+        const auto start = std::chrono::steady_clock::now();
+        std::uint64_t placements = 0;
+        deepest = 0;
+        outcome = z->Event_Run(flags, [&](int placed) {
+                       deepest = std::max(deepest, placed);
+                       if ((++placements & 1023u) == 0 &&
+                           std::chrono::steady_clock::now() - start > cap) {
+                           flags.killed = true;
+                       }
+                   }).outcome;
+        calls = z->isSafeCalls();
+        benchmark::DoNotOptimize(z->gridCell(0, 0));
+    }
+    state.counters["isSafe"] = static_cast<double>(calls);
+    state.counters["solved"] = outcome == RunOutcome::Success ? 1 : 0;
+    state.counters["failed"] = outcome == RunOutcome::Failed ? 1 : 0;
+    state.counters["capped"] = outcome == RunOutcome::Killed ? 1 : 0;
+    state.counters["deepest"] = deepest;
+}
+
 void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     FillSettings fill;
@@ -143,11 +243,32 @@ void BM_10x10_crowded_right_down(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
+void BM_100x100_800words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(100, 100, manyWords(800), kAllDirections);
+    runPuzzles(state, s);
+}
+
+void BM_12x12_crowded_18words(benchmark::State& state) {
+    runCrowded(state, 18);
+}
+
+void BM_12x12_crowded_20words(benchmark::State& state) {
+    runCrowded(state, 20);
+}
+
+void BM_12x12_crowded_30words(benchmark::State& state) {
+    runCrowded(state, 30);
+}
+
 } // namespace
 
 BENCHMARK(BM_15x15_20words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_30x30_80words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_50x50_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_10x10_crowded_right_down)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_100x100_800words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_18words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_20words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_30words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
