@@ -163,6 +163,12 @@ double capSeconds() {
     return cap > 0.0 ? cap : 10.0;
 }
 
+// KESTRANE_BENCH_PLAIN=1: the search without pruning, for comparison.
+bool plainSearch() {
+    const char* text = std::getenv("KESTRANE_BENCH_PLAIN");
+    return text && text[0] == '1';
+}
+
 // One crowded puzzle per iteration, ended after the cap; reports how the last run ended and
 // the most words it had laid at once.
 void runCrowded(benchmark::State& state, std::size_t wordCount) {
@@ -176,6 +182,7 @@ void runCrowded(benchmark::State& state, std::size_t wordCount) {
     for (auto _ : state) {
         framework::seedRandom(seed);
         const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+        z->setPruning(!plainSearch());
         RunFlags flags;
         flags.beginRun();
         const auto start = std::chrono::steady_clock::now();
@@ -208,6 +215,7 @@ void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     for (auto _ : state) {
         framework::seedRandom(seed);
         const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+        z->setPruning(!plainSearch());
         RunFlags flags;
         flags.beginRun();
         if (z->Event_Run(flags).outcome == RunOutcome::Success) {

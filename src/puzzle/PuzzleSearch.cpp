@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -18,21 +20,18 @@ public:
     using framework::RuntimeException::RuntimeException;
 };
 
-// The first and last start cell on one axis from which n letters stay inside the grid.
-struct AxisRange {
-    int lo;
-    int hi;
-};
-
-AxisRange startRange(int size, int step, int length) {
-    const int span = std::max(length - 1, 0);
-    if (step > 0) {
-        return {0, size - 1 - span};
+// What the window has asked for, if anything: close first, then a stop or the cancel key.
+std::optional<RunOutcome> heard(const RunFlags& flags) {
+    if (flags.killed.load(std::memory_order_relaxed)) {
+        return RunOutcome::Killed;
     }
-    if (step < 0) {
-        return {span, size - 1};
+    if (!flags.creating.load()) {
+        return RunOutcome::Stopped;
     }
-    return {0, size - 1};
+    if (flags.userCancel.load()) {
+        return RunOutcome::Cancelled;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -75,6 +74,29 @@ bool Puzzle::layWord(int i, int direction, int column, int row) {
         }
         cell = letters[k];
     }
+    if (lookahead_) {
+        // Only the cells this word filled can have spoiled a later word's place.
+        at = first;
+        const int bottom = stack.size() - n;
+        if (completion_) {
+            completion_->laying(i);
+        }
+        for (int k = 0; k < n; ++k, at += step) {
+            if (stack.at(bottom + k).character == kEmptyCell) {
+                lookahead_->filled(static_cast<std::size_t>(at), letters[k], i);
+                if (completion_) {
+                    completion_->filled(static_cast<std::size_t>(at), letters[k]);
+                }
+            }
+        }
+        hopeless_ = !lookahead_->settle(i);
+        if (!hopeless_ && completion_) {
+            // Interrupted: the poll right after this placement ends the search.
+            hopeless_ = completion_->afterLaying(
+                            i, static_cast<std::size_t>(direction) * grid_.size() +
+                                   static_cast<std::size_t>(first)) == Completion::Answer::No;
+        }
+    }
     return true;
 }
 
@@ -91,6 +113,9 @@ void Puzzle::takeOut(int i) {
     while (const std::optional<PopLetter> record = stack.pop()) {
         grid_[cellIndex(record->xpos, record->ypos)] = record->character;
     }
+    if (completion_) {
+        completion_->takenOut(i);
+    }
 }
 
 RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QString& alertText) {
@@ -103,7 +128,36 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     int y = 0;
     bool resume = true; // word 0 starts from its resume point, (0, 0, 0)
     nextKillCheck_ = isSafeCalls_;
+    hopeless_ = false;
+    Lookahead lookahead;
+    Completion completion;
+    std::uint64_t backtracks = 0;
+    // The completion checks start after that many times going back, with words 0..laid - 1 laid.
+    const bool completing = pruning_ && Completion::affordable(w, h, words_);
+    const auto startCompletion = [&](int laid) {
+        completion.start(grid_.data(), w, h, directions_, letters_.data(), words_, laid, flags);
+        completion_ = &completion;
+    };
+    struct Detach {
+        Puzzle& z;
+        ~Detach() {
+            z.lookahead_ = nullptr;
+            z.completion_ = nullptr;
+        }
+    } detach{*this};
     try {
+        if (pruning_) {
+            // Word 0 is never a later word.
+            if (!lookahead.start(grid_.data(), w, h, directions_, letters_.data(), words_, 1,
+                                 flags.killed)) {
+                return RunOutcome::Killed;
+            }
+            lookahead_ = &lookahead;
+            if (completing && completionAfter_ == 0) {
+                startCompletion(0);
+            }
+        }
+
         for (;;) {
             if (i == n) {
                 return RunOutcome::Success;
@@ -119,11 +173,14 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
             const int* rowOrder = order.Y().data();
             const int length = words_[static_cast<std::size_t>(i)].length;
             bool laid = false;
+            // When the word laid last left a later word without a place, this word goes as if
+            // every candidate had failed: no search below it can lay every word.
+            const bool hopeless = std::exchange(hopeless_, false);
 
             // Candidates in order: direction step, then column step, then row step. Those
             // that isSafe would refuse at once (a forbidden direction, a start from which the
             // word leaves the grid) are counted as calls without being made.
-            for (; d < kDirectionCount; ++d, x = 0, y = 0) {
+            for (; d < kDirectionCount && !hopeless; ++d, x = 0, y = 0) {
                 const int direction = (order.get_Offset() + d) % kDirectionCount;
                 if (isSafeCalls_ >= nextKillCheck_) {
                     nextKillCheck_ = isSafeCalls_ + kKillCheckInterval;
@@ -181,6 +238,9 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 }
                 takeOut(i);
                 resume = true;
+                if (completing && !completion_ && ++backtracks >= completionAfter_) {
+                    startCompletion(i);
+                }
                 continue;
             }
 
@@ -200,16 +260,9 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
             if (afterPlacement) {
                 afterPlacement(i);
             }
-            // The window is heard only here, right after a placement: close first, then a
-            // stop or the cancel key.
-            if (flags.killed.load(std::memory_order_relaxed)) {
-                return RunOutcome::Killed;
-            }
-            if (!flags.creating.load()) {
-                return RunOutcome::Stopped;
-            }
-            if (flags.userCancel.load()) {
-                return RunOutcome::Cancelled;
+            // The window is heard here, right after a placement.
+            if (const std::optional<RunOutcome> end = heard(flags)) {
+                return *end;
             }
             resume = false;
         }
