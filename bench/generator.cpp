@@ -3,7 +3,8 @@
 //
 // The crowded family (12 x 12, words of 5 to 8 letters) is heavy-tailed: a run that goes on
 // past KESTRANE_BENCH_CAP seconds (10 by default) is ended as a closing window would end it
-// and counted under "capped".
+// and counted under "capped"; "word0" then says how much of the first word's candidates the
+// search had been through. KESTRANE_BENCH_PLAIN=1 runs the plain search instead.
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
@@ -14,10 +15,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,31 +109,23 @@ constexpr std::array<bool, kDirectionCount> kAllDirections{true, true, true, tru
 constexpr std::array<bool, kDirectionCount> kRightAndDown{false, false, true,  false,
                                                           true,  false, false, false};
 
-// The words of kWords with 5 to 8 letters.
-const std::vector<std::string_view>& midWords() {
-    static const std::vector<std::string_view> words = [] {
-        std::vector<std::string_view> out;
-        for (const std::string_view w : kWords) {
-            if (w.size() >= 5 && w.size() <= 8) {
-                out.push_back(w);
-            }
-        }
-        return out;
-    }();
-    return words;
-}
-
-// count of the 5-to-8-letter words, a different choice for each seed, longest first.
+// count words of kWords with 5 to 8 letters, a different choice for each seed: each word's
+// length drawn first (5 to 8 equally often), then the word among those of that length; longest
+// first.
 std::vector<QString> crowdedWords(std::uint64_t seed, std::size_t count) {
-    std::vector<std::string_view> pool = midWords();
-    std::mt19937_64 rng(seed);
-    for (std::size_t k = 0; k < count && k + 1 < pool.size(); ++k) {
-        const std::size_t j = k + static_cast<std::size_t>(rng() % (pool.size() - k));
-        std::swap(pool[k], pool[j]);
+    std::array<std::vector<std::string_view>, 9> byLength;
+    for (const std::string_view w : kWords) {
+        if (w.size() >= 5 && w.size() <= 8) {
+            byLength[w.size()].push_back(w);
+        }
     }
-    pool.resize(std::min(count, pool.size()));
+    std::mt19937_64 rng(seed);
     std::vector<QString> words;
-    for (const std::string_view w : pool) {
+    for (std::size_t k = 0; k < count; ++k) {
+        std::vector<std::string_view>& pool = byLength[5 + rng() % 4];
+        const auto at = static_cast<std::ptrdiff_t>(rng() % pool.size());
+        const std::string_view w = pool[static_cast<std::size_t>(at)];
+        pool.erase(pool.begin() + at);
         words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
     }
     std::stable_sort(words.begin(), words.end(),
@@ -169,33 +164,66 @@ bool plainSearch() {
     return text && text[0] == '1';
 }
 
-// One crowded puzzle per iteration, ended after the cap; reports how the last run ended and
-// the most words it had laid at once.
+// A new puzzle from the seed's draws.
+std::unique_ptr<Puzzle> seededPuzzle(std::uint64_t seed, const PuzzleSettings& settings) {
+    framework::seedRandom(seed);
+    std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+    z->setPruning(!plainSearch());
+    return z;
+}
+
+// Ends the run it watches, as a closing window would, once it has gone on past its time.
+class Watchdog {
+public:
+    Watchdog()
+        : thread_([this](const std::stop_token& stop) {
+              while (!stop.stop_requested()) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                  const std::lock_guard lock(mutex_);
+                  if (flags_ && std::chrono::steady_clock::now() > deadline_) {
+                      flags_->killed = true;
+                  }
+              }
+          }) {}
+
+    void watch(RunFlags* flags, std::chrono::duration<double> cap) {
+        const std::lock_guard lock(mutex_);
+        flags_ = flags;
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(cap);
+    }
+
+private:
+    std::mutex mutex_;
+    RunFlags* flags_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_;
+    std::jthread thread_;
+};
+
+// One crowded puzzle per iteration, ended after the cap. Reports how the last run ended, the
+// most words it had laid at once, and how far it had got through the first word's candidates.
 void runCrowded(benchmark::State& state, std::size_t wordCount) {
+    static Watchdog watchdog;
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     const PuzzleSettings settings =
         settingsFor(12, 12, crowdedWords(seed, wordCount), kAllDirections);
     const auto cap = std::chrono::duration<double>(capSeconds());
     std::uint64_t calls = 0;
     int deepest = 0;
+    double firstWord = 0;
     RunOutcome outcome = RunOutcome::Failed;
     for (auto _ : state) {
-        framework::seedRandom(seed);
-        const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
-        z->setPruning(!plainSearch());
+        const std::unique_ptr<Puzzle> z = seededPuzzle(seed, settings);
         RunFlags flags;
         flags.beginRun();
-        const auto start = std::chrono::steady_clock::now();
-        std::uint64_t placements = 0;
         deepest = 0;
-        outcome = z->Event_Run(flags, [&](int placed) {
-                       deepest = std::max(deepest, placed);
-                       if ((++placements & 1023u) == 0 &&
-                           std::chrono::steady_clock::now() - start > cap) {
-                           flags.killed = true;
-                       }
-                   }).outcome;
+        watchdog.watch(&flags, cap);
+        outcome =
+            z->Event_Run(flags, [&](int placed) { deepest = std::max(deepest, placed); }).outcome;
+        watchdog.watch(nullptr, cap);
         calls = z->isSafeCalls();
+        const std::array<int, 3> next = z->resumePoint(0);
+        firstWord = ((next[0] * 12.0 + next[1]) * 12.0 + next[2]) / (8 * 12 * 12);
         benchmark::DoNotOptimize(z->gridCell(0, 0));
     }
     state.counters["isSafe"] = static_cast<double>(calls);
@@ -203,6 +231,7 @@ void runCrowded(benchmark::State& state, std::size_t wordCount) {
     state.counters["failed"] = outcome == RunOutcome::Failed ? 1 : 0;
     state.counters["capped"] = outcome == RunOutcome::Killed ? 1 : 0;
     state.counters["deepest"] = deepest;
+    state.counters["word0"] = firstWord;
 }
 
 void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
@@ -213,9 +242,7 @@ void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     std::uint64_t calls = 0;
     int solved = 0;
     for (auto _ : state) {
-        framework::seedRandom(seed);
-        const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
-        z->setPruning(!plainSearch());
+        const std::unique_ptr<Puzzle> z = seededPuzzle(seed, settings);
         RunFlags flags;
         flags.beginRun();
         if (z->Event_Run(flags).outcome == RunOutcome::Success) {
@@ -264,6 +291,11 @@ void BM_12x12_crowded_20words(benchmark::State& state) {
     runCrowded(state, 20);
 }
 
+// Seeds from a wider sweep of the 20-word family on which the plain search takes far longest.
+void BM_12x12_crowded_20words_tail(benchmark::State& state) {
+    runCrowded(state, 20);
+}
+
 void BM_12x12_crowded_30words(benchmark::State& state) {
     runCrowded(state, 30);
 }
@@ -277,6 +309,7 @@ BENCHMARK(BM_10x10_crowded_right_down)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::
 BENCHMARK(BM_100x100_800words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_18words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_20words_tail)->Arg(205)->Arg(218)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_30words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

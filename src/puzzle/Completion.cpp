@@ -11,6 +11,8 @@ constexpr std::uint8_t kClosed = 1;
 constexpr std::uint8_t kNever = 2;
 // Places (words x directions x cells) a check may mark; each may also take four bytes of notes.
 constexpr std::size_t kPlaceBudget = std::size_t{1} << 20;
+// Letters of places (words x directions x cells x letters) the marks may take to make.
+constexpr std::size_t kMarkingBudget = std::size_t{1} << 26;
 // Steps of a check between two looks at the run's flags.
 constexpr std::uint32_t kPollMask = 255;
 
@@ -40,12 +42,20 @@ inline KRange crossing(int v, int step, AxisRange starts) {
 
 bool Completion::affordable(int width, int height, std::span<const WordSpan> words) {
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    return cells > 0 && words.size() <= kPlaceBudget / kDirectionCount / cells;
+    if (cells == 0 || words.size() > kPlaceBudget / kDirectionCount / cells) {
+        return false;
+    }
+    // Making the marks walks every letter of every place once, with no look at the run's flags.
+    std::size_t letters = 0;
+    for (const WordSpan& w : words) {
+        letters += static_cast<std::size_t>(w.length);
+    }
+    return letters <= kMarkingBudget / kDirectionCount / cells;
 }
 
 void Completion::start(char32_t* grid, int width, int height,
                        const std::array<bool, kDirectionCount>& directions, const char32_t* letters,
-                       std::span<const WordSpan> words, int laid, const RunFlags& flags) {
+                       std::span<const WordSpan> words, const RunFlags& flags) {
     grid_ = grid;
     width_ = width;
     height_ = height;
@@ -78,9 +88,8 @@ void Completion::start(char32_t* grid, int width, int height,
     closed_.reserve(n * perWord_);
     layClosed_.assign(n, 0);
     laid_.assign(n, 0);
-    std::fill(laid_.begin(), laid_.begin() + laid, 1);
     from_ = INT_MAX;
-    mark(laid);
+    mark();
 
     frames_.clear();
     frames_.reserve(n);
@@ -92,10 +101,8 @@ void Completion::start(char32_t* grid, int width, int height,
     followed_ = -1;
 }
 
-void Completion::mark(int from) {
-    marked_ = from;
-    closed_.clear();
-    for (std::size_t j = static_cast<std::size_t>(from); j < words_.size(); ++j) {
+void Completion::mark() {
+    for (std::size_t j = 0; j < words_.size(); ++j) {
         const WordSpan word = words_[j];
         const char32_t* w = letters_ + word.start;
         std::uint8_t* state = state_.get() + j * perWord_;
@@ -135,7 +142,7 @@ void Completion::mark(int from) {
 void Completion::close(std::size_t cell, char32_t letter) {
     const int column = static_cast<int>(cell % static_cast<std::size_t>(width_));
     const int row = static_cast<int>(cell / static_cast<std::size_t>(width_));
-    for (std::size_t j = static_cast<std::size_t>(marked_); j < words_.size(); ++j) {
+    for (std::size_t j = 0; j < words_.size(); ++j) {
         if (laid_[j]) {
             continue;
         }
@@ -207,12 +214,7 @@ Completion::Answer Completion::afterLaying(int i, std::size_t place) {
 
 void Completion::takenOut(int i) {
     laid_[static_cast<std::size_t>(i)] = 0;
-    if (i >= marked_) {
-        reopen(layClosed_[static_cast<std::size_t>(i)]);
-    } else {
-        // Laid before the marks were made: they do not say what its letters closed.
-        mark(i);
-    }
+    reopen(layClosed_[static_cast<std::size_t>(i)]);
     if (i < base_) {
         followed_ = -1;
     } else if (i < followed_) {

@@ -25,8 +25,8 @@
 // word's own places are left alone while it is laid, which is all a search that takes words
 // out in the reverse order needs. That is too much to keep for large grids with many words,
 // and needless while the generator's own search goes well, so the generator starts it only
-// once that search has had to go back many times, and only where the marks fit in about a
-// megabyte.
+// once that search has had to go back many times, and only where the marks and their notes fit
+// in a few megabytes.
 class Completion {
 public:
     enum class Answer { Yes, No, Interrupted };
@@ -34,12 +34,13 @@ public:
     // Whether the marks for these words fit the budget.
     static bool affordable(int width, int height, std::span<const WordSpan> words);
 
-    // Marks the places of every word in the grid as it stands, where the generator has laid
-    // words 0..laid - 1. The grid is the generator's: a check lays its own letters there and
-    // takes them all out again before it answers.
+    // Marks the places of every word in the grid as it stands, which must hold no word's
+    // letters: a generator that has laid words already lays them again through laying() and
+    // filled(). The grid is the generator's: a check lays its own letters there and takes them
+    // all out again before it answers.
     void start(char32_t* grid, int width, int height,
                const std::array<bool, kDirectionCount>& directions, const char32_t* letters,
-               std::span<const WordSpan> words, int laid, const RunFlags& flags);
+               std::span<const WordSpan> words, const RunFlags& flags);
 
     // The generator lays word i, before writing its new letters with filled().
     void laying(int i);
@@ -66,8 +67,8 @@ private:
 
     // Whether words from..end can all be laid; on Yes, way_ holds one way.
     Answer check(int from);
-    // Marks the places of the words from..end in the grid as it stands.
-    void mark(int from);
+    // Marks the places of every word in the grid as it stands.
+    void mark();
     // Closes the open places of words not laid that cross cell and want another letter.
     void close(std::size_t cell, char32_t letter);
     void closePlace(std::size_t j, std::size_t p);
@@ -92,13 +93,12 @@ private:
     std::vector<Starts> starts_; // per word and direction
 
     // Per word and place: kOpen, kClosed, or kNever for a place that leaves the grid, runs in a
-    // forbidden direction, or was closed when the marks were made.
+    // forbidden direction, or is blocked by the locked text or the mask.
     std::unique_ptr<std::uint8_t[]> state_;
     std::vector<int> open_;              // per word, its open places
     std::vector<std::uint32_t> closed_;  // places closed since the marks were made, in order
     std::vector<std::size_t> layClosed_; // per generator word, closed_ before it was laid
     std::vector<char> laid_;             // per word, by the generator or by the check
-    int marked_ = 0; // the marks hold for the grid with the generator's words 0..marked_ - 1
 
     // The check's own search.
     std::vector<Frame> frames_;

@@ -76,59 +76,80 @@ std::ptrdiff_t Lookahead::scan(int j, int d, int row, int column, int endRow, in
     return -1;
 }
 
-bool Lookahead::seekFirst(int j) {
-    const int n = words_[static_cast<std::size_t>(j)].length;
-    for (int d = 0; d < kDirectionCount; ++d) {
-        if (!directions_[static_cast<std::size_t>(d)]) {
-            continue;
-        }
-        const AxisRange columns = startRange(width_, kDirX[static_cast<std::size_t>(d)], n);
-        const AxisRange rows = startRange(height_, kDirY[static_cast<std::size_t>(d)], n);
-        if (columns.lo > columns.hi || rows.lo > rows.hi) {
-            continue;
-        }
-        const std::ptrdiff_t at = scan(j, d, rows.lo, columns.lo, rows.hi + 1, columns.lo);
-        if (at == -2) {
-            return false;
-        }
-        if (at >= 0) {
-            link(j, d, static_cast<int>(at));
-            return true;
-        }
+bool Lookahead::starts(int j, int d, AxisRange& columns, AxisRange& rows) const {
+    if (!directions_[static_cast<std::size_t>(d)]) {
+        return false;
     }
-    return false;
+    const int n = words_[static_cast<std::size_t>(j)].length;
+    columns = startRange(width_, kDirX[static_cast<std::size_t>(d)], n);
+    rows = startRange(height_, kDirY[static_cast<std::size_t>(d)], n);
+    return columns.lo <= columns.hi && rows.lo <= rows.hi;
+}
+
+bool Lookahead::seekFirst(int j) {
+    return seek(j, 0, 0, true);
 }
 
 bool Lookahead::seekNext(int j) {
     const Place kept = kept_[static_cast<std::size_t>(j)];
-    const int n = words_[static_cast<std::size_t>(j)].length;
-    const int keptRow = kept.cell / width_;
-    const int keptColumn = kept.cell % width_;
-    // From just after the kept place to the end of its direction, the other directions, then
-    // the kept direction's places before it.
+    return seek(j, kept.direction, kept.cell, false);
+}
+
+namespace {
+
+// The first start cell of a direction's places at or after (row, column), row by row; one row
+// past the last when there is none.
+struct Position {
+    int row;
+    int column;
+};
+
+Position clamp(const AxisRange& rows, const AxisRange& columns, int row, int column) {
+    if (row < rows.lo) {
+        return {rows.lo, columns.lo};
+    }
+    if (row > rows.hi) {
+        return {rows.hi + 1, columns.lo};
+    }
+    if (column < columns.lo) {
+        return {row, columns.lo};
+    }
+    if (column > columns.hi) {
+        return row + 1 > rows.hi ? Position{rows.hi + 1, columns.lo}
+                                 : Position{row + 1, columns.lo};
+    }
+    return {row, column};
+}
+
+} // namespace
+
+bool Lookahead::seek(int j, int direction, int cell, bool including) {
+    const int row = cell / width_;
+    const int column = cell % width_;
+    // From the given place to the end of its direction, the other directions, then that
+    // direction's places before it.
     for (int s = 0; s <= kDirectionCount; ++s) {
-        const int d = (kept.direction + s) % kDirectionCount;
-        if (!directions_[static_cast<std::size_t>(d)]) {
+        const int d = (direction + s) % kDirectionCount;
+        AxisRange columns{};
+        AxisRange rows{};
+        if (!starts(j, d, columns, rows)) {
             continue;
         }
-        const AxisRange columns = startRange(width_, kDirX[static_cast<std::size_t>(d)], n);
-        const AxisRange rows = startRange(height_, kDirY[static_cast<std::size_t>(d)], n);
-        if (columns.lo > columns.hi || rows.lo > rows.hi) {
-            continue;
-        }
-        std::ptrdiff_t at = -1;
+        Position from{rows.lo, columns.lo};
+        Position to{rows.hi + 1, columns.lo};
         if (s == 0) {
-            at = scan(j, d, keptRow, keptColumn + 1, rows.hi + 1, columns.lo);
+            from = clamp(rows, columns, row, including ? column : column + 1);
         } else if (s == kDirectionCount) {
-            at = scan(j, d, rows.lo, columns.lo, keptRow, keptColumn);
-        } else {
-            at = scan(j, d, rows.lo, columns.lo, rows.hi + 1, columns.lo);
+            to = clamp(rows, columns, row, column);
         }
+        const std::ptrdiff_t at = scan(j, d, from.row, from.column, to.row, to.column);
         if (at == -2) {
             return false;
         }
         if (at >= 0) {
-            unlink(j);
+            if (kept_[static_cast<std::size_t>(j)].direction >= 0) {
+                unlink(j);
+            }
             link(j, d, static_cast<int>(at));
             return true;
         }

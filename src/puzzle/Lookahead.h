@@ -72,8 +72,13 @@ private:
     // The first place of word j in direction d from the start cell (row, column) up to, not
     // including, (endRow, endColumn), row by row. -1 for none, -2 when killed.
     std::ptrdiff_t scan(int j, int d, int row, int column, int endRow, int endColumn);
+    // The start cells of word j's places in direction d; false when it has none there.
+    bool starts(int j, int d, AxisRange& columns, AxisRange& rows) const;
     bool seekFirst(int j);
     bool seekNext(int j);
+    // Seeks a place for word j round all its places from (direction, start cell) on, that one
+    // included or not; links it in place of the kept one. False for none, or a kill.
+    bool seek(int j, int direction, int cell, bool including);
     void link(int j, int direction, int cell);
     void unlink(int j);
 

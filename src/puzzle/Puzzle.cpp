@@ -111,7 +111,7 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading)
     const auto n = static_cast<std::size_t>(numberOfWords_);
     const auto side = static_cast<std::size_t>(width_) + static_cast<std::size_t>(height_);
     records_.resize(letters_.size());
-    orders_.resize(n * side);
+    orders_ = std::make_unique_for_overwrite<int[]>(n * side); // each order writes all of its room
     lettersPlaced_.reserve(n);
     shuffleGrid_.reserve(n);
     for (int i = 0; i < numberOfWords_; ++i) {
@@ -121,7 +121,7 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading)
             std::span(records_).subspan(word.start, static_cast<std::size_t>(word.length)));
         shuffleGrid_.emplace_back(
             width_, height_, (start + i) % kDirectionCount,
-            std::span(orders_).subspan(static_cast<std::size_t>(i) * side, side));
+            std::span(orders_.get() + static_cast<std::size_t>(i) * side, side));
     }
     rStatus_.assign(static_cast<std::size_t>(numberOfWords_) + 1, {0, 0, 0});
 }

@@ -180,7 +180,7 @@ private:
     std::vector<char32_t> letters_;  // every word's letters, one after the other
     std::vector<WordSpan> words_;    // in letters_
     std::vector<PopLetter> records_; // the room of every word's stack, same layout as letters_
-    std::vector<int> orders_;        // the room of every word's search order
+    std::unique_ptr<int[]> orders_;  // the room of every word's search order
     std::vector<StackLetter> lettersPlaced_;
     std::vector<CoShuffle> shuffleGrid_;
     std::vector<std::array<int, 3>> rStatus_;

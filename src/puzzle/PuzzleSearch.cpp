@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
+#include <new>
 #include <utility>
 
 namespace {
@@ -19,20 +19,6 @@ class IsSafeError : public framework::RuntimeException {
 public:
     using framework::RuntimeException::RuntimeException;
 };
-
-// What the window has asked for, if anything: close first, then a stop or the cancel key.
-std::optional<RunOutcome> heard(const RunFlags& flags) {
-    if (flags.killed.load(std::memory_order_relaxed)) {
-        return RunOutcome::Killed;
-    }
-    if (!flags.creating.load()) {
-        return RunOutcome::Stopped;
-    }
-    if (flags.userCancel.load()) {
-        return RunOutcome::Cancelled;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -134,9 +120,39 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     std::uint64_t backtracks = 0;
     // The completion checks start after that many times going back, with words 0..laid - 1 laid.
     const bool completing = pruning_ && Completion::affordable(w, h, words_);
+    // Calls f(cell, letter) for each cell that word k's letters filled.
+    const auto forEachFilled = [this](int k, const auto& f) {
+        const StackLetter& stack = lettersPlaced_[static_cast<std::size_t>(k)];
+        const char32_t* letters = letters_.data() + words_[static_cast<std::size_t>(k)].start;
+        for (int r = 0; r < stack.size(); ++r) {
+            const PopLetter& record = stack.at(r);
+            if (record.character == kEmptyCell) {
+                f(cellIndex(record.xpos, record.ypos), letters[r]);
+            }
+        }
+    };
     const auto startCompletion = [&](int laid) {
-        completion.start(grid_.data(), w, h, directions_, letters_.data(), words_, laid, flags);
-        completion_ = &completion;
+        // Marked on the grid without the words laid so far, which are then laid again.
+        for (int k = laid - 1; k >= 0; --k) {
+            forEachFilled(k, [&](std::size_t cell, char32_t) { grid_[cell] = kEmptyCell; });
+        }
+        try {
+            completion.start(grid_.data(), w, h, directions_, letters_.data(), words_, flags);
+            completion_ = &completion;
+        } catch (const std::bad_alloc&) {
+            // Only ever a shortcut: the search goes on without it.
+        }
+        for (int k = 0; k < laid; ++k) {
+            if (completion_) {
+                completion_->laying(k);
+            }
+            forEachFilled(k, [&](std::size_t cell, char32_t letter) {
+                grid_[cell] = letter;
+                if (completion_) {
+                    completion_->filled(cell, letter);
+                }
+            });
+        }
     };
     struct Detach {
         Puzzle& z;
@@ -147,13 +163,17 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     } detach{*this};
     try {
         if (pruning_) {
-            // Word 0 is never a later word.
-            if (!lookahead.start(grid_.data(), w, h, directions_, letters_.data(), words_, 1,
-                                 flags.killed)) {
-                return RunOutcome::Killed;
+            try {
+                // Word 0 is never a later word.
+                if (!lookahead.start(grid_.data(), w, h, directions_, letters_.data(), words_, 1,
+                                     flags.killed)) {
+                    return RunOutcome::Killed;
+                }
+                lookahead_ = &lookahead;
+            } catch (const std::bad_alloc&) {
+                // The plain search needs none of it.
             }
-            lookahead_ = &lookahead;
-            if (completing && completionAfter_ == 0) {
+            if (lookahead_ && completing && completionAfter_ == 0) {
                 startCompletion(0);
             }
         }
@@ -238,7 +258,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 }
                 takeOut(i);
                 resume = true;
-                if (completing && !completion_ && ++backtracks >= completionAfter_) {
+                if (lookahead_ && completing && !completion_ && ++backtracks >= completionAfter_) {
                     startCompletion(i);
                 }
                 continue;
@@ -260,9 +280,16 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
             if (afterPlacement) {
                 afterPlacement(i);
             }
-            // The window is heard here, right after a placement.
-            if (const std::optional<RunOutcome> end = heard(flags)) {
-                return *end;
+            // The window is heard only here, right after a placement: close first, then a
+            // stop or the cancel key.
+            if (flags.killed.load(std::memory_order_relaxed)) {
+                return RunOutcome::Killed;
+            }
+            if (!flags.creating.load()) {
+                return RunOutcome::Stopped;
+            }
+            if (flags.userCancel.load()) {
+                return RunOutcome::Cancelled;
             }
             resume = false;
         }

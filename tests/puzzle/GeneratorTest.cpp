@@ -174,6 +174,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class Ask { Nothing, Stop, Kill, Cancel, KillAndStop };
 
+namespace {
+
+// Runs the search on another thread and asks once it has been going for a while: the ask must
+// be heard at once. Answers how the search ended.
+RunOutcome searchThenAsk(Puzzle& z, RunFlags& flags, Ask ask) {
+    flags.beginRun();
+    std::promise<RunResult> done;
+    std::jthread search([&] { done.set_value(z.Event_Run(flags)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto asked = std::chrono::steady_clock::now();
+    if (ask == Ask::Stop || ask == Ask::KillAndStop) {
+        flags.creating = false;
+    }
+    if (ask == Ask::Kill || ask == Ask::KillAndStop) {
+        flags.killed = true;
+    }
+    if (ask == Ask::Cancel) {
+        flags.userCancel = true;
+    }
+    search.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    return done.get_future().get().outcome;
+}
+
+} // namespace
+
 struct PollCase {
     Ask ask;
     int afterPlacement;
@@ -697,15 +723,7 @@ TEST_P(KillFromAnotherThread, IsHeardWhileNoWordCanBeLaid) {
     }
     ASSERT_TRUE(z);
     RunFlags flags;
-    flags.beginRun();
-    std::promise<RunResult> done;
-    std::jthread search([&] { done.set_value(z->Event_Run(flags)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto start = std::chrono::steady_clock::now();
-    flags.killed = true;
-    search.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(done.get_future().get().outcome, RunOutcome::Killed);
+    EXPECT_EQ(searchThenAsk(*z, flags, Ask::Kill), RunOutcome::Killed);
     EXPECT_EQ(flags.progressValue.load(), 0);
     EXPECT_TRUE(flags.creating.load()) << "a close clears it on its own side";
     EXPECT_TRUE(flags.stopped.load());
@@ -761,27 +779,7 @@ TEST_P(AskDuringACheck, IsHeardAtOnceAndLeavesOnlyTheLaidWords) {
     const auto z = seededPuzzle(settings(6, 6, disjointWords()), 12, Search::Completing);
     ASSERT_TRUE(z);
     RunFlags flags;
-    flags.beginRun();
-    std::promise<RunResult> done;
-    std::jthread search([&] { done.set_value(z->Event_Run(flags)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto start = std::chrono::steady_clock::now();
-    switch (c.ask) {
-    case Ask::Kill:
-        flags.killed = true;
-        break;
-    case Ask::Stop:
-        flags.creating = false;
-        break;
-    case Ask::Cancel:
-        flags.userCancel = true;
-        break;
-    default:
-        FAIL();
-    }
-    search.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(done.get_future().get().outcome, c.outcome);
+    EXPECT_EQ(searchThenAsk(*z, flags, c.ask), c.outcome);
     EXPECT_TRUE(flags.stopped.load());
     EXPECT_GE(laidWords(*z), 1);
     EXPECT_EQ(cellsOf(*z), cellsOfLaidWords(*z)) << "a check takes its own letters out again";
