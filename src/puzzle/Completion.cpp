@@ -98,7 +98,6 @@ void Completion::start(char32_t* grid, int width, int height,
     trying_.assign(n, 0);
     way_.assign(n, 0);
     base_ = -1;
-    followed_ = -1;
 }
 
 void Completion::mark() {
@@ -198,16 +197,19 @@ void Completion::laying(int i) {
     layClosed_[static_cast<std::size_t>(i)] = closed_.size();
 }
 
-Completion::Answer Completion::afterLaying(int i, std::size_t place) {
-    if (followed_ == i && way_[static_cast<std::size_t>(i)] == place) {
-        ++followed_;
+Completion::Answer Completion::afterLaying(int i) {
+    // The last way found still does when every later word's place in it is open: its words
+    // never block one another.
+    bool wayOpen = base_ >= 0 && base_ <= i + 1;
+    for (std::size_t j = static_cast<std::size_t>(i) + 1; wayOpen && j < words_.size(); ++j) {
+        wayOpen = state_[j * perWord_ + way_[j]] == kOpen;
+    }
+    if (wayOpen) {
         return Answer::Yes;
     }
-    followed_ = -1;
     const Answer answer = check(i + 1);
     if (answer == Answer::Yes) {
         base_ = i + 1;
-        followed_ = i + 1;
     }
     return answer;
 }
@@ -215,11 +217,6 @@ Completion::Answer Completion::afterLaying(int i, std::size_t place) {
 void Completion::takenOut(int i) {
     laid_[static_cast<std::size_t>(i)] = 0;
     reopen(layClosed_[static_cast<std::size_t>(i)]);
-    if (i < base_) {
-        followed_ = -1;
-    } else if (i < followed_) {
-        followed_ = i;
-    }
 }
 
 bool Completion::lay(int j, std::size_t p) {

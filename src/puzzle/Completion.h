@@ -16,8 +16,8 @@
 // with the fewest places first, and after each word laid, every other one must keep a place.
 // On a crowded grid that settles in a few steps what the generator's fixed order would spend
 // ages finding out. The generator still finds the first placement in its own order; it only
-// skips what a check rules out, and while its words go along the way the last check found, it
-// asks nothing.
+// skips what a check rules out, and needs no check while the way the last one found still
+// fits.
 //
 // It marks, for every place of every word not laid, whether a letter blocks it, and counts each
 // word's open places. A letter written closes the open places crossing its cell that want
@@ -45,9 +45,9 @@ public:
     // The generator lays word i, before writing its new letters with filled().
     void laying(int i);
     void filled(std::size_t cell, char32_t letter) { close(cell, letter); }
-    // After word i's letters, laid at place (direction * cells + start cell): whether the words
-    // after it can still all be laid. A kill, stop or cancel heard meanwhile interrupts it.
-    Answer afterLaying(int i, std::size_t place);
+    // After word i's letters: whether the words after it can still all be laid. A kill, stop
+    // or cancel heard meanwhile interrupts it.
+    Answer afterLaying(int i);
     // The generator took word i out, its cells already as they were.
     void takenOut(int i);
 
@@ -107,10 +107,7 @@ private:
     int from_ = 0;                     // the first word of the running check
     bool starved_ = false;             // a word of from_..end not laid lost its last place
 
-    // The way the last successful check found: per word from base_ on, a place, given the
-    // generator's words before base_; the generator has laid words base_..followed_ - 1 at
-    // their places in it. followed_ is -1 when there is no way to follow.
+    // The way the last successful check found: per word from base_ on, a place; -1 for none.
     std::vector<std::size_t> way_;
     int base_ = -1;
-    int followed_ = -1;
 };

@@ -165,6 +165,10 @@ private:
     friend int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                            const PuzzleContent& content);
     void takeOut(int i);
+    // Calls f(cell, letter) for each cell that word k's letters filled.
+    template <typename F> void forEachFilled(int k, const F& f) const;
+    // Starts the completion checks with words 0..laid - 1 laid.
+    void startCompletion(Completion& completion, int laid, const RunFlags& flags);
 
     int width_ = 0;
     int height_ = 0;

@@ -78,9 +78,7 @@ bool Puzzle::layWord(int i, int direction, int column, int row) {
         hopeless_ = !lookahead_->settle(i);
         if (!hopeless_ && completion_) {
             // Interrupted: the poll right after this placement ends the search.
-            hopeless_ = completion_->afterLaying(
-                            i, static_cast<std::size_t>(direction) * grid_.size() +
-                                   static_cast<std::size_t>(first)) == Completion::Answer::No;
+            hopeless_ = completion_->afterLaying(i) == Completion::Answer::No;
         }
     }
     return true;
@@ -104,6 +102,42 @@ void Puzzle::takeOut(int i) {
     }
 }
 
+template <typename F> void Puzzle::forEachFilled(int k, const F& f) const {
+    const StackLetter& stack = lettersPlaced_[static_cast<std::size_t>(k)];
+    const char32_t* letters = letters_.data() + words_[static_cast<std::size_t>(k)].start;
+    for (int r = 0; r < stack.size(); ++r) {
+        const PopLetter& record = stack.at(r);
+        if (record.character == kEmptyCell) {
+            f(cellIndex(record.xpos, record.ypos), letters[r]);
+        }
+    }
+}
+
+void Puzzle::startCompletion(Completion& completion, int laid, const RunFlags& flags) {
+    // Marked on the grid without the words laid so far, which are then laid again.
+    for (int k = laid - 1; k >= 0; --k) {
+        forEachFilled(k, [&](std::size_t cell, char32_t) { grid_[cell] = kEmptyCell; });
+    }
+    try {
+        completion.start(grid_.data(), width_, height_, directions_, letters_.data(), words_,
+                         flags);
+        completion_ = &completion;
+    } catch (const std::bad_alloc&) {
+        // Only ever a shortcut: the search goes on without it.
+    }
+    for (int k = 0; k < laid; ++k) {
+        if (completion_) {
+            completion_->laying(k);
+        }
+        forEachFilled(k, [&](std::size_t cell, char32_t letter) {
+            grid_[cell] = letter;
+            if (completion_) {
+                completion_->filled(cell, letter);
+            }
+        });
+    }
+}
+
 RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QString& alertText) {
     const int n = numberOfWords_;
     const int w = width_;
@@ -118,42 +152,8 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     Lookahead lookahead;
     Completion completion;
     std::uint64_t backtracks = 0;
-    // The completion checks start after that many times going back, with words 0..laid - 1 laid.
+    // Whether completion checks can be afforded; they start after going back that many times.
     const bool completing = pruning_ && Completion::affordable(w, h, words_);
-    // Calls f(cell, letter) for each cell that word k's letters filled.
-    const auto forEachFilled = [this](int k, const auto& f) {
-        const StackLetter& stack = lettersPlaced_[static_cast<std::size_t>(k)];
-        const char32_t* letters = letters_.data() + words_[static_cast<std::size_t>(k)].start;
-        for (int r = 0; r < stack.size(); ++r) {
-            const PopLetter& record = stack.at(r);
-            if (record.character == kEmptyCell) {
-                f(cellIndex(record.xpos, record.ypos), letters[r]);
-            }
-        }
-    };
-    const auto startCompletion = [&](int laid) {
-        // Marked on the grid without the words laid so far, which are then laid again.
-        for (int k = laid - 1; k >= 0; --k) {
-            forEachFilled(k, [&](std::size_t cell, char32_t) { grid_[cell] = kEmptyCell; });
-        }
-        try {
-            completion.start(grid_.data(), w, h, directions_, letters_.data(), words_, flags);
-            completion_ = &completion;
-        } catch (const std::bad_alloc&) {
-            // Only ever a shortcut: the search goes on without it.
-        }
-        for (int k = 0; k < laid; ++k) {
-            if (completion_) {
-                completion_->laying(k);
-            }
-            forEachFilled(k, [&](std::size_t cell, char32_t letter) {
-                grid_[cell] = letter;
-                if (completion_) {
-                    completion_->filled(cell, letter);
-                }
-            });
-        }
-    };
     struct Detach {
         Puzzle& z;
         ~Detach() {
@@ -174,7 +174,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 // The plain search needs none of it.
             }
             if (lookahead_ && completing && completionAfter_ == 0) {
-                startCompletion(0);
+                startCompletion(completion, 0, flags);
             }
         }
 
@@ -259,7 +259,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 takeOut(i);
                 resume = true;
                 if (lookahead_ && completing && !completion_ && ++backtracks >= completionAfter_) {
-                    startCompletion(i);
+                    startCompletion(completion, i, flags);
                 }
                 continue;
             }
