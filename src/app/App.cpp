@@ -1,6 +1,5 @@
 #include "App.h"
 
-#include "AboutWindow.h"
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
@@ -9,6 +8,8 @@
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/MsgWindow.h"
+#include "version/AboutWindow.h"
+#include "version/VersionNumber.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +67,7 @@ App::App()
     // through quit(): hidden notices still go, and the preferences are still written.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         quitting_ = true;
+        cancelUpdateChecks();
         closeEveryWindow();
         Event_Close();
     });
@@ -94,7 +96,7 @@ App* App::instance() {
 }
 
 QString App::ShortVersion() const {
-    return QCoreApplication::applicationVersion();
+    return shortVersion();
 }
 
 void App::_ApplicationAddMenuHandlers() {
@@ -349,7 +351,7 @@ bool App::_MOpenList_Action() {
 }
 
 bool App::_AppleAbout_Action() {
-    AboutWindow* about = AboutWindow::instance();
+    AboutWindow* about = AboutWindow::instance(ShortVersion());
     about->show();
     about->raise();
     about->activateWindow();
@@ -370,8 +372,21 @@ bool App::_WindowopenWindows_Action(int index) {
 }
 
 bool App::_checkForUpdate_Action() {
-    // The update check itself belongs to the version-information work.
+    // One check per command, each ending in its own window; the program goes on meanwhile.
+    auto* check = new UpdateCheck(updateServer_, ShortVersion(), this);
+    connect(check, &UpdateCheck::finished, this, [this, check](UpdateCheck::Outcome outcome) {
+        check->deleteLater();
+        showUpdateCheckOutcome(outcome, check->homePage(), urlOpener_);
+    });
+    check->start();
     return true;
+}
+
+void App::cancelUpdateChecks() {
+    for (UpdateCheck* check : findChildren<UpdateCheck*>(Qt::FindDirectChildrenOnly)) {
+        check->cancel();
+        check->deleteLater();
+    }
 }
 
 void App::SetDefaultPrefs() {
@@ -418,6 +433,8 @@ void App::quit(int exitCode) {
         return;
     }
     quitting_ = true;
+    // A check still waiting for the server ends now, without a window.
+    cancelUpdateChecks();
     closeEveryWindow();
     Event_Close();
     // Outside an event loop there is nothing to leave, and exit() would make the next loop

@@ -3,12 +3,14 @@
 #include "prefs/PrefContainer.h"
 #include "shell/MenuTarget.h"
 #include "shell/Shell.h"
+#include "version/UpdateWindows.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -99,6 +101,10 @@ public:
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
     // The installed-font list; QFontDatabase's families unless replaced (tests).
     void setFontSource(std::function<QStringList()> source) { fontSource_ = std::move(source); }
+    // Where Check for Update asks (tests: a server of their own) and how "Go to web site"
+    // opens a page (tests: a recorder instead of the browser).
+    void setUpdateServer(const QUrl& server) { updateServer_ = server; }
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +116,7 @@ private:
     void scheduleEnablingPass();
     void fillFontMenu();
     void closeEveryWindow();
+    void cancelUpdateChecks();
 
     std::unique_ptr<MenuItems> menu_;
     int newWindowNumber_ = 0;
@@ -117,6 +124,8 @@ private:
     DocumentFactory documentFactory_;
     FileChooser fileChooser_;
     std::function<QStringList()> fontSource_;
+    QUrl updateServer_ = UpdateCheck::updateServer();
+    UrlOpener urlOpener_ = desktopUrlOpener();
     bool passPending_ = false;
     bool prefsWritten_ = false;
     bool quitting_ = false;

@@ -3,6 +3,7 @@
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Plugins.h"
+#include "version/VersionNumber.h"
 #include "window/Window1.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
 
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrane"));
-    QApplication::setApplicationVersion(QStringLiteral(KESTRANE_VERSION));
+    QApplication::setApplicationVersion(shortVersion());
 
     // Documents the desktop asks us to open (Qt has taken its own options out of argv).
     QStringList paths;

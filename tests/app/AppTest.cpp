@@ -1,15 +1,12 @@
 #include "AppTestSupport.h"
 
-#include "app/AboutWindow.h"
 #include "framework/Errors.h"
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
-#include "shell/BundlePictures.h"
 #include "shell/MenuNames.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -427,24 +424,6 @@ TEST_F(AppTest, SystemQuitRequestClosesEveryWindowAndWritesThePreferences) {
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(notice.isNull());
     EXPECT_TRUE(readPrefs().startsWith("ESBWords = 0\n"));
-}
-
-TEST_F(AppTest, AboutShowsOneBoxWithTheLogo) {
-    setBundleResourcesFolder(QStringLiteral(KESTRANE_SOURCE_RESOURCES));
-    app_->Event_Open();
-    EXPECT_FALSE(app_->_AppleAbout_Action());
-    QPointer<AboutWindow> about = AboutWindow::instance();
-    EXPECT_TRUE(about->isVisible());
-    EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), KTR().cacheKey());
-    app_->_AppleAbout_Action();
-    EXPECT_EQ(AboutWindow::instance(), about.data());
-    about->close();
-    flushDeletes();
-    EXPECT_TRUE(about.isNull());
-    app_->_AppleAbout_Action();
-    EXPECT_NE(AboutWindow::instance(), nullptr);
-    EXPECT_TRUE(app_->_checkForUpdate_Action());
-    setBundleResourcesFolder(QString());
 }
 
 TEST_F(AppTest, ClosingTheLastWindowQuitsAndWritesThePreferences) {
