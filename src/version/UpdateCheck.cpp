@@ -9,8 +9,9 @@
 namespace {
 
 // The maker's web server. Over HTTPS only: the reply decides what the program tells the user
-// and which page the browser is sent to.
-constexpr const char* kUpdateServer = "https://www.morrowfen.com";
+// and which page the browser is sent to. No address is published yet: a reserved name never
+// resolves, so a check ends in the could-not-check notice until the real one is set here.
+constexpr const char* kUpdateServer = "https://www.morrowfen.example";
 
 constexpr int kHttpOk = 200;
 
