@@ -267,7 +267,14 @@ public:
     bool _EditPrefs_Action();
     bool _EditInstructions_Action();
     bool _ExportPuzzleAsStyledText_Action();
+    void DoExportPuzzleAsStyledText();
     bool _EditCharacters_Action();
+    // Asks where to write an export: the suggested file name and the filters offered (none:
+    // any file); the filter the user picked goes to chosenFilter. Empty when cancelled. The
+    // platform's save dialog unless replaced (tests).
+    using SaveChooser = std::function<QString(const QString& suggestedName,
+                                              const QStringList& filters, QString& chosenFilter)>;
+    void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
 
     // ---- Resizing and the splitter (Window1Resize.cpp)
     void Event_Resized();
@@ -335,6 +342,13 @@ private:
     // Settings and menus.
     PrefContainer& prefs_;
     ColourChooser colourChooser_;
+    SaveChooser saveChooser_;
+    // No export while a run is under way: the puzzle being built is not to be read.
+    bool exportsAllowed() const;
+    QString chooseExportFile(const QString& suggestedName, const QStringList& filters,
+                             QString& chosenFilter);
+    // Shows an export's failure message, if any.
+    void reportExportFailure(const QString& message);
     bool menuPassPending_ = false;
 
     QWidget* content_ = nullptr;
