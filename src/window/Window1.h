@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
+#include "framework/MacFileInfo.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
@@ -347,6 +348,9 @@ private:
     bool exportsAllowed() const;
     QString chooseExportFile(const QString& suggestedName, const QStringList& filters,
                              QString& chosenFilter);
+    // Asks where to write, then writes the document in the format and stamps the codes.
+    void exportText(QByteArray (*format)(const PuzzleDocument&),
+                    const framework::MacFileCodes& codes);
     // Shows an export's failure message, if any.
     void reportExportFailure(const QString& message);
     bool menuPassPending_ = false;

@@ -25,11 +25,21 @@ namespace {
 
 namespace N = MenuNames;
 
-// Enabled by every pass while a document window is in front.
+// Enabled by every pass while a document window is in front. One name a line.
+// clang-format off
 constexpr std::array kAlwaysEnabled{
-    N::FileSaveList, N::FilePageSetup, N::PrintPuzzle, N::PrintSolution,    N::PrintBoth,
-    N::EditMask,     N::EditPhrase,    N::EditLocked,  N::EditInstructions, N::EditPrefs,
+    N::FileSaveList,
+    N::FilePageSetup,
+    N::PrintPuzzle,
+    N::PrintSolution,
+    N::PrintBoth,
+    N::EditMask,
+    N::EditPhrase,
+    N::EditLocked,
+    N::EditInstructions,
+    N::EditPrefs,
 };
+// clang-format on
 
 // Enabled while no run is under way.
 constexpr std::array kExports{
@@ -207,17 +217,7 @@ bool Window1::_EditMask_Action() {
 }
 
 bool Window1::_ExportPuzzleAsText_Action() {
-    if (!exportsAllowed()) {
-        return false;
-    }
-    QString unused;
-    const QString path =
-        chooseExportFile(PuzzleExport::suggestedName(Title()), QStringList(), unused);
-    if (!path.isEmpty()) {
-        reportExportFailure(PuzzleExport::writeTextExport(
-            path, PuzzleExport::plainText(doc_),
-            framework::MacFileCodes{doc_.plainMacType, doc_.plainMacCreator}));
-    }
+    exportText(PuzzleExport::plainText, {doc_.plainMacType, doc_.plainMacCreator});
     return false;
 }
 
@@ -273,6 +273,11 @@ bool Window1::_ExportPuzzleAsStyledText_Action() {
 }
 
 void Window1::DoExportPuzzleAsStyledText() {
+    exportText(PuzzleExport::styledText, {doc_.styledMacType, doc_.styledMacCreator});
+}
+
+void Window1::exportText(QByteArray (*format)(const PuzzleDocument&),
+                         const framework::MacFileCodes& codes) {
     if (!exportsAllowed()) {
         return;
     }
@@ -280,9 +285,7 @@ void Window1::DoExportPuzzleAsStyledText() {
     const QString path =
         chooseExportFile(PuzzleExport::suggestedName(Title()), QStringList(), unused);
     if (!path.isEmpty()) {
-        reportExportFailure(PuzzleExport::writeTextExport(
-            path, PuzzleExport::styledText(doc_),
-            framework::MacFileCodes{doc_.styledMacType, doc_.styledMacCreator}));
+        reportExportFailure(PuzzleExport::writeTextExport(path, format(doc_), codes));
     }
 }
 
