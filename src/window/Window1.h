@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
+#include "framework/MacFileInfo.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
@@ -267,7 +268,14 @@ public:
     bool _EditPrefs_Action();
     bool _EditInstructions_Action();
     bool _ExportPuzzleAsStyledText_Action();
+    void DoExportPuzzleAsStyledText();
     bool _EditCharacters_Action();
+    // Asks where to write an export: the suggested file name and the filters offered (none:
+    // any file); the filter the user picked goes to chosenFilter. Empty when cancelled. The
+    // platform's save dialog unless replaced (tests).
+    using SaveChooser = std::function<QString(const QString& suggestedName,
+                                              const QStringList& filters, QString& chosenFilter)>;
+    void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
 
     // ---- Resizing and the splitter (Window1Resize.cpp)
     void Event_Resized();
@@ -335,6 +343,16 @@ private:
     // Settings and menus.
     PrefContainer& prefs_;
     ColourChooser colourChooser_;
+    SaveChooser saveChooser_;
+    // No export while a run is under way: the puzzle being built is not to be read.
+    bool exportsAllowed() const;
+    QString chooseExportFile(const QString& suggestedName, const QStringList& filters,
+                             QString& chosenFilter);
+    // Asks where to write, then writes the document in the format and stamps the codes.
+    void exportText(QByteArray (*format)(const PuzzleDocument&),
+                    const framework::MacFileCodes& codes);
+    // Shows an export's failure message, if any.
+    void reportExportFailure(const QString& message);
     bool menuPassPending_ = false;
 
     QWidget* content_ = nullptr;

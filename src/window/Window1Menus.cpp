@@ -3,7 +3,9 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "files/PuzzleExport.h"
 #include "framework/Errors.h"
+#include "framework/Messages.h"
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
@@ -11,7 +13,10 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <array>
@@ -20,13 +25,10 @@ namespace {
 
 namespace N = MenuNames;
 
-// Enabled by every pass while a document window is in front.
+// Enabled by every pass while a document window is in front. One name a line.
+// clang-format off
 constexpr std::array kAlwaysEnabled{
     N::FileSaveList,
-    N::FileExportPuzzle,
-    N::ExportPuzzleAsText,
-    N::ExportPuzzleAsStyledText,
-    N::ExportPuzzleAsPicture,
     N::FilePageSetup,
     N::PrintPuzzle,
     N::PrintSolution,
@@ -36,6 +38,15 @@ constexpr std::array kAlwaysEnabled{
     N::EditLocked,
     N::EditInstructions,
     N::EditPrefs,
+};
+// clang-format on
+
+// Enabled while no run is under way.
+constexpr std::array kExports{
+    N::FileExportPuzzle,
+    N::ExportPuzzleAsText,
+    N::ExportPuzzleAsStyledText,
+    N::ExportPuzzleAsPicture,
 };
 
 MenuItems& menuItems() {
@@ -134,6 +145,11 @@ void Window1::Event_EnableMenuItems() {
         enable(N::EditClues);
     }
     enable(N::FileClose);
+    if (exportsAllowed()) {
+        for (const QLatin1StringView name : kExports) {
+            enable(name);
+        }
+    }
     // A puzzle that a run is still building is neither saved nor printed.
     if (doc_.puzzleValid && !creating()) {
         enable(N::FileSaveAs);
@@ -173,7 +189,7 @@ bool Window1::_FileClose_Action() {
     return false;
 }
 
-// The file, printing, export and editor commands: bound and enabled now, their work comes
+// The file, printing and editor commands: bound and enabled now, their work comes
 // with those parts of the program.
 
 bool Window1::_FileSaveList_Action() {
@@ -201,10 +217,25 @@ bool Window1::_EditMask_Action() {
 }
 
 bool Window1::_ExportPuzzleAsText_Action() {
+    exportText(PuzzleExport::plainText, {doc_.plainMacType, doc_.plainMacCreator});
     return false;
 }
 
 bool Window1::_ExportPuzzleAsPicture_Action() {
+    if (!exportsAllowed()) {
+        return false;
+    }
+    QStringList filters;
+    for (const PuzzleExport::PictureFormat& format : PuzzleExport::pictureFormats()) {
+        filters << format.filter();
+    }
+    QString chosenFilter = filters.value(0);
+    const QString path = chooseExportFile(
+        PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters, chosenFilter);
+    if (!path.isEmpty()) {
+        reportExportFailure(PuzzleExport::writePicture(
+            path, p, PuzzleExport::pictureFormatFor(path, chosenFilter).format));
+    }
     return false;
 }
 
@@ -237,7 +268,46 @@ bool Window1::_EditInstructions_Action() {
 }
 
 bool Window1::_ExportPuzzleAsStyledText_Action() {
+    DoExportPuzzleAsStyledText();
     return false;
+}
+
+void Window1::DoExportPuzzleAsStyledText() {
+    exportText(PuzzleExport::styledText, {doc_.styledMacType, doc_.styledMacCreator});
+}
+
+void Window1::exportText(QByteArray (*format)(const PuzzleDocument&),
+                         const framework::MacFileCodes& codes) {
+    if (!exportsAllowed()) {
+        return;
+    }
+    QString unused;
+    const QString path =
+        chooseExportFile(PuzzleExport::suggestedName(Title()), QStringList(), unused);
+    if (!path.isEmpty()) {
+        reportExportFailure(PuzzleExport::writeTextExport(path, format(doc_), codes));
+    }
+}
+
+bool Window1::exportsAllowed() const {
+    return !runActive() && !creating();
+}
+
+QString Window1::chooseExportFile(const QString& suggestedName, const QStringList& filters,
+                                  QString& chosenFilter) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    if (saveChooser_) {
+        return saveChooser_(suggestedName, filters, chosenFilter);
+    }
+    return QFileDialog::getSaveFileName(this, QString(), suggestedName,
+                                        filters.join(QStringLiteral(";;")), &chosenFilter);
+}
+
+void Window1::reportExportFailure(const QString& message) {
+    if (!message.isEmpty()) {
+        framework::alert(message);
+    }
 }
 
 bool Window1::_EditCharacters_Action() {

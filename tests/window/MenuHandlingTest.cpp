@@ -100,37 +100,39 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
         bool saveAs;
         bool print;
         bool clues;
+        bool exports;
     };
     const std::vector<Case> cases = {
-        {"a new document: no puzzle, no words", [](TestWindow&) {}, false, false, false, false},
+        {"a new document: no puzzle, no words", [](TestWindow&) {}, false, false, false, false,
+         true},
         {"a valid puzzle, never saved", [](TestWindow& w) { w.doc_.puzzleValid = true; }, false,
-         true, true, false},
+         true, true, false, true},
         {"words in the list and a valid puzzle, as a loaded file leaves it",
          [](TestWindow& w) {
              w.addWord(QStringLiteral("cat"));
              w.doc_.puzzleValid = true;
          },
-         false, true, true, true},
+         false, true, true, true, true},
         {"saved, still valid",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
          },
-         true, true, true, false},
+         true, true, true, false, true},
         {"saved, then a word added so the puzzle is out of date",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
              w.addWord(QStringLiteral("dog"));
          },
-         false, false, false, true},
+         false, false, false, true, true},
         {"a run building a new puzzle",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
              w.setCreating(true);
          },
-         false, false, false, false},
+         false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,11 +145,15 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
         EXPECT_EQ(item(N::FileSaveAs)->isEnabled(), c.saveAs);
         EXPECT_EQ(item(N::FilePrint)->isEnabled(), c.print);
         EXPECT_EQ(item(N::EditClues)->isEnabled(), c.clues);
+        for (const QLatin1StringView name :
+             {N::FileExportPuzzle, N::ExportPuzzleAsText, N::ExportPuzzleAsStyledText,
+              N::ExportPuzzleAsPicture}) {
+            EXPECT_EQ(item(name)->isEnabled(), c.exports) << name.data();
+        }
         // Whatever the document's state.
         for (const QLatin1StringView name :
-             {N::FileClose, N::FileSaveList, N::ExportPuzzleAsPicture, N::PrintPuzzle,
-              N::FilePageSetup, N::EditMask, N::EditPrefs, N::EditCharacters, N::MenuNew,
-              N::FileQuit}) {
+             {N::FileClose, N::FileSaveList, N::PrintPuzzle, N::FilePageSetup, N::EditMask,
+              N::EditPrefs, N::EditCharacters, N::MenuNew, N::FileQuit}) {
             EXPECT_TRUE(item(name)->isEnabled()) << name.data();
         }
         for (const QLatin1StringView name : {N::EditUndo, N::EditCut, N::EditCopy, N::EditPaste,
