@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -50,6 +51,7 @@ class WindowTimer;
 class dirCheckElement;
 class WordEntry;
 struct WordChange;
+enum class PrintJob;
 
 // The document window: it owns one PuzzleDocument and its controls are the document's view.
 // A handler changes the document and the controls show it; setDocument shows a whole
@@ -268,6 +270,14 @@ public:
     bool _EditInstructions_Action();
     bool _ExportPuzzleAsStyledText_Action();
     bool _EditCharacters_Action();
+    // The page-setup and print dialogs printing opens, each answering whether the user
+    // confirmed (the printer then holds the choice). The platform's dialogs unless replaced
+    // (tests print straight to a file).
+    struct PrintDialogs {
+        std::function<bool(QPrinter&)> pageSetup;
+        std::function<bool(QPrinter&)> print;
+    };
+    void setPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
 
     // ---- Resizing and the splitter (Window1Resize.cpp)
     void Event_Resized();
@@ -331,10 +341,13 @@ private:
     void drawPuzzle();
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;
+    // The three print commands: page setup when none is stored, the print dialog, the pages.
+    bool printCommand(PrintJob job);
 
     // Settings and menus.
     PrefContainer& prefs_;
     ColourChooser colourChooser_;
+    PrintDialogs printDialogs_;
     bool menuPassPending_ = false;
 
     QWidget* content_ = nullptr;

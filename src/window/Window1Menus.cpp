@@ -3,7 +3,12 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "files/PageSetup.h"
+#include "files/Printing.h"
 #include "framework/Errors.h"
+#include "framework/Messages.h"
+#include "prefs/PrefContainer.h"
+#include "prefs/PrefKeys.h"
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
@@ -12,6 +17,9 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 
 #include <array>
@@ -79,6 +87,21 @@ protected:
 private:
     Shell& shell_;
 };
+
+// The platform's dialogs, with no parent window: application-modal, not sheets.
+bool platformPageSetup(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool platformPrint(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // Every page of the job is printed: no page range to offer.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 } // namespace
 
@@ -181,18 +204,48 @@ bool Window1::_FileSaveList_Action() {
 }
 
 bool Window1::_FilePageSetup_Action() {
+    QPrinter printer(QPrinter::HighResolution);
+    PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings));
+    const auto& ask = printDialogs_.pageSetup ? printDialogs_.pageSetup : platformPageSetup;
+    if (ask(printer)) {
+        prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
+    }
     return false;
 }
 
 bool Window1::_PrintSolution_Action() {
-    return false;
+    return printCommand(PrintJob::Solution);
 }
 
 bool Window1::_PrintPuzzle_Action() {
-    return false;
+    return printCommand(PrintJob::Puzzle);
 }
 
 bool Window1::_PrintBoth_Action() {
+    return printCommand(PrintJob::Both);
+}
+
+bool Window1::printCommand(PrintJob job) {
+    // What the Print submenu's enabling asks, for a shortcut that reaches here all the same.
+    if (!doc_.z || !doc_.puzzleValid || creating()) {
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings))) {
+        const auto& ask = printDialogs_.pageSetup ? printDialogs_.pageSetup : platformPageSetup;
+        if (!ask(printer)) {
+            return false;
+        }
+        prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
+    }
+    const auto& ask = printDialogs_.print ? printDialogs_.print : platformPrint;
+    if (!ask(printer)) {
+        return false;
+    }
+    const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;
+    if (!printDocument(printer, doc_, title, job)) {
+        framework::alert(PrintTexts::kCouldNotPrint);
+    }
     return false;
 }
 
