@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -101,6 +102,12 @@ bool platformPrint(QPrinter& printer) {
     // Every page of the job is printed: no page range to offer.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// A dialog a test replaced, else the platform's.
+bool ask(const std::function<bool(QPrinter&)>& replaced, bool (*platform)(QPrinter&),
+         QPrinter& printer) {
+    return replaced ? replaced(printer) : platform(printer);
 }
 
 } // namespace
@@ -206,8 +213,7 @@ bool Window1::_FileSaveList_Action() {
 bool Window1::_FilePageSetup_Action() {
     QPrinter printer(QPrinter::HighResolution);
     PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings));
-    const auto& ask = printDialogs_.pageSetup ? printDialogs_.pageSetup : platformPageSetup;
-    if (ask(printer)) {
+    if (ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
         prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
     }
     return false;
@@ -232,14 +238,12 @@ bool Window1::printCommand(PrintJob job) {
     }
     QPrinter printer(QPrinter::HighResolution);
     if (!PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings))) {
-        const auto& ask = printDialogs_.pageSetup ? printDialogs_.pageSetup : platformPageSetup;
-        if (!ask(printer)) {
+        if (!ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
             return false;
         }
         prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
     }
-    const auto& ask = printDialogs_.print ? printDialogs_.print : platformPrint;
-    if (!ask(printer)) {
+    if (!ask(printDialogs_.print, platformPrint, printer)) {
         return false;
     }
     const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;

@@ -5,6 +5,8 @@
 
 #include "files/PageSetup.h"
 #include "files/PdfPages.h"
+#include "files/Printing.h"
+#include "framework/Messages.h"
 #include "shell/MenuNames.h"
 
 #include <QFile>
@@ -189,4 +191,13 @@ TEST_F(PrintCommandTest, TheTitleIsTheHeaderTextOrElseTheWindowsTitle) {
     const QString page = pdfText(dialogs_.pdf, 1);
     EXPECT_TRUE(page.contains(QStringLiteral("Animals")));
     EXPECT_FALSE(page.contains(w->Title()));
+}
+
+TEST_F(PrintCommandTest, AJobThatCannotBeWrittenSaysSo) {
+    TestWindow* w = windowWithPuzzle();
+    dialogs_.pdf = QDir(out_.path()).filePath(QStringLiteral("no such folder/print.pdf"));
+    framework::ScopedMessageCapture messages;
+    EXPECT_FALSE(w->_PrintBoth_Action());
+    EXPECT_EQ(messages.alerts(), QStringList{PrintTexts::kCouldNotPrint});
+    EXPECT_FALSE(printed());
 }
