@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -51,6 +52,7 @@ class WindowTimer;
 class dirCheckElement;
 class WordEntry;
 struct WordChange;
+enum class PrintJob;
 
 // The document window: it owns one PuzzleDocument and its controls are the document's view.
 // A handler changes the document and the controls show it; setDocument shows a whole
@@ -276,6 +278,14 @@ public:
     using SaveChooser = std::function<QString(const QString& suggestedName,
                                               const QStringList& filters, QString& chosenFilter)>;
     void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
+    // The page-setup and print dialogs printing opens, each answering whether the user
+    // confirmed (the printer then holds the choice). The platform's dialogs unless replaced
+    // (tests print straight to a file).
+    struct PrintDialogs {
+        std::function<bool(QPrinter&)> pageSetup;
+        std::function<bool(QPrinter&)> print;
+    };
+    void setPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
 
     // ---- Resizing and the splitter (Window1Resize.cpp)
     void Event_Resized();
@@ -339,6 +349,8 @@ private:
     void drawPuzzle();
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;
+    // The three print commands: page setup when none is stored, the print dialog, the pages.
+    bool printCommand(PrintJob job);
 
     // Settings and menus.
     PrefContainer& prefs_;
@@ -353,6 +365,7 @@ private:
                     const framework::MacFileCodes& codes);
     // Shows an export's failure message, if any.
     void reportExportFailure(const QString& message);
+    PrintDialogs printDialogs_;
     bool menuPassPending_ = false;
 
     QWidget* content_ = nullptr;

@@ -3,9 +3,13 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "files/PageSetup.h"
+#include "files/Printing.h"
 #include "files/PuzzleExport.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "prefs/PrefContainer.h"
+#include "prefs/PrefKeys.h"
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
@@ -16,10 +20,14 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -90,6 +98,27 @@ protected:
 private:
     Shell& shell_;
 };
+
+// The platform's dialogs, with no parent window: application-modal, not sheets.
+bool platformPageSetup(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool platformPrint(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // Every page of the job is printed: no page range to offer.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// A dialog a test replaced, else the platform's.
+bool ask(const std::function<bool(QPrinter&)>& replaced, bool (*platform)(QPrinter&),
+         QPrinter& printer) {
+    return replaced ? replaced(printer) : platform(printer);
+}
 
 } // namespace
 
@@ -197,18 +226,45 @@ bool Window1::_FileSaveList_Action() {
 }
 
 bool Window1::_FilePageSetup_Action() {
+    QPrinter printer(QPrinter::HighResolution);
+    PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings));
+    if (ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+        prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
+    }
     return false;
 }
 
 bool Window1::_PrintSolution_Action() {
-    return false;
+    return printCommand(PrintJob::Solution);
 }
 
 bool Window1::_PrintPuzzle_Action() {
-    return false;
+    return printCommand(PrintJob::Puzzle);
 }
 
 bool Window1::_PrintBoth_Action() {
+    return printCommand(PrintJob::Both);
+}
+
+bool Window1::printCommand(PrintJob job) {
+    // What the Print submenu's enabling asks, for a shortcut that reaches here all the same.
+    if (!doc_.z || !doc_.puzzleValid || creating()) {
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings))) {
+        if (!ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+            return false;
+        }
+        prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
+    }
+    if (!ask(printDialogs_.print, platformPrint, printer)) {
+        return false;
+    }
+    const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;
+    if (!printDocument(printer, doc_, title, job)) {
+        framework::alert(PrintTexts::kCouldNotPrint);
+    }
     return false;
 }
 
