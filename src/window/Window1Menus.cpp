@@ -3,7 +3,9 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "editors/MaskWindow.h"
 #include "framework/Errors.h"
+#include "framework/Messages.h"
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
@@ -15,10 +17,14 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 namespace {
 
 namespace N = MenuNames;
+
+const QString kNotEnoughMemory =
+    QStringLiteral("Not enough memory. Allocate the program more memory before trying this again.");
 
 // Enabled by every pass while a document window is in front.
 constexpr std::array kAlwaysEnabled{
@@ -173,6 +179,22 @@ bool Window1::_FileClose_Action() {
     return false;
 }
 
+bool Window1::_EditMask_Action() {
+    // The editor copies what it needs; a grid it cannot show leaves the document as it was.
+    try {
+        auto editor = std::make_unique<MaskWindow>(this);
+        editor->init(maskSetupOf(doc_, Title()));
+        editor->setOKHandler([this](const MaskValue& value) {
+            applyMask(doc_, value);
+            markContentsChanged();
+        });
+        editor.release()->show(); // this window owns it; it deletes itself when closed
+    } catch (...) {
+        framework::notice(kNotEnoughMemory);
+    }
+    return false;
+}
+
 // The file, printing, export and editor commands: bound and enabled now, their work comes
 // with those parts of the program.
 
@@ -193,10 +215,6 @@ bool Window1::_PrintPuzzle_Action() {
 }
 
 bool Window1::_PrintBoth_Action() {
-    return false;
-}
-
-bool Window1::_EditMask_Action() {
     return false;
 }
 
