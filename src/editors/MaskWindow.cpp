@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -381,10 +382,17 @@ void MaskWindow::replaceBackdrop(const QImage& picture) {
     Canvas1_->update();
 }
 
+void MaskWindow::notAPicture(const QString& fileName) {
+    // A message box over the editor, once the event that brought the file is over: a drop
+    // is answered to its source first. A notice would give way to the modal editor at once.
+    QTimer::singleShot(0, this,
+                       [fileName] { framework::alert(MaskTexts::kNotAPicture.arg(fileName)); });
+}
+
 void MaskWindow::takePictureFile(const QString& path) {
     const QImage picture = readPicture(path);
     if (picture.isNull()) {
-        framework::notice(MaskTexts::kNotAPicture.arg(QFileInfo(path).fileName()));
+        notAPicture(QFileInfo(path).fileName());
         return;
     }
     replaceBackdrop(picture);
@@ -407,7 +415,7 @@ void MaskWindow::Canvas1_DropObject(const QMimeData& item) {
         if (url.isLocalFile()) {
             takePictureFile(url.toLocalFile());
         } else {
-            framework::notice(MaskTexts::kNotAPicture.arg(url.fileName()));
+            notAPicture(url.fileName());
         }
     }
 }

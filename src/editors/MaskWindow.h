@@ -97,8 +97,9 @@ private:
     void lock(QWidget* control, const QRect& designRect, Qt::Edges edges);
     void placeControls();
     void setScrollMaxima();
-    // A picture from a file, or a notice that the file holds none and nothing changed.
+    // A picture from a file, or a message that the file holds none and nothing changed.
     void takePictureFile(const QString& path);
+    void notAPicture(const QString& fileName);
     void replaceBackdrop(const QImage& picture);
     // Runs a handler: no exception leaves it.
     template <class Fn> void runHandler(Fn&& handler);

@@ -2,6 +2,7 @@
 // Mask, the buttons, the backdrop's place, and what goes in and comes back.
 
 #include "editors/MaskEdit.h"
+#include "editors/MaskTestSupport.h"
 #include "framework/Errors.h"
 
 #include <QColor>
@@ -20,15 +21,6 @@ namespace {
 
 using Cell = std::pair<int, int>;
 using Cells = QSet<Cell>;
-
-MaskSetup setupOf(int width, int height, int spacing) {
-    MaskSetup s;
-    s.title = QStringLiteral("Puzzle A");
-    s.width = width;
-    s.height = height;
-    s.spacing = spacing;
-    return s;
-}
 
 // The cells that are on (row and column 0 are not cells).
 Cells onCells(const MaskEdit& e) {
@@ -51,12 +43,6 @@ Cells block(int c0, int c1, int r0, int r1) {
         }
     }
     return cells;
-}
-
-QImage filled(int width, int height, QColor colour) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
 }
 
 } // namespace

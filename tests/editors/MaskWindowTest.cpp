@@ -2,6 +2,7 @@
 // the picture sources (drop, paste, import), resizing, OK and Cancel.
 
 #include "editors/MaskWindow.h"
+#include "editors/MaskTestSupport.h"
 #include "framework/Messages.h"
 
 #include <QAction>
@@ -24,21 +25,6 @@
 #include <optional>
 
 namespace {
-
-MaskSetup setupOf(int width, int height, int spacing) {
-    MaskSetup s;
-    s.title = QStringLiteral("Puzzle A");
-    s.width = width;
-    s.height = height;
-    s.spacing = spacing;
-    return s;
-}
-
-QImage filled(int width, int height, QColor colour) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
 
 QImage rgb(const QImage& picture) {
     return picture.convertToFormat(QImage::Format_RGB32);
@@ -185,10 +171,12 @@ TEST_F(MaskWindowTest, ADroppedPictureFileBecomesTheBackdrop) {
     QMimeData text;
     text.setUrls({QUrl::fromLocalFile(textFile(QStringLiteral("words.txt")))});
     drop(e->Canvas1(), text);
+    EXPECT_TRUE(messages.alerts().isEmpty()) << "not while the drop is being answered";
+    settle();
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
-    EXPECT_EQ(messages.notices(),
+    EXPECT_EQ(messages.alerts(),
               QStringList{MaskTexts::kNotAPicture.arg(QStringLiteral("words.txt"))});
-    EXPECT_TRUE(messages.notices().constFirst().contains(QStringLiteral("words.txt")));
+    EXPECT_TRUE(messages.alerts().constFirst().contains(QStringLiteral("words.txt")));
 
     // An item that carries a picture as well as a file gives the picture.
     const QImage carried = filled(10, 10, Qt::green);
@@ -243,8 +231,9 @@ TEST_F(MaskWindowTest, ImportPictureAsksForAFileAndTakesItsPicture) {
 
     answer = textFile(QStringLiteral("notes.txt"));
     EXPECT_FALSE(e->_FileImportPicture_Action());
+    settle();
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
-    EXPECT_EQ(messages.notices().size(), 1);
+    EXPECT_EQ(messages.alerts().size(), 1);
 }
 
 TEST_F(MaskWindowTest, ResizingFollowsTheCanvasAndKeepsTheOffsetsInRange) {
