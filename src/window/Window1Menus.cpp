@@ -3,6 +3,7 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "editors/MaskWindow.h"
 #include "files/PageSetup.h"
 #include "files/Printing.h"
 #include "files/PuzzleExport.h"
@@ -28,10 +29,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace {
 
 namespace N = MenuNames;
+
+const QString kNotEnoughMemory =
+    QStringLiteral("Not enough memory. Allocate the program more memory before trying this again.");
 
 // Enabled by every pass while a document window is in front. One name a line.
 // clang-format off
@@ -218,7 +223,23 @@ bool Window1::_FileClose_Action() {
     return false;
 }
 
-// The file, printing and editor commands: bound and enabled now, their work comes
+bool Window1::_EditMask_Action() {
+    // The editor copies what it needs; a grid it cannot show leaves the document as it was.
+    try {
+        auto editor = std::make_unique<MaskWindow>(this);
+        editor->init(maskSetupOf(doc_, Title()));
+        editor->setOKHandler([this](const MaskValue& value) {
+            applyMask(doc_, value);
+            markContentsChanged();
+        });
+        editor.release()->show(); // this window owns it; it deletes itself when closed
+    } catch (...) {
+        framework::notice(kNotEnoughMemory);
+    }
+    return false;
+}
+
+// The file and editor commands: bound and enabled now, their work comes
 // with those parts of the program.
 
 bool Window1::_FileSaveList_Action() {
@@ -265,10 +286,6 @@ bool Window1::printCommand(PrintJob job) {
     if (!printDocument(printer, doc_, title, job)) {
         framework::alert(PrintTexts::kCouldNotPrint);
     }
-    return false;
-}
-
-bool Window1::_EditMask_Action() {
     return false;
 }
 
