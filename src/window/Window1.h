@@ -332,6 +332,9 @@ private:
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;
 
+    // Opens the phrase editor on the hidden phrase, else on the locked text.
+    void openPhraseEditor(bool phrase);
+
     // Settings and menus.
     PrefContainer& prefs_;
     ColourChooser colourChooser_;
