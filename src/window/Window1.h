@@ -352,6 +352,9 @@ private:
     // The three print commands: page setup when none is stored, the print dialog, the pages.
     bool printCommand(PrintJob job);
 
+    // Opens the phrase editor on the hidden phrase, else on the locked text.
+    void openPhraseEditor(bool phrase);
+
     // Settings and menus.
     PrefContainer& prefs_;
     ColourChooser colourChooser_;

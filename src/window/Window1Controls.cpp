@@ -8,6 +8,7 @@
 #include "puzzle/Nudge.h"
 #include "puzzle/SortedList.h"
 #include "shell/BundlePictures.h"
+#include "shell/ControlLook.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -84,19 +85,6 @@ constexpr int kToggleSize = 28;
 
 QString lengthCaption(int index) {
     return index == kLengthFlagCount - 1 ? QStringLiteral("+") : QString::number(index + 2);
-}
-
-// Text sizes are pixel sizes: 72 units per inch.
-void setTextSize(QWidget* control, int size) {
-    QFont font = control->font();
-    font.setPixelSize(size);
-    control->setFont(font);
-}
-
-void makePlain(QPushButton* button) {
-    // Return belongs to the word-entry field: no button is the default one.
-    button->setAutoDefault(false);
-    button->setDefault(false);
 }
 
 } // namespace
@@ -445,7 +433,7 @@ void Window1::_CreateControls1() {
         auto* button = new QPushButton(caption, content_);
         button->setObjectName(name);
         setTextSize(button, 12);
-        makePlain(button);
+        makePlain(button); // Return belongs to the word-entry field
         place(button, r);
         anchors_->add(button, kLeftBottom);
         return button;

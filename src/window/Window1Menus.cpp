@@ -3,6 +3,10 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "editors/EditAllowedChars.h"
+#include "editors/EditCluesWindow.h"
+#include "editors/EditInstructionsWindow.h"
+#include "editors/EditPhraseWindow.h"
 #include "editors/MaskWindow.h"
 #include "files/PageSetup.h"
 #include "files/Printing.h"
@@ -12,11 +16,15 @@
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
+#include "puzzle/WordEntry.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/Shell.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -25,6 +33,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QTableWidgetItem>
 #include <QTimer>
 
 #include <array>
@@ -123,6 +132,25 @@ bool platformPrint(QPrinter& printer) {
 bool ask(const std::function<bool(QPrinter&)>& replaced, bool (*platform)(QPrinter&),
          QPrinter& printer) {
     return replaced ? replaced(printer) : platform(printer);
+}
+
+// The same words in the same rows.
+bool sameWords(const SortedList& a, const SortedList& b) {
+    if (a.GetNumber() != b.GetNumber()) {
+        return false;
+    }
+    for (int i = 0; i < a.GetNumber(); ++i) {
+        if (a.GetWord(i) != b.GetWord(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An editor of this window: window-modal, gone once closed.
+void openEditor(QDialog* editor) {
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
 }
 
 } // namespace
@@ -239,7 +267,7 @@ bool Window1::_EditMask_Action() {
     return false;
 }
 
-// The file and editor commands: bound and enabled now, their work comes
+// The word-list commands: bound and enabled now, their work comes
 // with those parts of the program.
 
 bool Window1::_FileSaveList_Action() {
@@ -320,16 +348,63 @@ bool Window1::_FileSave_Action() {
     return false;
 }
 
+// ---- The option editors. Each works on a copy of its part of the document; what it hands
+// back goes into the document, which is marked changed when that differs from what it held.
+
 bool Window1::_EditClues_Action() {
+    auto* editor = new EditCluesWindow(this);
+    editor->setup(doc_.fullWordList, doc_.wordList, ListBox1()->selectedRowNumbers().value(0, -1));
+    // A stored clue shows in its row at once; the lists come back when the editor closes.
+    connect(editor, &EditCluesWindow::clueStored, this, [this](int row, const QString& clue) {
+        if (QTableWidgetItem* cell = ListBox1()->item(row, 1)) {
+            cell->setText(clue);
+        }
+    });
+    connect(editor, &QDialog::accepted, this, [this, editor] {
+        if (editor->fullWordList() == doc_.fullWordList && editor->wordList() == doc_.wordList) {
+            return;
+        }
+        doc_.fullWordList = editor->fullWordList();
+        doc_.wordList = editor->wordList();
+        markContentsChanged();
+    });
+    openEditor(editor);
     return false;
 }
 
 bool Window1::_EditPhrase_Action() {
+    openPhraseEditor(true);
     return false;
 }
 
 bool Window1::_EditLocked_Action() {
+    openPhraseEditor(false);
     return false;
+}
+
+void Window1::openPhraseEditor(bool phrase) {
+    auto* editor = new EditPhraseWindow(this);
+    editor->init(phrase,
+                 phrase
+                     ? PhraseText{doc_.thePhrase, doc_.phraseRightToLeft, doc_.phraseBottomToTop}
+                     : PhraseText{doc_.theLocked, doc_.lockedRightToLeft, doc_.lockedBottomToTop});
+    connect(editor, &QDialog::accepted, this, [this, editor, phrase] {
+        QString& text = phrase ? doc_.thePhrase : doc_.theLocked;
+        bool& rightToLeft = phrase ? doc_.phraseRightToLeft : doc_.lockedRightToLeft;
+        bool& bottomToTop = phrase ? doc_.phraseBottomToTop : doc_.lockedBottomToTop;
+        QCheckBox* use = phrase ? UsePhraseCheckBox() : theUseLockedCheckbox();
+        const PhraseText edited = editor->value();
+        const bool changed =
+            edited != PhraseText{text, rightToLeft, bottomToTop} || !use->isChecked();
+        text = edited.text;
+        rightToLeft = edited.rightToLeft;
+        bottomToTop = edited.bottomToTop;
+        use->setChecked(true);
+        if (changed) {
+            markContentsChanged();
+        }
+    });
+    openEditor(editor);
 }
 
 bool Window1::_EditPrefs_Action() {
@@ -337,6 +412,19 @@ bool Window1::_EditPrefs_Action() {
 }
 
 bool Window1::_EditInstructions_Action() {
+    auto* editor = new EditInstructionsWindow(this);
+    editor->init(doc_.theInstructions);
+    connect(editor, &QDialog::accepted, this, [this, editor] {
+        const QString edited = editor->instructions();
+        const bool changed =
+            edited != doc_.theInstructions || !useInstructionsCheckBox()->isChecked();
+        doc_.theInstructions = edited;
+        useInstructionsCheckBox()->setChecked(true);
+        if (changed) {
+            markContentsChanged();
+        }
+    });
+    openEditor(editor);
     return false;
 }
 
@@ -384,5 +472,33 @@ void Window1::reportExportFailure(const QString& message) {
 }
 
 bool Window1::_EditCharacters_Action() {
+    // "Make Preference" writes the preferences itself; OK hands the sets to this document.
+    auto* editor = new EditAllowedChars(prefs_, this);
+    editor->Setup({doc_.WordLetters, doc_.FillLetters, doc_.OnlyWordLetters, doc_.OnlyFillLetters});
+    connect(editor, &QDialog::accepted, this, [this, editor] {
+        const LetterSets edited = editor->value();
+        const LetterSets held{doc_.WordLetters, doc_.FillLetters, doc_.OnlyWordLetters,
+                              doc_.OnlyFillLetters};
+        if (edited == held) {
+            return;
+        }
+        doc_.WordLetters = edited.WordLetters;
+        doc_.FillLetters = edited.FillLetters;
+        doc_.OnlyWordLetters = edited.OnlyWordLetters;
+        doc_.OnlyFillLetters = edited.OnlyFillLetters;
+        markContentsChanged();
+        // The list shows the words legal under the new rules; the full list keeps every word.
+        // Rebuilt only when its words change, so hand-placed marks stay otherwise.
+        SortedList full = doc_.fullWordList;
+        SortedList shown;
+        WordEntry(full, shown, doc_.wordRules()).makeDisplayList();
+        if (!sameWords(shown, doc_.wordList)) {
+            doc_.wordList = std::move(shown);
+            fillListBox();
+            doc_.puzzleValid = false;
+            menuStateChanged();
+        }
+    });
+    openEditor(editor);
     return false;
 }

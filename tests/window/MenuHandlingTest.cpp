@@ -64,14 +64,6 @@ protected:
         app_->setFontSource([] { return kFonts; });
         app_->Event_Open(); // the Font menu again, from these fonts
     }
-
-    TestWindow* frontWindow() {
-        TestWindow* w = openWindow();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-        return w;
-    }
 };
 
 TEST_F(MenuHandlingTest, CommandsTheWindowDoesNotTakeReachTheApplication) {

@@ -36,6 +36,14 @@ public:
     }
 };
 
+// Lets queued work run out: edits are committed and reported through the event queue.
+inline void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A fresh application object per test, set up as the program sets it up: preferences in a
 // temporary folder holding the defaults (plus whatever a test puts in the store), a fixed font
 // list, the application's menu handlers, real windows.
@@ -74,18 +82,19 @@ protected:
         return window;
     }
 
+    // A new document window brought to the front, so the menu commands reach it.
+    TestWindow* frontWindow() const {
+        TestWindow* w = openWindow();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        return w;
+    }
+
     std::unique_ptr<App> app_;
     // Control events that reached a handler, in every window the application made.
     int handlerRuns_ = 0;
 };
-
-// Lets queued work run out: edits are committed and reported through the event queue.
-inline void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // The open cell editor of a list box, or none.
 inline QLineEdit* openEditor(const ListBox* list) {
