@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -79,10 +80,16 @@ protected:
     void AppendValue(const QString& name, const QString& value);
 
 private:
+    static QString indexKey(const QString& name);
+    void appendEntry(const QString& key, const QString& name, const QString& value);
+
     QString mFileName;
     QStringList mPrefNames;
     QStringList mPrefValues;
     std::int32_t mNumPrefs = 0;
     QString mScramblePrefix;
     QString mScrambleKey;
+    // Entry index by upper-cased name, so that a lookup costs one hash, not a pass over
+    // every name.
+    QHash<QString, int> mIndex;
 };

@@ -3,6 +3,8 @@
 
 #include "PrefsTestSupport.h"
 
+#include <QElapsedTimer>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -262,4 +264,110 @@ TEST_F(PrefFile, UnusableFolderFailsCleanly) {
     EXPECT_FALSE(p.Write());
     p.Read();
     EXPECT_EQ(p.GetString(QStringLiteral("a")), QStringLiteral("b"));
+}
+
+// ---- names that would read back as comments
+
+TEST_F(PrefFile, NamesBeginningWithACommentMarkSurviveTheRoundTrip) {
+    struct Case {
+        QString name;
+        QByteArray line;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral(";name"), "%3Bname = v\n"},
+        {QStringLiteral("#name"), "%23name = v\n"},
+        {QStringLiteral("# spaced"), "%23%20spaced = v\n"},
+        {QStringLiteral(";"), "%3B = v\n"},
+        {QStringLiteral("a;#b"), "a;#b = v\n"},
+    };
+    for (const Case& c : cases) {
+        PrefContainer p = makeStore();
+        p.PutString(c.name, QStringLiteral("v"));
+        ASSERT_TRUE(p.Write());
+        EXPECT_EQ(readFile(kFile), c.line);
+        PrefContainer q = makeStore();
+        q.Read();
+        ASSERT_EQ(q.NumPrefs(), 1) << c.line.constData();
+        EXPECT_EQ(q.GetNthName(0), c.name);
+        EXPECT_EQ(q.GetNthValue(0), QStringLiteral("v"));
+    }
+}
+
+// ---- many names
+
+TEST_F(PrefFile, FiftyThousandNamesLoadAndWriteBackInLinearTime) {
+    QByteArray text;
+    for (int i = 0; i < 50000; ++i) {
+        text += "Name" + QByteArray::number(i) + " = value " + QByteArray::number(i) + '\n';
+    }
+    writeFile(kFile, text);
+    QElapsedTimer timer;
+    timer.start();
+    PrefContainer p = makeStore();
+    p.Read();
+    ASSERT_TRUE(p.Write());
+    // With a pass over every name per stored name this took about ten minutes; linear, it
+    // takes a few seconds at most, even with sanitizers.
+    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_EQ(p.NumPrefs(), 50000);
+    EXPECT_EQ(p.GetString(QStringLiteral("NAME49999")), QStringLiteral("value 49999"));
+    EXPECT_EQ(readFile(kFile), text.replace("value ", "value%20"));
+}
+
+// ---- the index keeps the store's rules
+
+TEST(PrefStore, DeletingKeepsEveryOtherNameFoundAtItsPlace) {
+    PrefContainer p = makeStore();
+    for (const char* name : {"a", "B", "c", "D"}) {
+        p.PutString(QString::fromLatin1(name), QString::fromLatin1(name).toLower());
+    }
+    p.Delete(QStringLiteral("b"));
+    EXPECT_EQ(p.NumPrefs(), 3);
+    EXPECT_FALSE(p.Exists(QStringLiteral("B")));
+    EXPECT_EQ(p.GetString(QStringLiteral("C")), QStringLiteral("c"));
+    EXPECT_EQ(p.GetString(QStringLiteral("d")), QStringLiteral("d"));
+    p.PutString(QStringLiteral("b"), QStringLiteral("again"));
+    EXPECT_EQ(p.GetNthName(3), QStringLiteral("b")) << "a deleted name comes back at the end";
+    p.PutString(QStringLiteral("D"), QStringLiteral("changed"));
+    EXPECT_EQ(p.GetNthValue(2), QStringLiteral("changed"));
+    p.Clear();
+    EXPECT_EQ(p.NumPrefs(), 0);
+    EXPECT_FALSE(p.Exists(QStringLiteral("a")));
+    p.PutString(QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_EQ(p.GetNthName(0), QStringLiteral("A"));
+}
+
+// ---- dates whose fields lie far outside their range
+
+TEST(PrefStore, DatesCarryFieldsWithoutOverflow) {
+    const QDate first(1, 1, 1);
+    struct Case {
+        const char* text;
+        QDateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {"2024,13,1,0,0,0", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+        {"2024,0,1,0,0,0", QDateTime(QDate(2023, 12, 1), QTime(0, 0))},
+        {"1,-1,1,0,0,0", QDateTime(QDate(-1, 11, 1), QTime(0, 0))}, // there is no year 0
+        {"-1,13,1,0,0,0", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"2024,1,-2147483648,0,0,0",
+         QDateTime(QDate(2024, 1, 1).addDays(-2147483649LL), QTime(0, 0))},
+        {"2024,1,2147483647,0,0,0",
+         QDateTime(QDate(2024, 1, 1).addDays(2147483646LL), QTime(0, 0))},
+        // Too far out for a date-time: the first day of year 1.
+        {"2024,-2147483648,1,0,0,0", QDateTime(first, QTime(0, 0))},
+        {"2024,2147483647,1,0,0,0", QDateTime(first, QTime(0, 0))},
+        {"2147483647,2147483647,2147483647,2147483647,2147483647,2147483647",
+         QDateTime(first, QTime(0, 0))
+             .addSecs(2147483647LL * 3600 + 2147483647LL * 60 + 2147483647LL)},
+        {"0,5,5,0,0,0", QDateTime(first, QTime(0, 0))},
+        {"2024,3,1,-2147483648,-2147483648,-2147483648",
+         QDateTime(QDate(2024, 3, 1), QTime(0, 0))
+             .addSecs(-2147483648LL * 3600 - 2147483648LL * 60 - 2147483648LL)},
+    };
+    PrefContainer p = makeStore();
+    for (const Case& c : cases) {
+        p.PutString(QStringLiteral("t"), QString::fromLatin1(c.text));
+        EXPECT_EQ(p.GetDate(QStringLiteral("t")), c.expected) << c.text;
+    }
 }
