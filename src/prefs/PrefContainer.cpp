@@ -1,12 +1,11 @@
 #include "PrefContainer.h"
 
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/StandardFolders.h"
 #include "framework/Text.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -19,6 +18,7 @@ void PrefContainer::Init(const QString& fileName) {
     mPrefNames.clear();
     mPrefValues.clear();
     mIndex.clear();
+    mKeepFile = false;
     mScramblePrefix = kDefaultScramblePrefix;
     mScrambleKey = kDefaultScrambleKey;
     Clear();
@@ -361,49 +361,80 @@ void PrefContainer::DecodePreference(const QString& rawLine) {
     Put(name, value);
 }
 
-void PrefContainer::Read() {
+QString PrefContainer::filePath() const {
     if (mFileName.isEmpty()) {
-        return;
+        return {};
     }
     const QString folder = PrefLocation();
-    if (folder.isEmpty()) {
-        return;
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(mFileName);
+}
+
+PrefContainer::ReadOutcome PrefContainer::Read(const std::function<bool()>& stopRequested) {
+    mKeepFile = false;
+    const QString path = filePath();
+    if (path.isEmpty()) {
+        return ReadOutcome::NoFile;
     }
-    QFile file(QDir(folder).filePath(mFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
+    const framework::FileContents file = framework::readRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+    case framework::ReadStatus::Read:
+        break;
+    case framework::ReadStatus::Missing:
+        return ReadOutcome::NoFile;
+    case framework::ReadStatus::TooLarge:
+        mKeepFile = true;
+        return ReadOutcome::TooLarge;
+    case framework::ReadStatus::NotRegular:
+    case framework::ReadStatus::Failed:
+        mKeepFile = true;
+        return ReadOutcome::Unreadable;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    // Accept LF, CR LF and CR line ends.
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = normal.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        DecodePreference(line);
+    const ReadOutcome outcome = ReadFrom(file.data, stopRequested);
+    mKeepFile = outcome == ReadOutcome::Interrupted;
+    return outcome;
+}
+
+PrefContainer::ReadOutcome PrefContainer::ReadFrom(const QByteArray& contents,
+                                                   const std::function<bool()>& stopRequested) {
+    // Lines end at LF, CR LF or CR.
+    const QString text = QString::fromUtf8(contents);
+    const qsizetype n = text.size();
+    const QChar* chars = text.constData();
+    qsizetype start = 0;
+    int lines = 0;
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && chars[end] != u'\n' && chars[end] != u'\r') {
+            ++end;
+        }
+        DecodePreference(text.mid(start, end - start));
+        if (end + 1 < n && chars[end] == u'\r' && chars[end + 1] == u'\n') {
+            ++end;
+        }
+        start = end + 1;
+        if (stopRequested && ++lines % 256 == 0 && stopRequested()) {
+            return ReadOutcome::Interrupted;
+        }
     }
+    return ReadOutcome::Read;
 }
 
 bool PrefContainer::Write() const {
     if (mFileName.isEmpty()) {
         return true;
     }
-    const QString folder = PrefLocation();
-    if (folder.isEmpty()) {
+    const QString path = filePath();
+    if (path.isEmpty() || mKeepFile) {
         return false;
     }
-    QSaveFile file(QDir(folder).filePath(mFileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
+    return framework::replaceFile(path, FileText()) == 0;
+}
+
+QByteArray PrefContainer::FileText() const {
     QByteArray data;
     for (int i = 0; i < mNumPrefs; ++i) {
         data += EncodePreference(i).toUtf8();
         data += '\n';
     }
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return data;
 }

@@ -1,12 +1,25 @@
 #include "prefs/PrefContainer.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 
 #include "PrefsTestSupport.h"
+#include "support/SmallDisk.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -266,6 +279,267 @@ TEST_F(PrefFile, UnusableFolderFailsCleanly) {
     EXPECT_EQ(p.GetString(QStringLiteral("a")), QStringLiteral("b"));
 }
 
+// ---- a file that is there but must not be read or replaced
+
+namespace {
+
+// A store holding about 10 KB, more than the old file.
+PrefContainer bigStore() {
+    PrefContainer p = makeStore();
+    for (int i = 0; i < 200; ++i) {
+        p.PutString(QStringLiteral("new key %1").arg(i), QString(40, QLatin1Char('n')));
+    }
+    return p;
+}
+
+// An old file of about 9.9 KB.
+QByteArray oldFileText() {
+    QByteArray text;
+    for (int i = 0; text.size() < 9900; ++i) {
+        text += "old%20key%20" + QByteArray::number(i) + " = " + QByteArray(30, 'o') + '\n';
+    }
+    return text;
+}
+
+// The names of every file in the folder, sorted, as one text.
+std::string filesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names.join(u'|').toStdString();
+}
+
+// A device that takes `room` bytes in all, then refuses with the given error.
+framework::FileSystemCalls deviceWithRoom(std::size_t room, int error) {
+    auto left = std::make_shared<std::size_t>(room);
+    framework::FileSystemCalls calls;
+    calls.write = [left, error](int fd, const void* buffer, std::size_t count) -> ssize_t {
+        if (*left == 0) {
+            errno = error;
+            return -1;
+        }
+        const ssize_t n = ::write(fd, buffer, std::min(count, *left));
+        if (n > 0) {
+            *left -= static_cast<std::size_t>(n);
+        }
+        return n;
+    };
+    return calls;
+}
+
+} // namespace
+
+class PrefFullDisk : public PrefsFolderTest, public ::testing::WithParamInterface<off_t> {};
+
+// The new file cannot be written in full: false, and the old file stays byte for byte, with no
+// part-written file left beside it. On a real small disk when this process may mount one,
+// else on a device that runs out of room at the same point.
+TEST_P(PrefFullDisk, KeepsTheOldFileAndSaysSo) {
+    const off_t freeBytes = GetParam();
+    const QString folder = path(QStringLiteral("disk"));
+    SmallTmpfs disk(folder, 64);
+    qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+    writeFile(QStringLiteral("disk/") + kFile, oldFileText());
+    PrefContainer p = bigStore();
+
+    std::optional<framework::ScopedFileSystemCalls> device;
+    if (disk.mounted()) {
+        ASSERT_TRUE(disk.fillLeaving(QStringLiteral("filler"), freeBytes));
+    } else {
+        device.emplace(deviceWithRoom(static_cast<std::size_t>(freeBytes), ENOSPC));
+    }
+    EXPECT_FALSE(p.Write()) << (disk.mounted() ? "tmpfs" : "injected device");
+    EXPECT_EQ(readFile(QStringLiteral("disk/") + kFile), oldFileText());
+    EXPECT_EQ(filesIn(folder), disk.mounted() ? "Test Prefs|filler" : "Test Prefs");
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeBytes, PrefFullDisk, ::testing::Values(off_t{0}, off_t{4096}));
+
+TEST_F(PrefFile, EveryFailedStepOfTheWriteKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        std::function<framework::FileSystemCalls()> calls;
+    };
+    const auto failWith = [](int error) {
+        return [error](auto&&...) {
+            errno = error;
+            return -1;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"no room at all", [] { return deviceWithRoom(0, ENOSPC); }},
+        {"room for part of it", [] { return deviceWithRoom(4096, ENOSPC); }},
+        {"file-size limit", [] { return deviceWithRoom(1024, EFBIG); }},
+        {"device takes nothing more", [] { return deviceWithRoom(100, 0); }},
+        {"sync fails",
+         [&] {
+             framework::FileSystemCalls c;
+             c.fsync = failWith(EIO);
+             return c;
+         }},
+        {"close reports a late write error",
+         [] {
+             framework::FileSystemCalls c;
+             c.close = [](int fd) {
+                 ::close(fd);
+                 errno = ENOSPC;
+                 return -1;
+             };
+             return c;
+         }},
+        {"rename fails",
+         [&] {
+             framework::FileSystemCalls c;
+             c.rename = failWith(EXDEV);
+             return c;
+         }},
+    };
+    for (const Case& c : cases) {
+        writeFile(kFile, oldFileText());
+        PrefContainer p = bigStore();
+        framework::ScopedFileSystemCalls device(c.calls());
+        EXPECT_FALSE(p.Write()) << c.name;
+        EXPECT_EQ(readFile(kFile), oldFileText()) << c.name;
+        EXPECT_EQ(filesIn(dir_.path()), "Test Prefs") << c.name;
+    }
+}
+
+TEST_F(PrefFile, WriteKeepsPermissionsAndWritesThroughALink) {
+    const QString target = path(QStringLiteral("real prefs"));
+    writeFile(QStringLiteral("real prefs"), "old = 1\n");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(target, path(kFile)));
+    PrefContainer p = makeStore();
+    p.PutString(QStringLiteral("new"), QStringLiteral("2"));
+    ASSERT_TRUE(p.Write());
+    EXPECT_TRUE(QFileInfo(path(kFile)).isSymLink());
+    EXPECT_EQ(readFile(QStringLiteral("real prefs")), QByteArray("new = 2\n"));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+namespace {
+
+// Opens a FIFO's write end after a while, so that a reader blocked in open (the fault this
+// guards against) comes free and the test ends instead of hanging.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(QString fifo) : fifo_(std::move(fifo)) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) {
+                const int fd = ::open(fifo_.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        });
+    }
+    ~FifoUnblocker() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+    FifoUnblocker(const FifoUnblocker&) = delete;
+    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
+
+private:
+    QString fifo_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+// Anything but a regular file is unreadable at once, never waited on, and never replaced;
+// neither is a file over the size limit. The store keeps what it held.
+TEST_F(PrefFile, OnlyARegularFileWithinTheLimitIsReadOrReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        PrefContainer::ReadOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(p.toLocal8Bit().constData(), 0600), 0); },
+         PrefContainer::ReadOutcome::Unreadable},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
+         PrefContainer::ReadOutcome::Unreadable},
+        {"link to a device",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         PrefContainer::ReadOutcome::Unreadable},
+        {"one byte over 16 MiB",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(PrefContainer::kMaxFileSize + 1));
+         },
+         PrefContainer::ReadOutcome::TooLarge},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(kFile);
+        c.make(file);
+        const QFileInfo before(file);
+        PrefContainer p = makeStore();
+        p.PutString(QStringLiteral("Height"), QStringLiteral("10"));
+        QElapsedTimer timer;
+        timer.start();
+        {
+            FifoUnblocker unblocker(file);
+            EXPECT_EQ(p.Read(), c.outcome) << c.name;
+        }
+        EXPECT_LT(timer.elapsed(), 2000) << c.name << ": the read waited";
+        EXPECT_EQ(p.NumPrefs(), 1) << c.name;
+        EXPECT_FALSE(p.Write()) << c.name;
+        const QFileInfo after(file);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.name;
+        EXPECT_EQ(after.isDir(), before.isDir()) << c.name;
+        EXPECT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after.lastModified(), before.lastModified()) << c.name;
+        QFile::remove(file);
+        QDir().rmdir(file);
+    }
+}
+
+TEST_F(PrefFile, AFileOfExactlyTheLimitIsRead) {
+    {
+        QFile f(path(kFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Width = 30\n");
+        ASSERT_TRUE(f.resize(PrefContainer::kMaxFileSize)); // the rest is one line of NULs
+    }
+    PrefContainer p = makeStore();
+    EXPECT_EQ(p.Read(), PrefContainer::ReadOutcome::Read);
+    EXPECT_EQ(p.GetInteger(QStringLiteral("Width")), 30);
+    EXPECT_TRUE(p.Write());
+    EXPECT_EQ(readFile(kFile), QByteArray("Width = 30\n"));
+}
+
+TEST_F(PrefFile, AStopRequestEndsTheReadAndKeepsTheFile) {
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "key" + QByteArray::number(i) + " = " + QByteArray::number(i) + '\n';
+    }
+    writeFile(kFile, text);
+    PrefContainer p = makeStore();
+    int asked = 0;
+    EXPECT_EQ(p.Read([&] { return ++asked == 2; }), PrefContainer::ReadOutcome::Interrupted);
+    EXPECT_EQ(asked, 2);
+    EXPECT_LT(p.NumPrefs(), 2000);
+    EXPECT_FALSE(p.Write());
+    EXPECT_EQ(readFile(kFile), text);
+
+    PrefContainer q = makeStore();
+    EXPECT_EQ(q.Read([] { return false; }), PrefContainer::ReadOutcome::Read);
+    EXPECT_EQ(q.NumPrefs(), 2000);
+    EXPECT_EQ(q.Read(), PrefContainer::ReadOutcome::Read);
+}
+
 // ---- names that would read back as comments
 
 TEST_F(PrefFile, NamesBeginningWithACommentMarkSurviveTheRoundTrip) {
@@ -304,7 +578,7 @@ TEST_F(PrefFile, FiftyThousandNamesLoadAndWriteBackInLinearTime) {
     QElapsedTimer timer;
     timer.start();
     PrefContainer p = makeStore();
-    p.Read();
+    ASSERT_EQ(p.Read(), PrefContainer::ReadOutcome::Read);
     ASSERT_TRUE(p.Write());
     // With a pass over every name per stored name this took about ten minutes; linear, it
     // takes a few seconds at most, even with sanitizers.
