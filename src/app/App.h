@@ -52,8 +52,11 @@ public:
     // Start-up: binds the application's six menu items to its handlers.
     void _ApplicationAddMenuHandlers();
     // The application's Open event: tables, preferences (defaults, then the file), Font menu.
+    // A preferences file that is there but cannot be read is reported and left alone; a
+    // quit request (see setQuitRequested) stops the reading.
     void Event_Open();
-    // The application's Close event: writes the preferences, once per run.
+    // The application's Close event: writes the preferences, once per run; not after a quit
+    // request stopped their reading.
     void Event_Close();
     // The application's share of the enabling pass: the window list and its own commands.
     void Event_EnableMenuItems();
@@ -99,6 +102,8 @@ public:
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
     // The installed-font list; QFontDatabase's families unless replaced (tests).
     void setFontSource(std::function<QStringList()> source) { fontSource_ = std::move(source); }
+    // Whether a quit request waits; the quit signals unless replaced (tests).
+    void setQuitRequested(std::function<bool()> check) { quitRequested_ = std::move(check); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +115,7 @@ private:
     void scheduleEnablingPass();
     void fillFontMenu();
     void closeEveryWindow();
+    void reportPreferencesRead(PrefContainer::ReadOutcome outcome);
 
     std::unique_ptr<MenuItems> menu_;
     int newWindowNumber_ = 0;
@@ -117,6 +123,8 @@ private:
     DocumentFactory documentFactory_;
     FileChooser fileChooser_;
     std::function<QStringList()> fontSource_;
+    std::function<bool()> quitRequested_;
+    PrefContainer::ReadOutcome prefsRead_ = PrefContainer::ReadOutcome::NoFile;
     bool passPending_ = false;
     bool prefsWritten_ = false;
     bool quitting_ = false;
