@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "QuitSignals.h"
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
@@ -56,7 +57,8 @@ void showAlert(const QString& text) {
 } // namespace
 
 App::App()
-    : menu_(std::make_unique<MenuItems>()), fontSource_([] { return QFontDatabase::families(); }) {
+    : menu_(std::make_unique<MenuItems>()), fontSource_([] { return QFontDatabase::families(); }),
+      quitRequested_(quitSignalPending) {
     Q_ASSERT(gInstance == nullptr);
     gInstance = this;
 
@@ -115,8 +117,27 @@ void App::Event_Open() {
     mPref->Init(kPrefsFileName);
     // Defaults first, so that every value the file holds replaces its default.
     SetDefaultPrefs();
-    mPref->Read();
+    prefsRead_ = mPref->Read(quitRequested_);
+    reportPreferencesRead(prefsRead_);
     fillFontMenu();
+}
+
+void App::reportPreferencesRead(PrefContainer::ReadOutcome outcome) {
+    QString text;
+    switch (outcome) {
+    case PrefContainer::ReadOutcome::Unreadable:
+        text = QStringLiteral("The preferences file could not be read.");
+        break;
+    case PrefContainer::ReadOutcome::TooLarge:
+        text = QStringLiteral("The preferences file is larger than %1 MB and was not read.")
+                   .arg(PrefContainer::kMaxFileSize / (1024 * 1024));
+        break;
+    default:
+        return;
+    }
+    text += QStringLiteral(" The defaults are used, and the file is left as it is.");
+    qWarning("%s (%s)", qPrintable(text), qPrintable(mPref->filePath()));
+    framework::alert(text);
 }
 
 void App::fillFontMenu() {
@@ -136,6 +157,11 @@ void App::Event_Close() {
         return;
     }
     prefsWritten_ = true;
+    // Start-up ended before the file was read in full: nothing of this run is worth keeping,
+    // and writing would cut the file short.
+    if (prefsRead_ == PrefContainer::ReadOutcome::Interrupted) {
+        return;
+    }
     if (!mPref->Write()) {
         const QString text = QStringLiteral("The preferences could not be saved.");
         if (systemQuit_) {

@@ -54,8 +54,11 @@ public:
     // Start-up: binds the application's six menu items to its handlers.
     void _ApplicationAddMenuHandlers();
     // The application's Open event: tables, preferences (defaults, then the file), Font menu.
+    // A preferences file that is there but cannot be read is reported and left alone; a
+    // quit request (see setQuitRequested) stops the reading.
     void Event_Open();
-    // The application's Close event: writes the preferences, once per run.
+    // The application's Close event: writes the preferences, once per run; not after a quit
+    // request stopped their reading.
     void Event_Close();
     // The application's share of the enabling pass: the window list and its own commands.
     void Event_EnableMenuItems();
@@ -105,6 +108,8 @@ public:
     // opens a page (tests: a recorder instead of the browser).
     void setUpdateServer(const QUrl& server) { updateServer_ = server; }
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    // Whether a quit request waits; the quit signals unless replaced (tests).
+    void setQuitRequested(std::function<bool()> check) { quitRequested_ = std::move(check); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +122,7 @@ private:
     void fillFontMenu();
     void closeEveryWindow();
     void cancelUpdateChecks();
+    void reportPreferencesRead(PrefContainer::ReadOutcome outcome);
 
     std::unique_ptr<MenuItems> menu_;
     int newWindowNumber_ = 0;
@@ -126,6 +132,8 @@ private:
     std::function<QStringList()> fontSource_;
     QUrl updateServer_ = UpdateCheck::updateServer();
     UrlOpener urlOpener_ = desktopUrlOpener();
+    std::function<bool()> quitRequested_;
+    PrefContainer::ReadOutcome prefsRead_ = PrefContainer::ReadOutcome::NoFile;
     bool passPending_ = false;
     bool prefsWritten_ = false;
     bool quitting_ = false;

@@ -14,7 +14,9 @@ std::u32string toCodePoints(const QString& s);
 QString fromCodePoints(std::u32string_view cps);
 QString Chr(char32_t code);
 
-// The number the text begins with (after leading blanks and tabs), 0 when none.
+// The number the text begins with (after leading blanks and tabs), 0 when none. A number too
+// large for a double gives the largest double of its sign; one too small gives 0 (with its
+// sign).
 double Val(const QString& s);
 // Val converted to a 32-bit integer: truncated toward zero, clamped to the int range.
 int ValInt(const QString& s);
