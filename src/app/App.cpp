@@ -163,7 +163,7 @@ void App::Event_Close() {
         return;
     }
     if (!mPref->Write()) {
-        const QString text = QStringLiteral("The preferences could not be saved.");
+        const QString& text = PrefContainer::kNotSaved;
         if (systemQuit_) {
             // Nobody is there to click a message away.
             qWarning("%s", qPrintable(text));

@@ -104,6 +104,7 @@ public:
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
     // The installed-font list; QFontDatabase's families unless replaced (tests).
     void setFontSource(std::function<QStringList()> source) { fontSource_ = std::move(source); }
+    QStringList installedFonts() const override { return fontSource_(); }
     // Where Check for Update asks (tests: a server of their own) and how "Go to web site"
     // opens a page (tests: a recorder instead of the browser).
     void setUpdateServer(const QUrl& server) { updateServer_ = server; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Text.h"
 #include "shell/ControlLook.h"
 
 #include <QObject>
@@ -17,13 +18,10 @@ class QWidget;
 // the making of their controls.
 namespace editors {
 
-// Documents keep line ends as carriage returns: every line end (CR LF, LF, CR, the line and
-// paragraph separators) becomes one.
-QString storedLineEnds(const QString& text);
-// Every line end as a text area shows it, one line feed each.
-QString shownLineEnds(const QString& text);
-// The text with every line end left out.
-QString withoutLineEnds(const QString& text);
+// Documents keep line ends as carriage returns; text areas show line feeds.
+using framework::shownLineEnds;
+using framework::storedLineEnds;
+using framework::withoutLineEnds;
 
 // A text area's text as typed, line ends stored as carriage returns. The raw text, so a
 // no-break space stays one.
@@ -50,26 +48,9 @@ private:
     Handler handler_;
 };
 
-// A control of a dialog, owned by it: named, given its text size (0 keeps the default size)
-// before anything else, and placed in the dialog's coordinates.
-template <class Control>
-Control* makeControl(QWidget* dialog, const char* name, const QRect& place, int textSize) {
-    auto* control = new Control(dialog);
-    control->setObjectName(QLatin1StringView(name));
-    if (textSize > 0) {
-        setTextSize(control, textSize);
-    }
-    control->setGeometry(place);
-    return control;
-}
-
-// A push button that Return presses only when it is the dialog's default button.
-QPushButton* makeButton(QWidget* dialog, const char* name, const QString& caption,
-                        const QRect& place, int textSize, bool isDefault = false);
-
-// A plain-text area in which Tab moves the focus; it has a vertical scroll bar or none, and
-// never a horizontal one (lines wrap).
-QPlainTextEdit* makeTextArea(QWidget* dialog, const char* name, const QRect& place, int textSize,
-                             bool scrollBar);
+// The making of dialog controls, shared with every window.
+using ::makeButton;
+using ::makeControl;
+using ::makeTextArea;
 
 } // namespace editors

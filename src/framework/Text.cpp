@@ -222,4 +222,46 @@ QString Lowercase(const QString& s) {
     return mapChars(s, lowerChar);
 }
 
+namespace {
+
+constexpr QChar kCarriageReturn(u'\r');
+constexpr QChar kLineFeed(u'\n');
+
+bool isLineEnd(QChar c) {
+    return c == kCarriageReturn || c == kLineFeed || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+// Each line end of text replaced by `end` (none: dropped); CR LF counts as one.
+QString replaceLineEnds(const QString& text, const QString& end) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isLineEnd(c)) {
+            out.append(c);
+            continue;
+        }
+        if (c == kCarriageReturn && i + 1 < text.size() && text.at(i + 1) == kLineFeed) {
+            ++i;
+        }
+        out.append(end);
+    }
+    return out;
+}
+
+} // namespace
+
+QString storedLineEnds(const QString& text) {
+    return replaceLineEnds(text, QString(kCarriageReturn));
+}
+
+QString shownLineEnds(const QString& text) {
+    return replaceLineEnds(text, QString(kLineFeed));
+}
+
+QString withoutLineEnds(const QString& text) {
+    return replaceLineEnds(text, QString());
+}
+
 } // namespace framework

@@ -47,4 +47,12 @@ char32_t lowerChar(char32_t c);
 QString Uppercase(const QString& s);
 QString Lowercase(const QString& s);
 
+// Line ends: CR LF, LF, CR and the line and paragraph separators, each one line end.
+// Every line end as a carriage return, as documents keep them.
+QString storedLineEnds(const QString& text);
+// Every line end as a line feed, as text areas show them.
+QString shownLineEnds(const QString& text);
+// The text with every line end left out.
+QString withoutLineEnds(const QString& text);
+
 } // namespace framework

@@ -11,6 +11,7 @@
 
 const QString PrefContainer::kDefaultScramblePrefix = QStringLiteral("*");
 const QString PrefContainer::kDefaultScrambleKey = QStringLiteral("kestrels");
+const QString PrefContainer::kNotSaved = QStringLiteral("The preferences could not be saved.");
 
 void PrefContainer::Init(const QString& fileName) {
     mFileName = fileName;

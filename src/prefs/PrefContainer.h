@@ -19,6 +19,8 @@ public:
     // read at a glance; it is obfuscation, not secrecy.
     static const QString kDefaultScramblePrefix;
     static const QString kDefaultScrambleKey;
+    // What the user is told when the file could not be written.
+    static const QString kNotSaved;
 
     void Init(const QString& fileName);
     void SetPrefFileName(const QString& fileName) { mFileName = fileName; }

@@ -51,6 +51,7 @@ class WindowSplitter;
 class WindowTimer;
 class dirCheckElement;
 class WordEntry;
+struct PreferenceValues;
 struct WordChange;
 enum class PrintJob;
 
@@ -268,6 +269,9 @@ public:
     bool _EditPhrase_Action();
     bool _EditLocked_Action();
     bool _EditPrefs_Action();
+    // What the preferences dialog's Apply stored, into this document: its fields and controls,
+    // with the word list, spacing, case and length updates a user's change would make.
+    void applyPreferences(const PreferenceValues& values);
     bool _EditInstructions_Action();
     bool _ExportPuzzleAsStyledText_Action();
     void DoExportPuzzleAsStyledText();

@@ -15,6 +15,7 @@
 #include "framework/Messages.h"
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
+#include "prefsdialog/Prefs.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 #include "puzzle/WordEntry.h"
@@ -408,7 +409,43 @@ void Window1::openPhraseEditor(bool phrase) {
 }
 
 bool Window1::_EditPrefs_Action() {
+    // The dialog edits the stored defaults, not this document; only its Apply reaches here.
+    auto* dialog = new Prefs(prefs_, shell().installedFonts(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->topPuzzleWindow = this;
+    connect(dialog, &Prefs::applied, this,
+            [this](const PreferenceValues& stored) { applyPreferences(stored); });
+    connect(dialog, &QDialog::finished, this, [this] { menuStateChanged(); });
+    dialog->show();
     return false;
+}
+
+void Window1::applyPreferences(const PreferenceValues& values) {
+    PuzzleDocument before = doc_;
+    values.applySettings(doc_);
+    // The controls show the new values with no handler run; what the handlers of the changed
+    // ones do follows here, in their order. The word list is rebuilt before the letter sets
+    // change, so it still follows the old letter rules.
+    showDocument();
+    setSpacingText(QString::number(doc_.theFontSpacing));
+    if (doc_.RadioButton1 != before.RadioButton1 || doc_.RadioButton2 != before.RadioButton2 ||
+        doc_.RadioButton3 != before.RadioButton3) {
+        caseChange();
+    }
+    if (doc_.CBShowSolution != before.CBShowSolution) {
+        CBShowSolution_Action();
+    }
+    if (doc_.CBLength1 != before.CBLength1) {
+        CBLength1_Action(0);
+    }
+    values.applyLetterSets(doc_);
+    WordCanvas()->update();
+    menuStateChanged();
+    // An out-of-date puzzle is no change of what the document stores.
+    before.puzzleValid = doc_.puzzleValid;
+    if (!(doc_ == before)) {
+        markContentsChanged();
+    }
 }
 
 bool Window1::_EditInstructions_Action() {

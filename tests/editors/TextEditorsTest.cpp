@@ -1,11 +1,10 @@
 // The phrase and locked-text editor and the instructions editor: what they show, the keys
-// the phrase field refuses, line ends, and their ways out.
+// the phrase field refuses, and their ways out.
 
 #include "EditorsTestSupport.h"
 
 #include "editors/EditInstructionsWindow.h"
 #include "editors/EditPhraseWindow.h"
-#include "editors/EditorSupport.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -20,19 +19,6 @@ namespace {
 const QString kCR = QStringLiteral("\r");
 
 } // namespace
-
-// ---- Line ends
-
-TEST(EditorLineEndsTest, EveryLineEndIsStoredAsOneCarriageReturnAndShownAsOneLineFeed) {
-    const QString mixed = QStringLiteral("a\r\nb\nc\rd") + QChar(QChar::LineSeparator) +
-                          QStringLiteral("e") + QChar(QChar::ParagraphSeparator) +
-                          QStringLiteral("\r\n");
-    EXPECT_EQ(editors::storedLineEnds(mixed), QStringLiteral("a\rb\rc\rd\re\r\r"));
-    EXPECT_EQ(editors::shownLineEnds(mixed), QStringLiteral("a\nb\nc\nd\ne\n\n"));
-    EXPECT_EQ(editors::withoutLineEnds(mixed), QStringLiteral("abcde"));
-    EXPECT_EQ(editors::storedLineEnds(QStringLiteral("\n\r")), QStringLiteral("\r\r"))
-        << "LF CR is two line ends";
-}
 
 // ---- Phrase and locked text
 

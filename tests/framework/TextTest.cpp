@@ -90,3 +90,14 @@ TEST(Text, CodePointRoundTrip) {
     EXPECT_EQ(fromCodePoints(cps), s);
     EXPECT_EQ(Chr(U'A'), QStringLiteral("A"));
 }
+
+TEST(Text, EveryLineEndIsStoredAsOneCarriageReturnAndShownAsOneLineFeed) {
+    const QString mixed = QStringLiteral("a\r\nb\nc\rd") + QChar(QChar::LineSeparator) +
+                          QStringLiteral("e") + QChar(QChar::ParagraphSeparator) +
+                          QStringLiteral("\r\n");
+    EXPECT_EQ(storedLineEnds(mixed), QStringLiteral("a\rb\rc\rd\re\r\r"));
+    EXPECT_EQ(shownLineEnds(mixed), QStringLiteral("a\nb\nc\nd\ne\n\n"));
+    EXPECT_EQ(withoutLineEnds(mixed), QStringLiteral("abcde"));
+    EXPECT_EQ(storedLineEnds(QStringLiteral("\n\r")), QStringLiteral("\r\r"))
+        << "LF CR is two line ends";
+}
