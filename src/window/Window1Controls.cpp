@@ -168,6 +168,9 @@ void Window1::keepInDocument(QAbstractButton* control, bool& member) {
     connect(control, &QAbstractButton::toggled, this, [this, &member](bool on) {
         if (alive_) {
             member = on;
+            if (!isLoading) {
+                markContentsChanged();
+            }
         }
     });
 }
@@ -176,6 +179,9 @@ void Window1::keepInDocument(QLineEdit* control, QString& member) {
     connect(control, &QLineEdit::textChanged, this, [this, &member](const QString& text) {
         if (alive_) {
             member = text;
+            if (!isLoading) {
+                markContentsChanged();
+            }
         }
     });
 }
