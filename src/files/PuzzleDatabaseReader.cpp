@@ -4,6 +4,7 @@
 
 #include "PuzzleDatabase.h"
 
+#include "files/PuzzleDatabaseColumns.h"
 #include "files/Sqlite.h"
 #include "framework/Errors.h"
 #include "framework/Text.h"
@@ -19,6 +20,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ namespace {
 constexpr int kMaxValueBytes = 64 << 20;                        // any one value
 constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all values together
 constexpr std::int64_t kWorkBudget = 200'000'000;               // engine steps
-constexpr int kMaxRows = 1'000'000;                             // per word table
+constexpr int kMaxRows = 1'000'000;                             // per table
 constexpr int kMaxGridSide = 999;                               // as the size fields allow
 constexpr int kMaxFontSize = 999;
 constexpr int kMaxPicScale = 100;
@@ -86,7 +88,15 @@ public:
         : table_(table), stmt_(db.prepare("select * from " + std::string(table))),
           textBudget_(textBudget) {}
 
-    bool next() { return stmt_.step(); }
+    bool next() {
+        if (!stmt_.step()) {
+            return false;
+        }
+        if (++rows_ > kMaxRows) {
+            throw Damaged(QStringLiteral("Too many rows in ") + nameOf(table_));
+        }
+        return true;
+    }
     // A one-row table's row; a table without one is no document.
     void first() {
         if (!next()) {
@@ -153,6 +163,7 @@ private:
     std::string_view table_;
     sqlite::Statement stmt_;
     std::int64_t& textBudget_;
+    int rows_ = 0;
 };
 
 // The characters of a grid or mask text. Strict UTF-8: a cell is one whole code point.
@@ -230,10 +241,14 @@ QImage backdropFrom(const QByteArray& png) {
     return picture;
 }
 
+void readFlags(Rows& row, std::span<const FlagColumn> columns, PuzzleDocument& doc) {
+    for (const FlagColumn& column : columns) {
+        doc.*column.member = row.boolean(column.name);
+    }
+}
+
 void readCase(Rows& flags, PuzzleDocument& doc) {
-    doc.RadioButton1 = flags.boolean("tUPPER");
-    doc.RadioButton2 = flags.boolean("tlower");
-    doc.RadioButton3 = flags.boolean("tMiXeD");
+    readFlags(flags, std::span(kOtherFlags).last(kCaseButtons), doc);
 }
 
 // Everything after the version, in the order a window reads it; a failure leaves what was
@@ -242,10 +257,7 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     doc.fullWordList.Empty();
     {
         Rows rows(db, "fullwordlist", textBudget);
-        for (int n = 1; rows.next(); ++n) {
-            if (n > kMaxRows) {
-                throw Damaged(QStringLiteral("Too many words"));
-            }
+        while (rows.next()) {
             doc.fullWordList.Add(rows.text("fwlword"), rows.text("clue"));
         }
     }
@@ -271,17 +283,13 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     doc.theTitleFontSize = grid.clamped("theTitleFontSize", 0, kMaxFontSize);
     doc.theWordFont = grid.text("theWordFont");
     doc.theWordFontSize = grid.clamped("theWordFontSize", 0, kMaxFontSize);
-    for (int d = 0; d < kDirectionCount; ++d) {
-        doc.dirCheck.at(static_cast<std::size_t>(d)) = grid.boolean("dir" + std::to_string(d));
+    for (std::size_t d = 0; d < kDirectionColumns.size(); ++d) {
+        doc.dirCheck.at(d) = grid.boolean(kDirectionColumns.at(d));
     }
-    for (int k = 0; k < kLengthFlagCount; ++k) {
-        doc.CBLength1.at(static_cast<std::size_t>(k)) = grid.boolean("len" + std::to_string(k));
+    for (std::size_t k = 0; k < kLengthColumns.size(); ++k) {
+        doc.CBLength1.at(k) = grid.boolean(kLengthColumns.at(k));
     }
-    doc.CBFillUsed = grid.boolean("fillUsed");
-    doc.CBDuplicates = grid.boolean("allowDuplicates");
-    doc.CBShowSolution = grid.boolean("showSolution");
-    doc.CBPrintHeader = grid.boolean("printHeader");
-    doc.CBPrintWords = grid.boolean("printWords");
+    readFlags(grid, kGridOptions, doc);
     doc.EditHeader = grid.text("editHeader");
     doc.maskValid = grid.boolean("maskValid");
 
@@ -295,10 +303,7 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     doc.wordList.Empty();
     {
         Rows rows(db, "wordlist", textBudget);
-        for (int n = 1; rows.next(); ++n) {
-            if (n > kMaxRows) {
-                throw Damaged(QStringLiteral("Too many words"));
-            }
+        while (rows.next()) {
             doc.wordList.Add(rows.text("wlword"), rows.text("clue"));
             const int x = rows.checked("xpos", 0, width - 1);
             const int y = rows.checked("ypos", 0, height - 1);
@@ -360,17 +365,8 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     {
         Rows flags(db, "otherFlags", textBudget);
         flags.first();
-        doc.useInstructionsCheckBox = flags.boolean("useInstructions");
-        doc.UsePhraseCheckBox = flags.boolean("usePhrase");
-        doc.theUseLockedCheckbox = flags.boolean("useLocked");
-        doc.ListBelowCheckBox = flags.boolean("listBelow");
-        doc.CBPrintWords = flags.boolean("printWords");
-        doc.UseCluesCheckBox = flags.boolean("useClues");
-        doc.lockedBottomToTop = flags.boolean("lockBT");
-        doc.lockedRightToLeft = flags.boolean("lockRL");
-        doc.phraseBottomToTop = flags.boolean("phraseBT");
-        doc.phraseRightToLeft = flags.boolean("phraseRL");
-        readCase(flags, doc);
+        // The case buttons once more, with everything else.
+        readFlags(flags, kOtherFlags, doc);
     }
 
     Rows letters(db, "fillStuff", textBudget);

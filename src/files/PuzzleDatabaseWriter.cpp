@@ -3,6 +3,7 @@
 #include "PuzzleDatabase.h"
 
 #include "files/FileTypes.h"
+#include "files/PuzzleDatabaseColumns.h"
 #include "files/Sqlite.h"
 #include "framework/Errors.h"
 #include "framework/MacFileInfo.h"
@@ -45,11 +46,28 @@ std::int64_t flag(bool on) {
     return on ? 1 : 0;
 }
 
+template <std::size_t N>
+std::vector<std::string_view> namesOf(const std::array<FlagColumn, N>& columns) {
+    std::vector<std::string_view> names;
+    for (const FlagColumn& column : columns) {
+        names.push_back(column.name);
+    }
+    return names;
+}
+
+template <std::size_t N>
+std::vector<Value> valuesOf(const std::array<FlagColumn, N>& columns, const PuzzleDocument& doc) {
+    std::vector<Value> values;
+    for (const FlagColumn& column : columns) {
+        values.emplace_back(flag(doc.*column.member));
+    }
+    return values;
+}
+
 // Adds rows to one table, naming its columns; one statement for every row.
 class RowWriter {
 public:
-    RowWriter(sqlite::Db& db, std::string_view table,
-              std::initializer_list<std::string_view> columns)
+    RowWriter(sqlite::Db& db, std::string_view table, const std::vector<std::string_view>& columns)
         : columnCount_(static_cast<int>(columns.size())),
           stmt_(db.prepare(insertText(table, columns))) {}
 
@@ -74,7 +92,7 @@ public:
 private:
     // The program's own table and column names only.
     static std::string insertText(std::string_view table,
-                                  std::initializer_list<std::string_view> columns) {
+                                  const std::vector<std::string_view>& columns) {
         std::string sql = "insert into ";
         sql += table;
         sql += " (";
@@ -292,84 +310,43 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
               std::int64_t{0}});
     tableDone("theBlobs");
 
-    std::vector<Value> grid{text(doc.theFont),
-                            std::int64_t{doc.theFontSize},
-                            std::int64_t{doc.theFontSpacing},
-                            text(doc.theTitleFont),
-                            std::int64_t{doc.theTitleFontSize},
-                            text(doc.theWordFont),
-                            std::int64_t{doc.theWordFontSize}};
+    // Names and values side by side, in the order of the table's columns.
+    std::vector<std::string_view> names;
+    std::vector<Value> values;
+    const auto put = [&names, &values](std::string_view name, Value value) {
+        names.push_back(name);
+        values.push_back(std::move(value));
+    };
+    put("theFont", text(doc.theFont));
+    put("theFontSize", std::int64_t{doc.theFontSize});
+    put("theFontSpacing", std::int64_t{doc.theFontSpacing});
+    put("theTitleFont", text(doc.theTitleFont));
+    put("theTitleFontSize", std::int64_t{doc.theTitleFontSize});
+    put("theWordFont", text(doc.theWordFont));
+    put("theWordFontSize", std::int64_t{doc.theWordFontSize});
     for (int d = 0; d < kDirectionCount; ++d) {
-        grid.emplace_back(flag(z.getDirection(d)));
+        // The directions the puzzle was made with.
+        put(kDirectionColumns.at(static_cast<std::size_t>(d)), flag(z.getDirection(d)));
     }
-    for (const bool on : doc.CBLength1) {
-        grid.emplace_back(flag(on));
+    for (std::size_t k = 0; k < kLengthColumns.size(); ++k) {
+        put(kLengthColumns.at(k), flag(doc.CBLength1.at(k)));
     }
-    for (const Value& v : std::initializer_list<Value>{
-             flag(doc.CBFillUsed), flag(doc.CBDuplicates), flag(doc.CBShowSolution),
-             flag(doc.CBPrintHeader), flag(doc.CBPrintWords), text(doc.EditHeader),
-             flag(doc.maskValid), flag(isPicture), std::int64_t{doc.picScale}, std::int64_t{width},
-             std::int64_t{height}, text(doc.thePhrase), text(doc.theLocked),
-             text(doc.theInstructions)}) {
-        grid.push_back(v);
+    for (const FlagColumn& option : kGridOptions) {
+        put(option.name, flag(doc.*option.member));
     }
-    RowWriter(db, "grid",
-              {"theFont",
-               "theFontSize",
-               "theFontSpacing",
-               "theTitleFont",
-               "theTitleFontSize",
-               "theWordFont",
-               "theWordFontSize",
-               "dir0",
-               "dir1",
-               "dir2",
-               "dir3",
-               "dir4",
-               "dir5",
-               "dir6",
-               "dir7",
-               "len0",
-               "len1",
-               "len2",
-               "len3",
-               "len4",
-               "len5",
-               "len6",
-               "len7",
-               "len8",
-               "len9",
-               "len10",
-               "len11",
-               "len12",
-               "len13",
-               "len14",
-               "len15",
-               "fillUsed",
-               "allowDuplicates",
-               "showSolution",
-               "printHeader",
-               "printWords",
-               "editHeader",
-               "maskValid",
-               "isPicture",
-               "picScale",
-               "puzWidth",
-               "puzHeight",
-               "thePhrase",
-               "theLocked",
-               "theInstructions"})
-        .add(grid);
+    put("editHeader", text(doc.EditHeader));
+    put("maskValid", flag(doc.maskValid));
+    put("isPicture", flag(isPicture));
+    put("picScale", std::int64_t{doc.picScale});
+    put("puzWidth", std::int64_t{width});
+    put("puzHeight", std::int64_t{height});
+    put("thePhrase", text(doc.thePhrase));
+    put("theLocked", text(doc.theLocked));
+    put("theInstructions", text(doc.theInstructions));
+    RowWriter(db, "grid", names).add(values);
     tableDone("grid");
 
-    RowWriter(db, "otherFlags",
-              {"useInstructions", "usePhrase", "useLocked", "listBelow", "printWords", "useClues",
-               "lockBT", "lockRL", "phraseBT", "phraseRL", "tUPPER", "tlower", "tMiXeD"})
-        .add({flag(doc.useInstructionsCheckBox), flag(doc.UsePhraseCheckBox),
-              flag(doc.theUseLockedCheckbox), flag(doc.ListBelowCheckBox), flag(doc.CBPrintWords),
-              flag(doc.UseCluesCheckBox), flag(doc.lockedBottomToTop), flag(doc.lockedRightToLeft),
-              flag(doc.phraseBottomToTop), flag(doc.phraseRightToLeft), flag(doc.RadioButton1),
-              flag(doc.RadioButton2), flag(doc.RadioButton3)});
+    RowWriter(db, "otherFlags", namesOf(kOtherFlags)).add(valuesOf(kOtherFlags, doc));
     tableDone("otherFlags");
 
     RowWriter(db, "fillStuff", {"onlyWordLetters", "onlyFillLetters", "WordLetters", "FillLetters"})
