@@ -212,11 +212,6 @@ int Statement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }
 
-QString Statement::columnName(int column) const {
-    const char* name = sqlite3_column_name(stmt_, column);
-    return name != nullptr ? QString::fromUtf8(name) : QString();
-}
-
 std::optional<int> Statement::columnNamed(std::string_view name) const {
     const int n = columnCount();
     for (int i = 0; i < n; ++i) {

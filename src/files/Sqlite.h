@@ -47,8 +47,6 @@ public:
     // Closes now, reporting a failure that a silent close in the destructor would hide.
     void close();
 
-    sqlite3* handle() const { return db_; }
-
 private:
     explicit Db(sqlite3* db);
     [[noreturn]] void fail(const char* what) const;
@@ -80,7 +78,6 @@ public:
     void reset();
 
     int columnCount() const;
-    QString columnName(int column) const;
     // The column's index, its name compared without regard to case; none when absent.
     std::optional<int> columnNamed(std::string_view name) const;
     // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
