@@ -21,6 +21,7 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 
@@ -72,6 +73,17 @@ App::App()
         cancelUpdateChecks();
         closeEveryWindow();
         Event_Close();
+    });
+    // The desktop logging out: unsaved work is offered for saving, and Cancel stops the
+    // log-out.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (session.allowsInteraction()) {
+            const bool goOn = reviewChanges();
+            session.release();
+            if (!goOn) {
+                session.cancel();
+            }
+        }
     });
 
     framework::setNoticeHandler([this](const QString& text) { smyMsg(text); });
@@ -458,6 +470,9 @@ void App::quit(int exitCode) {
     if (quitting_) {
         return;
     }
+    if (!systemQuit_ && !reviewChanges()) {
+        return;
+    }
     quitting_ = true;
     // A check still waiting for the server ends now, without a window.
     cancelUpdateChecks();
@@ -468,6 +483,22 @@ void App::quit(int exitCode) {
     if (QThread::currentThread()->loopLevel() > 0) {
         QCoreApplication::exit(exitCode);
     }
+}
+
+bool App::reviewChanges() {
+    QList<QPointer<DocumentWindow>> documents;
+    for (QWidget* w : windowList()) {
+        if (auto* document = qobject_cast<DocumentWindow*>(w)) {
+            documents.append(document);
+        }
+    }
+    for (const QPointer<DocumentWindow>& document : documents) {
+        // A window may go while another one's question is open.
+        if (document && !document->askToSaveChanges()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void App::closeEveryWindow() {

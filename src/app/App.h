@@ -95,9 +95,14 @@ public:
     // Desktop open requests at start: opens each path; with no window open afterwards, does
     // what New does.
     void openStartupDocuments(const QStringList& paths);
-    // Closes every window (so background work stops), writes the preferences and leaves the
-    // event loop with the exit code.
+    // Asks every window holding unsaved changes, front to back, whether to save them, until
+    // one is kept (Cancel, or a save that did not happen); then closes every window (so
+    // background work stops), writes the preferences and leaves the event loop with the exit
+    // code. A kept window stops the quit. A system quit request cannot ask.
     void quit(int exitCode);
+    // Asks every window holding unsaved changes, front to back, whether to save them. False
+    // as soon as the user keeps one open; nothing closes either way.
+    bool reviewChanges();
     bool isQuitting() const override { return quitting_; }
 
     void setDocumentFactory(DocumentFactory factory) { documentFactory_ = std::move(factory); }

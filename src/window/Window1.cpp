@@ -54,7 +54,6 @@ void Window1::Event_Open() {
     doc_.wordList.Empty();
     doc_.fullWordList.Empty();
     doc_.saved = false;
-    setWindowModified(!doc_.saved);
 
     const PrefContainer& prefs = prefs_;
     doc_.OnlyFillLetters = prefs.GetBoolean(PrefKeys::OnlyFillLetters);
@@ -102,6 +101,10 @@ void Window1::Event_Open() {
     hScrollBar_->setMaximum(std::max(0, p.width() - WordCanvas_->width()));
     vScrollBar_->setMaximum(std::max(0, p.height() - WordCanvas_->height()));
     doc_.theTextColour = Qt::black;
+    // Setting the controls above went into the document as changes; a new window holds
+    // nothing to lose.
+    doc_.clearModified();
+    setWindowModified(false);
 }
 
 void Window1::setDocument(PuzzleDocument document) {

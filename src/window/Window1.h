@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
+#include "files/LoadedDocument.h"
 #include "framework/MacFileInfo.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
@@ -21,6 +22,7 @@
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -291,6 +293,29 @@ public:
     };
     void setPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
 
+    // ---- Documents and their files (Window1Files.cpp)
+    // Reads a puzzle database document into this new window.
+    void loadAllDB(const QString& path) override;
+    // Shows what a document reader read into this new window: the file's name as the title,
+    // then, for a whole document, the common end of loading (the puzzle paired, valid and
+    // drawn, the window bound to the file and not modified); otherwise what was read, and the
+    // reader's message. Every reader ends here.
+    void applyLoadedDocument(LoadedDocument loaded);
+    // The answers to "Save changes to the document ... before closing?".
+    enum class SaveAnswer { Save, DontSave, Cancel };
+    bool askToSaveChanges() override;
+    // The name Save As suggests: the title (without a document extension) and ".RezI".
+    QString suggestedFileName() const;
+    // Asks for the file to save as: dialog title, prompt, suggested path; empty when cancelled.
+    // The platform's save dialog unless replaced (tests).
+    using SaveFileChooser = std::function<QString(const QString& title, const QString& prompt,
+                                                  const QString& suggestedPath)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { saveFileChooser_ = std::move(chooser); }
+    // Asks the close question (its text, and whether Save can be offered). A message box with
+    // Save, Don't Save and Cancel unless replaced (tests).
+    using CloseQuestion = std::function<SaveAnswer(const QString& text, bool canSave)>;
+    void setCloseQuestion(CloseQuestion question) { closeQuestion_ = std::move(question); }
+
     // ---- Resizing and the splitter (Window1Resize.cpp)
     void Event_Resized();
     void WindowSplitter1_SplitterMoved(int dx, int dy);
@@ -316,6 +341,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Construction, in order.
@@ -436,6 +462,22 @@ private:
     void stopRun();
     void applyRunResult(const RunResult& result);
     void endRunWithoutPuzzle();
+
+    // ---- Documents and their files (Window1Files.cpp)
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // Whether the document can be written: a valid puzzle that no run is building.
+    bool canSave() const;
+    SaveOutcome saveAs();
+    SaveOutcome save();
+    // Writes the document as the file at path. Afterwards the window is bound to it, saved and
+    // not modified; after a failure (its message shown) nothing has changed.
+    bool writeDocument(const QString& path);
+    QString askForSaveFile();
+    SaveAnswer askCloseQuestion(const QString& text, bool offerSave);
+    SaveFileChooser saveFileChooser_;
+    CloseQuestion closeQuestion_;
+    // A question or file dialog of this window is waiting for its answer.
+    int modalDepth_ = 0;
 
     // ---- Canvas (Window1Canvas.cpp)
     // The canvas drag: armed by a plain press, started once the mouse has moved far enough.

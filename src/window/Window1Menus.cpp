@@ -236,7 +236,11 @@ bool Window1::_FontFontName_Action(int index) {
         itemNamed(N::FontFontName, i)->setChecked(false);
     }
     chosen->setChecked(true);
-    doc_.theFont = plainMenuText(chosen);
+    const QString font = plainMenuText(chosen);
+    if (font != doc_.theFont) {
+        doc_.theFont = font;
+        markContentsChanged();
+    }
     // During a run the generator draws with the font current when it ends.
     if (!creating() && doc_.z) {
         drawPuzzle();
@@ -247,7 +251,7 @@ bool Window1::_FontFontName_Action(int index) {
 }
 
 bool Window1::_FileClose_Action() {
-    // The close request stops a run first; nothing asks about unsaved changes.
+    // The close asks about unsaved changes, then stops a run.
     close();
     return false;
 }
@@ -268,8 +272,8 @@ bool Window1::_EditMask_Action() {
     return false;
 }
 
-// The word-list commands: bound and enabled now, their work comes
-// with those parts of the program.
+// The word-list commands: bound and enabled now, their work comes with that part of the
+// program.
 
 bool Window1::_FileSaveList_Action() {
     return false;
@@ -338,14 +342,6 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
         reportExportFailure(PuzzleExport::writePicture(
             path, p, PuzzleExport::pictureFormatFor(path, chosenFilter).format));
     }
-    return false;
-}
-
-bool Window1::_FileSaveAs_Action() {
-    return false;
-}
-
-bool Window1::_FileSave_Action() {
     return false;
 }
 

@@ -208,12 +208,16 @@ void Window1::Timer1_Action() {
         ProgressBar1()->setValue(std::clamp(run_.progress(), 0, ProgressBar1()->maximum()));
         return;
     }
+    // A stopped, cancelled or failed run leaves the puzzle there was: nothing changed.
+    const bool newPuzzle = doc_.z != run_.previous();
     Timer1()->stop();
     run_.finish();
     ProgressBar1()->setValue(0);
     WordCanvas()->update();
     StartStop()->setEnabled(true);
-    markContentsChanged();
+    if (newPuzzle) {
+        markContentsChanged();
+    }
     setScrollMaximum(hScrollBar(), hsbMax);
     setScrollMaximum(vScrollBar(), vsbMax);
     StartStop()->setText(kCreateCaption);
@@ -254,7 +258,11 @@ void Window1::Timer2_Action() {
 
 // ---- Closing
 
-bool Window1::Event_CancelClose(bool /*appQuitting*/) {
+bool Window1::Event_CancelClose(bool appQuitting) {
+    // A quit has asked every window already (or cannot ask: a quit signal).
+    if (!appQuitting && !askToSaveChanges()) {
+        return true;
+    }
     try {
         // The worker looks at the kill often, so the wait for it is short; its result is
         // dropped with the run.

@@ -120,8 +120,15 @@ void Window1::EditField5_TextChange() {}
 // The window's opening relies on this one: it is what gives theFontSize and theFontSpacing
 // the numbers the two fields show.
 void Window1::EFSpacing_TextChange() {
-    doc_.theFontSize = framework::ValInt(EditField5()->text());
-    doc_.theFontSpacing = framework::ValInt(EFSpacing()->text());
+    const int size = framework::ValInt(EditField5()->text());
+    const int spacing = framework::ValInt(EFSpacing()->text());
+    if (size != doc_.theFontSize || spacing != doc_.theFontSpacing) {
+        doc_.theFontSize = size;
+        doc_.theFontSpacing = spacing;
+        if (!isLoading) {
+            markContentsChanged();
+        }
+    }
     reRender();
 }
 
@@ -198,7 +205,10 @@ bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
     if (!chosen.isValid()) {
         return false; // cancelled
     }
-    doc_.theTextColour = chosen;
+    if (chosen != doc_.theTextColour) {
+        doc_.theTextColour = chosen;
+        markContentsChanged();
+    }
     // The puzzle takes the colour now rather than at the swatch's next paint.
     if (doc_.z) {
         doc_.z->setCBlack(doc_.theTextColour);

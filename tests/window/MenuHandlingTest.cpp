@@ -3,13 +3,17 @@
 
 #include "WindowTestSupport.h"
 
+#include "files/DocumentTestSupport.h"
+#include "files/PuzzleDatabase.h"
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 
 #include <QAction>
+#include <QDir>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -85,6 +89,9 @@ TEST_F(MenuHandlingTest, CommandsTheWindowDoesNotTakeReachTheApplication) {
 }
 
 TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
+    const QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("animals.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
     struct Case {
         const char* name;
         std::function<void(TestWindow&)> state;
@@ -99,12 +106,8 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
          true},
         {"a valid puzzle, never saved", [](TestWindow& w) { w.doc_.puzzleValid = true; }, false,
          true, true, false, true},
-        {"words in the list and a valid puzzle, as a loaded file leaves it",
-         [](TestWindow& w) {
-             w.addWord(QStringLiteral("cat"));
-             w.doc_.puzzleValid = true;
-         },
-         false, true, true, true, true},
+        {"a document read from a file", [&file](TestWindow& w) { w.loadAllDB(file); }, false, true,
+         true, true, true},
         {"saved, still valid",
          [](TestWindow& w) {
              w.doc_.saved = true;
@@ -240,7 +243,7 @@ TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
     w->setCreating(false);
 }
 
-TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
+TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheChange) {
     TestWindow* w = frontWindow();
     PuzzleSettings size;
     size.width = 3;
@@ -258,8 +261,8 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
     EXPECT_NE(w->p.cacheKey(), picture) << "redrawn in the new font";
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_TRUE(w->doc_.saved);
-    EXPECT_FALSE(w->isWindowModified());
-    EXPECT_FALSE(w->document().modified());
+    EXPECT_TRUE(w->isWindowModified()) << "the file holds the old font";
+    EXPECT_TRUE(w->document().modified());
 
     // During a run only the font and the marks change.
     w->setCreating(true);
@@ -290,7 +293,7 @@ TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
     EXPECT_EQ(checkedFonts(), (QList<int>{0, 2}));
 }
 
-TEST_F(MenuHandlingTest, CloseClosesWithoutAQuestionAndLeavesTheMenusAsWithNoWindow) {
+TEST_F(MenuHandlingTest, CloseAsksAboutUnsavedChangesAndLeavesTheMenusAsWithNoWindow) {
     app_->EnableMenuItems();
     const QSet<QString> noWindow = enabledItems();
     QPointer<TestWindow> w = frontWindow();
@@ -300,6 +303,7 @@ TEST_F(MenuHandlingTest, CloseClosesWithoutAQuestionAndLeavesTheMenusAsWithNoWin
 
     app_->menuItemChosen(N::FileClose, 0);
     settle();
+    EXPECT_EQ(closeQuestions_.size(), 1) << "answered Don't Save";
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(app_->windowList().isEmpty());
     app_->EnableMenuItems();
