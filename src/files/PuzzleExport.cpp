@@ -1,6 +1,7 @@
 #include "PuzzleExport.h"
 
 #include "RtfWriter.h"
+#include "SaveWhole.h"
 #include "document/PuzzleDocument.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
@@ -80,14 +81,8 @@ QString suggestedName(const QString& windowTitle) {
 
 QString writeTextExport(const QString& path, const QByteArray& data,
                         const framework::MacFileCodes& codes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failureMessage(path, file.errorString());
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failureMessage(path, reason);
+    if (const auto reason = saveWhole(path, data)) {
+        return failureMessage(path, *reason);
     }
     // Codes that are not four characters each are not stamped.
     framework::writeMacFileCodes(path, codes);

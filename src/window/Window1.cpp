@@ -186,8 +186,15 @@ void Window1::showBusy() {
 }
 
 void Window1::unshowBusy() {
-    for (QPushButton* button : {PushButton1_, PushButton2_, NudgeButton_, StartStop_}) {
-        button->setEnabled(true);
+    PushButton1_->setEnabled(true);
+    PushButton2_->setEnabled(true);
+    if (runActive()) {
+        // The run's own state: Stop while it creates, nothing until its end restores Create.
+        StartStop_->setEnabled(creating());
+    } else if (nudgeOver) {
+        // Nudge even with no puzzle: its handler then does nothing.
+        NudgeButton_->setEnabled(true);
+        StartStop_->setEnabled(true);
     }
     ChasingArrows1_->setVisible(false);
 }

@@ -9,6 +9,7 @@
 #include "puzzle/WordRules.h"
 #include "shell/DocumentWindow.h"
 #include "window/GenerationRun.h"
+#include "window/WordListImport.h"
 
 #include <QColor>
 #include <QImage>
@@ -157,7 +158,17 @@ public:
     void Event_Deactivate() {}
     // While a word list is imported: Add, Delete, Nudge and Create off, the wheel turning.
     void showBusy();
+    // Add and Delete on, and Nudge and Create too unless a run or a re-roll is under way.
     void unshowBusy();
+
+    // ---- Word lists (Window1Lists.cpp)
+    // Imports the words of a text file in the background: they join the full list, the
+    // window takes the file's name, and the busy state shows until the words are in.
+    void OpenList(const QString& path) override;
+    // A word-list import is under way.
+    bool importingList() const { return listImport_.active(); }
+    // How imports read their files: WordListFile::read unless a test replaces it.
+    void setListReader(WordListImport::Reader reader) { listImport_.setReader(std::move(reader)); }
 
     // ---- Words
     WordValidity isLegal(const QString& word) const { return ::isLegal(doc_.wordRules(), word); }
@@ -385,6 +396,10 @@ private:
     // Opens the phrase editor on the hidden phrase, else on the locked text.
     void openPhraseEditor(bool phrase);
 
+    // Word lists: an import's words go into the document; where Export List writes.
+    void applyListImport(const QString& path, ImportedList& list);
+    QString chooseWordListFile(const QString& suggestedName);
+
     // Settings and menus.
     PrefContainer& prefs_;
     ColourChooser colourChooser_;
@@ -485,6 +500,8 @@ private:
     bool dragArmed_ = false;
 
 protected:
+    // Its worker reaches nothing of the window; a result still queued goes with it.
+    WordListImport listImport_;
     // Last, so it goes first: its worker is joined before anything it might reach goes.
     GenerationRun run_;
 };

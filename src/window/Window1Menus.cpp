@@ -11,6 +11,7 @@
 #include "files/PageSetup.h"
 #include "files/Printing.h"
 #include "files/PuzzleExport.h"
+#include "files/WordListFile.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "prefs/PrefContainer.h"
@@ -272,10 +273,12 @@ bool Window1::_EditMask_Action() {
     return false;
 }
 
-// The word-list commands: bound and enabled now, their work comes with that part of the
-// program.
-
 bool Window1::_FileSaveList_Action() {
+    // The display list as shown: its order, its case, no clues.
+    const QString path = chooseWordListFile(Title() + QStringLiteral(" List"));
+    if (!path.isEmpty()) {
+        reportExportFailure(WordListFile::write(path, doc_.wordList));
+    }
     return false;
 }
 

@@ -273,6 +273,8 @@ bool Window1::Event_CancelClose(bool appQuitting) {
     } catch (const std::exception&) {
         framework::alert(kNilInCancelClose);
     }
+    // A word list still being read is dropped with its words.
+    listImport_.cancel();
     Timer1()->stop();
     Timer2()->stop();
     if (nudgeOver) {
