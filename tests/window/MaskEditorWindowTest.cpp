@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -164,13 +165,20 @@ TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff
     EXPECT_EQ(w->doc_.mask.value(1, 1), 1);
 }
 
-TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmpty) {
+TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFileKeepsTheShape) {
     TestWindow* w = frontWindow();
     enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
     w->EditField3()->setText(QStringLiteral("9"));
     w->EditField4()->setText(QStringLiteral("9"));
     MaskWindow* m = chooseMask(w);
     ASSERT_NE(m, nullptr);
+    // A picture with transparency behind the grid.
+    QImage picture(7, 5, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 128, 255, 100));
+    picture.setPixelColor(3, 2, QColor(255, 0, 0, 255));
+    QGuiApplication::clipboard()->setImage(picture);
+    m->EditPasteItem()->trigger();
+    QGuiApplication::clipboard()->clear();
     // Row 5 and, by a second drag, the first three cells of row 8.
     dragRow(m, 5, 9 * 12 - 2, 4 * 12 + 5);
     dragRow(m, 5, 3 * 12 - 2, 7 * 12 + 5);
@@ -192,5 +200,25 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmpty) {
                 EXPECT_NE(z.getdGrid(c, r).trimmed(), QString()) << c << "," << r;
             }
         }
+    }
+
+    // Saved and opened again: the same shape over the same picture.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("shape.RezI"));
+    w->setSaveFileChooser([&file](const QString&, const QString&, const QString&) { return file; });
+    w->_FileSaveAs_Action();
+    ASSERT_TRUE(w->doc_.saved);
+    app_->Event_OpenDocument(file);
+    auto* opened = static_cast<TestWindow*>(app_->placeholder.data());
+    ASSERT_NE(opened, w);
+    EXPECT_TRUE(opened->doc_.maskValid);
+    EXPECT_TRUE(opened->doc_.mask == w->doc_.mask);
+    EXPECT_EQ(opened->doc_.picScale, w->doc_.picScale);
+    EXPECT_EQ(opened->doc_.maskBD.convertToFormat(QImage::Format_ARGB32),
+              w->doc_.maskBD.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(opened->doc_.maskBD.pixelColor(3, 2), QColor(255, 0, 0, 255));
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(opened->doc_.z->getdGrid(c, 4), QStringLiteral(" ")) << c;
     }
 }
