@@ -28,7 +28,7 @@ bool clipboardHasText() {
     return data != nullptr && data->hasText();
 }
 
-// What a command may do in a field now, and doing it.
+// What each command may do in a field now.
 struct FieldState {
     bool undo = false;
     bool cut = false;
@@ -54,31 +54,27 @@ template <class Area> FieldState areaState(const Area* a) {
             writable && selected, selected, writable && a->canPaste(), writable && selected};
 }
 
-template <class Area> void areaCommand(Area* a, const QString& name) {
-    if (name == N::EditUndo) {
-        a->undo();
-    } else if (name == N::EditCut) {
-        a->cut();
-    } else if (name == N::EditCopy) {
-        a->copy();
-    } else if (name == N::EditPaste) {
-        a->paste();
-    } else if (name == N::EditClear) {
-        a->textCursor().removeSelectedText();
-    }
+// Clear deletes the selection, which enabling asked for.
+void clearSelection(QLineEdit* e) {
+    e->del();
 }
 
-void lineCommand(QLineEdit* e, const QString& name) {
+template <class Area> void clearSelection(Area* a) {
+    a->textCursor().removeSelectedText();
+}
+
+// QLineEdit, QTextEdit and QPlainTextEdit share these calls.
+template <class Field> void runCommand(Field* f, const QString& name) {
     if (name == N::EditUndo) {
-        e->undo();
+        f->undo();
     } else if (name == N::EditCut) {
-        e->cut();
+        f->cut();
     } else if (name == N::EditCopy) {
-        e->copy();
+        f->copy();
     } else if (name == N::EditPaste) {
-        e->paste();
+        f->paste();
     } else if (name == N::EditClear) {
-        e->del(); // the selection, which enabling asked for
+        clearSelection(f);
     }
 }
 
@@ -164,11 +160,11 @@ bool TextCommands::run(const QString& itemName, const QWidget* window) {
         return false;
     }
     if (auto* line = qobject_cast<QLineEdit*>(target)) {
-        lineCommand(line, itemName);
+        runCommand(line, itemName);
     } else if (auto* rich = qobject_cast<QTextEdit*>(target)) {
-        areaCommand(rich, itemName);
+        runCommand(rich, itemName);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) {
-        areaCommand(plain, itemName);
+        runCommand(plain, itemName);
     }
     return true;
 }
