@@ -6,9 +6,11 @@
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
 #include "shell/DocumentWindow.h"
+#include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/MsgWindow.h"
+#include "shell/TextCommands.h"
 #include "version/AboutWindow.h"
 #include "version/VersionNumber.h"
 
@@ -21,6 +23,7 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
@@ -33,6 +36,8 @@ App* gInstance = nullptr;
 
 const QString kPrefsFileName = QStringLiteral("Kestrane Prefs");
 constexpr int kShortcutWindows = 10; // Ctrl+0 .. Ctrl+9
+// How far down and right of the front window a new one opens: about a title bar.
+constexpr int kCascadeStep = 26;
 
 // Windows the user sees as windows: not menus, tool tips or other popups.
 bool isListedWindow(const QWidget* w) {
@@ -58,8 +63,8 @@ void showAlert(const QString& text) {
 } // namespace
 
 App::App()
-    : menu_(std::make_unique<MenuItems>()), fontSource_([] { return QFontDatabase::families(); }),
-      quitRequested_(quitSignalPending) {
+    : menu_(std::make_unique<MenuItems>()), textCommands_(std::make_unique<TextCommands>(*menu_)),
+      fontSource_([] { return QFontDatabase::families(); }), quitRequested_(quitSignalPending) {
     Q_ASSERT(gInstance == nullptr);
     gInstance = this;
 
@@ -152,8 +157,12 @@ void App::reportPreferencesRead(PrefContainer::ReadOutcome outcome) {
     framework::alert(text);
 }
 
+QStringList App::fontFamilies() const {
+    return fontMenuFamilies(fontSource_());
+}
+
 void App::fillFontMenu() {
-    const QStringList fonts = fontSource_();
+    const QStringList fonts = fontFamilies();
     while (menu_->groupCount(MenuNames::FontFontName) > 1) {
         menu_->removeLastGroupItem(MenuNames::FontFontName);
     }
@@ -198,6 +207,7 @@ void App::EnableMenuItems() {
                              (frontTarget != nullptr && frontTarget->hasMenuHandler(name));
         item->setEnabled(menu_->autoEnable(item) && handled);
     }
+    textCommands_->enable(front, frontTarget);
     // Runs from menu signals and timers: no exception may cross the event loop.
     try {
         Event_EnableMenuItems();
@@ -247,8 +257,10 @@ void App::Event_EnableMenuItems() {
 
 void App::menuItemChosen(const QString& itemName, int index) {
     try {
-        auto* front = dynamic_cast<MenuTarget*>(frontWindow());
+        QWidget* frontWidget = frontWindow();
+        auto* front = dynamic_cast<MenuTarget*>(frontWidget);
         const bool handled = (front != nullptr && front->handleMenuItem(itemName, index)) ||
+                             textCommands_->run(itemName, frontWidget) ||
                              handleMenuItem(itemName, index);
         const QAction* item = menu_->item(itemName, index);
         if (!handled && item != nullptr && menu_->kind(item) == MenuItemKind::Quit) {
@@ -432,7 +444,7 @@ void App::SetDefaultPrefs() {
 }
 
 QString App::GetSFontname() const {
-    return ::GetSFontname(fontSource_());
+    return ::GetSFontname(fontFamilies());
 }
 
 void App::smyMsg(const QString& text) {
@@ -453,7 +465,34 @@ void App::showNotice(const QString& text) {
 void App::RegisterWindow(DocumentWindow* window) {
     ++newWindowNumber_;
     window->setTitle(QStringLiteral("Untitled ") + QString::number(newWindowNumber_));
+    cascade(window);
     window->show();
+}
+
+void App::cascade(QWidget* window) const {
+    const QWidget* front = nullptr;
+    for (const QWidget* w : windowList()) {
+        if (w != window && qobject_cast<const DocumentWindow*>(w) != nullptr) {
+            front = w;
+            break;
+        }
+    }
+    // The first window goes where the window manager puts it.
+    if (front == nullptr || front->screen() == nullptr) {
+        return;
+    }
+    const QRect screen = front->screen()->availableGeometry();
+    const QRect frame = front->frameGeometry();
+    // Not shown yet, the new window has no frame: it will have the front one's.
+    const QSize frameSize = window->size() + (frame.size() - front->size());
+    QPoint at = frame.topLeft() + QPoint(kCascadeStep, kCascadeStep);
+    if (at.x() + frameSize.width() > screen.right() + 1 || at.x() < screen.left()) {
+        at.setX(screen.left());
+    }
+    if (at.y() + frameSize.height() > screen.bottom() + 1 || at.y() < screen.top()) {
+        at.setY(screen.top());
+    }
+    window->move(at);
 }
 
 void App::openStartupDocuments(const QStringList& paths) {

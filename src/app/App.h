@@ -19,6 +19,7 @@
 class DocumentWindow;
 class MenuItems;
 class QWidget;
+class TextCommands;
 
 // The application object: owns the preferences store, the direction tables and the menu
 // items; numbers and lists the windows; handles the commands that need no document; shows
@@ -78,14 +79,17 @@ public:
     QString GetSFontname() const;
     // Shows a notice. Any thread: from another thread it is posted and the call returns at once.
     void smyMsg(const QString& text);
-    // Numbers, titles ("Untitled N") and shows a new document window.
+    // Numbers, titles ("Untitled N") and shows a new document window, a step down and right
+    // of the front one and on its screen.
     void RegisterWindow(DocumentWindow* window) override;
 
-    // The whole menu-enabling pass: every item reset by its automatic-enabling flag, then the
-    // application's share, then the front window's. Runs before a menu opens, when the active
-    // window changes and after every command.
+    // The whole menu-enabling pass: every item reset by its automatic-enabling flag, the Edit
+    // items by the focused text field, then the application's share, then the front
+    // window's. Runs before a menu opens, when the active window changes and after every
+    // command.
     void EnableMenuItems() override;
-    // Runs the chosen item's handler: the front window's, else the application's.
+    // Runs the chosen item's handler: the front window's, else the focused text field's Edit
+    // command, else the application's.
     void menuItemChosen(const QString& itemName, int index);
     // The open windows, front to back, as one snapshot.
     QList<QWidget*> windowList() const;
@@ -107,7 +111,8 @@ public:
 
     void setDocumentFactory(DocumentFactory factory) { documentFactory_ = std::move(factory); }
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
-    // The installed-font list; QFontDatabase's families unless replaced (tests).
+    // The installed-font list; QFontDatabase's families unless replaced (tests). The Font
+    // menu lists each family once, untagged and sorted, whatever order and tags it comes in.
     void setFontSource(std::function<QStringList()> source) { fontSource_ = std::move(source); }
     QStringList installedFonts() const override { return fontSource_(); }
     // Where Check for Update asks (tests: a server of their own) and how "Go to web site"
@@ -126,11 +131,16 @@ private:
     void bringToFront(QWidget* window);
     void scheduleEnablingPass();
     void fillFontMenu();
+    QStringList fontFamilies() const;
+    // Where a new window goes: a step down and right of the front document window, back to
+    // the top-left corner of the screen when it would leave it.
+    void cascade(QWidget* window) const;
     void closeEveryWindow();
     void cancelUpdateChecks();
     void reportPreferencesRead(PrefContainer::ReadOutcome outcome);
 
     std::unique_ptr<MenuItems> menu_;
+    std::unique_ptr<TextCommands> textCommands_;
     int newWindowNumber_ = 0;
     QList<QPointer<QWidget>> frontToBack_;
     DocumentFactory documentFactory_;

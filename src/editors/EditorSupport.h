@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -29,13 +28,9 @@ QString areaText(const QPlainTextEdit* area);
 // Shows a stored text in a text area, whatever its line ends.
 void setAreaText(QPlainTextEdit* area, const QString& text);
 
-// A key as the key filters read it: "\r" for Return, the character 3 for Enter, otherwise
-// the character typed; empty for a key that types none (arrows, Ctrl combinations).
-QString keyText(const QKeyEvent* event);
-
-// Offers the key presses that reach one control to a handler first; a handler answering
-// true consumes the key, so neither the control nor a default button sees it. Owned by the
-// control.
+// Offers the key presses that reach one control to a handler first, as keyText reads them; a
+// handler answering true consumes the key, so neither the control nor a default button sees
+// it. Owned by the control.
 class KeyFilter : public QObject {
 public:
     using Handler = std::function<bool(const QString& key)>;

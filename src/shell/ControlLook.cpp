@@ -1,6 +1,7 @@
 #include "ControlLook.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -31,4 +32,21 @@ QPlainTextEdit* makeTextArea(QWidget* dialog, const char* name, const QRect& pla
     area->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return area;
+}
+
+QString keyText(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    default:
+        break;
+    }
+    const QString text = event->text();
+    // Ctrl combinations type control characters (Ctrl+C is 3): they are commands, not keys.
+    if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F) {
+        return {};
+    }
+    return text;
 }

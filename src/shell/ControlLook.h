@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -38,3 +39,8 @@ QPushButton* makeButton(QWidget* dialog, const char* name, const QString& captio
 // never a horizontal one (lines wrap).
 QPlainTextEdit* makeTextArea(QWidget* dialog, const char* name, const QRect& place, int textSize,
                              bool scrollBar);
+
+// A key as key handlers read it: "\r" for Return, the character 3 for Enter, otherwise the
+// character typed; empty for a key that types none (arrows, Ctrl combinations). Return and
+// Enter are told by their keys, never by the character a key types: Ctrl+C types 3 too.
+QString keyText(const QKeyEvent* event);

@@ -3,6 +3,7 @@
 #include "shell/BundlePictures.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -66,6 +67,14 @@ AboutWindow::AboutWindow(const QString& shortVersion)
         move(screen->availableGeometry().center() - rect().center());
     }
     Event_Open();
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AboutWindow::Event_Open() {

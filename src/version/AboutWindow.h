@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 
 // The About box: the logo, the program's name, its version and a notice line. At most one is
@@ -18,6 +19,10 @@ public:
     QLabel* StaticText1() const { return staticText1_; }
     QLabel* version() const { return version_; }
     QLabel* Notice() const { return notice_; }
+
+protected:
+    // Escape and Ctrl+W close it, as they close any box.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit AboutWindow(const QString& shortVersion);

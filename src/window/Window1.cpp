@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "prefs/PrefKeys.h"
 #include "puzzle/SortedList.h"
+#include "shell/ControlLook.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -116,8 +117,6 @@ void Window1::setDocument(PuzzleDocument document) {
     fillListBox();
     if (doc_.z && !creating()) {
         drawPuzzle();
-        hScrollBar_->setMaximum(std::max(0, hsbMax));
-        vScrollBar_->setMaximum(std::max(0, vsbMax));
     }
     WordCanvas_->update();
     setWindowModified(doc_.modified());
@@ -219,19 +218,57 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
             runHandler([this] { Event_Resized(); });
         }
     } else if (watched == EditField1_ && event->type() == QEvent::KeyPress && alive_) {
+        // Ctrl combinations type no key: the field copies, cuts, pastes and undoes with them.
+        const QString key = keyText(static_cast<QKeyEvent*>(event));
+        if (!key.isEmpty()) {
+            handlerObserver_();
+            if (runHandler([&] { return EditField1_KeyDown(key); })) {
+                return true;
+            }
+        }
+    } else if (watched == ListBox1_ && event->type() == QEvent::KeyPress && alive_) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        QString key = keyEvent->text();
-        if (keyEvent->key() == Qt::Key_Return) {
-            key = QStringLiteral("\r");
-        } else if (keyEvent->key() == Qt::Key_Enter) {
-            key = QString(QChar(3));
+        if (keyEvent->modifiers() == Qt::NoModifier ||
+            keyEvent->modifiers() == Qt::KeypadModifier) {
+            handlerObserver_();
+            if (runHandler([&] { return ListBox1_KeyDown(keyEvent->key()); })) {
+                return true;
+            }
         }
-        handlerObserver_();
-        if (runHandler([&] { return EditField1_KeyDown(key); })) {
-            return true;
-        }
+    } else if (watched == parkedFocus_ && event->type() == QEvent::EnabledChange) {
+        restoreParkedFocus();
     }
     return DocumentWindow::eventFilter(watched, event);
+}
+
+bool Window1::focusNextPrevChild(bool next) {
+    // A control turned off while it had the focus (Create, Stop, Nudge while they work) would
+    // hand it on to the next field, selecting its text: the focus waits on the window instead
+    // and comes back when the control does.
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && !focus->isEnabled() && alive_) {
+        if (parkedFocus_ != nullptr) {
+            parkedFocus_->removeEventFilter(this);
+        }
+        parkedFocus_ = focus;
+        focus->installEventFilter(this);
+        content_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return DocumentWindow::focusNextPrevChild(next);
+}
+
+void Window1::restoreParkedFocus() {
+    if (parkedFocus_ == nullptr || !parkedFocus_->isEnabled()) {
+        return;
+    }
+    QWidget* control = parkedFocus_;
+    control->removeEventFilter(this);
+    parkedFocus_ = nullptr;
+    // Unless the user has put the focus somewhere else meanwhile.
+    if (focusWidget() == content_) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Window1::changeEvent(QEvent* event) {

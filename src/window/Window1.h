@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -194,6 +195,8 @@ public:
     void ListBox1_CellAction(int row, int column);
     void ListBox1_DoubleClick();
     void ListBox1_Open();
+    // Delete and Backspace remove the selected rows, as the Delete button does.
+    bool ListBox1_KeyDown(int key);
 
     // ---- Run control (Window1Run.cpp)
     void StartStop_Action();
@@ -217,6 +220,9 @@ public:
 
     // ---- Canvas (Window1Canvas.cpp)
     void WordCanvas_Paint(QPainter& g);
+    // The wheel or the trackpad over the canvas: moves the scroll bars. The deltas are a
+    // mouse wheel's eighths of a degree, or a trackpad's pixels when it reports them.
+    bool WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods);
     void hScrollBar_ValueChanged();
     void vScrollBar_ValueChanged();
     bool WordCanvas_MouseDown(int x, int y);
@@ -353,6 +359,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Construction, in order.
@@ -388,6 +395,10 @@ private:
     void highlightWord(const QString& word);
     // Draws the current puzzle into the window's picture.
     void drawPuzzle();
+    // Shows a drawing: the picture, its cell size and its scroll ranges.
+    void showPicture(DrawResult drawn);
+    // The scroll bars reach the whole picture: its size less the canvas's.
+    void applyScrollRanges();
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;
     // The three print commands: page setup when none is stored, the print dialog, the pages.
@@ -415,6 +426,11 @@ private:
     void reportExportFailure(const QString& message);
     PrintDialogs printDialogs_;
     bool menuPassPending_ = false;
+    // The control whose focus waits on the window while it is off (see focusNextPrevChild).
+    QPointer<QWidget> parkedFocus_;
+    void restoreParkedFocus();
+    // The last run's puzzle could not be drawn: the previous one is back, and no re-roll.
+    bool runDrawFailed_ = false;
 
     QWidget* content_ = nullptr;
     std::unique_ptr<Anchors> anchors_;

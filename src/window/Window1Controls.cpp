@@ -83,6 +83,12 @@ constexpr std::array<QPoint, kDirectionCount> kDirectionPlaces{{
 }};
 constexpr int kToggleSize = 28;
 
+// What a control with no label of its own is, for its tooltip and for screen readers.
+void describe(QWidget* control, const QString& what) {
+    control->setToolTip(what);
+    control->setAccessibleName(what);
+}
+
 QString lengthCaption(int index) {
     return index == kLengthFlagCount - 1 ? QStringLiteral("+") : QString::number(index + 2);
 }
@@ -331,6 +337,7 @@ void Window1::_CreateControls1() {
 
     ColourPick_ = new Canvas(page(3));
     ColourPick_->setObjectName(QStringLiteral("ColourPick"));
+    describe(ColourPick_, QStringLiteral("Text colour"));
     place(ColourPick_, {193, 273, 38, 38});
     ColourPick_->setMouseDownHandler([this](int x, int y) {
         handlerObserver_();
@@ -418,6 +425,11 @@ void Window1::_CreateControls1() {
             runHandler([&] { WordCanvas_Paint(g); });
         }
     });
+    WordCanvas_->setWheelHandler(
+        [this](QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods) {
+            handlerObserver_();
+            return runHandler([&] { return WordCanvas_MouseWheel(angleDelta, pixelDelta, mods); });
+        });
     WordCanvas_->setContextMenuHandlers(
         [this](QMenu& base, int x, int y) {
             handlerObserver_();
@@ -511,6 +523,7 @@ void Window1::_CreateControls2() {
     };
 
     EditField5_ = makeNumberField(QStringLiteral("EditField5"), {188, 176, 31, 23});
+    describe(EditField5_, QStringLiteral("Letter size"));
     connectHandler(EditField5_, &QLineEdit::textChanged, [this] { EditField5_TextChange(); });
 
     NudgeButton_ = new QPushButton(QStringLiteral("Nudge"), content_);
@@ -527,6 +540,7 @@ void Window1::_CreateControls2() {
     connectHandler(LittleArrows1_, &UpDownArrows::down, [this] { LittleArrows1_Down(); });
 
     EFSpacing_ = makeNumberField(QStringLiteral("EFSpacing"), {188, 203, 31, 23});
+    describe(EFSpacing_, QStringLiteral("Letter spacing"));
     connectHandler(EFSpacing_, &QLineEdit::textChanged, [this] { EFSpacing_TextChange(); });
 
     LASpacing_ = makeArrows(QStringLiteral("LASpacing"), {221, 203, 13, 23});
@@ -574,6 +588,7 @@ void Window1::_CreateControls2() {
                    [this](int row, int column) { ListBox1_CellAction(row, column); });
     connectHandler(ListBox1_, &ListBox::cellDoubleClicked, [this] { ListBox1_DoubleClick(); });
     connectHandler(ListBox1_, &ListBox::itemSelectionChanged, [this] { ListBox1_Change(); });
+    ListBox1_->installEventFilter(this);
 
     InvisibleEditField_ = new QTextEdit(content_);
     InvisibleEditField_->setObjectName(QStringLiteral("InvisibleEditField"));

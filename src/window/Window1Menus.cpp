@@ -20,6 +20,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 #include "puzzle/WordEntry.h"
+#include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/Shell.h"
@@ -222,11 +223,13 @@ void Window1::Event_EnableMenuItems() {
             enable(N::FileSave);
         }
     }
+    // A family stored with a foundry tag by an older run still finds its item.
+    const QString family = fontFamilyName(doc_.theFont);
     const int fonts = menuItems().groupCount(N::FontFontName);
     for (int i = 0; i < fonts; ++i) {
         QAction* font = itemNamed(N::FontFontName, i);
         font->setEnabled(true);
-        font->setChecked(plainMenuText(font) == doc_.theFont);
+        font->setChecked(plainMenuText(font) == family);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "prefs/PrefKeys.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
 
 #include <QCheckBox>
@@ -48,11 +49,6 @@ public:
 private:
     bool& flag_;
 };
-
-// A scroll bar given a negative maximum would lower its minimum too.
-void setScrollMaximum(QScrollBar* bar, int maximum) {
-    bar->setMaximum(std::max(0, maximum));
-}
 
 } // namespace
 
@@ -93,11 +89,28 @@ void Window1::StartStop_Action() {
         stopRun();
         return;
     }
-    if (doc_.wordList.GetNumber() == 0) {
-        framework::notice(kEnterSomeWords);
+    const auto refuse = [this](const QString& why) {
+        framework::notice(why);
         StartStop()->setEnabled(true);
         // The puzzle there is can still be re-rolled.
         NudgeButton()->setEnabled(doc_.z != nullptr);
+    };
+    if (doc_.wordList.GetNumber() == 0) {
+        refuse(kEnterSomeWords);
+        return;
+    }
+    // A grid whose picture would pass the limits is refused before any work is done, and the
+    // puzzle shown stays.
+    QString tooLarge;
+    try {
+        tooLarge = tooLargeToShow(
+            framework::ValInt(doc_.EditField4), framework::ValInt(doc_.EditField3),
+            doc_.theFontSize, letterCellSize(doc_.theFont, doc_.theFontSize, doc_.theFontSpacing));
+    } catch (const framework::OutOfBoundsException&) {
+        // No cell size at all: the drawing reports it.
+    }
+    if (!tooLarge.isEmpty()) {
+        refuse(tooLarge);
         return;
     }
     startRun();
@@ -188,10 +201,20 @@ void Window1::applyRunResult(const RunResult& result) {
         return; // the window closed meanwhile and dropped the run
     }
     run_.setApplied();
+    runDrawFailed_ = false;
     if (complete) {
-        doc_.z = built;
+        DrawResult drawn = built->drawIt(drawSettings());
+        // A puzzle that cannot be shown (the drawing said why) is not kept: the previous
+        // puzzle and its picture stay.
+        complete = !drawn.failed;
+        runDrawFailed_ = drawn.failed;
+        if (complete) {
+            doc_.z = built;
+            showPicture(std::move(drawn));
+        }
+    }
+    if (complete) {
         doc_.puzzleValid = true;
-        drawPuzzle();
     } else {
         doc_.z = run_.previous();
         doc_.puzzleValid = doc_.z != nullptr;
@@ -218,10 +241,9 @@ void Window1::Timer1_Action() {
     if (newPuzzle) {
         markContentsChanged();
     }
-    setScrollMaximum(hScrollBar(), hsbMax);
-    setScrollMaximum(vScrollBar(), vsbMax);
+    applyScrollRanges();
     StartStop()->setText(kCreateCaption);
-    NudgeButton()->setEnabled(doc_.z != nullptr && !run_.creating());
+    NudgeButton()->setEnabled(doc_.z != nullptr && !run_.creating() && !runDrawFailed_);
 }
 
 // ---- The fill re-roll

@@ -133,7 +133,8 @@ TEST_F(AppTest, AQuitDuringThePreferencesReadLeavesTheFileAlone) {
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
-TEST_F(AppTest, FontMenuListsTheInstalledFontsInOrder) {
+// Each family once, without the foundry tags the font system adds, sorted.
+TEST_F(AppTest, FontMenuListsTheInstalledFamiliesSortedAndOnce) {
     struct Case {
         QStringList fonts;
         QStringList texts; // as shown, "&" doubled
@@ -141,8 +142,11 @@ TEST_F(AppTest, FontMenuListsTheInstalledFontsInOrder) {
     const std::vector<Case> cases = {
         {{}, {QStringLiteral("Sans Serif")}}, // none installed: the family the defaults use
         {{QStringLiteral("Solo")}, {QStringLiteral("Solo")}},
+        {{QStringLiteral("C059 [UKWN]"), QStringLiteral("Nimbus Sans [URW ]"),
+          QStringLiteral("C059 [urw]"), QStringLiteral("Beta"), QStringLiteral("Beta")},
+         {QStringLiteral("Beta"), QStringLiteral("C059"), QStringLiteral("Nimbus Sans")}},
         {{QStringLiteral("Zeta"), QStringLiteral("B&H Lucida"), QStringLiteral("Alpha")},
-         {QStringLiteral("Zeta"), QStringLiteral("B&&H Lucida"), QStringLiteral("Alpha")}},
+         {QStringLiteral("Alpha"), QStringLiteral("B&&H Lucida"), QStringLiteral("Zeta")}},
     };
     for (const Case& c : cases) {
         fonts_ = c.fonts;

@@ -3,9 +3,11 @@
 #include "shell/BundlePictures.h"
 #include "version/AboutWindow.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -60,4 +62,15 @@ TEST_F(VersionTest, AboutWithoutItsLogoOrVersionIsOtherwiseWhole) {
     about->show();
     EXPECT_TRUE(about->ImageWell1()->pixmap().isNull());
     expectWholeBox(about, QStringLiteral("Version : "));
+}
+
+TEST_F(VersionTest, EscapeAndCtrlWCloseTheAboutBox) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        QPointer<AboutWindow> about = AboutWindow::instance(QStringLiteral("1.2.3"));
+        about->show();
+        QTest::keySequence(about, keys);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(about.isNull()) << keys.toString().toStdString();
+    }
 }

@@ -10,7 +10,10 @@
 #include "shell/MenuNames.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDialog>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,8 +24,10 @@ namespace N = MenuNames;
 
 namespace {
 
-// Installed fonts, one of them twice.
-const QStringList kFonts = {"Alpha Sans", "Beta Serif", "Alpha Sans", "Fish & Chips"};
+// Installed fonts as the font system lists them: one twice, one from two foundries. The Font
+// menu shows Alpha Sans, Beta Serif, Fish & Chips.
+const QStringList kFonts = {"Beta Serif [urw]", "Alpha Sans", "Beta Serif [UKWN]", "Alpha Sans",
+                            "Fish & Chips"};
 
 QAction* item(QLatin1StringView name, int index = 0) {
     QAction* a = menuItem(name, index);
@@ -151,10 +156,7 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
               N::EditPrefs, N::EditCharacters, N::MenuNew, N::FileQuit}) {
             EXPECT_TRUE(item(name)->isEnabled()) << name.data();
         }
-        for (const QLatin1StringView name : {N::EditUndo, N::EditCut, N::EditCopy, N::EditPaste,
-                                             N::EditClear, N::FileImportPicture}) {
-            EXPECT_FALSE(item(name)->isEnabled()) << name.data() << " has no handler";
-        }
+        EXPECT_FALSE(item(N::FileImportPicture)->isEnabled()) << "no handler";
         w->setCreating(false);
     }
 }
@@ -166,11 +168,14 @@ TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
         QList<int> checked;
     };
     const std::vector<Case> cases = {
-        {"the default font, installed twice", [](TestWindow&) {}, {0, 2}},
+        {"the default font, installed twice", [](TestWindow&) {}, {0}},
         {"another font chosen", [](TestWindow& w) { w.handleMenuItem(N::FontFontName, 1); }, {1}},
         {"a font whose name holds an ampersand",
          [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Fish & Chips"); },
-         {3}},
+         {2}},
+        {"a font stored with its foundry by an older run",
+         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Beta Serif [urw]"); },
+         {1}},
         {"a font not installed",
          [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Gamma"); },
          {}},
@@ -181,7 +186,8 @@ TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
         c.state(*w);
         app_->EnableMenuItems();
         EXPECT_EQ(checkedFonts(), c.checked);
-        for (int i = 0; i < kFonts.size(); ++i) {
+        ASSERT_EQ(MenuItems::current()->groupCount(N::FontFontName), 3);
+        for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(item(N::FontFontName, i)->isEnabled()) << i;
         }
     }
@@ -216,9 +222,9 @@ TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
     settle();
     EXPECT_FALSE(item(N::FileSaveAs)->isEnabled()) << "the puzzle went out of date";
 
-    w->handleMenuItem(N::FontFontName, 3);
+    w->handleMenuItem(N::FontFontName, 2);
     settle();
-    EXPECT_EQ(checkedFonts(), QList<int>{3});
+    EXPECT_EQ(checkedFonts(), QList<int>{2});
 
     w->removeWord(QStringLiteral("cat"));
     settle();
@@ -255,9 +261,9 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheC
     w->doc_.clearModified();
     const qint64 picture = w->p.cacheKey();
 
-    app_->menuItemChosen(N::FontFontName, 3);
+    app_->menuItemChosen(N::FontFontName, 2);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Fish & Chips"));
-    EXPECT_EQ(checkedFonts(), QList<int>{3});
+    EXPECT_EQ(checkedFonts(), QList<int>{2});
     EXPECT_NE(w->p.cacheKey(), picture) << "redrawn in the new font";
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_TRUE(w->doc_.saved);
@@ -290,7 +296,86 @@ TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(back));
     app_->EnableMenuItems();
     EXPECT_TRUE(item(N::FileSave)->isEnabled());
-    EXPECT_EQ(checkedFonts(), (QList<int>{0, 2}));
+    EXPECT_EQ(checkedFonts(), QList<int>{0});
+}
+
+// The Edit menu's text commands act on the text field the focus is in, in any window, and are
+// enabled as the field allows; with the focus elsewhere they are off.
+TEST_F(MenuHandlingTest, EditCommandsActOnTheFocusedTextField) {
+    TestWindow* w = frontWindow();
+    QGuiApplication::clipboard()->clear();
+    const auto enabled = [this] {
+        app_->EnableMenuItems();
+        QSet<QString> names;
+        for (const QLatin1StringView name :
+             {N::EditUndo, N::EditCut, N::EditCopy, N::EditPaste, N::EditClear}) {
+            if (item(name)->isEnabled()) {
+                names.insert(name);
+            }
+        }
+        return names;
+    };
+    using Names = QSet<QString>;
+    QLineEdit* field = w->EditField1();
+    field->setFocus();
+    EXPECT_EQ(enabled(), Names{}) << "an empty field and an empty clipboard";
+    QTest::keyClicks(field, QStringLiteral("cat"));
+    EXPECT_EQ(enabled(), Names{N::EditUndo});
+    field->selectAll();
+    EXPECT_EQ(enabled(), (Names{N::EditUndo, N::EditCut, N::EditCopy, N::EditClear}));
+    app_->menuItemChosen(N::EditCopy, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("cat"));
+    EXPECT_TRUE(enabled().contains(N::EditPaste));
+    app_->menuItemChosen(N::EditClear, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+    app_->menuItemChosen(N::EditPaste, 0);
+    app_->menuItemChosen(N::EditPaste, 0);
+    EXPECT_EQ(field->text(), QStringLiteral("catcat"));
+    app_->menuItemChosen(N::EditUndo, 0);
+    EXPECT_EQ(field->text(), QStringLiteral("cat"));
+    field->setSelection(0, 1);
+    app_->menuItemChosen(N::EditCut, 0);
+    EXPECT_EQ(field->text(), QStringLiteral("at"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("c"));
+    EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+
+    // A read-only field copies and does nothing else.
+    w->EditField5()->setFocus();
+    w->EditField5()->selectAll();
+    EXPECT_EQ(enabled(), Names{N::EditCopy});
+    app_->menuItemChosen(N::EditPaste, 0); // a shortcut, without a pass first
+    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("12"));
+
+    w->ListBox1()->setFocus();
+    EXPECT_EQ(enabled(), Names{}) << "the focus in no text field";
+
+    // A text area of a dialog gets them too.
+    QDialog dialog(w);
+    auto* area = new QPlainTextEdit(QStringLiteral("hello"), &dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }));
+    area->setFocus();
+    area->selectAll();
+    EXPECT_EQ(enabled(), (Names{N::EditCut, N::EditCopy, N::EditPaste, N::EditClear}));
+    app_->menuItemChosen(N::EditCut, 0);
+    EXPECT_TRUE(area->toPlainText().isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
+}
+
+TEST_F(MenuHandlingTest, AltAndAMenusLetterOpensTheMenu) {
+    TestWindow* w = frontWindow();
+    const std::vector<std::pair<Qt::Key, QLatin1StringView>> cases = {
+        {Qt::Key_F, N::UntitledMenu6}, {Qt::Key_E, N::UntitledMenu2}, {Qt::Key_H, N::HelpMenu}};
+    for (const auto& [key, menu] : cases) {
+        QTest::keyClick(w, key, Qt::AltModifier);
+        QWidget* open = QApplication::activePopupWidget();
+        ASSERT_NE(open, nullptr) << menu.data();
+        EXPECT_EQ(open->objectName(), menu);
+        open->close();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+    }
 }
 
 TEST_F(MenuHandlingTest, CloseAsksAboutUnsavedChangesAndLeavesTheMenusAsWithNoWindow) {
