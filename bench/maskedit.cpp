@@ -3,7 +3,6 @@
 // composed again at its scale and the grid laid over it.
 #include "editors/MaskEdit.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -49,16 +48,3 @@ void BM_autoMask_4000x3000_on_100x100(benchmark::State& state) {
 
 // The cell size is the document's spacing: 12 by default.
 BENCHMARK(BM_autoMask_4000x3000_on_100x100)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    // Pictures and the palette need a GUI application; no display is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
