@@ -350,7 +350,7 @@ void readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
 LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> resourceFork,
                      const QString& path, PuzzleDocument base) {
     LoadedDocument loaded = startLoading(path, std::move(base));
-    try {
+    readOrFail(loaded, [&] {
         Reading reading = readDataFork(dataFork, ByteOrder::BigEndian, loaded.document);
         if (!reading.whole) {
             Reading little = readDataFork(dataFork, ByteOrder::LittleEndian, loaded.document);
@@ -366,14 +366,8 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
         if (resourceFork) {
             readResourceFork(*resourceFork, reading.picture, loaded.document);
         }
-        loaded.outcome = LoadOutcome::Loaded;
-    } catch (const framework::OutOfBoundsException&) {
-        loaded.fail(LoadOutcome::OutOfBounds);
-    } catch (const framework::RuntimeException&) {
-        loaded.fail(LoadOutcome::Unreadable);
-    } catch (const std::bad_alloc&) {
-        loaded.fail(LoadOutcome::Unreadable);
-    }
+        return LoadOutcome::Loaded;
+    });
     return loaded;
 }
 
