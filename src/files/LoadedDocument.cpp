@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include <new>
 #include <utility>
 
 QString LoadedDocument::message() const {
@@ -24,6 +23,7 @@ QString LoadedDocument::message() const {
 
 void LoadedDocument::fail(LoadOutcome why) {
     outcome = why;
+    document.saveTo.clear();
     document.z.reset();
     document.puzzleValid = false;
     document.wordList.CleanAlpha();
@@ -42,8 +42,8 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
     if (loaded.outcome != LoadOutcome::Loaded) {
         return;
     }
-    PuzzleDocument& doc = loaded.document;
-    try {
+    readOrFail(loaded, [&loaded, &allowedFill] {
+        PuzzleDocument& doc = loaded.document;
         if (!doc.z) {
             throw framework::NilObjectException(QStringLiteral("No puzzle was read"));
         }
@@ -68,14 +68,6 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
         z.PuzzleFinish(allowedFill, doc.FillLetters);
         doc.puzzleValid = true;
         doc.clearModified();
-    } catch (const framework::OutOfBoundsException&) {
-        doc.saveTo.clear();
-        loaded.fail(LoadOutcome::OutOfBounds);
-    } catch (const framework::RuntimeException&) {
-        doc.saveTo.clear();
-        loaded.fail(LoadOutcome::Unreadable);
-    } catch (const std::bad_alloc&) {
-        doc.saveTo.clear();
-        loaded.fail(LoadOutcome::Unreadable);
-    }
+        return LoadOutcome::Loaded;
+    });
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
+#include "framework/Errors.h"
 
 #include <QString>
 
+#include <new>
 #include <string>
 
 // How a document reader's run ended.
@@ -42,6 +44,21 @@ struct LoadedDocument {
     // agree. The document holds nothing the user changed, so it is not marked modified.
     void fail(LoadOutcome why);
 };
+
+// Runs a reader's steps, which answer how the read ended. A failure they throw ends it by its
+// kind (an index out of bounds, else unreadable: nil objects, damage, no memory) with what was
+// read so far.
+template <class Steps> void readOrFail(LoadedDocument& loaded, Steps&& steps) {
+    try {
+        loaded.outcome = steps();
+    } catch (const framework::OutOfBoundsException&) {
+        loaded.fail(LoadOutcome::OutOfBounds);
+    } catch (const framework::RuntimeException&) {
+        loaded.fail(LoadOutcome::Unreadable);
+    } catch (const std::bad_alloc&) {
+        loaded.fail(LoadOutcome::Unreadable);
+    }
+}
 
 // A read of path begins: the title is the file's display name, the document the given one.
 LoadedDocument startLoading(const QString& path, PuzzleDocument base);

@@ -17,7 +17,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <new>
 #include <optional>
 #include <set>
 #include <span>
@@ -381,7 +380,7 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
 
 LoadedDocument read(const QString& path, PuzzleDocument base) {
     LoadedDocument loaded = startLoading(path, std::move(base));
-    try {
+    readOrFail(loaded, [&] {
         if (!QFileInfo(path).isFile()) {
             throw framework::NilObjectException(QStringLiteral("Nil object: no file"));
         }
@@ -392,19 +391,12 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
             Rows versions(db, "versions", textBudget);
             versions.first();
             if (versions.integer("fileVersion") != kFileVersion) {
-                loaded.outcome = LoadOutcome::NewerVersion;
-                return loaded;
+                return LoadOutcome::NewerVersion;
             }
         }
         readDocument(db, loaded.document, textBudget);
-        loaded.outcome = LoadOutcome::Loaded;
-    } catch (const framework::OutOfBoundsException&) {
-        loaded.fail(LoadOutcome::OutOfBounds);
-    } catch (const framework::RuntimeException&) {
-        loaded.fail(LoadOutcome::Unreadable);
-    } catch (const std::bad_alloc&) {
-        loaded.fail(LoadOutcome::Unreadable);
-    }
+        return LoadOutcome::Loaded;
+    });
     return loaded;
 }
 

@@ -313,6 +313,8 @@ public:
     // ---- Documents and their files (Window1Files.cpp)
     // Reads a puzzle database document into this new window.
     void loadAllDB(const QString& path) override;
+    // Reads an older puzzle document into this new window.
+    void loadAll(const QString& path) override;
     // Shows what a document reader read into this new window: the file's name as the title,
     // then, for a whole document, the common end of loading (the puzzle paired, valid and
     // drawn, the window bound to the file and not modified); otherwise what was read, and the

@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 #include "files/FileTypes.h"
+#include "files/LegacyDocument.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
@@ -40,6 +41,10 @@ private:
 
 void Window1::loadAllDB(const QString& path) {
     applyLoadedDocument(PuzzleDatabase::read(path, doc_));
+}
+
+void Window1::loadAll(const QString& path) {
+    applyLoadedDocument(LegacyDocument::read(path, doc_));
 }
 
 void Window1::applyLoadedDocument(LoadedDocument loaded) {

@@ -161,6 +161,79 @@ inline PuzzleDocument sampleDocument() {
     return d;
 }
 
+inline std::vector<std::pair<QString, QString>> entriesOf(const SortedList& list) {
+    std::vector<std::pair<QString, QString>> out;
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        out.emplace_back(list.GetWord(i), list.GetClue(i));
+    }
+    return out;
+}
+
+// What no file holds, taken over from another document, so that == compares what files hold.
+inline void takeUnstored(const PuzzleDocument& from, PuzzleDocument& to) {
+    to.z = from.z;
+    to.fullWordList = from.fullWordList; // compared entry by entry instead
+    to.maskBD = from.maskBD;             // compared pixel by pixel instead
+    to.theTextColour = from.theTextColour;
+    to.theInstructionFont = from.theInstructionFont;
+    to.theInstructionFontSize = from.theInstructionFontSize;
+    to.drawBorder = from.drawBorder;
+    to.eSpaceUnderList = from.eSpaceUnderList;
+    to.plainMacType = from.plainMacType;
+    to.plainMacCreator = from.plainMacCreator;
+    to.styledMacType = from.styledMacType;
+    to.styledMacCreator = from.styledMacCreator;
+    to.saveTo = from.saveTo;
+    to.saved = from.saved;
+    to.puzzleValid = from.puzzleValid;
+    if (from.modified()) {
+        to.markModified();
+    } else {
+        to.clearModified();
+    }
+}
+
+inline void expectSamePixels(const QImage& a, const QImage& b) {
+    ASSERT_EQ(a.size(), b.size());
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int r = 0; r < x.height(); ++r) {
+        for (int c = 0; c < x.width(); ++c) {
+            EXPECT_EQ(x.pixel(c, r), y.pixel(c, r)) << c << "," << r;
+        }
+    }
+}
+
+inline void expectSamePuzzle(const Puzzle& a, const Puzzle& b) {
+    ASSERT_EQ(a.getWidth(), b.getWidth());
+    ASSERT_EQ(a.getHeight(), b.getHeight());
+    for (int r = 0; r < a.getHeight(); ++r) {
+        for (int c = 0; c < a.getWidth(); ++c) {
+            EXPECT_EQ(a.gridCell(c, r), b.gridCell(c, r)) << "solution " << c << "," << r;
+            EXPECT_EQ(a.dgridCell(c, r), b.dgridCell(c, r)) << "display " << c << "," << r;
+        }
+    }
+    for (int d = 0; d < kDirectionCount; ++d) {
+        EXPECT_EQ(a.getDirection(d), b.getDirection(d)) << "direction " << d;
+    }
+    EXPECT_EQ(placementsOf(a), placementsOf(b)) << "the solution boxes move";
+}
+
+// Everything a file holds is back.
+inline void expectSameStoredDocument(const PuzzleDocument& saved, const PuzzleDocument& read) {
+    EXPECT_EQ(entriesOf(read.fullWordList), entriesOf(saved.fullWordList));
+    EXPECT_EQ(entriesOf(read.wordList), entriesOf(saved.wordList));
+    ASSERT_TRUE(read.z && saved.z);
+    expectSamePuzzle(*saved.z, *read.z);
+    EXPECT_EQ(read.maskBD.isNull(), saved.maskBD.isNull());
+    if (!saved.maskBD.isNull()) {
+        expectSamePixels(saved.maskBD, read.maskBD);
+    }
+    PuzzleDocument rest = read;
+    takeUnstored(saved, rest);
+    EXPECT_TRUE(rest == saved) << "a setting, flag, text or the mask differs";
+}
+
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

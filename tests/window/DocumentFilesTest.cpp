@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "files/DocumentTestSupport.h"
+#include "files/LegacyDocumentBuilder.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
 #include "shell/Menu.h"
@@ -166,6 +167,70 @@ TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
         }
     }
     EXPECT_EQ(docs::folderEntries(folder_.path()), QStringList{"earlier.RezI"});
+}
+
+TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
+    // Copied from a Mac: the data fork, and the sidecar with the codes and the resource fork.
+    const QString older = docPath(QStringLiteral("old puzzle.zovi"));
+    const QString sidecar = docPath(QStringLiteral("._old puzzle.zovi"));
+    const QByteArray data = legacy::sampleDataFork().bytes(legacy::Order::Big);
+    const QByteArray sidecarBytes = legacy::sidecar(legacy::sampleResources().bytes());
+    docs::writeBytes(older, data);
+    docs::writeBytes(sidecar, sidecarBytes);
+    framework::ScopedMessageCapture messages;
+
+    TestWindow* w = openFile(older);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(messages.notices().isEmpty());
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_EQ(w->Title(), QStringLiteral("old puzzle.zovi"));
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"Dog", "ant", "bird", "cat", "naäve"}));
+    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"woof", "small", "tweet", "meow", "naäive"}));
+    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
+    EXPECT_TRUE(w->RadioButton3()->isChecked());
+    EXPECT_FALSE(w->CBPrintWords()->isChecked());
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->doc_.maskBD.isNull());
+    EXPECT_GT(w->GSIZE, 0) << "drawn";
+    EXPECT_FALSE(w->isWindowModified());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    app_->EnableMenuItems();
+    EXPECT_FALSE(item(N::FileSave)->isEnabled()) << "the older file is never written";
+    EXPECT_TRUE(item(N::FileSaveAs)->isEnabled());
+
+    // Save As suggests a current document of the same name.
+    SaveDialog dialog;
+    dialog.install(*w);
+    dialog.answer = docPath(QStringLiteral("old puzzle.RezI"));
+    EXPECT_FALSE(w->_FileSaveAs_Action());
+    ASSERT_EQ(dialog.asked.size(), 1);
+    EXPECT_TRUE(dialog.asked.front().endsWith(QStringLiteral("|") + dialog.answer));
+    EXPECT_EQ(w->Title(), QStringLiteral("old puzzle.RezI"));
+    EXPECT_TRUE(messages.alerts().isEmpty());
+
+    TestWindow* current = openFile(dialog.answer);
+    ASSERT_NE(current, w);
+    EXPECT_EQ(rowsOf(current->ListBox1()), rowsOf(w->ListBox1()));
+    EXPECT_EQ(rowsOf(current->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
+    EXPECT_EQ(docs::placementsOf(*current->doc_.z), docs::placementsOf(*w->doc_.z));
+    EXPECT_EQ(current->doc_.thePhrase, QStringLiteral("hidden words"));
+    EXPECT_EQ(current->doc_.theInstructions, w->doc_.theInstructions);
+    EXPECT_EQ(docs::fileBytes(older), data);
+    EXPECT_EQ(docs::fileBytes(sidecar), sidecarBytes);
+
+    // Cut short, it leaves a window named after it, and the notice.
+    const QString cut = docPath(QStringLiteral("cut.zovi"));
+    docs::writeBytes(cut, data.left(data.size() / 2));
+    docs::writeBytes(docPath(QStringLiteral("._cut.zovi")), sidecarBytes);
+    TestWindow* damaged = openFile(cut);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kBusyOrLocked});
+    EXPECT_EQ(damaged->Title(), QStringLiteral("cut.zovi"));
+    EXPECT_EQ(damaged->doc_.z, nullptr);
+    EXPECT_TRUE(damaged->doc_.saveTo.isEmpty());
 }
 
 TEST_F(DocumentFilesTest, FilesThatCannotBeReadLeaveAnUntouchedWindowNamedAfterThem) {
