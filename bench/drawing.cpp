@@ -3,7 +3,6 @@
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -93,16 +92,3 @@ void BM_drawIt_50x50_solution(benchmark::State& state) {
 
 BENCHMARK(BM_drawIt_50x50_letters)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_50x50_solution)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    // Pictures and fonts need a GUI application; no display is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

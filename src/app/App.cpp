@@ -1,14 +1,18 @@
 #include "App.h"
 
-#include "AboutWindow.h"
+#include "QuitSignals.h"
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
 #include "shell/DocumentWindow.h"
+#include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/MsgWindow.h"
+#include "shell/TextCommands.h"
+#include "version/AboutWindow.h"
+#include "version/VersionNumber.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +23,8 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 
@@ -30,6 +36,8 @@ App* gInstance = nullptr;
 
 const QString kPrefsFileName = QStringLiteral("Kestrane Prefs");
 constexpr int kShortcutWindows = 10; // Ctrl+0 .. Ctrl+9
+// How far down and right of the front window a new one opens: about a title bar.
+constexpr int kCascadeStep = 26;
 
 // Windows the user sees as windows: not menus, tool tips or other popups.
 bool isListedWindow(const QWidget* w) {
@@ -55,7 +63,8 @@ void showAlert(const QString& text) {
 } // namespace
 
 App::App()
-    : menu_(std::make_unique<MenuItems>()), fontSource_([] { return QFontDatabase::families(); }) {
+    : menu_(std::make_unique<MenuItems>()), textCommands_(std::make_unique<TextCommands>(*menu_)),
+      fontSource_([] { return QFontDatabase::families(); }), quitRequested_(quitSignalPending) {
     Q_ASSERT(gInstance == nullptr);
     gInstance = this;
 
@@ -66,8 +75,20 @@ App::App()
     // through quit(): hidden notices still go, and the preferences are still written.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         quitting_ = true;
+        cancelUpdateChecks();
         closeEveryWindow();
         Event_Close();
+    });
+    // The desktop logging out: unsaved work is offered for saving, and Cancel stops the
+    // log-out.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (session.allowsInteraction()) {
+            const bool goOn = reviewChanges();
+            session.release();
+            if (!goOn) {
+                session.cancel();
+            }
+        }
     });
 
     framework::setNoticeHandler([this](const QString& text) { smyMsg(text); });
@@ -94,7 +115,7 @@ App* App::instance() {
 }
 
 QString App::ShortVersion() const {
-    return QCoreApplication::applicationVersion();
+    return shortVersion();
 }
 
 void App::_ApplicationAddMenuHandlers() {
@@ -113,12 +134,35 @@ void App::Event_Open() {
     mPref->Init(kPrefsFileName);
     // Defaults first, so that every value the file holds replaces its default.
     SetDefaultPrefs();
-    mPref->Read();
+    prefsRead_ = mPref->Read(quitRequested_);
+    reportPreferencesRead(prefsRead_);
     fillFontMenu();
 }
 
+void App::reportPreferencesRead(PrefContainer::ReadOutcome outcome) {
+    QString text;
+    switch (outcome) {
+    case PrefContainer::ReadOutcome::Unreadable:
+        text = QStringLiteral("The preferences file could not be read.");
+        break;
+    case PrefContainer::ReadOutcome::TooLarge:
+        text = QStringLiteral("The preferences file is larger than %1 MB and was not read.")
+                   .arg(PrefContainer::kMaxFileSize / (1024 * 1024));
+        break;
+    default:
+        return;
+    }
+    text += QStringLiteral(" The defaults are used, and the file is left as it is.");
+    qWarning("%s (%s)", qPrintable(text), qPrintable(mPref->filePath()));
+    framework::alert(text);
+}
+
+QStringList App::fontFamilies() const {
+    return fontMenuFamilies(fontSource_());
+}
+
 void App::fillFontMenu() {
-    const QStringList fonts = fontSource_();
+    const QStringList fonts = fontFamilies();
     while (menu_->groupCount(MenuNames::FontFontName) > 1) {
         menu_->removeLastGroupItem(MenuNames::FontFontName);
     }
@@ -134,8 +178,13 @@ void App::Event_Close() {
         return;
     }
     prefsWritten_ = true;
+    // Start-up ended before the file was read in full: nothing of this run is worth keeping,
+    // and writing would cut the file short.
+    if (prefsRead_ == PrefContainer::ReadOutcome::Interrupted) {
+        return;
+    }
     if (!mPref->Write()) {
-        const QString text = QStringLiteral("The preferences could not be saved.");
+        const QString& text = PrefContainer::kNotSaved;
         if (systemQuit_) {
             // Nobody is there to click a message away.
             qWarning("%s", qPrintable(text));
@@ -158,6 +207,7 @@ void App::EnableMenuItems() {
                              (frontTarget != nullptr && frontTarget->hasMenuHandler(name));
         item->setEnabled(menu_->autoEnable(item) && handled);
     }
+    textCommands_->enable(front, frontTarget);
     // Runs from menu signals and timers: no exception may cross the event loop.
     try {
         Event_EnableMenuItems();
@@ -207,8 +257,10 @@ void App::Event_EnableMenuItems() {
 
 void App::menuItemChosen(const QString& itemName, int index) {
     try {
-        auto* front = dynamic_cast<MenuTarget*>(frontWindow());
+        QWidget* frontWidget = frontWindow();
+        auto* front = dynamic_cast<MenuTarget*>(frontWidget);
         const bool handled = (front != nullptr && front->handleMenuItem(itemName, index)) ||
+                             textCommands_->run(itemName, frontWidget) ||
                              handleMenuItem(itemName, index);
         const QAction* item = menu_->item(itemName, index);
         if (!handled && item != nullptr && menu_->kind(item) == MenuItemKind::Quit) {
@@ -349,7 +401,7 @@ bool App::_MOpenList_Action() {
 }
 
 bool App::_AppleAbout_Action() {
-    AboutWindow* about = AboutWindow::instance();
+    AboutWindow* about = AboutWindow::instance(ShortVersion());
     about->show();
     about->raise();
     about->activateWindow();
@@ -370,8 +422,21 @@ bool App::_WindowopenWindows_Action(int index) {
 }
 
 bool App::_checkForUpdate_Action() {
-    // The update check itself belongs to the version-information work.
+    // One check per command, each ending in its own window; the program goes on meanwhile.
+    auto* check = new UpdateCheck(updateServer_, ShortVersion(), this);
+    connect(check, &UpdateCheck::finished, this, [this, check](UpdateCheck::Outcome outcome) {
+        check->deleteLater();
+        showUpdateCheckOutcome(outcome, check->homePage(), urlOpener_);
+    });
+    check->start();
     return true;
+}
+
+void App::cancelUpdateChecks() {
+    for (UpdateCheck* check : findChildren<UpdateCheck*>(Qt::FindDirectChildrenOnly)) {
+        check->cancel();
+        check->deleteLater();
+    }
 }
 
 void App::SetDefaultPrefs() {
@@ -379,7 +444,7 @@ void App::SetDefaultPrefs() {
 }
 
 QString App::GetSFontname() const {
-    return ::GetSFontname(fontSource_());
+    return ::GetSFontname(fontFamilies());
 }
 
 void App::smyMsg(const QString& text) {
@@ -400,7 +465,34 @@ void App::showNotice(const QString& text) {
 void App::RegisterWindow(DocumentWindow* window) {
     ++newWindowNumber_;
     window->setTitle(QStringLiteral("Untitled ") + QString::number(newWindowNumber_));
+    cascade(window);
     window->show();
+}
+
+void App::cascade(QWidget* window) const {
+    const QWidget* front = nullptr;
+    for (const QWidget* w : windowList()) {
+        if (w != window && qobject_cast<const DocumentWindow*>(w) != nullptr) {
+            front = w;
+            break;
+        }
+    }
+    // The first window goes where the window manager puts it.
+    if (front == nullptr || front->screen() == nullptr) {
+        return;
+    }
+    const QRect screen = front->screen()->availableGeometry();
+    const QRect frame = front->frameGeometry();
+    // Not shown yet, the new window has no frame: it will have the front one's.
+    const QSize frameSize = window->size() + (frame.size() - front->size());
+    QPoint at = frame.topLeft() + QPoint(kCascadeStep, kCascadeStep);
+    if (at.x() + frameSize.width() > screen.right() + 1 || at.x() < screen.left()) {
+        at.setX(screen.left());
+    }
+    if (at.y() + frameSize.height() > screen.bottom() + 1 || at.y() < screen.top()) {
+        at.setY(screen.top());
+    }
+    window->move(at);
 }
 
 void App::openStartupDocuments(const QStringList& paths) {
@@ -417,7 +509,12 @@ void App::quit(int exitCode) {
     if (quitting_) {
         return;
     }
+    if (!systemQuit_ && !reviewChanges()) {
+        return;
+    }
     quitting_ = true;
+    // A check still waiting for the server ends now, without a window.
+    cancelUpdateChecks();
     closeEveryWindow();
     Event_Close();
     // Outside an event loop there is nothing to leave, and exit() would make the next loop
@@ -425,6 +522,22 @@ void App::quit(int exitCode) {
     if (QThread::currentThread()->loopLevel() > 0) {
         QCoreApplication::exit(exitCode);
     }
+}
+
+bool App::reviewChanges() {
+    QList<QPointer<DocumentWindow>> documents;
+    for (QWidget* w : windowList()) {
+        if (auto* document = qobject_cast<DocumentWindow*>(w)) {
+            documents.append(document);
+        }
+    }
+    for (const QPointer<DocumentWindow>& document : documents) {
+        // A window may go while another one's question is open.
+        if (document && !document->askToSaveChanges()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void App::closeEveryWindow() {

@@ -3,12 +3,14 @@
 #include "prefs/PrefContainer.h"
 #include "shell/MenuTarget.h"
 #include "shell/Shell.h"
+#include "version/UpdateWindows.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -17,6 +19,7 @@
 class DocumentWindow;
 class MenuItems;
 class QWidget;
+class TextCommands;
 
 // The application object: owns the preferences store, the direction tables and the menu
 // items; numbers and lists the windows; handles the commands that need no document; shows
@@ -52,8 +55,11 @@ public:
     // Start-up: binds the application's six menu items to its handlers.
     void _ApplicationAddMenuHandlers();
     // The application's Open event: tables, preferences (defaults, then the file), Font menu.
+    // A preferences file that is there but cannot be read is reported and left alone; a
+    // quit request (see setQuitRequested) stops the reading.
     void Event_Open();
-    // The application's Close event: writes the preferences, once per run.
+    // The application's Close event: writes the preferences, once per run; not after a quit
+    // request stopped their reading.
     void Event_Close();
     // The application's share of the enabling pass: the window list and its own commands.
     void Event_EnableMenuItems();
@@ -73,14 +79,17 @@ public:
     QString GetSFontname() const;
     // Shows a notice. Any thread: from another thread it is posted and the call returns at once.
     void smyMsg(const QString& text);
-    // Numbers, titles ("Untitled N") and shows a new document window.
+    // Numbers, titles ("Untitled N") and shows a new document window, a step down and right
+    // of the front one and on its screen.
     void RegisterWindow(DocumentWindow* window) override;
 
-    // The whole menu-enabling pass: every item reset by its automatic-enabling flag, then the
-    // application's share, then the front window's. Runs before a menu opens, when the active
-    // window changes and after every command.
+    // The whole menu-enabling pass: every item reset by its automatic-enabling flag, the Edit
+    // items by the focused text field, then the application's share, then the front
+    // window's. Runs before a menu opens, when the active window changes and after every
+    // command.
     void EnableMenuItems() override;
-    // Runs the chosen item's handler: the front window's, else the application's.
+    // Runs the chosen item's handler: the front window's, else the focused text field's Edit
+    // command, else the application's.
     void menuItemChosen(const QString& itemName, int index);
     // The open windows, front to back, as one snapshot.
     QList<QWidget*> windowList() const;
@@ -90,15 +99,28 @@ public:
     // Desktop open requests at start: opens each path; with no window open afterwards, does
     // what New does.
     void openStartupDocuments(const QStringList& paths);
-    // Closes every window (so background work stops), writes the preferences and leaves the
-    // event loop with the exit code.
+    // Asks every window holding unsaved changes, front to back, whether to save them, until
+    // one is kept (Cancel, or a save that did not happen); then closes every window (so
+    // background work stops), writes the preferences and leaves the event loop with the exit
+    // code. A kept window stops the quit. A system quit request cannot ask.
     void quit(int exitCode);
+    // Asks every window holding unsaved changes, front to back, whether to save them. False
+    // as soon as the user keeps one open; nothing closes either way.
+    bool reviewChanges();
     bool isQuitting() const override { return quitting_; }
 
     void setDocumentFactory(DocumentFactory factory) { documentFactory_ = std::move(factory); }
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
-    // The installed-font list; QFontDatabase's families unless replaced (tests).
+    // The installed-font list; QFontDatabase's families unless replaced (tests). The Font
+    // menu lists each family once, untagged and sorted, whatever order and tags it comes in.
     void setFontSource(std::function<QStringList()> source) { fontSource_ = std::move(source); }
+    QStringList installedFonts() const override { return fontSource_(); }
+    // Where Check for Update asks (tests: a server of their own) and how "Go to web site"
+    // opens a page (tests: a recorder instead of the browser).
+    void setUpdateServer(const QUrl& server) { updateServer_ = server; }
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    // Whether a quit request waits; the quit signals unless replaced (tests).
+    void setQuitRequested(std::function<bool()> check) { quitRequested_ = std::move(check); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,14 +131,25 @@ private:
     void bringToFront(QWidget* window);
     void scheduleEnablingPass();
     void fillFontMenu();
+    QStringList fontFamilies() const;
+    // Where a new window goes: a step down and right of the front document window, back to
+    // the top-left corner of the screen when it would leave it.
+    void cascade(QWidget* window) const;
     void closeEveryWindow();
+    void cancelUpdateChecks();
+    void reportPreferencesRead(PrefContainer::ReadOutcome outcome);
 
     std::unique_ptr<MenuItems> menu_;
+    std::unique_ptr<TextCommands> textCommands_;
     int newWindowNumber_ = 0;
     QList<QPointer<QWidget>> frontToBack_;
     DocumentFactory documentFactory_;
     FileChooser fileChooser_;
     std::function<QStringList()> fontSource_;
+    QUrl updateServer_ = UpdateCheck::updateServer();
+    UrlOpener urlOpener_ = desktopUrlOpener();
+    std::function<bool()> quitRequested_;
+    PrefContainer::ReadOutcome prefsRead_ = PrefContainer::ReadOutcome::NoFile;
     bool passPending_ = false;
     bool prefsWritten_ = false;
     bool quitting_ = false;

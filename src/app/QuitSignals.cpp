@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,8 +12,12 @@
 namespace {
 
 std::array<int, 2> gPipe{-1, -1};
+// Set by the handler on whichever thread the signal lands; lock-free, so safe in a handler.
+std::atomic<bool> gQuitPending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void onQuitSignal(int signo) {
+    gQuitPending.store(true);
     const int saved = errno;
     const char byte = static_cast<char>(signo);
     const ssize_t written = ::write(gPipe[1], &byte, 1);
@@ -22,7 +27,8 @@ extern "C" void onQuitSignal(int signo) {
 
 } // namespace
 
-bool installQuitSignalHandlers() {
+bool installSignalHandling() {
+    ::signal(SIGXFSZ, SIG_IGN);
     if (gPipe[0] >= 0) {
         return true;
     }
@@ -38,6 +44,10 @@ bool installQuitSignalHandlers() {
         ::sigaction(signo, &action, nullptr);
     }
     return true;
+}
+
+bool quitSignalPending() {
+    return gQuitPending.load();
 }
 
 QuitSignalWatcher::QuitSignalWatcher(std::function<void()> onQuit, QObject* parent)

@@ -9,9 +9,14 @@ class QSocketNotifier;
 // The system's quit requests (SIGTERM, SIGINT) reach the event loop through a pipe: the signal
 // handler only writes one byte, the loop reads it and asks the application to quit.
 
-// Installs the handlers. Call first thing in main, before any thread starts; a signal that
-// arrives before the watcher exists waits in the pipe. False when the pipe cannot be made.
-bool installQuitSignalHandlers();
+// Installs the handlers, and ignores SIGXFSZ so that a write past the file-size limit fails
+// with an error its writer reports instead of killing the program. Call first thing in main,
+// before any thread starts; a signal that arrives before the watcher exists waits in the
+// pipe and shows in quitSignalPending. False when the pipe cannot be made.
+bool installSignalHandling();
+
+// True once a quit signal has arrived; start-up asks it between its steps.
+bool quitSignalPending();
 
 // Calls onQuit on the main thread, once, when a quit signal has arrived.
 class QuitSignalWatcher : public QObject {

@@ -3,6 +3,7 @@
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Plugins.h"
+#include "version/VersionNumber.h"
 #include "window/Window1.h"
 
 #include <QApplication>
@@ -12,12 +13,14 @@
 #include <exception>
 
 int main(int argc, char* argv[]) {
-    // First, so that a quit request arriving during start-up waits for the event loop.
-    installQuitSignalHandlers();
+    // First, before anything is built: from here on a quit signal ends start-up cleanly (it
+    // is asked for between the steps below and while the preferences are read) or, once the
+    // event loop runs, quits through the application.
+    installSignalHandling();
 
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrane"));
-    QApplication::setApplicationVersion(QStringLiteral(KESTRANE_VERSION));
+    QApplication::setApplicationVersion(shortVersion());
 
     // Documents the desktop asks us to open (Qt has taken its own options out of argv).
     QStringList paths;
@@ -29,16 +32,35 @@ int main(int argc, char* argv[]) {
         // A missing plug-in does not stop start-up; importing a word list reports it later.
         framework::bindPlugins();
         FileTypes::_Initialize();
+        if (quitSignalPending()) {
+            return 0; // nothing read, nothing to save
+        }
         App app;
         app._ApplicationAddMenuHandlers();
         app.setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
             return new Window1(shell, prefs); // deletes itself when closed
         });
+        const auto quitRequest = [&app] {
+            app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit"));
+        };
+        // Before the preferences and the documents: a message shown while they load must not
+        // hold off a quit request.
+        QuitSignalWatcher watcher(quitRequest);
+        // A quit that came during a start-up step ends start-up there.
+        const auto startupEnded = [&] {
+            if (quitSignalPending()) {
+                quitRequest();
+            }
+            return app.isQuitting();
+        };
         app.Event_Open();
-        // Before the documents: a message shown while one loads must not hold off a quit request.
-        QuitSignalWatcher watcher(
-            [&app] { app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit")); });
+        if (startupEnded()) {
+            return 0;
+        }
         app.openStartupDocuments(paths);
+        if (startupEnded()) {
+            return 0;
+        }
         return QApplication::exec();
     } catch (const framework::RuntimeException& e) {
         std::fprintf(stderr, "Kestrane: %s\n", qPrintable(e.message()));

@@ -16,21 +16,20 @@ namespace {
 constexpr int kFinderInfoSize = 32;
 constexpr std::uint32_t kAppleSingleMagic = 0x00051600;
 constexpr std::uint32_t kAppleDoubleMagic = 0x00051607;
-constexpr std::uint32_t kFinderInfoEntry = 9;
 constexpr int kHeaderSize = 26; // magic, version, 16 filler bytes, entry count
 constexpr int kEntrySize = 12;  // id, offset, length
 // The Finder info sits right after the entry table; a sidecar's resource fork can be
 // large, so only its head is read.
 constexpr qint64 kSidecarReadLimit = 64 * 1024;
 
-std::uint32_t be32(const QByteArray& data, qsizetype at) {
+std::uint32_t be32(QByteArrayView data, qsizetype at) {
     const auto byte = [&](qsizetype i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(data.at(at + i)));
     };
     return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 
-std::uint16_t be16(const QByteArray& data, qsizetype at) {
+std::uint16_t be16(QByteArrayView data, qsizetype at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(data.at(at)) << 8 |
                                       static_cast<unsigned char>(data.at(at + 1)));
 }
@@ -60,7 +59,7 @@ QByteArray readAttribute(const QString& path) {
 
 } // namespace
 
-std::optional<MacFileCodes> parseAppleDoubleCodes(const QByteArray& data) {
+std::optional<AppleDoubleEntry> findAppleDoubleEntry(QByteArrayView data, std::uint32_t id) {
     if (data.size() < kHeaderSize) {
         return std::nullopt;
     }
@@ -74,17 +73,19 @@ std::optional<MacFileCodes> parseAppleDoubleCodes(const QByteArray& data) {
     }
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype entry = kHeaderSize + i * kEntrySize;
-        if (be32(data, entry) != kFinderInfoEntry) {
-            continue;
+        if (be32(data, entry) == id) {
+            return AppleDoubleEntry{be32(data, entry + 4), be32(data, entry + 8)};
         }
-        const qint64 offset = be32(data, entry + 4);
-        const qint64 length = be32(data, entry + 8);
-        if (length < 8 || offset + 8 > data.size()) {
-            return std::nullopt;
-        }
-        return codesFromFinderInfo(data.mid(static_cast<qsizetype>(offset), 8));
     }
     return std::nullopt;
+}
+
+std::optional<MacFileCodes> parseAppleDoubleCodes(const QByteArray& data) {
+    const std::optional<AppleDoubleEntry> info = findAppleDoubleEntry(data, kAppleDoubleFinderInfo);
+    if (!info || info->length < 8 || info->offset + 8 > data.size()) {
+        return std::nullopt;
+    }
+    return codesFromFinderInfo(data.mid(static_cast<qsizetype>(info->offset), 8));
 }
 
 QString appleDoubleSidecarPath(const QString& path) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 // Mac file type and creator codes kept beside files copied from a Mac, and stamped on the
@@ -31,6 +33,21 @@ bool writeMacFileCodes(const QString& path, const MacFileCodes& codes);
 // The Finder info codes of an AppleDouble (or AppleSingle) file's bytes; nothing when the
 // bytes are not one or hold no Finder info entry.
 std::optional<MacFileCodes> parseAppleDoubleCodes(const QByteArray& data);
+
+// Entry ids of an AppleDouble (or AppleSingle) file.
+inline constexpr std::uint32_t kAppleDoubleResourceFork = 2;
+inline constexpr std::uint32_t kAppleDoubleFinderInfo = 9;
+
+// Where one entry's data lies in an AppleDouble (or AppleSingle) file, as its entry table says.
+struct AppleDoubleEntry {
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+// The first entry with that id in the entry table at the head of the bytes; nothing when the
+// bytes are no AppleDouble or AppleSingle file, their table is cut short, or it holds no such
+// entry. Where the entry says its data lies is not checked against the bytes.
+std::optional<AppleDoubleEntry> findAppleDoubleEntry(QByteArrayView data, std::uint32_t id);
 
 // The path of the AppleDouble sidecar of a file: "._" before its name, same folder.
 QString appleDoubleSidecarPath(const QString& path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,15 @@ double random();
 // Maps 64 random bits onto [0,1) with 53 bits of precision; never returns 1.0.
 constexpr double unitFromBits(std::uint64_t bits) {
     return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
+
+// A random position 1..n from a draw r in [0,1): the integer part of r * n, plus 1. The 1 is
+// added after the integer part is taken, since adding it in floating point can round up to
+// n + 1 for draws close to 1; the result is held to 1..n for any r. n must be 1 or more.
+std::size_t randomPosition(double r, std::size_t n);
+// The same draw as an index 0..n-1.
+inline std::size_t randomIndex(double r, std::size_t n) {
+    return randomPosition(r, n) - 1;
 }
 
 // Reseeds the default source; benchmarks use it for repeatable runs.

@@ -27,7 +27,12 @@ QString fromCodePoints(std::u32string_view cps) {
     QString out;
     out.reserve(static_cast<qsizetype>(cps.size()));
     for (char32_t c : cps) {
-        out.append(Chr(c));
+        if (QChar::requiresSurrogates(c)) {
+            out.append(QChar(QChar::highSurrogate(c)));
+            out.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            out.append(QChar(static_cast<char16_t>(c)));
+        }
     }
     return out;
 }
@@ -82,9 +87,13 @@ double Val(const QString& s) {
     bool ok = false;
     const double v = s.mid(start, end - start).toDouble(&ok);
     if (!ok || !std::isfinite(v)) {
-        // Only overflow lands here: saturate rather than fail.
+        // Only a number out of range lands here: Qt gives an infinity when it is too large
+        // (saturate) and 0 when it is too small (0 with its sign).
         const bool neg = s.at(start) == u'-';
-        return neg ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+        if (std::isinf(v)) {
+            return neg ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+        }
+        return neg ? -0.0 : 0.0;
     }
     return v;
 }
@@ -176,12 +185,33 @@ char32_t lowerChar(char32_t c) {
 }
 
 namespace {
-template <typename F> QString mapChars(const QString& s, F f) {
+template <typename F> QString mapCodePoints(const QString& s, F f) {
     std::u32string cps = toCodePoints(s);
     for (char32_t& c : cps) {
         c = f(c);
     }
     return fromCodePoints(cps);
+}
+
+template <typename F> QString mapChars(const QString& s, F f) {
+    // Most texts map unit for unit: do that in place, and go by code points only when a
+    // surrogate is met or a character maps outside the 16-bit range.
+    QString out = s;
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s.at(i).unicode();
+        if (QChar::isSurrogate(u)) {
+            return mapCodePoints(s, f);
+        }
+        const char32_t mapped = f(u);
+        if (mapped > 0xFFFF) {
+            return mapCodePoints(s, f);
+        }
+        if (mapped != u) {
+            out[i] = QChar(static_cast<char16_t>(mapped));
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -190,6 +220,48 @@ QString Uppercase(const QString& s) {
 }
 QString Lowercase(const QString& s) {
     return mapChars(s, lowerChar);
+}
+
+namespace {
+
+constexpr QChar kCarriageReturn(u'\r');
+constexpr QChar kLineFeed(u'\n');
+
+bool isLineEnd(QChar c) {
+    return c == kCarriageReturn || c == kLineFeed || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+// Each line end of text replaced by `end` (none: dropped); CR LF counts as one.
+QString replaceLineEnds(const QString& text, const QString& end) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isLineEnd(c)) {
+            out.append(c);
+            continue;
+        }
+        if (c == kCarriageReturn && i + 1 < text.size() && text.at(i + 1) == kLineFeed) {
+            ++i;
+        }
+        out.append(end);
+    }
+    return out;
+}
+
+} // namespace
+
+QString storedLineEnds(const QString& text) {
+    return replaceLineEnds(text, QString(kCarriageReturn));
+}
+
+QString shownLineEnds(const QString& text) {
+    return replaceLineEnds(text, QString(kLineFeed));
+}
+
+QString withoutLineEnds(const QString& text) {
+    return replaceLineEnds(text, QString());
 }
 
 } // namespace framework

@@ -14,7 +14,9 @@ std::u32string toCodePoints(const QString& s);
 QString fromCodePoints(std::u32string_view cps);
 QString Chr(char32_t code);
 
-// The number the text begins with (after leading blanks and tabs), 0 when none.
+// The number the text begins with (after leading blanks and tabs), 0 when none. A number too
+// large for a double gives the largest double of its sign; one too small gives 0 (with its
+// sign).
 double Val(const QString& s);
 // Val converted to a 32-bit integer: truncated toward zero, clamped to the int range.
 int ValInt(const QString& s);
@@ -44,5 +46,13 @@ char32_t upperChar(char32_t c);
 char32_t lowerChar(char32_t c);
 QString Uppercase(const QString& s);
 QString Lowercase(const QString& s);
+
+// Line ends: CR LF, LF, CR and the line and paragraph separators, each one line end.
+// Every line end as a carriage return, as documents keep them.
+QString storedLineEnds(const QString& text);
+// Every line end as a line feed, as text areas show them.
+QString shownLineEnds(const QString& text);
+// The text with every line end left out.
+QString withoutLineEnds(const QString& text);
 
 } // namespace framework

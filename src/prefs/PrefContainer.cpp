@@ -1,23 +1,25 @@
 #include "PrefContainer.h"
 
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/StandardFolders.h"
 #include "framework/Text.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
 const QString PrefContainer::kDefaultScramblePrefix = QStringLiteral("*");
 const QString PrefContainer::kDefaultScrambleKey = QStringLiteral("kestrels");
+const QString PrefContainer::kNotSaved = QStringLiteral("The preferences could not be saved.");
 
 void PrefContainer::Init(const QString& fileName) {
     mFileName = fileName;
     mNumPrefs = 0;
     mPrefNames.clear();
     mPrefValues.clear();
+    mIndex.clear();
+    mKeepFile = false;
     mScramblePrefix = kDefaultScramblePrefix;
     mScrambleKey = kDefaultScrambleKey;
     Clear();
@@ -27,14 +29,12 @@ QString PrefContainer::PrefLocation() {
     return framework::preferencesFolder();
 }
 
+QString PrefContainer::indexKey(const QString& name) {
+    return framework::Uppercase(name);
+}
+
 int PrefContainer::FindPrefIndex(const QString& name) const {
-    const QString wanted = framework::Uppercase(name);
-    for (int i = 0; i < mNumPrefs; ++i) {
-        if (framework::Uppercase(mPrefNames.at(i)) == wanted) {
-            return i;
-        }
-    }
-    return -1;
+    return mIndex.value(indexKey(name), -1);
 }
 
 QString PrefContainer::Get(const QString& name) const {
@@ -42,11 +42,13 @@ QString PrefContainer::Get(const QString& name) const {
 }
 
 void PrefContainer::Put(const QString& name, const QString& value) {
-    const int index = FindPrefIndex(name);
-    if (index == -1) {
-        AppendValue(name, value);
+    // One upper-casing and one hash per store, also for a new name.
+    const QString key = indexKey(name);
+    const auto found = mIndex.constFind(key);
+    if (found == mIndex.cend()) {
+        appendEntry(key, name, value);
     } else {
-        SetNthValue(index, value);
+        SetNthValue(*found, value);
     }
 }
 
@@ -55,9 +57,10 @@ bool PrefContainer::Exists(const QString& name) const {
 }
 
 void PrefContainer::Clear() {
-    while (NumPrefs() >= 1) {
-        DeleteNth(0);
-    }
+    mPrefNames.clear();
+    mPrefValues.clear();
+    mIndex.clear();
+    mNumPrefs = 0;
 }
 
 void PrefContainer::Delete(const QString& name) {
@@ -68,9 +71,15 @@ void PrefContainer::DeleteNth(int index) {
     if (index < 0 || index >= mNumPrefs) {
         return;
     }
+    mIndex.remove(indexKey(mPrefNames.at(index)));
     mPrefNames.removeAt(index);
     mPrefValues.removeAt(index);
     --mNumPrefs;
+    for (int& i : mIndex) {
+        if (i > index) {
+            --i;
+        }
+    }
 }
 
 QString PrefContainer::GetNthName(int index) const {
@@ -88,9 +97,14 @@ void PrefContainer::SetNthValue(int index, const QString& value) {
 }
 
 void PrefContainer::AppendValue(const QString& name, const QString& value) {
-    if (Exists(name)) {
-        return;
+    const QString key = indexKey(name);
+    if (!mIndex.contains(key)) {
+        appendEntry(key, name, value);
     }
+}
+
+void PrefContainer::appendEntry(const QString& key, const QString& name, const QString& value) {
+    mIndex.insert(key, mNumPrefs);
     mPrefNames.append(name);
     mPrefValues.append(value);
     ++mNumPrefs;
@@ -159,14 +173,36 @@ int field(const QStringList& parts, int n) {
 }
 } // namespace
 
+namespace {
+// The date of a year, month and day whose month and day may lie outside their range and
+// carry into the next larger field, as on the calendar (which has no year 0). The carry is
+// worked out in 64 bits; a year 0, or a date too far out for a date-time to hold once the
+// day and second fields are added, gives 1 January of year 1.
+QDate carriedDate(int year, int month, int day) {
+    // Years a date-time holds with room for 2^31 days and 2^31 hours on either side.
+    constexpr qint64 kYearLimit = 100'000'000;
+    const QDate fallback(1, 1, 1);
+    if (year == 0) {
+        return fallback;
+    }
+    const qint64 yearsAfterOne = year > 0 ? qint64(year) - 1 : qint64(year);
+    const qint64 months = yearsAfterOne * 12 + (qint64(month) - 1);
+    const qint64 wholeYears = months >= 0 ? months / 12 : -((-months + 11) / 12);
+    const int monthOfYear = static_cast<int>(months - wholeYears * 12) + 1;
+    const qint64 carriedYear = wholeYears >= 0 ? wholeYears + 1 : wholeYears;
+    if (carriedYear > kYearLimit || carriedYear < -kYearLimit) {
+        return fallback;
+    }
+    const QDate date =
+        QDate(static_cast<int>(carriedYear), monthOfYear, 1).addDays(qint64(day) - 1);
+    return date.isValid() ? date : fallback;
+}
+} // namespace
+
 QDateTime PrefContainer::GetDate(const QString& name) const {
     const QStringList parts = GetString(name).split(QLatin1Char(','));
     // Fields beyond their range carry into the next larger one.
-    const int year = field(parts, 1);
-    QDate date = QDate(year, 1, 1).addMonths(field(parts, 2) - 1).addDays(field(parts, 3) - 1);
-    if (!date.isValid()) {
-        date = QDate(1, 1, 1);
-    }
+    const QDate date = carriedDate(field(parts, 1), field(parts, 2), field(parts, 3));
     const qint64 secs =
         qint64(field(parts, 4)) * 3600 + qint64(field(parts, 5)) * 60 + qint64(field(parts, 6));
     return QDateTime(date, QTime(0, 0)).addSecs(secs);
@@ -301,7 +337,12 @@ QString PrefContainer::EncodePreference(int index) const {
     if (!mScramblePrefix.isEmpty() && name.startsWith(mScramblePrefix)) {
         value = ScrambleString(value, mScrambleKey);
     }
-    return EncodeString(name) + QStringLiteral(" = ") + EncodeString(value);
+    QString encodedName = EncodeString(name);
+    // A line beginning with ";" or "#" reads as a comment: escape that first character.
+    if (encodedName.startsWith(u';') || encodedName.startsWith(u'#')) {
+        encodedName.replace(0, 1, EncodedChar(encodedName.at(0)));
+    }
+    return encodedName + QStringLiteral(" = ") + EncodeString(value);
 }
 
 void PrefContainer::DecodePreference(const QString& rawLine) {
@@ -321,49 +362,80 @@ void PrefContainer::DecodePreference(const QString& rawLine) {
     Put(name, value);
 }
 
-void PrefContainer::Read() {
+QString PrefContainer::filePath() const {
     if (mFileName.isEmpty()) {
-        return;
+        return {};
     }
     const QString folder = PrefLocation();
-    if (folder.isEmpty()) {
-        return;
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(mFileName);
+}
+
+PrefContainer::ReadOutcome PrefContainer::Read(const std::function<bool()>& stopRequested) {
+    mKeepFile = false;
+    const QString path = filePath();
+    if (path.isEmpty()) {
+        return ReadOutcome::NoFile;
     }
-    QFile file(QDir(folder).filePath(mFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
+    const framework::FileContents file = framework::readRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+    case framework::ReadStatus::Read:
+        break;
+    case framework::ReadStatus::Missing:
+        return ReadOutcome::NoFile;
+    case framework::ReadStatus::TooLarge:
+        mKeepFile = true;
+        return ReadOutcome::TooLarge;
+    case framework::ReadStatus::NotRegular:
+    case framework::ReadStatus::Failed:
+        mKeepFile = true;
+        return ReadOutcome::Unreadable;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    // Accept LF, CR LF and CR line ends.
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = normal.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        DecodePreference(line);
+    const ReadOutcome outcome = ReadFrom(file.data, stopRequested);
+    mKeepFile = outcome == ReadOutcome::Interrupted;
+    return outcome;
+}
+
+PrefContainer::ReadOutcome PrefContainer::ReadFrom(const QByteArray& contents,
+                                                   const std::function<bool()>& stopRequested) {
+    // Lines end at LF, CR LF or CR.
+    const QString text = QString::fromUtf8(contents);
+    const qsizetype n = text.size();
+    const QChar* chars = text.constData();
+    qsizetype start = 0;
+    int lines = 0;
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && chars[end] != u'\n' && chars[end] != u'\r') {
+            ++end;
+        }
+        DecodePreference(text.mid(start, end - start));
+        if (end + 1 < n && chars[end] == u'\r' && chars[end + 1] == u'\n') {
+            ++end;
+        }
+        start = end + 1;
+        if (stopRequested && ++lines % 256 == 0 && stopRequested()) {
+            return ReadOutcome::Interrupted;
+        }
     }
+    return ReadOutcome::Read;
 }
 
 bool PrefContainer::Write() const {
     if (mFileName.isEmpty()) {
         return true;
     }
-    const QString folder = PrefLocation();
-    if (folder.isEmpty()) {
+    const QString path = filePath();
+    if (path.isEmpty() || mKeepFile) {
         return false;
     }
-    QSaveFile file(QDir(folder).filePath(mFileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
+    return framework::replaceFile(path, FileText()) == 0;
+}
+
+QByteArray PrefContainer::FileText() const {
     QByteArray data;
     for (int i = 0; i < mNumPrefs; ++i) {
         data += EncodePreference(i).toUtf8();
         data += '\n';
     }
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return data;
 }

@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 // The preferences store: an ordered list of named text values with typed accessors,
 // kept between runs in one text file of "name = value" lines in the Preferences folder.
@@ -17,16 +19,39 @@ public:
     // read at a glance; it is obfuscation, not secrecy.
     static const QString kDefaultScramblePrefix;
     static const QString kDefaultScrambleKey;
+    // What the user is told when the file could not be written.
+    static const QString kNotSaved;
 
     void Init(const QString& fileName);
     void SetPrefFileName(const QString& fileName) { mFileName = fileName; }
     QString GetPrefFileName() const { return mFileName; }
 
-    // Loads the file; a missing or unreadable file leaves the store as it is.
-    void Read();
-    // Rewrites the file whole and atomically. False when it could not be written; the
-    // previous file then stays as it was. An empty file name writes nothing and answers true.
+    // A file larger than this is not read.
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+    enum class ReadOutcome {
+        Read,        // the file's entries are in the store
+        NoFile,      // no file (or no file name, or no folder): the store is as it was
+        Unreadable,  // not a regular file, or it could not be opened or read
+        TooLarge,    // larger than kMaxFileSize
+        Interrupted, // stopRequested answered true; part of the file may be in the store
+    };
+
+    // Loads the file into the store. A file that is there but was not read in full
+    // (Unreadable, TooLarge, Interrupted) is kept: Write leaves it alone. stopRequested, when
+    // given, is asked every few hundred lines whether to give up.
+    ReadOutcome Read(const std::function<bool()>& stopRequested = {});
+    // Loads the lines of a preferences file's contents (UTF-8); Read or Interrupted.
+    ReadOutcome ReadFrom(const QByteArray& contents,
+                         const std::function<bool()>& stopRequested = {});
+    // Rewrites the file whole and atomically. False when it could not be written, or when it
+    // is a file Read kept; the previous file then stays byte for byte as it was. An empty
+    // file name writes nothing and answers true.
     bool Write() const;
+    // The file's contents as Write writes them: one line per entry, in store order.
+    QByteArray FileText() const;
+    // The path Read and Write use; empty without a file name or folder.
+    QString filePath() const;
 
     QString Get(const QString& name) const;
     void Put(const QString& name, const QString& value);
@@ -79,10 +104,17 @@ protected:
     void AppendValue(const QString& name, const QString& value);
 
 private:
+    static QString indexKey(const QString& name);
+    void appendEntry(const QString& key, const QString& name, const QString& value);
+
     QString mFileName;
     QStringList mPrefNames;
     QStringList mPrefValues;
     std::int32_t mNumPrefs = 0;
     QString mScramblePrefix;
     QString mScrambleKey;
+    // Entry index by upper-cased name, so that a lookup costs one hash, not a pass over
+    // every name.
+    QHash<QString, int> mIndex;
+    bool mKeepFile = false;
 };

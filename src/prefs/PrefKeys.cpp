@@ -1,5 +1,7 @@
 #include "PrefKeys.h"
 
+#include "framework/Text.h"
+
 QString PrefKeys::charsAllowedKey(int i) {
     return CharsAllowedPrefix + QString::number(i);
 }
@@ -46,8 +48,10 @@ void SetDefaultPrefs(PrefContainer& prefs, const QString& firstFont) {
 
 std::vector<bool> readFlags(const QString& text, int count) {
     std::vector<bool> flags(static_cast<std::size_t>(count > 0 ? count : 0), false);
-    for (int k = 0; k < count && k < text.size(); ++k) {
-        flags[static_cast<std::size_t>(k)] = text.at(k) == u'1';
+    // Flag k is character k, which may take two UTF-16 units.
+    const std::u32string characters = framework::toCodePoints(text);
+    for (std::size_t k = 0; k < flags.size() && k < characters.size(); ++k) {
+        flags[k] = characters[k] == U'1';
     }
     return flags;
 }

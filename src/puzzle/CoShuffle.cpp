@@ -12,10 +12,12 @@ void shuffleAxis(std::span<int> order) {
     const int n = static_cast<int>(order.size());
     std::iota(order.begin(), order.end(), 0);
     for (int k = 0; k < n; ++k) {
-        const int j = static_cast<int>(framework::random() * (n - 1)) + 1;
+        const double r = framework::random();
         // A one-cell axis has no partner: the draw is spent and the order stays.
-        if (j < n) {
-            std::swap(order[static_cast<std::size_t>(k)], order[static_cast<std::size_t>(j)]);
+        if (n > 1) {
+            // The partner is a position 1..n-1 among the other cells, never cell 0.
+            const std::size_t j = framework::randomPosition(r, static_cast<std::size_t>(n - 1));
+            std::swap(order[static_cast<std::size_t>(k)], order[j]);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "puzzle/StackLetter.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <array>
@@ -71,7 +72,8 @@ public:
     const std::vector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
 
     // ---- Drawing state: the cell size of the window's picture in pixels (0 until drawIt), read
-    // by highlighting and by placing words on the canvas, and the two box colours.
+    // by highlighting and by placing words on the canvas, and the two box colours. Highlighting
+    // also draws in the letter font of the last drawIt.
     int getTSize() const { return tSize_; }
     void setTSize(int size) { tSize_ = size; }
     QColor CBlack() const { return CBlack_; }
@@ -174,6 +176,7 @@ private:
     int height_ = 0;
     int numberOfWords_ = 0;
     int tSize_ = 0;
+    QFont letterFont_;
     QColor CBlack_ = Qt::black;
     QColor cRed_ = Qt::black;
     std::array<bool, kDirectionCount> directions_{};

@@ -7,8 +7,10 @@
 #include "puzzle/SortedList.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -23,6 +25,10 @@ constexpr QImage::Format kPictureFormat = QImage::Format_RGB32;
 // Beyond these a picture is refused rather than attempted.
 constexpr std::int64_t kMaxPictureSide = 32767;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 27; // 512 MB
+
+// A letter's left edge, in cells from the picture's left edge for column 0: the margin cell
+// and a little more.
+constexpr double kLetterLeft = 1.4;
 
 QImage whitePicture(QSize size) {
     QImage picture(size, kPictureFormat);
@@ -51,6 +57,21 @@ int cellSize(int textHeight, int fontSpacing, int fontSize) {
     return static_cast<int>(t);
 }
 
+QPointF letterCentre(const QPainter& g, int t) {
+    const QFontMetricsF metrics(g.font(), g.device());
+    double width = 0;
+    for (char16_t c = u'A'; c <= u'Z'; ++c) {
+        width += metrics.horizontalAdvance(QChar(c));
+    }
+    width /= 26.0;
+    double height = metrics.capHeight();
+    if (height <= 0) {
+        height = metrics.ascent() - metrics.descent(); // a font that gives no capital height
+    }
+    // The baseline is the one drawGrid uses: the whole-pixel ascent below the cell's top.
+    return {(kLetterLeft - 1.0) * t + width / 2.0, g.fontMetrics().ascent() - height / 2.0};
+}
+
 QSize pictureSize(int width, int height, int tSize) {
     if (width < 1 || height < 1 || tSize < 1) {
         return {};
@@ -61,6 +82,44 @@ QSize pictureSize(int width, int height, int tSize) {
         return {};
     }
     return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+int letterCellSize(const QString& family, int fontSize, int fontSpacing) {
+    // Measured as drawIt measures: on a picture.
+    const QImage picture = whitePicture(QSize(1, 1));
+    const QFontMetrics metrics(letterFont(family, fontSize), &picture);
+    return cellSize(metrics.height(), fontSpacing, fontSize);
+}
+
+QString tooLargeToShow(int width, int height, int letterSize, int tSize) {
+    if (width < 1 || height < 1 || tSize < 1 || !pictureSize(width, height, tSize).isEmpty()) {
+        return {};
+    }
+    const QString grid = QStringLiteral("%1 \u00D7 %2");
+    QString text = QStringLiteral("A grid of %1 is too large to show at letter size %2.")
+                       .arg(grid.arg(width).arg(height))
+                       .arg(letterSize);
+    // The largest grid of the same shape that still fits, found along its longer side: the
+    // fit only gets harder as the grid grows.
+    const int longer = std::max(width, height);
+    const auto scaled = [longer](int side, int along) {
+        return std::max(1, static_cast<int>(std::int64_t{side} * along / longer));
+    };
+    int low = 0;
+    int high = longer;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (pictureSize(scaled(width, mid), scaled(height, mid), tSize).isEmpty()) {
+            high = mid - 1;
+        } else {
+            low = mid;
+        }
+    }
+    if (low > 0) {
+        text += QStringLiteral(" The largest grid of its shape that fits is %1.")
+                    .arg(grid.arg(scaled(width, low)).arg(scaled(height, low)));
+    }
+    return text;
 }
 
 int puzzleBottom(int y0, int height, int tSize) {
@@ -110,15 +169,21 @@ DrawResult Puzzle::drawIt(const DrawSettings& s) {
         return result;
     }
     result.changed = true;
+    QString failure = DrawTexts::kRanOutOfMemory;
     try {
         result.p = whitePicture(QSize(1, 1));
         const QFont font = letterFont(s.theFont, s.theFontSize);
-        const QFontMetrics metrics(font, &result.p);
-        tSize_ = cellSize(metrics.height(), s.theFontSpacing, s.theFontSize);
+        tSize_ = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
+        letterFont_ = font;
         result.GSIZE = tSize_;
 
         const QSize size = pictureSize(width_, height_, tSize_);
         if (size.isEmpty()) {
+            // Beyond a picture's limits memory is not what is missing.
+            const QString tooLarge = tooLargeToShow(width_, height_, s.theFontSize, tSize_);
+            if (!tooLarge.isEmpty()) {
+                failure = tooLarge;
+            }
             throw framework::OutOfBoundsException(QStringLiteral("no picture for this cell size"));
         }
         PuzzleContent what = lettersOf(s);
@@ -134,7 +199,8 @@ DrawResult Puzzle::drawIt(const DrawSettings& s) {
         }
         result.p = std::move(picture);
     } catch (...) {
-        framework::notice(DrawTexts::kRanOutOfMemory);
+        result.failed = true;
+        framework::notice(failure);
     }
     // The ranges always describe the picture handed back.
     result.hsbMax = result.p.width() - s.canvasWidth;
@@ -177,7 +243,7 @@ int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleConten
                     continue;
                 }
                 text = QString::fromUcs4(&code, 1);
-                g.drawText(truncToInt((c + 1.4) * t), y, text);
+                g.drawText(truncToInt((c + kLetterLeft) * t), y, text);
             }
         }
         return puzzleBottom(offset, height_, t);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -70,6 +71,8 @@ struct DrawSettings {
 struct DrawResult {
     // False only while a document is loading: the window changes nothing.
     bool changed = false;
+    // The drawing failed and said so; p is then the blank picture.
+    bool failed = false;
     // The new picture: white under the puzzle. After a failure, a blank 1 x 1 picture.
     QImage p;
     // The cell size, also kept as the puzzle's tSize.
@@ -84,12 +87,25 @@ inline const QString kRanOutOfMemory = QStringLiteral("Ran out of memory. Unable
 inline const QString kNilInDodrawit = QStringLiteral("Nil object in dodrawIt");
 } // namespace DrawTexts
 
+// The cell size of a puzzle drawn in the letter font at this size and spacing.
+int letterCellSize(const QString& family, int fontSize, int fontSpacing);
+
+// Why a width x height grid cannot be shown with cells of tSize at this letter size, giving
+// the largest grid of its shape that can; empty when it can, or when a size is below one.
+QString tooLargeToShow(int width, int height, int letterSize, int tSize);
+
 // The letter font: the family at a pixel size, so a cell measures the same on screen and
 // on a page scaled to 72 units per inch. A size below 1 keeps the family's default size.
 QFont letterFont(const QString& family, int pixelSize);
 
 // Cell size from the font's text height, the spacing and the font size.
 int cellSize(int textHeight, int fontSpacing, int fontSize);
+
+// Where the ink of a letter that paintPuzzle draws is centred within its cell, from the
+// cell's top-left corner, in g's current font and for cell size t: half a capital's width
+// right of the letter's left edge, half a capital's height above its baseline. Word boxes are
+// centred on it.
+QPointF letterCentre(const QPainter& g, int t);
 
 // The drawn puzzle: the grid with a one-cell margin all round. Empty when it cannot be
 // made (a cell size or grid below one, or larger than a picture may be).

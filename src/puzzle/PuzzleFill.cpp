@@ -11,13 +11,11 @@ char32_t Puzzle::fillLetter(bool useWordLetters, CaseMode mode) {
         return U'?';
     }
     const double r = framework::random();
-    const std::size_t n = pool.size();
-    // A random position 1..n is Int(r * n + 1); an empty word pool gives the empty text.
-    const auto position = static_cast<std::size_t>(r * static_cast<double>(n) + 1.0);
-    if (position < 1 || position > n) {
+    // An empty word pool gives the empty text; the draw is spent all the same.
+    if (pool.empty()) {
         return kNoText;
     }
-    return convertCase(pool[position - 1], mode);
+    return convertCase(pool[framework::randomIndex(r, pool.size())], mode);
 }
 
 void Puzzle::fillGrid(const FillSettings& fill) {

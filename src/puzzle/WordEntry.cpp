@@ -54,7 +54,9 @@ WordChange WordEntry::removeWord(const QString& word) {
 
 WordChange WordEntry::removeWords(const QStringList& words) {
     fullWordList_.DelWords(words);
-    return rebuilt();
+    WordChange change = rebuilt();
+    change.contentsChanged = true;
+    return change;
 }
 
 WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
@@ -103,6 +105,5 @@ WordChange WordEntry::refuse(const WordValidity& validity) {
     WordChange change;
     change.validity = validity;
     change.puzzleInvalidated = true;
-    change.contentsChanged = true;
     return change;
 }

@@ -56,7 +56,7 @@ BoxEnds boxEnds(int column, int row, int direction, int length) {
     }
 }
 
-WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0) {
+WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre) {
     const double td = t;
     const double dc = static_cast<double>(c1) - c2;
     const double dr = static_cast<double>(r1) - r2;
@@ -74,8 +74,10 @@ WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0) {
     box.thickness = 0.75 * td;
     box.cornerSize = box.thickness;
     box.penWidth = td / 30.0 + 1.0;
-    box.centre = QPoint(truncToInt(((static_cast<double>(c1) + c2) / 2.0 + 1.66) * td),
-                        truncToInt(((static_cast<double>(r1) + r2) / 2.0 + 1.66) * td + y0));
+    // Halfway between the two end letters; the grid starts one cell in.
+    box.centre = QPoint(
+        truncToInt(((static_cast<double>(c1) + c2) / 2.0 + 1.0) * td + letterCentre.x()),
+        truncToInt(((static_cast<double>(r1) + r2) / 2.0 + 1.0) * td + letterCentre.y() + y0));
     return box;
 }
 
@@ -151,7 +153,7 @@ void Puzzle::doBox(const QString& word, int column, int row, int direction, cons
 
 void Puzzle::Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
                     int offset) const {
-    const WordBox box = wordBox(t, c1, r1, c2, r2, offset);
+    const WordBox box = wordBox(t, c1, r1, c2, r2, offset, letterCentre(g, t));
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(colour, box.penWidth);
@@ -218,9 +220,10 @@ void Puzzle::showCorrectWords(QPainter& g, const PuzzleLayout& layout) const {
 
 void Puzzle::HiLiteSingleWord(const QString& word, QImage& p) {
     if (!p.isNull()) {
-        // The picture was drawn by the last drawIt, with its cell size.
+        // The picture was drawn by the last drawIt, with its cell size and letter font.
         const PuzzleLayout layout{tSize_, 0, CBlack_};
         QPainter g(&p);
+        g.setFont(letterFont_);
         if (!lastHiliteWord_.isEmpty()) {
             FindWords(lastHiliteWord_, true, g, true, layout);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 // The box around a word: a rounded outline along the word's cells, the same whichever end
@@ -21,7 +22,9 @@ struct BoxEnds {
 // framework::OutOfBoundsException for any other direction.
 BoxEnds boxEnds(int column, int row, int direction, int length);
 
-// The box between two end cells for cell size t and a grid drawn from y0.
+// The box between two end cells for cell size t and a grid drawn from y0. It is centred on the
+// letters: letterCentre is where a letter's ink is centred within its cell (see
+// letterCentre in PuzzleDrawing.h).
 struct WordBox {
     double length = 0;     // along the word
     double thickness = 0;  // across it
@@ -32,7 +35,7 @@ struct WordBox {
 };
 
 // Throws framework::OutOfBoundsException when the centre lies outside the Int32 range.
-WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0);
+WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre);
 
 namespace FindTexts {
 inline const QString kNullWord = QStringLiteral("Null word in FindWords");

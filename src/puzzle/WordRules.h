@@ -19,6 +19,8 @@ struct WordRules {
     CaseMode caseMode = CaseMode::Lower;
     bool OnlyWordLetters = false;
     QString WordLetters;
+
+    friend bool operator==(const WordRules&, const WordRules&) = default;
 };
 
 // Index of the length flag that governs words of n characters; -1 below 2 characters.

@@ -28,6 +28,10 @@ bool DocumentWindow::Event_CancelClose(bool /*appQuitting*/) {
     return false;
 }
 
+bool DocumentWindow::askToSaveChanges() {
+    return true;
+}
+
 void DocumentWindow::loadAllDB(const QString& /*path*/) {}
 void DocumentWindow::loadAll(const QString& /*path*/) {}
 void DocumentWindow::OpenList(const QString& /*path*/) {}

@@ -28,6 +28,10 @@ public:
     // Asked before the window closes (appQuitting: the whole application is quitting). Stop
     // background work here. True keeps the window open, except while the application quits.
     virtual bool Event_CancelClose(bool appQuitting);
+    // When the window holds changes its file does not, asks the user whether to save them and
+    // does what the answer says. True when the window may go (nothing to lose, saved, or the
+    // changes given up); false when the user keeps it (Cancel, or a save that did not happen).
+    virtual bool askToSaveChanges();
 
     // Document readers: a puzzle database document, an older puzzle document, a word list.
     virtual void loadAllDB(const QString& path);

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -63,13 +65,21 @@ constexpr std::array kDefinition{
 
     MenuItemDef{{}, N::UntitledMenu0, "Window", nullptr, false, K::MenuTitle},
     MenuItemDef{N::UntitledMenu0, N::WindowopenWindows, "openWindows", nullptr, false, K::Plain},
-    MenuItemDef{N::UntitledMenu0, N::AppleAbout, "About Kestrane\u2026", nullptr, false, K::AppleMenu},
-    MenuItemDef{N::UntitledMenu0, N::UntitledSeparator, "-", nullptr, true, K::Separator},
-    MenuItemDef{N::UntitledMenu0, N::checkForUpdate, "Check for Update", nullptr, false, K::AppleMenu},
+
+    // Where desktop programs keep them: last in the bar, About at the end.
+    MenuItemDef{{}, N::HelpMenu, "Help", nullptr, false, K::MenuTitle},
+    MenuItemDef{N::HelpMenu, N::checkForUpdate, "Check for Update", nullptr, false, K::AppleMenu},
+    MenuItemDef{N::HelpMenu, N::UntitledSeparator, "-", nullptr, true, K::Separator},
+    MenuItemDef{N::HelpMenu, N::AppleAbout, "About Kestrane\u2026", nullptr, false, K::AppleMenu},
 };
 // clang-format on
 
 const char* const kIndexProperty = "menuItemIndex";
+
+// The access keys desktop programs agree on; every other item gets the first free one.
+constexpr std::array kConventionalKeys{
+    std::pair{N::EditCut, u't'},
+};
 
 MenuItems* gCurrent = nullptr;
 
@@ -80,6 +90,57 @@ QKeySequence shortcutFor(const char* cmd) {
     QString text = QString::fromUtf8(cmd);
     text.replace(QStringLiteral("Cmd+"), QStringLiteral("Ctrl+"));
     return QKeySequence::fromString(text, QKeySequence::PortableText);
+}
+
+// The item's text with an access key marked: the first letter of a word not yet taken in
+// its menu, else any letter not yet taken, else none. The text as the user reads it stays.
+QString withAccessKey(const QString& text, QString& taken, char16_t wanted = 0) {
+    const auto isFree = [&taken](QChar c) {
+        return c.isLetterOrNumber() && !taken.contains(c.toLower());
+    };
+    qsizetype at = -1;
+    if (wanted != 0) {
+        at = text.indexOf(QChar(wanted));
+    }
+    for (qsizetype i = 0; at < 0 && i < text.size(); ++i) {
+        if ((i == 0 || text.at(i - 1).isSpace()) && isFree(text.at(i))) {
+            at = i;
+        }
+    }
+    for (qsizetype i = 0; at < 0 && i < text.size(); ++i) {
+        if (isFree(text.at(i))) {
+            at = i;
+        }
+    }
+    if (at < 0) {
+        return text;
+    }
+    taken += text.at(at).toLower();
+    return text.left(at) + u'&' + text.mid(at);
+}
+
+// Access keys for a menu's items, or for the bar's menus. Group members take none: their
+// texts are window titles and font names.
+void addAccessKeys(const QList<QAction*>& actions) {
+    QString taken;
+    QList<QAction*> rest;
+    for (QAction* action : actions) {
+        const QString name = action->objectName();
+        if (action->isSeparator() || name == N::FontFontName || name == N::WindowopenWindows) {
+            continue;
+        }
+        const auto conventional =
+            std::find_if(kConventionalKeys.begin(), kConventionalKeys.end(),
+                         [&name](const auto& entry) { return entry.first == name; });
+        if (conventional != kConventionalKeys.end()) {
+            action->setText(withAccessKey(action->text(), taken, conventional->second));
+        } else {
+            rest.append(action);
+        }
+    }
+    for (QAction* action : rest) {
+        action->setText(withAccessKey(action->text(), taken));
+    }
 }
 
 } // namespace
@@ -109,6 +170,14 @@ MenuItems::MenuItems() {
         menuNamed(def.parent)->addAction(action);
         byName_[name] = {action};
     }
+    for (const auto& menu : menusOwned_) {
+        addAccessKeys(menu->actions());
+    }
+    QList<QAction*> titles;
+    for (QMenu* menu : topMenus_) {
+        titles.append(menu->menuAction());
+    }
+    addAccessKeys(titles);
     gCurrent = this;
 }
 
@@ -243,9 +312,17 @@ QString menuTextFor(const QString& plain) {
 }
 
 QString plainMenuText(const QAction* item) {
-    QString text = item->text();
-    text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    return text;
+    // "&&" is an ampersand; a single one marks the access key and is not read.
+    const QString text = item->text();
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        plain += text.at(i);
+    }
+    return plain;
 }
 
 QAction* menuItem(const QString& name, int index) {

@@ -16,7 +16,7 @@ class QWidget;
 
 // What an item of the menu bar is.
 enum class MenuItemKind {
-    MenuTitle, // one of the four menus
+    MenuTitle, // one of the five menus
     Plain,
     Separator,
     Submenu,   // an item that opens a submenu (Print, Export Puzzle)
@@ -40,7 +40,9 @@ struct MenuItemDef {
 // The one set of menu items every window's menu bar shows. Each item is a QAction whose object
 // name is the item name; the two growable groups ("FontFontName", "WindowopenWindows") are
 // addressed by name and index. The menus themselves are shared too, so a group change shows in
-// every bar at once. Main thread only; owned by the application object.
+// every bar at once. Every menu and fixed item has an access key (Alt+F opens File), marked in
+// its text; plainMenuText reads the text without it. Main thread only; owned by the
+// application object.
 class MenuItems : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +58,7 @@ public:
     QAction* item(const QString& name, int index = 0) const;
     // Every item except the menu titles, group members included, in no particular order.
     QList<QAction*> items() const;
-    // The four menus, left to right.
+    // The five menus, left to right.
     const std::vector<QMenu*>& menus() const { return topMenus_; }
 
     bool autoEnable(const QAction* item) const;
@@ -95,7 +97,7 @@ QMenuBar* Menu(QWidget* parent);
 
 // Menu texts show "&" as a mnemonic marker: window titles and font names are stored doubled.
 QString menuTextFor(const QString& plain);
-// An item's text as the user reads it ("&&" back to "&").
+// An item's text as the user reads it: no access-key marker, "&&" back to "&".
 QString plainMenuText(const QAction* item);
 
 // Items looked up by name (and index); none when the bar holds no such item.

@@ -7,11 +7,12 @@
 // nothing. Each name is spelt here once.
 namespace MenuNames {
 
-// The four menus.
+// The five menus.
 inline constexpr QLatin1StringView UntitledMenu6{"UntitledMenu6"}; // File
 inline constexpr QLatin1StringView UntitledMenu2{"UntitledMenu2"}; // Edit
 inline constexpr QLatin1StringView UntitledMenu1{"UntitledMenu1"}; // Font
 inline constexpr QLatin1StringView UntitledMenu0{"UntitledMenu0"}; // Window
+inline constexpr QLatin1StringView HelpMenu{"HelpMenu"};           // Help
 
 // File
 inline constexpr QLatin1StringView MenuNew{"MenuNew"};
@@ -50,10 +51,12 @@ inline constexpr QLatin1StringView EditCharacters{"EditCharacters"};
 // Font and Window: the two growable groups, addressed by name and index.
 inline constexpr QLatin1StringView FontFontName{"FontFontName"};
 inline constexpr QLatin1StringView WindowopenWindows{"WindowopenWindows"};
+
+// Help
 inline constexpr QLatin1StringView AppleAbout{"AppleAbout"};
 inline constexpr QLatin1StringView checkForUpdate{"checkForUpdate"};
 
-// Separators, in menu order: five in File, two in Edit, one in Window.
+// Separators, in menu order: five in File, two in Edit, one in Help.
 inline constexpr QLatin1StringView UntitledMenu11{"UntitledMenu11"};
 inline constexpr QLatin1StringView UntitledMenu10{"UntitledMenu10"};
 inline constexpr QLatin1StringView UntitledMenu9{"UntitledMenu9"};

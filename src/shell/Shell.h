@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class DocumentWindow;
 class QWidget;
 
@@ -20,4 +22,6 @@ public:
     virtual QWidget* frontWindow() const = 0;
     // The whole menu-enabling pass, now.
     virtual void EnableMenuItems() = 0;
+    // The installed font families, in the platform's order.
+    virtual QStringList installedFonts() const = 0;
 };

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPersistentModelIndex>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -322,6 +323,14 @@ void Canvas::contextMenuEvent(QContextMenuEvent* event) {
         if (chosen != nullptr && contextMenuAction_) {
             contextMenuAction_(chosen);
         }
+    }
+}
+
+void Canvas::wheelEvent(QWheelEvent* event) {
+    if (wheel_ && wheel_(event->angleDelta(), event->pixelDelta(), event->modifiers())) {
+        event->accept();
+    } else {
+        event->ignore();
     }
 }
 

@@ -152,6 +152,10 @@ public:
     // Fills the menu; answers true to show it.
     using ContextMenuHandler = std::function<bool(QMenu& base, int x, int y)>;
     using ContextMenuActionHandler = std::function<bool(QAction* item)>;
+    // The wheel or the trackpad turned over the canvas: a wheel's eighths of a degree, and a
+    // trackpad's pixels when it reports them (else none). Answers true when it scrolled.
+    using WheelHandler =
+        std::function<bool(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers)>;
 
     explicit Canvas(QWidget* parent = nullptr);
 
@@ -162,6 +166,7 @@ public:
         contextMenu_ = std::move(build);
         contextMenuAction_ = std::move(chosen);
     }
+    void setWheelHandler(WheelHandler handler) { wheel_ = std::move(handler); }
 
     // The last press: its modifier keys and whether it asked for the contextual menu.
     Qt::KeyboardModifiers pressModifiers() const { return pressModifiers_; }
@@ -173,6 +178,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     PaintHandler paint_;
@@ -180,6 +186,7 @@ private:
     MouseDragHandler mouseDrag_;
     ContextMenuHandler contextMenu_;
     ContextMenuActionHandler contextMenuAction_;
+    WheelHandler wheel_;
     Qt::KeyboardModifiers pressModifiers_;
     bool pressIsContextual_ = false;
     bool tracking_ = false;

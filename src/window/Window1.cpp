@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "prefs/PrefKeys.h"
 #include "puzzle/SortedList.h"
+#include "shell/ControlLook.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,7 +55,6 @@ void Window1::Event_Open() {
     doc_.wordList.Empty();
     doc_.fullWordList.Empty();
     doc_.saved = false;
-    setWindowModified(!doc_.saved);
 
     const PrefContainer& prefs = prefs_;
     doc_.OnlyFillLetters = prefs.GetBoolean(PrefKeys::OnlyFillLetters);
@@ -102,6 +102,10 @@ void Window1::Event_Open() {
     hScrollBar_->setMaximum(std::max(0, p.width() - WordCanvas_->width()));
     vScrollBar_->setMaximum(std::max(0, p.height() - WordCanvas_->height()));
     doc_.theTextColour = Qt::black;
+    // Setting the controls above went into the document as changes; a new window holds
+    // nothing to lose.
+    doc_.clearModified();
+    setWindowModified(false);
 }
 
 void Window1::setDocument(PuzzleDocument document) {
@@ -113,8 +117,6 @@ void Window1::setDocument(PuzzleDocument document) {
     fillListBox();
     if (doc_.z && !creating()) {
         drawPuzzle();
-        hScrollBar_->setMaximum(std::max(0, hsbMax));
-        vScrollBar_->setMaximum(std::max(0, vsbMax));
     }
     WordCanvas_->update();
     setWindowModified(doc_.modified());
@@ -183,8 +185,15 @@ void Window1::showBusy() {
 }
 
 void Window1::unshowBusy() {
-    for (QPushButton* button : {PushButton1_, PushButton2_, NudgeButton_, StartStop_}) {
-        button->setEnabled(true);
+    PushButton1_->setEnabled(true);
+    PushButton2_->setEnabled(true);
+    if (runActive()) {
+        // The run's own state: Stop while it creates, nothing until its end restores Create.
+        StartStop_->setEnabled(creating());
+    } else if (nudgeOver) {
+        // Nudge even with no puzzle: its handler then does nothing.
+        NudgeButton_->setEnabled(true);
+        StartStop_->setEnabled(true);
     }
     ChasingArrows1_->setVisible(false);
 }
@@ -209,19 +218,57 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
             runHandler([this] { Event_Resized(); });
         }
     } else if (watched == EditField1_ && event->type() == QEvent::KeyPress && alive_) {
+        // Ctrl combinations type no key: the field copies, cuts, pastes and undoes with them.
+        const QString key = keyText(static_cast<QKeyEvent*>(event));
+        if (!key.isEmpty()) {
+            handlerObserver_();
+            if (runHandler([&] { return EditField1_KeyDown(key); })) {
+                return true;
+            }
+        }
+    } else if (watched == ListBox1_ && event->type() == QEvent::KeyPress && alive_) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        QString key = keyEvent->text();
-        if (keyEvent->key() == Qt::Key_Return) {
-            key = QStringLiteral("\r");
-        } else if (keyEvent->key() == Qt::Key_Enter) {
-            key = QString(QChar(3));
+        if (keyEvent->modifiers() == Qt::NoModifier ||
+            keyEvent->modifiers() == Qt::KeypadModifier) {
+            handlerObserver_();
+            if (runHandler([&] { return ListBox1_KeyDown(keyEvent->key()); })) {
+                return true;
+            }
         }
-        handlerObserver_();
-        if (runHandler([&] { return EditField1_KeyDown(key); })) {
-            return true;
-        }
+    } else if (watched == parkedFocus_ && event->type() == QEvent::EnabledChange) {
+        restoreParkedFocus();
     }
     return DocumentWindow::eventFilter(watched, event);
+}
+
+bool Window1::focusNextPrevChild(bool next) {
+    // A control turned off while it had the focus (Create, Stop, Nudge while they work) would
+    // hand it on to the next field, selecting its text: the focus waits on the window instead
+    // and comes back when the control does.
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && !focus->isEnabled() && alive_) {
+        if (parkedFocus_ != nullptr) {
+            parkedFocus_->removeEventFilter(this);
+        }
+        parkedFocus_ = focus;
+        focus->installEventFilter(this);
+        content_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return DocumentWindow::focusNextPrevChild(next);
+}
+
+void Window1::restoreParkedFocus() {
+    if (parkedFocus_ == nullptr || !parkedFocus_->isEnabled()) {
+        return;
+    }
+    QWidget* control = parkedFocus_;
+    control->removeEventFilter(this);
+    parkedFocus_ = nullptr;
+    // Unless the user has put the focus somewhere else meanwhile.
+    if (focusWidget() == content_) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Window1::changeEvent(QEvent* event) {

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
+#include "files/LoadedDocument.h"
+#include "framework/MacFileInfo.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/WordRules.h"
 #include "shell/DocumentWindow.h"
 #include "window/GenerationRun.h"
+#include "window/WordListImport.h"
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +24,14 @@
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -49,7 +55,9 @@ class WindowSplitter;
 class WindowTimer;
 class dirCheckElement;
 class WordEntry;
+struct PreferenceValues;
 struct WordChange;
+enum class PrintJob;
 
 // The document window: it owns one PuzzleDocument and its controls are the document's view.
 // A handler changes the document and the controls show it; setDocument shows a whole
@@ -151,7 +159,17 @@ public:
     void Event_Deactivate() {}
     // While a word list is imported: Add, Delete, Nudge and Create off, the wheel turning.
     void showBusy();
+    // Add and Delete on, and Nudge and Create too unless a run or a re-roll is under way.
     void unshowBusy();
+
+    // ---- Word lists (Window1Lists.cpp)
+    // Imports the words of a text file in the background: they join the full list, the
+    // window takes the file's name, and the busy state shows until the words are in.
+    void OpenList(const QString& path) override;
+    // A word-list import is under way.
+    bool importingList() const { return listImport_.active(); }
+    // How imports read their files: WordListFile::read unless a test replaces it.
+    void setListReader(WordListImport::Reader reader) { listImport_.setReader(std::move(reader)); }
 
     // ---- Words
     WordValidity isLegal(const QString& word) const { return ::isLegal(doc_.wordRules(), word); }
@@ -177,6 +195,8 @@ public:
     void ListBox1_CellAction(int row, int column);
     void ListBox1_DoubleClick();
     void ListBox1_Open();
+    // Delete and Backspace remove the selected rows, as the Delete button does.
+    bool ListBox1_KeyDown(int key);
 
     // ---- Run control (Window1Run.cpp)
     void StartStop_Action();
@@ -200,6 +220,9 @@ public:
 
     // ---- Canvas (Window1Canvas.cpp)
     void WordCanvas_Paint(QPainter& g);
+    // The wheel or the trackpad over the canvas: moves the scroll bars. The deltas are a
+    // mouse wheel's eighths of a degree, or a trackpad's pixels when it reports them.
+    bool WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods);
     void hScrollBar_ValueChanged();
     void vScrollBar_ValueChanged();
     bool WordCanvas_MouseDown(int x, int y);
@@ -265,9 +288,52 @@ public:
     bool _EditPhrase_Action();
     bool _EditLocked_Action();
     bool _EditPrefs_Action();
+    // What the preferences dialog's Apply stored, into this document: its fields and controls,
+    // with the word list, spacing, case and length updates a user's change would make.
+    void applyPreferences(const PreferenceValues& values);
     bool _EditInstructions_Action();
     bool _ExportPuzzleAsStyledText_Action();
+    void DoExportPuzzleAsStyledText();
     bool _EditCharacters_Action();
+    // Asks where to write an export: the suggested file name and the filters offered (none:
+    // any file); the filter the user picked goes to chosenFilter. Empty when cancelled. The
+    // platform's save dialog unless replaced (tests).
+    using SaveChooser = std::function<QString(const QString& suggestedName,
+                                              const QStringList& filters, QString& chosenFilter)>;
+    void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
+    // The page-setup and print dialogs printing opens, each answering whether the user
+    // confirmed (the printer then holds the choice). The platform's dialogs unless replaced
+    // (tests print straight to a file).
+    struct PrintDialogs {
+        std::function<bool(QPrinter&)> pageSetup;
+        std::function<bool(QPrinter&)> print;
+    };
+    void setPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
+
+    // ---- Documents and their files (Window1Files.cpp)
+    // Reads a puzzle database document into this new window.
+    void loadAllDB(const QString& path) override;
+    // Reads an older puzzle document into this new window.
+    void loadAll(const QString& path) override;
+    // Shows what a document reader read into this new window: the file's name as the title,
+    // then, for a whole document, the common end of loading (the puzzle paired, valid and
+    // drawn, the window bound to the file and not modified); otherwise what was read, and the
+    // reader's message. Every reader ends here.
+    void applyLoadedDocument(LoadedDocument loaded);
+    // The answers to "Save changes to the document ... before closing?".
+    enum class SaveAnswer { Save, DontSave, Cancel };
+    bool askToSaveChanges() override;
+    // The name Save As suggests: the title (without a document extension) and ".RezI".
+    QString suggestedFileName() const;
+    // Asks for the file to save as: dialog title, prompt, suggested path; empty when cancelled.
+    // The platform's save dialog unless replaced (tests).
+    using SaveFileChooser = std::function<QString(const QString& title, const QString& prompt,
+                                                  const QString& suggestedPath)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { saveFileChooser_ = std::move(chooser); }
+    // Asks the close question (its text, and whether Save can be offered). A message box with
+    // Save, Don't Save and Cancel unless replaced (tests).
+    using CloseQuestion = std::function<SaveAnswer(const QString& text, bool canSave)>;
+    void setCloseQuestion(CloseQuestion question) { closeQuestion_ = std::move(question); }
 
     // ---- Resizing and the splitter (Window1Resize.cpp)
     void Event_Resized();
@@ -294,6 +360,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Construction, in order.
@@ -329,13 +397,42 @@ private:
     void highlightWord(const QString& word);
     // Draws the current puzzle into the window's picture.
     void drawPuzzle();
+    // Shows a drawing: the picture, its cell size and its scroll ranges.
+    void showPicture(DrawResult drawn);
+    // The scroll bars reach the whole picture: its size less the canvas's.
+    void applyScrollRanges();
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;
+    // The three print commands: page setup when none is stored, the print dialog, the pages.
+    bool printCommand(PrintJob job);
+
+    // Opens the phrase editor on the hidden phrase, else on the locked text.
+    void openPhraseEditor(bool phrase);
+
+    // Word lists: an import's words go into the document; where Export List writes.
+    void applyListImport(const QString& path, ImportedList& list);
+    QString chooseWordListFile(const QString& suggestedName);
 
     // Settings and menus.
     PrefContainer& prefs_;
     ColourChooser colourChooser_;
+    SaveChooser saveChooser_;
+    // No export while a run is under way: the puzzle being built is not to be read.
+    bool exportsAllowed() const;
+    QString chooseExportFile(const QString& suggestedName, const QStringList& filters,
+                             QString& chosenFilter);
+    // Asks where to write, then writes the document in the format and stamps the codes.
+    void exportText(QByteArray (*format)(const PuzzleDocument&),
+                    const framework::MacFileCodes& codes);
+    // Shows an export's failure message, if any.
+    void reportExportFailure(const QString& message);
+    PrintDialogs printDialogs_;
     bool menuPassPending_ = false;
+    // The control whose focus waits on the window while it is off (see focusNextPrevChild).
+    QPointer<QWidget> parkedFocus_;
+    void restoreParkedFocus();
+    // The last run's puzzle could not be drawn: the previous one is back, and no re-roll.
+    bool runDrawFailed_ = false;
 
     QWidget* content_ = nullptr;
     std::unique_ptr<Anchors> anchors_;
@@ -399,12 +496,30 @@ private:
     void applyRunResult(const RunResult& result);
     void endRunWithoutPuzzle();
 
+    // ---- Documents and their files (Window1Files.cpp)
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // Whether the document can be written: a valid puzzle that no run is building.
+    bool canSave() const;
+    SaveOutcome saveAs();
+    SaveOutcome save();
+    // Writes the document as the file at path. Afterwards the window is bound to it, saved and
+    // not modified; after a failure (its message shown) nothing has changed.
+    bool writeDocument(const QString& path);
+    QString askForSaveFile();
+    SaveAnswer askCloseQuestion(const QString& text, bool offerSave);
+    SaveFileChooser saveFileChooser_;
+    CloseQuestion closeQuestion_;
+    // A question or file dialog of this window is waiting for its answer.
+    int modalDepth_ = 0;
+
     // ---- Canvas (Window1Canvas.cpp)
     // The canvas drag: armed by a plain press, started once the mouse has moved far enough.
     void startPictureDrag(int x, int y);
     bool dragArmed_ = false;
 
 protected:
+    // Its worker reaches nothing of the window; a result still queued goes with it.
+    WordListImport listImport_;
     // Last, so it goes first: its worker is joined before anything it might reach goes.
     GenerationRun run_;
 };

@@ -18,11 +18,39 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kWheelNotch = 120;
+
+} // namespace
+
 // ---- Painting and scrolling
 
 void Window1::WordCanvas_Paint(QPainter& g) {
     g.fillRect(0, 0, WordCanvas()->width(), WordCanvas()->height(), Qt::white);
     g.drawImage(QPoint(std::min(0, -ScrollX), std::min(0, -ScrollY)), p);
+}
+
+bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
+                                    Qt::KeyboardModifiers mods) {
+    QPoint move = pixelDelta;
+    if (move.isNull()) {
+        // A wheel's notch (120 eighths of a degree) scrolls the system's number of lines; a
+        // line here is a row of letters.
+        const int line = std::max(GSIZE, 1);
+        move = angleDelta * (QApplication::wheelScrollLines() * line) / kWheelNotch;
+    }
+    // Shift turns a vertical wheel sideways.
+    if ((mods & Qt::ShiftModifier) && move.x() == 0) {
+        move = QPoint(move.y(), 0);
+    }
+    if (move.isNull()) {
+        return false;
+    }
+    // Turning the wheel away from the user shows what lies above: the picture moves down.
+    hScrollBar()->setValue(hScrollBar()->value() - move.x());
+    vScrollBar()->setValue(vScrollBar()->value() - move.y());
+    return true;
 }
 
 void Window1::hScrollBar_ValueChanged() {

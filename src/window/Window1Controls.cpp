@@ -8,6 +8,7 @@
 #include "puzzle/Nudge.h"
 #include "puzzle/SortedList.h"
 #include "shell/BundlePictures.h"
+#include "shell/ControlLook.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -82,21 +83,14 @@ constexpr std::array<QPoint, kDirectionCount> kDirectionPlaces{{
 }};
 constexpr int kToggleSize = 28;
 
+// What a control with no label of its own is, for its tooltip and for screen readers.
+void describe(QWidget* control, const QString& what) {
+    control->setToolTip(what);
+    control->setAccessibleName(what);
+}
+
 QString lengthCaption(int index) {
     return index == kLengthFlagCount - 1 ? QStringLiteral("+") : QString::number(index + 2);
-}
-
-// Text sizes are pixel sizes: 72 units per inch.
-void setTextSize(QWidget* control, int size) {
-    QFont font = control->font();
-    font.setPixelSize(size);
-    control->setFont(font);
-}
-
-void makePlain(QPushButton* button) {
-    // Return belongs to the word-entry field: no button is the default one.
-    button->setAutoDefault(false);
-    button->setDefault(false);
 }
 
 } // namespace
@@ -168,6 +162,9 @@ void Window1::keepInDocument(QAbstractButton* control, bool& member) {
     connect(control, &QAbstractButton::toggled, this, [this, &member](bool on) {
         if (alive_) {
             member = on;
+            if (!isLoading) {
+                markContentsChanged();
+            }
         }
     });
 }
@@ -176,6 +173,9 @@ void Window1::keepInDocument(QLineEdit* control, QString& member) {
     connect(control, &QLineEdit::textChanged, this, [this, &member](const QString& text) {
         if (alive_) {
             member = text;
+            if (!isLoading) {
+                markContentsChanged();
+            }
         }
     });
 }
@@ -337,6 +337,7 @@ void Window1::_CreateControls1() {
 
     ColourPick_ = new Canvas(page(3));
     ColourPick_->setObjectName(QStringLiteral("ColourPick"));
+    describe(ColourPick_, QStringLiteral("Text colour"));
     place(ColourPick_, {193, 273, 38, 38});
     ColourPick_->setMouseDownHandler([this](int x, int y) {
         handlerObserver_();
@@ -424,6 +425,11 @@ void Window1::_CreateControls1() {
             runHandler([&] { WordCanvas_Paint(g); });
         }
     });
+    WordCanvas_->setWheelHandler(
+        [this](QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods) {
+            handlerObserver_();
+            return runHandler([&] { return WordCanvas_MouseWheel(angleDelta, pixelDelta, mods); });
+        });
     WordCanvas_->setContextMenuHandlers(
         [this](QMenu& base, int x, int y) {
             handlerObserver_();
@@ -445,7 +451,7 @@ void Window1::_CreateControls1() {
         auto* button = new QPushButton(caption, content_);
         button->setObjectName(name);
         setTextSize(button, 12);
-        makePlain(button);
+        makePlain(button); // Return belongs to the word-entry field
         place(button, r);
         anchors_->add(button, kLeftBottom);
         return button;
@@ -517,6 +523,7 @@ void Window1::_CreateControls2() {
     };
 
     EditField5_ = makeNumberField(QStringLiteral("EditField5"), {188, 176, 31, 23});
+    describe(EditField5_, QStringLiteral("Letter size"));
     connectHandler(EditField5_, &QLineEdit::textChanged, [this] { EditField5_TextChange(); });
 
     NudgeButton_ = new QPushButton(QStringLiteral("Nudge"), content_);
@@ -533,6 +540,7 @@ void Window1::_CreateControls2() {
     connectHandler(LittleArrows1_, &UpDownArrows::down, [this] { LittleArrows1_Down(); });
 
     EFSpacing_ = makeNumberField(QStringLiteral("EFSpacing"), {188, 203, 31, 23});
+    describe(EFSpacing_, QStringLiteral("Letter spacing"));
     connectHandler(EFSpacing_, &QLineEdit::textChanged, [this] { EFSpacing_TextChange(); });
 
     LASpacing_ = makeArrows(QStringLiteral("LASpacing"), {221, 203, 13, 23});
@@ -580,6 +588,7 @@ void Window1::_CreateControls2() {
                    [this](int row, int column) { ListBox1_CellAction(row, column); });
     connectHandler(ListBox1_, &ListBox::cellDoubleClicked, [this] { ListBox1_DoubleClick(); });
     connectHandler(ListBox1_, &ListBox::itemSelectionChanged, [this] { ListBox1_Change(); });
+    ListBox1_->installEventFilter(this);
 
     InvisibleEditField_ = new QTextEdit(content_);
     InvisibleEditField_->setObjectName(QStringLiteral("InvisibleEditField"));

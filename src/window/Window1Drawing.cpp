@@ -8,6 +8,9 @@
 #include "puzzle/SortedList.h"
 
 #include <QCheckBox>
+#include <QScrollBar>
+
+#include <algorithm>
 
 DrawSettings Window1::drawSettings() const {
     DrawSettings s = doc_.drawSettings();
@@ -18,17 +21,26 @@ DrawSettings Window1::drawSettings() const {
 }
 
 void Window1::drawPuzzle() {
-    if (!doc_.z) {
+    if (doc_.z) {
+        showPicture(doc_.z->drawIt(drawSettings()));
+    }
+}
+
+void Window1::showPicture(DrawResult drawn) {
+    if (!drawn.changed) {
         return;
     }
-    DrawResult result = doc_.z->drawIt(drawSettings());
-    if (!result.changed) {
-        return;
-    }
-    p = std::move(result.p);
-    GSIZE = result.GSIZE;
-    hsbMax = result.hsbMax;
-    vsbMax = result.vsbMax;
+    p = std::move(drawn.p);
+    GSIZE = drawn.GSIZE;
+    hsbMax = drawn.hsbMax;
+    vsbMax = drawn.vsbMax;
+    applyScrollRanges();
+}
+
+void Window1::applyScrollRanges() {
+    // A negative maximum (a canvas larger than the picture) would drag the minimum down too.
+    hScrollBar()->setMaximum(std::max(0, hsbMax));
+    vScrollBar()->setMaximum(std::max(0, vsbMax));
 }
 
 void Window1::highlightWord(const QString& word) {

@@ -3,30 +3,57 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "editors/EditAllowedChars.h"
+#include "editors/EditCluesWindow.h"
+#include "editors/EditInstructionsWindow.h"
+#include "editors/EditPhraseWindow.h"
+#include "editors/MaskWindow.h"
+#include "files/PageSetup.h"
+#include "files/Printing.h"
+#include "files/PuzzleExport.h"
+#include "files/WordListFile.h"
 #include "framework/Errors.h"
+#include "framework/Messages.h"
+#include "prefs/PrefContainer.h"
+#include "prefs/PrefKeys.h"
+#include "prefsdialog/Prefs.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
+#include "puzzle/WordEntry.h"
+#include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/Shell.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTableWidgetItem>
 #include <QTimer>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace {
 
 namespace N = MenuNames;
 
-// Enabled by every pass while a document window is in front.
+const QString kNotEnoughMemory =
+    QStringLiteral("Not enough memory. Allocate the program more memory before trying this again.");
+
+// Enabled by every pass while a document window is in front. One name a line.
+// clang-format off
 constexpr std::array kAlwaysEnabled{
     N::FileSaveList,
-    N::FileExportPuzzle,
-    N::ExportPuzzleAsText,
-    N::ExportPuzzleAsStyledText,
-    N::ExportPuzzleAsPicture,
     N::FilePageSetup,
     N::PrintPuzzle,
     N::PrintSolution,
@@ -36,6 +63,15 @@ constexpr std::array kAlwaysEnabled{
     N::EditLocked,
     N::EditInstructions,
     N::EditPrefs,
+};
+// clang-format on
+
+// Enabled while no run is under way.
+constexpr std::array kExports{
+    N::FileExportPuzzle,
+    N::ExportPuzzleAsText,
+    N::ExportPuzzleAsStyledText,
+    N::ExportPuzzleAsPicture,
 };
 
 MenuItems& menuItems() {
@@ -79,6 +115,46 @@ protected:
 private:
     Shell& shell_;
 };
+
+// The platform's dialogs, with no parent window: application-modal, not sheets.
+bool platformPageSetup(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool platformPrint(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // Every page of the job is printed: no page range to offer.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// A dialog a test replaced, else the platform's.
+bool ask(const std::function<bool(QPrinter&)>& replaced, bool (*platform)(QPrinter&),
+         QPrinter& printer) {
+    return replaced ? replaced(printer) : platform(printer);
+}
+
+// The same words in the same rows.
+bool sameWords(const SortedList& a, const SortedList& b) {
+    if (a.GetNumber() != b.GetNumber()) {
+        return false;
+    }
+    for (int i = 0; i < a.GetNumber(); ++i) {
+        if (a.GetWord(i) != b.GetWord(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An editor of this window: window-modal, gone once closed.
+void openEditor(QDialog* editor) {
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+}
 
 } // namespace
 
@@ -134,6 +210,11 @@ void Window1::Event_EnableMenuItems() {
         enable(N::EditClues);
     }
     enable(N::FileClose);
+    if (exportsAllowed()) {
+        for (const QLatin1StringView name : kExports) {
+            enable(name);
+        }
+    }
     // A puzzle that a run is still building is neither saved nor printed.
     if (doc_.puzzleValid && !creating()) {
         enable(N::FileSaveAs);
@@ -142,11 +223,13 @@ void Window1::Event_EnableMenuItems() {
             enable(N::FileSave);
         }
     }
+    // A family stored with a foundry tag by an older run still finds its item.
+    const QString family = fontFamilyName(doc_.theFont);
     const int fonts = menuItems().groupCount(N::FontFontName);
     for (int i = 0; i < fonts; ++i) {
         QAction* font = itemNamed(N::FontFontName, i);
         font->setEnabled(true);
-        font->setChecked(plainMenuText(font) == doc_.theFont);
+        font->setChecked(plainMenuText(font) == family);
     }
 }
 
@@ -157,7 +240,11 @@ bool Window1::_FontFontName_Action(int index) {
         itemNamed(N::FontFontName, i)->setChecked(false);
     }
     chosen->setChecked(true);
-    doc_.theFont = plainMenuText(chosen);
+    const QString font = plainMenuText(chosen);
+    if (font != doc_.theFont) {
+        doc_.theFont = font;
+        markContentsChanged();
+    }
     // During a run the generator draws with the font current when it ends.
     if (!creating() && doc_.z) {
         drawPuzzle();
@@ -168,78 +255,289 @@ bool Window1::_FontFontName_Action(int index) {
 }
 
 bool Window1::_FileClose_Action() {
-    // The close request stops a run first; nothing asks about unsaved changes.
+    // The close asks about unsaved changes, then stops a run.
     close();
     return false;
 }
 
-// The file, printing, export and editor commands: bound and enabled now, their work comes
-// with those parts of the program.
+bool Window1::_EditMask_Action() {
+    // The editor copies what it needs; a grid it cannot show leaves the document as it was.
+    try {
+        auto editor = std::make_unique<MaskWindow>(this);
+        editor->init(maskSetupOf(doc_, Title()));
+        editor->setOKHandler([this](const MaskValue& value) {
+            applyMask(doc_, value);
+            markContentsChanged();
+        });
+        editor.release()->show(); // this window owns it; it deletes itself when closed
+    } catch (...) {
+        framework::notice(kNotEnoughMemory);
+    }
+    return false;
+}
 
 bool Window1::_FileSaveList_Action() {
+    // The display list as shown: its order, its case, no clues.
+    const QString path = chooseWordListFile(Title() + QStringLiteral(" List"));
+    if (!path.isEmpty()) {
+        reportExportFailure(WordListFile::write(path, doc_.wordList));
+    }
     return false;
 }
 
 bool Window1::_FilePageSetup_Action() {
+    QPrinter printer(QPrinter::HighResolution);
+    PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings));
+    if (ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+        prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
+    }
     return false;
 }
 
 bool Window1::_PrintSolution_Action() {
-    return false;
+    return printCommand(PrintJob::Solution);
 }
 
 bool Window1::_PrintPuzzle_Action() {
-    return false;
+    return printCommand(PrintJob::Puzzle);
 }
 
 bool Window1::_PrintBoth_Action() {
-    return false;
+    return printCommand(PrintJob::Both);
 }
 
-bool Window1::_EditMask_Action() {
+bool Window1::printCommand(PrintJob job) {
+    // What the Print submenu's enabling asks, for a shortcut that reaches here all the same.
+    if (!doc_.z || !doc_.puzzleValid || creating()) {
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings))) {
+        if (!ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+            return false;
+        }
+        prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
+    }
+    if (!ask(printDialogs_.print, platformPrint, printer)) {
+        return false;
+    }
+    const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;
+    if (!printDocument(printer, doc_, title, job)) {
+        framework::alert(PrintTexts::kCouldNotPrint);
+    }
     return false;
 }
 
 bool Window1::_ExportPuzzleAsText_Action() {
+    exportText(PuzzleExport::plainText, {doc_.plainMacType, doc_.plainMacCreator});
     return false;
 }
 
 bool Window1::_ExportPuzzleAsPicture_Action() {
+    if (!exportsAllowed()) {
+        return false;
+    }
+    QStringList filters;
+    for (const PuzzleExport::PictureFormat& format : PuzzleExport::pictureFormats()) {
+        filters << format.filter();
+    }
+    QString chosenFilter = filters.value(0);
+    const QString path = chooseExportFile(
+        PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters, chosenFilter);
+    if (!path.isEmpty()) {
+        reportExportFailure(PuzzleExport::writePicture(
+            path, p, PuzzleExport::pictureFormatFor(path, chosenFilter).format));
+    }
     return false;
 }
 
-bool Window1::_FileSaveAs_Action() {
-    return false;
-}
-
-bool Window1::_FileSave_Action() {
-    return false;
-}
+// ---- The option editors. Each works on a copy of its part of the document; what it hands
+// back goes into the document, which is marked changed when that differs from what it held.
 
 bool Window1::_EditClues_Action() {
+    auto* editor = new EditCluesWindow(this);
+    editor->setup(doc_.fullWordList, doc_.wordList, ListBox1()->selectedRowNumbers().value(0, -1));
+    // A stored clue shows in its row at once; the lists come back when the editor closes.
+    connect(editor, &EditCluesWindow::clueStored, this, [this](int row, const QString& clue) {
+        if (QTableWidgetItem* cell = ListBox1()->item(row, 1)) {
+            cell->setText(clue);
+        }
+    });
+    connect(editor, &QDialog::accepted, this, [this, editor] {
+        if (editor->fullWordList() == doc_.fullWordList && editor->wordList() == doc_.wordList) {
+            return;
+        }
+        doc_.fullWordList = editor->fullWordList();
+        doc_.wordList = editor->wordList();
+        markContentsChanged();
+    });
+    openEditor(editor);
     return false;
 }
 
 bool Window1::_EditPhrase_Action() {
+    openPhraseEditor(true);
     return false;
 }
 
 bool Window1::_EditLocked_Action() {
+    openPhraseEditor(false);
     return false;
+}
+
+void Window1::openPhraseEditor(bool phrase) {
+    auto* editor = new EditPhraseWindow(this);
+    editor->init(phrase,
+                 phrase
+                     ? PhraseText{doc_.thePhrase, doc_.phraseRightToLeft, doc_.phraseBottomToTop}
+                     : PhraseText{doc_.theLocked, doc_.lockedRightToLeft, doc_.lockedBottomToTop});
+    connect(editor, &QDialog::accepted, this, [this, editor, phrase] {
+        QString& text = phrase ? doc_.thePhrase : doc_.theLocked;
+        bool& rightToLeft = phrase ? doc_.phraseRightToLeft : doc_.lockedRightToLeft;
+        bool& bottomToTop = phrase ? doc_.phraseBottomToTop : doc_.lockedBottomToTop;
+        QCheckBox* use = phrase ? UsePhraseCheckBox() : theUseLockedCheckbox();
+        const PhraseText edited = editor->value();
+        const bool changed =
+            edited != PhraseText{text, rightToLeft, bottomToTop} || !use->isChecked();
+        text = edited.text;
+        rightToLeft = edited.rightToLeft;
+        bottomToTop = edited.bottomToTop;
+        use->setChecked(true);
+        if (changed) {
+            markContentsChanged();
+        }
+    });
+    openEditor(editor);
 }
 
 bool Window1::_EditPrefs_Action() {
+    // The dialog edits the stored defaults, not this document; only its Apply reaches here.
+    auto* dialog = new Prefs(prefs_, shell().installedFonts(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->topPuzzleWindow = this;
+    connect(dialog, &Prefs::applied, this,
+            [this](const PreferenceValues& stored) { applyPreferences(stored); });
+    connect(dialog, &QDialog::finished, this, [this] { menuStateChanged(); });
+    dialog->show();
     return false;
 }
 
+void Window1::applyPreferences(const PreferenceValues& values) {
+    PuzzleDocument before = doc_;
+    values.applySettings(doc_);
+    // The controls show the new values with no handler run; what the handlers of the changed
+    // ones do follows here, in their order. The word list is rebuilt before the letter sets
+    // change, so it still follows the old letter rules.
+    showDocument();
+    setSpacingText(QString::number(doc_.theFontSpacing));
+    if (doc_.RadioButton1 != before.RadioButton1 || doc_.RadioButton2 != before.RadioButton2 ||
+        doc_.RadioButton3 != before.RadioButton3) {
+        caseChange();
+    }
+    if (doc_.CBShowSolution != before.CBShowSolution) {
+        CBShowSolution_Action();
+    }
+    if (doc_.CBLength1 != before.CBLength1) {
+        CBLength1_Action(0);
+    }
+    values.applyLetterSets(doc_);
+    WordCanvas()->update();
+    menuStateChanged();
+    // An out-of-date puzzle is no change of what the document stores.
+    before.puzzleValid = doc_.puzzleValid;
+    if (!(doc_ == before)) {
+        markContentsChanged();
+    }
+}
+
 bool Window1::_EditInstructions_Action() {
+    auto* editor = new EditInstructionsWindow(this);
+    editor->init(doc_.theInstructions);
+    connect(editor, &QDialog::accepted, this, [this, editor] {
+        const QString edited = editor->instructions();
+        const bool changed =
+            edited != doc_.theInstructions || !useInstructionsCheckBox()->isChecked();
+        doc_.theInstructions = edited;
+        useInstructionsCheckBox()->setChecked(true);
+        if (changed) {
+            markContentsChanged();
+        }
+    });
+    openEditor(editor);
     return false;
 }
 
 bool Window1::_ExportPuzzleAsStyledText_Action() {
+    DoExportPuzzleAsStyledText();
     return false;
 }
 
+void Window1::DoExportPuzzleAsStyledText() {
+    exportText(PuzzleExport::styledText, {doc_.styledMacType, doc_.styledMacCreator});
+}
+
+void Window1::exportText(QByteArray (*format)(const PuzzleDocument&),
+                         const framework::MacFileCodes& codes) {
+    if (!exportsAllowed()) {
+        return;
+    }
+    QString unused;
+    const QString path =
+        chooseExportFile(PuzzleExport::suggestedName(Title()), QStringList(), unused);
+    if (!path.isEmpty()) {
+        reportExportFailure(PuzzleExport::writeTextExport(path, format(doc_), codes));
+    }
+}
+
+bool Window1::exportsAllowed() const {
+    return !runActive() && !creating();
+}
+
+QString Window1::chooseExportFile(const QString& suggestedName, const QStringList& filters,
+                                  QString& chosenFilter) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    if (saveChooser_) {
+        return saveChooser_(suggestedName, filters, chosenFilter);
+    }
+    return QFileDialog::getSaveFileName(this, QString(), suggestedName,
+                                        filters.join(QStringLiteral(";;")), &chosenFilter);
+}
+
+void Window1::reportExportFailure(const QString& message) {
+    if (!message.isEmpty()) {
+        framework::alert(message);
+    }
+}
+
 bool Window1::_EditCharacters_Action() {
+    // "Make Preference" writes the preferences itself; OK hands the sets to this document.
+    auto* editor = new EditAllowedChars(prefs_, this);
+    editor->Setup({doc_.WordLetters, doc_.FillLetters, doc_.OnlyWordLetters, doc_.OnlyFillLetters});
+    connect(editor, &QDialog::accepted, this, [this, editor] {
+        const LetterSets edited = editor->value();
+        const LetterSets held{doc_.WordLetters, doc_.FillLetters, doc_.OnlyWordLetters,
+                              doc_.OnlyFillLetters};
+        if (edited == held) {
+            return;
+        }
+        doc_.WordLetters = edited.WordLetters;
+        doc_.FillLetters = edited.FillLetters;
+        doc_.OnlyWordLetters = edited.OnlyWordLetters;
+        doc_.OnlyFillLetters = edited.OnlyFillLetters;
+        markContentsChanged();
+        // The list shows the words legal under the new rules; the full list keeps every word.
+        // Rebuilt only when its words change, so hand-placed marks stay otherwise.
+        SortedList full = doc_.fullWordList;
+        SortedList shown;
+        WordEntry(full, shown, doc_.wordRules()).makeDisplayList();
+        if (!sameWords(shown, doc_.wordList)) {
+            doc_.wordList = std::move(shown);
+            fillListBox();
+            doc_.puzzleValid = false;
+            menuStateChanged();
+        }
+    });
+    openEditor(editor);
     return false;
 }

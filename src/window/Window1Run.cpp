@@ -17,6 +17,7 @@
 #include "prefs/PrefKeys.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
 
 #include <QCheckBox>
@@ -48,11 +49,6 @@ public:
 private:
     bool& flag_;
 };
-
-// A scroll bar given a negative maximum would lower its minimum too.
-void setScrollMaximum(QScrollBar* bar, int maximum) {
-    bar->setMaximum(std::max(0, maximum));
-}
 
 } // namespace
 
@@ -93,11 +89,28 @@ void Window1::StartStop_Action() {
         stopRun();
         return;
     }
-    if (doc_.wordList.GetNumber() == 0) {
-        framework::notice(kEnterSomeWords);
+    const auto refuse = [this](const QString& why) {
+        framework::notice(why);
         StartStop()->setEnabled(true);
         // The puzzle there is can still be re-rolled.
         NudgeButton()->setEnabled(doc_.z != nullptr);
+    };
+    if (doc_.wordList.GetNumber() == 0) {
+        refuse(kEnterSomeWords);
+        return;
+    }
+    // A grid whose picture would pass the limits is refused before any work is done, and the
+    // puzzle shown stays.
+    QString tooLarge;
+    try {
+        tooLarge = tooLargeToShow(
+            framework::ValInt(doc_.EditField4), framework::ValInt(doc_.EditField3),
+            doc_.theFontSize, letterCellSize(doc_.theFont, doc_.theFontSize, doc_.theFontSpacing));
+    } catch (const framework::OutOfBoundsException&) {
+        // No cell size at all: the drawing reports it.
+    }
+    if (!tooLarge.isEmpty()) {
+        refuse(tooLarge);
         return;
     }
     startRun();
@@ -188,10 +201,20 @@ void Window1::applyRunResult(const RunResult& result) {
         return; // the window closed meanwhile and dropped the run
     }
     run_.setApplied();
+    runDrawFailed_ = false;
     if (complete) {
-        doc_.z = built;
+        DrawResult drawn = built->drawIt(drawSettings());
+        // A puzzle that cannot be shown (the drawing said why) is not kept: the previous
+        // puzzle and its picture stay.
+        complete = !drawn.failed;
+        runDrawFailed_ = drawn.failed;
+        if (complete) {
+            doc_.z = built;
+            showPicture(std::move(drawn));
+        }
+    }
+    if (complete) {
         doc_.puzzleValid = true;
-        drawPuzzle();
     } else {
         doc_.z = run_.previous();
         doc_.puzzleValid = doc_.z != nullptr;
@@ -208,16 +231,19 @@ void Window1::Timer1_Action() {
         ProgressBar1()->setValue(std::clamp(run_.progress(), 0, ProgressBar1()->maximum()));
         return;
     }
+    // A stopped, cancelled or failed run leaves the puzzle there was: nothing changed.
+    const bool newPuzzle = doc_.z != run_.previous();
     Timer1()->stop();
     run_.finish();
     ProgressBar1()->setValue(0);
     WordCanvas()->update();
     StartStop()->setEnabled(true);
-    markContentsChanged();
-    setScrollMaximum(hScrollBar(), hsbMax);
-    setScrollMaximum(vScrollBar(), vsbMax);
+    if (newPuzzle) {
+        markContentsChanged();
+    }
+    applyScrollRanges();
     StartStop()->setText(kCreateCaption);
-    NudgeButton()->setEnabled(doc_.z != nullptr && !run_.creating());
+    NudgeButton()->setEnabled(doc_.z != nullptr && !run_.creating() && !runDrawFailed_);
 }
 
 // ---- The fill re-roll
@@ -254,7 +280,11 @@ void Window1::Timer2_Action() {
 
 // ---- Closing
 
-bool Window1::Event_CancelClose(bool /*appQuitting*/) {
+bool Window1::Event_CancelClose(bool appQuitting) {
+    // A quit has asked every window already (or cannot ask: a quit signal).
+    if (!appQuitting && !askToSaveChanges()) {
+        return true;
+    }
     try {
         // The worker looks at the kill often, so the wait for it is short; its result is
         // dropped with the run.
@@ -265,6 +295,8 @@ bool Window1::Event_CancelClose(bool /*appQuitting*/) {
     } catch (const std::exception&) {
         framework::alert(kNilInCancelClose);
     }
+    // A word list still being read is dropped with its words.
+    listImport_.cancel();
     Timer1()->stop();
     Timer2()->stop();
     if (nudgeOver) {

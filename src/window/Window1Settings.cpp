@@ -5,9 +5,11 @@
 
 #include "Controls.h"
 #include "framework/Errors.h"
+#include "framework/Messages.h"
 #include "framework/Text.h"
 #include "prefs/PrefKeys.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
 
 #include <QCheckBox>
@@ -48,10 +50,27 @@ bool stepGridSize(QLineEdit* field, int step) {
     return true;
 }
 
+// A step up that would make the current puzzle too large to show is refused with the reason,
+// so the puzzle stays in view.
+bool refusedAsTooLarge(const Window1& w, int step, int letterSize, int spacing) {
+    const PuzzleDocument& doc = w.document();
+    if (step < 0 || !doc.z) {
+        return false;
+    }
+    const QString why = tooLargeToShow(doc.z->getWidth(), doc.z->getHeight(), letterSize,
+                                       letterCellSize(doc.theFont, letterSize, spacing));
+    if (why.isEmpty()) {
+        return false;
+    }
+    framework::notice(why);
+    return true;
+}
+
 // The letter size, and the spacing with it: the spacing follows every letter-size step.
 void stepLetterSize(Window1& w, int step) {
     const std::optional<QString> text = steppedText(w.EditField5(), step, kLetterSizeFloor);
-    if (!text) {
+    const int size = text ? framework::ValInt(*text) : 0;
+    if (!text || refusedAsTooLarge(w, step, size, size)) {
         return;
     }
     w.EditField5()->setText(*text);
@@ -63,7 +82,7 @@ void stepLetterSize(Window1& w, int step) {
 
 void stepSpacing(Window1& w, int step) {
     const std::optional<QString> text = steppedText(w.EFSpacing(), step, kLetterSizeFloor);
-    if (!text) {
+    if (!text || refusedAsTooLarge(w, step, w.document().theFontSize, framework::ValInt(*text))) {
         return;
     }
     w.setSpacingText(*text);
@@ -120,8 +139,15 @@ void Window1::EditField5_TextChange() {}
 // The window's opening relies on this one: it is what gives theFontSize and theFontSpacing
 // the numbers the two fields show.
 void Window1::EFSpacing_TextChange() {
-    doc_.theFontSize = framework::ValInt(EditField5()->text());
-    doc_.theFontSpacing = framework::ValInt(EFSpacing()->text());
+    const int size = framework::ValInt(EditField5()->text());
+    const int spacing = framework::ValInt(EFSpacing()->text());
+    if (size != doc_.theFontSize || spacing != doc_.theFontSpacing) {
+        doc_.theFontSize = size;
+        doc_.theFontSpacing = spacing;
+        if (!isLoading) {
+            markContentsChanged();
+        }
+    }
     reRender();
 }
 
@@ -198,7 +224,10 @@ bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
     if (!chosen.isValid()) {
         return false; // cancelled
     }
-    doc_.theTextColour = chosen;
+    if (chosen != doc_.theTextColour) {
+        doc_.theTextColour = chosen;
+        markContentsChanged();
+    }
     // The puzzle takes the colour now rather than at the swatch's next paint.
     if (doc_.z) {
         doc_.z->setCBlack(doc_.theTextColour);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidgetItem>
 
@@ -122,6 +123,18 @@ void Window1::PushButton2_Action() {
     for (const QString& word : words) {
         removeWord(word);
     }
+}
+
+bool Window1::ListBox1_KeyDown(int key) {
+    if (key != Qt::Key_Delete && key != Qt::Key_Backspace) {
+        return false;
+    }
+    // Only when the button could do it: not while a list is read in.
+    if (!PushButton2()->isEnabled() || ListBox1()->selectedRowNumbers().isEmpty()) {
+        return false;
+    }
+    PushButton2_Action();
+    return true;
 }
 
 bool Window1::ListBox1_CellBackgroundPaint(QPainter& g, const QRect& cell, int row,

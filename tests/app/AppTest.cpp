@@ -1,20 +1,19 @@
 #include "AppTestSupport.h"
 
-#include "app/AboutWindow.h"
 #include "framework/Errors.h"
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
-#include "shell/BundlePictures.h"
 #include "shell/MenuNames.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,7 +65,76 @@ TEST_F(AppTest, PreferencesAreWrittenOncePerRun) {
     EXPECT_FALSE(QFile::exists(prefsPath()));
 }
 
-TEST_F(AppTest, FontMenuListsTheInstalledFontsInOrder) {
+// A preferences file that is there but cannot be read is reported at start and at quit, and
+// left as it is; the run goes on with the defaults.
+TEST_F(AppTest, AnUnreadablePreferencesFileIsReportedAndKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        QString startMessage;
+    };
+    const QString kept = QStringLiteral(" The defaults are used, and the file is left as it is.");
+    const std::vector<Case> cases = {
+        {"FIFO",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(p.toLocal8Bit().constData(), 0600), 0); },
+         QStringLiteral("The preferences file could not be read.") + kept},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
+         QStringLiteral("The preferences file could not be read.") + kept},
+        {"too large",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(PrefContainer::kMaxFileSize + 1));
+         },
+         QStringLiteral("The preferences file is larger than 16 MB and was not read.") + kept},
+    };
+    for (const Case& c : cases) {
+        c.make(prefsPath());
+        const QFileInfo before(prefsPath());
+        app_.reset();
+        app_ = std::make_unique<App>();
+        app_->setFontSource([this] { return fonts_; });
+        {
+            framework::ScopedMessageCapture messages;
+            app_->Event_Open();
+            EXPECT_EQ(messages.alerts(), QStringList{c.startMessage}) << c.name;
+            EXPECT_EQ(app_->mPref->GetInteger(PrefKeys::Height), 10) << c.name;
+            app_->mPref->PutInteger(PrefKeys::Height, 20);
+            app_->Event_Close();
+            EXPECT_EQ(messages.alerts().value(1),
+                      QStringLiteral("The preferences could not be saved."))
+                << c.name;
+        }
+        const QFileInfo after(prefsPath());
+        EXPECT_EQ(after.isFile(), before.isFile()) << c.name;
+        EXPECT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after.lastModified(), before.lastModified()) << c.name;
+        QFile::remove(prefsPath());
+        QDir().rmdir(prefsPath());
+    }
+}
+
+// A quit request while the preferences are read stops the reading, and the quit then leaves
+// the file alone: writing what was read so far would cut it short.
+TEST_F(AppTest, AQuitDuringThePreferencesReadLeavesTheFileAlone) {
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "key" + QByteArray::number(i) + " = " + QByteArray::number(i) + '\n';
+    }
+    writePrefs(text);
+    framework::ScopedMessageCapture messages;
+    int asked = 0;
+    app_->setQuitRequested([&] { return ++asked > 1; });
+    app_->Event_Open();
+    EXPECT_EQ(asked, 2) << "asked until it said yes, then no more";
+    EXPECT_LT(app_->mPref->NumPrefs(), 3000);
+    app_->quit(0);
+    EXPECT_EQ(readPrefs(), text);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// Each family once, without the foundry tags the font system adds, sorted.
+TEST_F(AppTest, FontMenuListsTheInstalledFamiliesSortedAndOnce) {
     struct Case {
         QStringList fonts;
         QStringList texts; // as shown, "&" doubled
@@ -74,8 +142,11 @@ TEST_F(AppTest, FontMenuListsTheInstalledFontsInOrder) {
     const std::vector<Case> cases = {
         {{}, {QStringLiteral("Sans Serif")}}, // none installed: the family the defaults use
         {{QStringLiteral("Solo")}, {QStringLiteral("Solo")}},
+        {{QStringLiteral("C059 [UKWN]"), QStringLiteral("Nimbus Sans [URW ]"),
+          QStringLiteral("C059 [urw]"), QStringLiteral("Beta"), QStringLiteral("Beta")},
+         {QStringLiteral("Beta"), QStringLiteral("C059"), QStringLiteral("Nimbus Sans")}},
         {{QStringLiteral("Zeta"), QStringLiteral("B&H Lucida"), QStringLiteral("Alpha")},
-         {QStringLiteral("Zeta"), QStringLiteral("B&&H Lucida"), QStringLiteral("Alpha")}},
+         {QStringLiteral("Alpha"), QStringLiteral("B&&H Lucida"), QStringLiteral("Zeta")}},
     };
     for (const Case& c : cases) {
         fonts_ = c.fonts;
@@ -427,24 +498,6 @@ TEST_F(AppTest, SystemQuitRequestClosesEveryWindowAndWritesThePreferences) {
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(notice.isNull());
     EXPECT_TRUE(readPrefs().startsWith("ESBWords = 0\n"));
-}
-
-TEST_F(AppTest, AboutShowsOneBoxWithTheLogo) {
-    setBundleResourcesFolder(QStringLiteral(KESTRANE_SOURCE_RESOURCES));
-    app_->Event_Open();
-    EXPECT_FALSE(app_->_AppleAbout_Action());
-    QPointer<AboutWindow> about = AboutWindow::instance();
-    EXPECT_TRUE(about->isVisible());
-    EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), KTR().cacheKey());
-    app_->_AppleAbout_Action();
-    EXPECT_EQ(AboutWindow::instance(), about.data());
-    about->close();
-    flushDeletes();
-    EXPECT_TRUE(about.isNull());
-    app_->_AppleAbout_Action();
-    EXPECT_NE(AboutWindow::instance(), nullptr);
-    EXPECT_TRUE(app_->_checkForUpdate_Action());
-    setBundleResourcesFolder(QString());
 }
 
 TEST_F(AppTest, ClosingTheLastWindowQuitsAndWritesThePreferences) {

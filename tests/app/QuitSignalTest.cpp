@@ -1,70 +1,115 @@
+// The program itself under quit signals, and with a preferences file it must not read or
+// cannot replace.
+#include "ProgramRun.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
-// True once the process has its handler for the signal in place.
-bool catchesSignal(qint64 pid, int signo) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return false;
+const QString kPrefsName = QStringLiteral("Kestrane Prefs");
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(config_.isValid()); }
+
+    QString prefs() const { return QDir(config_.path()).filePath(kPrefsName); }
+
+    void writePrefs(const QByteArray& text) const {
+        QFile seed(prefs());
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(text);
     }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:")) {
-            bool ok = false;
-            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-            return ok && (mask & (1ULL << (signo - 1))) != 0;
-        }
+
+    QByteArray readPrefs() const {
+        QFile f(prefs());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    return false;
+
+    QTemporaryDir config_;
+};
+
+// What the program writes at quit after reading "Height = 33\nZebra = striped\n".
+bool isTheQuitRewrite(const QByteArray& text) {
+    return text.startsWith("ESBWords = 0\nHeight = 33\nWidth = 12\n") &&
+           text.endsWith("Zebra = striped\n");
 }
 
 } // namespace
 
-TEST(QuitSignal, TermAndIntQuitWithCodeZeroAndWriteThePreferences) {
+TEST_F(ProgramTest, TermAndIntQuitWithCodeZeroAndWriteThePreferences) {
     for (const int signo : {SIGTERM, SIGINT}) {
-        QTemporaryDir config;
-        ASSERT_TRUE(config.isValid());
-        const QString prefs = QDir(config.path()).filePath(QStringLiteral("Kestrane Prefs"));
-        {
-            QFile seed(prefs);
-            ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-            seed.write("Height = 33\nZebra = striped\n");
-        }
-
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(KESTRANE_BINARY), {});
-        ASSERT_TRUE(program.waitForStarted(30000));
-
-        QElapsedTimer waited;
-        waited.start();
-        while (!catchesSignal(program.processId(), signo) && waited.elapsed() < 60000) {
-            QThread::msleep(20);
-        }
-        ASSERT_TRUE(catchesSignal(program.processId(), signo)) << "signal " << signo;
-        ::kill(static_cast<pid_t>(program.processId()), signo);
-
-        ASSERT_TRUE(program.waitForFinished(60000)) << "signal " << signo;
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "signal " << signo;
-        EXPECT_EQ(program.exitCode(), 0) << "signal " << signo;
-
-        QFile written(prefs);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QByteArray text = written.readAll();
-        EXPECT_TRUE(text.startsWith("ESBWords = 0\nHeight = 33\nWidth = 12\n")) << text.data();
-        EXPECT_TRUE(text.endsWith("Zebra = striped\n")) << text.data();
+        writePrefs("Height = 33\nZebra = striped\n");
+        const FileReadWatch read(prefs());
+        ProgramRun program(config_.path());
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(read.wait(60000)) << "signal " << signo;
+        program.send(signo);
+        EXPECT_TRUE(program.endsCleanly(60000)) << "signal " << signo << program.errors().data();
+        EXPECT_TRUE(isTheQuitRewrite(readPrefs())) << readPrefs().data();
     }
+}
+
+// A quit signal from the moment main has its handler ends start-up cleanly: code 0, not a
+// death by the signal, and the preferences either untouched (start-up ended before they were
+// read) or written in full.
+TEST_F(ProgramTest, AQuitSignalDuringStartUpEndsItCleanly) {
+    const QByteArray seed = "Height = 33\nZebra = striped\n";
+    writePrefs(seed);
+    ProgramRun program(config_.path());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilCatching(SIGTERM, 60000));
+    program.send(SIGTERM);
+    EXPECT_TRUE(program.endsCleanly(30000)) << program.errors().data();
+    const QByteArray after = readPrefs();
+    EXPECT_TRUE(after == seed || isTheQuitRewrite(after)) << after.data();
+}
+
+// A FIFO in place of the preferences file: start-up goes on with the defaults instead of
+// waiting for a writer, the program reports it, ends within seconds of a quit signal and
+// leaves the FIFO where it was.
+TEST_F(ProgramTest, APreferencesFifoIsReportedAndNeverWaitedOn) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(prefs()).constData(), 0600), 0);
+    ProgramRun program(config_.path());
+    ASSERT_TRUE(program.started());
+    const bool reported = program.waitForError("The preferences file could not be read.", 30000);
+    program.send(SIGTERM);
+    EXPECT_TRUE(program.endsCleanly(10000)) << program.errors().data();
+    EXPECT_TRUE(reported) << program.errors().data();
+    EXPECT_TRUE(program.errors().contains("The preferences could not be saved."));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(prefs()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Under a file-size limit smaller than the preferences the quit-time write fails: reported,
+// the old file kept byte for byte, and the program not killed by SIGXFSZ.
+TEST_F(ProgramTest, AFileSizeLimitFailsTheWriteWithoutKillingTheProgram) {
+    QByteArray seed = "Height = 33\n";
+    for (int i = 0; seed.size() < 10000; ++i) {
+        seed += "Key" + QByteArray::number(i) + " = " + QByteArray(40, 'v') + '\n';
+    }
+    writePrefs(seed);
+    const FileReadWatch read(prefs());
+    ProgramRun program(config_.path(), [] {
+        rlimit limit{};
+        limit.rlim_cur = 4096;
+        limit.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(read.wait(60000));
+    program.send(SIGTERM);
+    EXPECT_TRUE(program.endsCleanly(60000)) << program.errors().data();
+    EXPECT_TRUE(program.errors().contains("The preferences could not be saved."));
+    EXPECT_EQ(readPrefs(), seed);
+    EXPECT_EQ(QDir(config_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kPrefsName});
 }

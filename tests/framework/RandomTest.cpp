@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 TEST(Random, BitsMapIntoHalfOpenUnitInterval) {
     EXPECT_EQ(framework::unitFromBits(0), 0.0);
@@ -48,4 +50,36 @@ TEST(Random, SourceHookIsCalled) {
     EXPECT_DOUBLE_EQ(framework::random(), 0.1);
     EXPECT_DOUBLE_EQ(framework::random(), 0.2);
     EXPECT_EQ(calls, 2);
+}
+
+TEST(Random, PositionsStayWithinOneToN) {
+    constexpr double top = 1.0 - 0x1.0p-53;
+    struct Case {
+        double r;
+        std::size_t n;
+        std::size_t position;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 1, 1},
+        {top, 1, 1},
+        {0.0, 2, 1},
+        {0.5, 2, 2},
+        {top, 2, 2},
+        {top, 3, 3},
+        {0.25, 4, 2},
+        {top, 4, 4},
+        {top, 8, 8},
+        {0.0, 1024, 1},
+        {top, 1024, 1024},
+        // r * 5 is just below 4: position 4, though r * 5 + 1 rounds to 5 in floating point.
+        {std::nextafter(0.8, 0.0), 5, 4},
+        // Draws outside [0,1) are held to the ends.
+        {-0.5, 4, 1},
+        {1.0, 4, 4},
+        {std::numeric_limits<double>::quiet_NaN(), 4, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(framework::randomPosition(c.r, c.n), c.position) << c.r << " of " << c.n;
+        EXPECT_EQ(framework::randomIndex(c.r, c.n), c.position - 1) << c.r << " of " << c.n;
+    }
 }

@@ -1,10 +1,25 @@
 #include "prefs/PrefContainer.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 
 #include "PrefsTestSupport.h"
+#include "support/SmallDisk.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -262,4 +277,371 @@ TEST_F(PrefFile, UnusableFolderFailsCleanly) {
     EXPECT_FALSE(p.Write());
     p.Read();
     EXPECT_EQ(p.GetString(QStringLiteral("a")), QStringLiteral("b"));
+}
+
+// ---- a file that is there but must not be read or replaced
+
+namespace {
+
+// A store holding about 10 KB, more than the old file.
+PrefContainer bigStore() {
+    PrefContainer p = makeStore();
+    for (int i = 0; i < 200; ++i) {
+        p.PutString(QStringLiteral("new key %1").arg(i), QString(40, QLatin1Char('n')));
+    }
+    return p;
+}
+
+// An old file of about 9.9 KB.
+QByteArray oldFileText() {
+    QByteArray text;
+    for (int i = 0; text.size() < 9900; ++i) {
+        text += "old%20key%20" + QByteArray::number(i) + " = " + QByteArray(30, 'o') + '\n';
+    }
+    return text;
+}
+
+// The names of every file in the folder, sorted, as one text.
+std::string filesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names.join(u'|').toStdString();
+}
+
+// A device that takes `room` bytes in all, then refuses with the given error.
+framework::FileSystemCalls deviceWithRoom(std::size_t room, int error) {
+    auto left = std::make_shared<std::size_t>(room);
+    framework::FileSystemCalls calls;
+    calls.write = [left, error](int fd, const void* buffer, std::size_t count) -> ssize_t {
+        if (*left == 0) {
+            errno = error;
+            return -1;
+        }
+        const ssize_t n = ::write(fd, buffer, std::min(count, *left));
+        if (n > 0) {
+            *left -= static_cast<std::size_t>(n);
+        }
+        return n;
+    };
+    return calls;
+}
+
+} // namespace
+
+class PrefFullDisk : public PrefsFolderTest, public ::testing::WithParamInterface<off_t> {};
+
+// The new file cannot be written in full: false, and the old file stays byte for byte, with no
+// part-written file left beside it. On a real small disk when this process may mount one,
+// else on a device that runs out of room at the same point.
+TEST_P(PrefFullDisk, KeepsTheOldFileAndSaysSo) {
+    const off_t freeBytes = GetParam();
+    const QString folder = path(QStringLiteral("disk"));
+    SmallTmpfs disk(folder, 64);
+    qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+    writeFile(QStringLiteral("disk/") + kFile, oldFileText());
+    PrefContainer p = bigStore();
+
+    std::optional<framework::ScopedFileSystemCalls> device;
+    if (disk.mounted()) {
+        ASSERT_TRUE(disk.fillLeaving(QStringLiteral("filler"), freeBytes));
+    } else {
+        device.emplace(deviceWithRoom(static_cast<std::size_t>(freeBytes), ENOSPC));
+    }
+    EXPECT_FALSE(p.Write()) << (disk.mounted() ? "tmpfs" : "injected device");
+    EXPECT_EQ(readFile(QStringLiteral("disk/") + kFile), oldFileText());
+    EXPECT_EQ(filesIn(folder), disk.mounted() ? "Test Prefs|filler" : "Test Prefs");
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeBytes, PrefFullDisk, ::testing::Values(off_t{0}, off_t{4096}));
+
+TEST_F(PrefFile, EveryFailedStepOfTheWriteKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        std::function<framework::FileSystemCalls()> calls;
+    };
+    const auto failWith = [](int error) {
+        return [error](auto&&...) {
+            errno = error;
+            return -1;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"no room at all", [] { return deviceWithRoom(0, ENOSPC); }},
+        {"room for part of it", [] { return deviceWithRoom(4096, ENOSPC); }},
+        {"file-size limit", [] { return deviceWithRoom(1024, EFBIG); }},
+        {"device takes nothing more", [] { return deviceWithRoom(100, 0); }},
+        {"sync fails",
+         [&] {
+             framework::FileSystemCalls c;
+             c.fsync = failWith(EIO);
+             return c;
+         }},
+        {"close reports a late write error",
+         [] {
+             framework::FileSystemCalls c;
+             c.close = [](int fd) {
+                 ::close(fd);
+                 errno = ENOSPC;
+                 return -1;
+             };
+             return c;
+         }},
+        {"rename fails",
+         [&] {
+             framework::FileSystemCalls c;
+             c.rename = failWith(EXDEV);
+             return c;
+         }},
+    };
+    for (const Case& c : cases) {
+        writeFile(kFile, oldFileText());
+        PrefContainer p = bigStore();
+        framework::ScopedFileSystemCalls device(c.calls());
+        EXPECT_FALSE(p.Write()) << c.name;
+        EXPECT_EQ(readFile(kFile), oldFileText()) << c.name;
+        EXPECT_EQ(filesIn(dir_.path()), "Test Prefs") << c.name;
+    }
+}
+
+TEST_F(PrefFile, WriteKeepsPermissionsAndWritesThroughALink) {
+    const QString target = path(QStringLiteral("real prefs"));
+    writeFile(QStringLiteral("real prefs"), "old = 1\n");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(target, path(kFile)));
+    PrefContainer p = makeStore();
+    p.PutString(QStringLiteral("new"), QStringLiteral("2"));
+    ASSERT_TRUE(p.Write());
+    EXPECT_TRUE(QFileInfo(path(kFile)).isSymLink());
+    EXPECT_EQ(readFile(QStringLiteral("real prefs")), QByteArray("new = 2\n"));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+namespace {
+
+// Opens a FIFO's write end after a while, so that a reader blocked in open (the fault this
+// guards against) comes free and the test ends instead of hanging.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(QString fifo) : fifo_(std::move(fifo)) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) {
+                const int fd = ::open(fifo_.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        });
+    }
+    ~FifoUnblocker() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+    FifoUnblocker(const FifoUnblocker&) = delete;
+    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
+
+private:
+    QString fifo_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+// Anything but a regular file is unreadable at once, never waited on, and never replaced;
+// neither is a file over the size limit. The store keeps what it held.
+TEST_F(PrefFile, OnlyARegularFileWithinTheLimitIsReadOrReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        PrefContainer::ReadOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(p.toLocal8Bit().constData(), 0600), 0); },
+         PrefContainer::ReadOutcome::Unreadable},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
+         PrefContainer::ReadOutcome::Unreadable},
+        {"link to a device",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         PrefContainer::ReadOutcome::Unreadable},
+        {"one byte over 16 MiB",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(PrefContainer::kMaxFileSize + 1));
+         },
+         PrefContainer::ReadOutcome::TooLarge},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(kFile);
+        c.make(file);
+        const QFileInfo before(file);
+        PrefContainer p = makeStore();
+        p.PutString(QStringLiteral("Height"), QStringLiteral("10"));
+        QElapsedTimer timer;
+        timer.start();
+        {
+            FifoUnblocker unblocker(file);
+            EXPECT_EQ(p.Read(), c.outcome) << c.name;
+        }
+        EXPECT_LT(timer.elapsed(), 2000) << c.name << ": the read waited";
+        EXPECT_EQ(p.NumPrefs(), 1) << c.name;
+        EXPECT_FALSE(p.Write()) << c.name;
+        const QFileInfo after(file);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.name;
+        EXPECT_EQ(after.isDir(), before.isDir()) << c.name;
+        EXPECT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after.lastModified(), before.lastModified()) << c.name;
+        QFile::remove(file);
+        QDir().rmdir(file);
+    }
+}
+
+TEST_F(PrefFile, AFileOfExactlyTheLimitIsRead) {
+    {
+        QFile f(path(kFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Width = 30\n");
+        ASSERT_TRUE(f.resize(PrefContainer::kMaxFileSize)); // the rest is one line of NULs
+    }
+    PrefContainer p = makeStore();
+    EXPECT_EQ(p.Read(), PrefContainer::ReadOutcome::Read);
+    EXPECT_EQ(p.GetInteger(QStringLiteral("Width")), 30);
+    EXPECT_TRUE(p.Write());
+    EXPECT_EQ(readFile(kFile), QByteArray("Width = 30\n"));
+}
+
+TEST_F(PrefFile, AStopRequestEndsTheReadAndKeepsTheFile) {
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "key" + QByteArray::number(i) + " = " + QByteArray::number(i) + '\n';
+    }
+    writeFile(kFile, text);
+    PrefContainer p = makeStore();
+    int asked = 0;
+    EXPECT_EQ(p.Read([&] { return ++asked == 2; }), PrefContainer::ReadOutcome::Interrupted);
+    EXPECT_EQ(asked, 2);
+    EXPECT_LT(p.NumPrefs(), 2000);
+    EXPECT_FALSE(p.Write());
+    EXPECT_EQ(readFile(kFile), text);
+
+    PrefContainer q = makeStore();
+    EXPECT_EQ(q.Read([] { return false; }), PrefContainer::ReadOutcome::Read);
+    EXPECT_EQ(q.NumPrefs(), 2000);
+    EXPECT_EQ(q.Read(), PrefContainer::ReadOutcome::Read);
+}
+
+// ---- names that would read back as comments
+
+TEST_F(PrefFile, NamesBeginningWithACommentMarkSurviveTheRoundTrip) {
+    struct Case {
+        QString name;
+        QByteArray line;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral(";name"), "%3Bname = v\n"},
+        {QStringLiteral("#name"), "%23name = v\n"},
+        {QStringLiteral("# spaced"), "%23%20spaced = v\n"},
+        {QStringLiteral(";"), "%3B = v\n"},
+        {QStringLiteral("a;#b"), "a;#b = v\n"},
+    };
+    for (const Case& c : cases) {
+        PrefContainer p = makeStore();
+        p.PutString(c.name, QStringLiteral("v"));
+        ASSERT_TRUE(p.Write());
+        EXPECT_EQ(readFile(kFile), c.line);
+        PrefContainer q = makeStore();
+        q.Read();
+        ASSERT_EQ(q.NumPrefs(), 1) << c.line.constData();
+        EXPECT_EQ(q.GetNthName(0), c.name);
+        EXPECT_EQ(q.GetNthValue(0), QStringLiteral("v"));
+    }
+}
+
+// ---- many names
+
+TEST_F(PrefFile, FiftyThousandNamesLoadAndWriteBackInLinearTime) {
+    QByteArray text;
+    for (int i = 0; i < 50000; ++i) {
+        text += "Name" + QByteArray::number(i) + " = value " + QByteArray::number(i) + '\n';
+    }
+    writeFile(kFile, text);
+    QElapsedTimer timer;
+    timer.start();
+    PrefContainer p = makeStore();
+    ASSERT_EQ(p.Read(), PrefContainer::ReadOutcome::Read);
+    ASSERT_TRUE(p.Write());
+    // With a pass over every name per stored name this took about ten minutes; linear, it
+    // takes a few seconds at most, even with sanitizers.
+    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_EQ(p.NumPrefs(), 50000);
+    EXPECT_EQ(p.GetString(QStringLiteral("NAME49999")), QStringLiteral("value 49999"));
+    EXPECT_EQ(readFile(kFile), text.replace("value ", "value%20"));
+}
+
+// ---- the index keeps the store's rules
+
+TEST(PrefStore, DeletingKeepsEveryOtherNameFoundAtItsPlace) {
+    PrefContainer p = makeStore();
+    for (const char* name : {"a", "B", "c", "D"}) {
+        p.PutString(QString::fromLatin1(name), QString::fromLatin1(name).toLower());
+    }
+    p.Delete(QStringLiteral("b"));
+    EXPECT_EQ(p.NumPrefs(), 3);
+    EXPECT_FALSE(p.Exists(QStringLiteral("B")));
+    EXPECT_EQ(p.GetString(QStringLiteral("C")), QStringLiteral("c"));
+    EXPECT_EQ(p.GetString(QStringLiteral("d")), QStringLiteral("d"));
+    p.PutString(QStringLiteral("b"), QStringLiteral("again"));
+    EXPECT_EQ(p.GetNthName(3), QStringLiteral("b")) << "a deleted name comes back at the end";
+    p.PutString(QStringLiteral("D"), QStringLiteral("changed"));
+    EXPECT_EQ(p.GetNthValue(2), QStringLiteral("changed"));
+    p.Clear();
+    EXPECT_EQ(p.NumPrefs(), 0);
+    EXPECT_FALSE(p.Exists(QStringLiteral("a")));
+    p.PutString(QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_EQ(p.GetNthName(0), QStringLiteral("A"));
+}
+
+// ---- dates whose fields lie far outside their range
+
+TEST(PrefStore, DatesCarryFieldsWithoutOverflow) {
+    const QDate first(1, 1, 1);
+    struct Case {
+        const char* text;
+        QDateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {"2024,13,1,0,0,0", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+        {"2024,0,1,0,0,0", QDateTime(QDate(2023, 12, 1), QTime(0, 0))},
+        {"1,-1,1,0,0,0", QDateTime(QDate(-1, 11, 1), QTime(0, 0))}, // there is no year 0
+        {"-1,13,1,0,0,0", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"2024,1,-2147483648,0,0,0",
+         QDateTime(QDate(2024, 1, 1).addDays(-2147483649LL), QTime(0, 0))},
+        {"2024,1,2147483647,0,0,0",
+         QDateTime(QDate(2024, 1, 1).addDays(2147483646LL), QTime(0, 0))},
+        // Too far out for a date-time: the first day of year 1.
+        {"2024,-2147483648,1,0,0,0", QDateTime(first, QTime(0, 0))},
+        {"2024,2147483647,1,0,0,0", QDateTime(first, QTime(0, 0))},
+        {"2147483647,2147483647,2147483647,2147483647,2147483647,2147483647",
+         QDateTime(first, QTime(0, 0))
+             .addSecs(2147483647LL * 3600 + 2147483647LL * 60 + 2147483647LL)},
+        {"0,5,5,0,0,0", QDateTime(first, QTime(0, 0))},
+        {"2024,3,1,-2147483648,-2147483648,-2147483648",
+         QDateTime(QDate(2024, 3, 1), QTime(0, 0))
+             .addSecs(-2147483648LL * 3600 - 2147483648LL * 60 - 2147483648LL)},
+    };
+    PrefContainer p = makeStore();
+    for (const Case& c : cases) {
+        p.PutString(QStringLiteral("t"), QString::fromLatin1(c.text));
+        EXPECT_EQ(p.GetDate(QStringLiteral("t")), c.expected) << c.text;
+    }
 }

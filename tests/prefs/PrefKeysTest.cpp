@@ -80,6 +80,70 @@ TEST(PrefFlags, OnlyOneTurnsAFlagOn) {
     EXPECT_EQ(writeFlags({true, false, true}), QStringLiteral("101"));
 }
 
+// A flag is one character, also when the character takes two UTF-16 units; only the
+// first count characters are read.
+TEST(PrefFlags, EachCharacterIsOneFlag) {
+    const QString astral = QStringLiteral("\U0001D538"); // a letter outside the 16-bit range
+    const QString ones14(14, QLatin1Char('1'));
+    struct Case {
+        const char* name;
+        QString text;
+        int count; // 8 for "Directions", 16 for "Lengths" and "CharsAllowed_"
+        std::vector<bool> flags;
+    };
+    const std::vector<bool> allButFirst8{false, true, true, true, true, true, true, true};
+    std::vector<bool> lengths(16, true);
+    lengths[1] = false;
+    const std::vector<Case> cases = {
+        {"directions after an astral character", astral + QStringLiteral("1111111"), 8,
+         allButFirst8},
+        {"lengths with an astral character second", QStringLiteral("1") + astral + ones14, 16,
+         lengths},
+        {"astral characters only", astral + astral, 3, {false, false, false}},
+        {"short text",
+         astral + QStringLiteral("1"),
+         8,
+         {false, true, false, false, false, false, false, false}},
+        {"long text: the rest is not read", ones14 + astral + QStringLiteral("111"), 16,
+         [] {
+             std::vector<bool> f(16, true);
+             f[14] = false;
+             return f;
+         }()},
+        {"a lone surrogate is one character",
+         QString(QChar(0xD835)) + QStringLiteral("1"),
+         2,
+         {false, true}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readFlags(c.text, c.count), c.flags) << c.name;
+    }
+}
+
+TEST(PrefFlags, AllowedFillCharactersCountCharacters) {
+    const QString astral = QStringLiteral("\U0001D538");
+    struct Case {
+        const char* name;
+        int block;
+        QString flags;
+        std::u32string allowed;
+    };
+    const std::vector<Case> cases = {
+        {"astral first", 4, astral + QStringLiteral("1"), U"A"},
+        {"astral between", 3, QStringLiteral("1") + astral + astral + QStringLiteral("1"), U"03"},
+        {"past sixteen characters", 6, QString(15, QLatin1Char('0')) + astral + QStringLiteral("1"),
+         U""},
+        {"sixteenth character", 6, astral + QString(14, QLatin1Char('0')) + QStringLiteral("1"),
+         U"o"},
+    };
+    for (const Case& c : cases) {
+        PrefContainer p;
+        p.Init(QString());
+        p.PutString(PrefKeys::charsAllowedKey(c.block), c.flags);
+        EXPECT_EQ(allowedFillCharacters(p), c.allowed) << c.name;
+    }
+}
+
 TEST(PrefFlags, AllowedFillCharacters) {
     PrefContainer p;
     p.Init(QString());

@@ -4,6 +4,7 @@
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "framework/Random.h"
+#include "framework/Text.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
 
@@ -175,6 +176,70 @@ INSTANTIATE_TEST_SUITE_P(
                       PhraseCase{"Mixed", QStringLiteral("Pq"), false, false, CaseMode::Mixed,
                                  QStringLiteral("AP /qBX")}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The largest draw the random source gives.
+constexpr double kTopDraw = 1.0 - 0x1.0p-53;
+
+struct PoolEdgeCase {
+    std::size_t poolLength;
+    double draw;
+    bool wordLetters;
+    bool usePhrase;
+};
+
+class FillPoolEdges : public ::testing::TestWithParam<PoolEdgeCase> {};
+
+// The lowest draw takes the pool's first letter and the highest its last, for every pool
+// length; a draw past the end would leave a cell empty (or, with a phrase, shift the rest).
+TEST_P(FillPoolEdges, DrawsLandOnTheFirstAndLastLetter) {
+    const PoolEdgeCase& c = GetParam();
+    std::u32string pool;
+    for (std::size_t i = 0; i < c.poolLength; ++i) {
+        pool.push_back(static_cast<char32_t>(0x4E00 + i));
+    }
+    std::vector<QString> words;
+    if (c.wordLetters) {
+        words.push_back(framework::fromCodePoints(pool));
+    }
+    std::shared_ptr<Puzzle> z;
+    {
+        framework::ScopedRandomScript construction({0.0});
+        PuzzleSettings s = testsupport::settings(2, 1, words);
+        s.allowedFill = c.wordLetters ? std::u32string(U"?") : pool;
+        z = Puzzle::create(s, false);
+    }
+    ASSERT_NE(z, nullptr);
+    FillSettings fill;
+    fill.fillUsed = c.wordLetters;
+    fill.usePhrase = c.usePhrase;
+    framework::ScopedRandomScript script({c.draw});
+    z->fillGrid(fill);
+    const char32_t expected = c.draw == 0.0 ? pool.front() : pool.back();
+    EXPECT_EQ(testsupport::cellsOf(*z, true), std::u32string(2, expected));
+}
+
+std::vector<PoolEdgeCase> poolEdgeCases() {
+    std::vector<PoolEdgeCase> cases;
+    for (std::size_t n : {1, 2, 3, 4, 8, 1024}) {
+        for (double draw : {0.0, kTopDraw}) {
+            for (bool wordLetters : {false, true}) {
+                for (bool usePhrase : {false, true}) {
+                    cases.push_back({n, draw, wordLetters, usePhrase});
+                }
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillPoolEdges, ::testing::ValuesIn(poolEdgeCases()),
+                         [](const auto& test) {
+                             const PoolEdgeCase& c = test.param;
+                             return "Pool" + std::to_string(c.poolLength) +
+                                    (c.draw == 0.0 ? "Lowest" : "Highest") +
+                                    (c.wordLetters ? "WordLetters" : "Allowed") +
+                                    (c.usePhrase ? "Phrase" : "");
+                         });
 
 TEST(FillGrid, EachFillDrawsNewLetters) {
     const auto z = smallPuzzle({}, U"XYZ");

@@ -1,6 +1,6 @@
 // Rendering a puzzle with a real font on the offscreen platform: the window's picture, the
 // solution and duplicate boxes, hand-placed words, highlighting, the backdrop and drawing
-// from an offset. Needs a QGuiApplication, so it has its own main.
+// from an offset.
 #include "DrawingTestSupport.h"
 
 #include "framework/Messages.h"
@@ -8,13 +8,13 @@
 #include "puzzle/SortedList.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using testsupport::FindingPuzzle;
@@ -279,6 +279,93 @@ TEST_F(PuzzleDrawing, HighlightingRedrawsThePreviousWordInTheTextColour) {
     EXPECT_GT(redIn(4), 0) << "the same word again stays red";
 }
 
+struct BoxFontCase {
+    const char* name;
+    const char* family;
+    int size;
+    int spacing;
+};
+
+class BoxesAroundLetters : public PuzzleDrawing,
+                           public ::testing::WithParamInterface<BoxFontCase> {};
+
+namespace {
+
+// The smallest rectangle holding every pixel that matches.
+QRect inkOf(const QImage& image, const std::function<bool(QColor)>& matches) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (matches(image.pixelColor(x, y))) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+QPointF middleOf(const QRect& r) {
+    return {r.left() + r.width() / 2.0, r.top() + r.height() / 2.0};
+}
+
+} // namespace
+
+// The letters in blue and the box of a hand-placed word in red: the box surrounds the letters
+// and its middle is theirs, whatever the font's ascent and the spacing.
+TEST_P(BoxesAroundLetters, ABoxIsCentredOnItsLetters) {
+    const BoxFontCase& c = GetParam();
+    const auto z = FindingPuzzle::make(
+        {QStringLiteral("     "), QStringLiteral(" HEH "), QStringLiteral("     ")});
+    z->setCBlack(kBlue);
+    SortedList list;
+    list.Add(QStringLiteral("HEH"), {});
+    list.CleanAlpha();
+    list.MarkWord(QStringLiteral("HEH"), 1, 1, 2);
+    DrawSettings s = look();
+    s.theFont = QString::fromLatin1(c.family);
+    s.theFontSize = c.size;
+    s.theFontSpacing = c.spacing;
+    s.wordList = &list;
+    const DrawResult r = z->drawIt(s);
+    ASSERT_FALSE(r.p.size() == QSize(1, 1));
+
+    const auto bluish = [](QColor k) {
+        return k.blue() > k.red() + 60 && k.blue() > k.green() + 60;
+    };
+    const auto reddish = [](QColor k) {
+        return k.red() > k.blue() + 60 && k.red() > k.green() + 60;
+    };
+    const QRect letters = inkOf(r.p, bluish);
+    const QRect box = inkOf(r.p, reddish);
+    ASSERT_FALSE(letters.isEmpty());
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LT(box.top(), letters.top());
+    EXPECT_GT(box.bottom(), letters.bottom());
+    EXPECT_LT(box.left(), letters.left());
+    EXPECT_GT(box.right(), letters.right());
+    const QPointF offCentre = middleOf(box) - middleOf(letters);
+    EXPECT_LE(std::abs(offCentre.y()), 1.5)
+        << "box " << box.top() << ".." << box.bottom() << ", letters " << letters.top() << ".."
+        << letters.bottom();
+    EXPECT_LE(std::abs(offCentre.x()), 2.0)
+        << "box " << box.left() << ".." << box.right() << ", letters " << letters.left() << ".."
+        << letters.right();
+    EXPECT_TRUE(messages.notices().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxesAroundLetters,
+                         ::testing::Values(BoxFontCase{"dejavu_12", "DejaVu Sans", 12, 12},
+                                           BoxFontCase{"c059_12", "C059", 12, 12},
+                                           BoxFontCase{"dejavu_20_wide", "DejaVu Sans", 20, 36},
+                                           BoxFontCase{"c059_30", "C059", 30, 30}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The cases above mean two fonts only while both are installed: their ascents differ.
+TEST(BoxFonts, TheTwoFontsOfTheBoxCheckDifferInAscent) {
+    EXPECT_NE(QFontMetrics(letterFont(QStringLiteral("DejaVu Sans"), 12)).ascent(),
+              QFontMetrics(letterFont(QStringLiteral("C059"), 12)).ascent());
+}
+
 struct BackdropCase {
     const char* name;
     bool maskValid;
@@ -421,13 +508,4 @@ TEST_F(PuzzleDrawing, PaintPuzzleDrawsTheWindowsPictureAtTheLayoutsOffset) {
     EXPECT_EQ(messages.beeps(), 2 * beeps);
     EXPECT_TRUE(messages.alerts().isEmpty());
     EXPECT_TRUE(messages.notices().isEmpty());
-}
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AxisCase{4, {0.5, 0.0, 0.99, 0.4}, {2, 1, 0, 3}},
                       AxisCase{3, {0.0, 0.0, 0.0}, {1, 2, 0}}, AxisCase{2, {0.0, 0.0}, {1, 0}},
                       AxisCase{2, {0.99, 0.5}, {1, 0}},
+                      // The largest draw picks the last cell as every partner.
+                      AxisCase{3, {1.0 - 0x1.0p-53}, {2, 0, 1}},
+                      AxisCase{5, {1.0 - 0x1.0p-53}, {4, 0, 1, 2, 3}},
                       AxisCase{1, {0.7}, {0}}, // no partner: the draw is spent, order kept
                       AxisCase{0, {0.7}, {}}));
 

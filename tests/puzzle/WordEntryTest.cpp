@@ -149,9 +149,11 @@ TEST(WordEntry, RefusedWordsShowTheirNotice) {
         EXPECT_EQ(doc.messages.beeps(), 1);
         EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"}) << "lists unchanged";
         EXPECT_EQ(wordsOf(doc.shown), QStringList{"bee"});
-        // The field keeps the refused word; the puzzle goes out of date all the same.
+        // The field keeps the refused word; the puzzle goes out of date all the same, but the
+        // document holds nothing new.
         EXPECT_FALSE(change.clearEntryField);
-        EXPECT_TRUE(change.puzzleInvalidated && change.contentsChanged);
+        EXPECT_TRUE(change.puzzleInvalidated);
+        EXPECT_FALSE(change.contentsChanged);
         EXPECT_FALSE(change.refillListBox);
     }
 }
@@ -255,7 +257,7 @@ TEST(WordEntry, RemoveWordByTheShownWord) {
     change = doc.entry().removeWords({"emu", "Cat", "Cat"});
     EXPECT_TRUE(wordsOf(doc.full).isEmpty());
     EXPECT_TRUE(wordsOf(doc.shown).isEmpty());
-    EXPECT_TRUE(change.refillListBox && change.puzzleInvalidated);
+    EXPECT_TRUE(change.refillListBox && change.puzzleInvalidated && change.contentsChanged);
     EXPECT_TRUE(doc.messages.notices().isEmpty());
 }
 

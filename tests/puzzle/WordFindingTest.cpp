@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 using testsupport::FindingPuzzle;
 
@@ -32,6 +33,38 @@ TEST(DrawingGeometry, CellSizePictureSizeAndBottom) {
 
     EXPECT_THROW(cellSize(INT_MAX, INT_MAX, 0), framework::OutOfBoundsException);
     EXPECT_THROW(puzzleBottom(0, INT_MAX, INT_MAX), framework::OutOfBoundsException);
+}
+
+// A grid too large for its cell size says so and offers the largest of its shape that fits.
+TEST(DrawingGeometry, AGridTooLargeToShowGetsTheLargestOfItsShapeThatFits) {
+    struct Case {
+        int width, height, t;
+        QSize largest; // none: it fits
+    };
+    const std::vector<Case> cases = {
+        {999, 999, 14, {825, 825}}, // 827 x 14 pixels a side: the most within the pixel count
+        {999, 10, 40, {817, 8}},    // 819 x 40 pixels: the widest picture
+        {10, 999, 40, {8, 817}},    {500, 300, 14, {}},
+        {999, 999, 0, {}}, // no cell size: nothing to say here
+    };
+    for (const Case& c : cases) {
+        const QString text = tooLargeToShow(c.width, c.height, 12, c.t);
+        if (c.largest.isEmpty()) {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(text.startsWith(QStringLiteral("A grid of %1 \u00D7 %2 is too large to show at "
+                                                   "letter size 12.")
+                                        .arg(c.width)
+                                        .arg(c.height)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" The largest grid of its shape that fits is "
+                                                 "%1 \u00D7 %2.")
+                                      .arg(c.largest.width())
+                                      .arg(c.largest.height())))
+            << text.toStdString();
+        EXPECT_FALSE(pictureSize(c.largest.width(), c.largest.height(), c.t).isEmpty());
+    }
 }
 
 struct BackdropCase {
@@ -77,11 +110,14 @@ struct BoxCase {
 
 class WordBoxes : public ::testing::TestWithParam<BoxCase> {};
 
+// Where the letters' ink is centred in their cells: the box is centred on the end letters.
+const QPointF kLetterCentre(8, 11);
+
 TEST_P(WordBoxes, EndsAndGeometry) {
     const BoxCase& c = GetParam();
     const BoxEnds ends = boxEnds(c.column, c.row, c.direction, c.letters);
     EXPECT_EQ(ends, c.ends);
-    const WordBox box = wordBox(c.t, ends.c1, ends.r1, ends.c2, ends.r2, c.y0);
+    const WordBox box = wordBox(c.t, ends.c1, ends.r1, ends.c2, ends.r2, c.y0, kLetterCentre);
     EXPECT_NEAR(box.length, c.length, 0.005);
     EXPECT_DOUBLE_EQ(box.rotation, c.rotation);
     EXPECT_EQ(box.centre, c.centre);
@@ -94,18 +130,18 @@ TEST_P(WordBoxes, EndsAndGeometry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordBoxes,
     ::testing::Values(
-        BoxCase{"right", 2, 3, 2, 5, 30, 0, {2, 3, 6, 3}, 150, 0.0, {169, 139}},
-        BoxCase{"left", 6, 3, 6, 5, 30, 0, {2, 3, 6, 3}, 150, 0.0, {169, 139}},
-        BoxCase{"right_offset", 2, 3, 2, 5, 30, 100, {2, 3, 6, 3}, 150, 0.0, {169, 239}},
-        BoxCase{"down", 1, 1, 4, 3, 20, 0, {1, 1, 1, 3}, 60, 1.570796327, {53, 73}},
-        BoxCase{"up", 1, 3, 0, 3, 20, 0, {1, 1, 1, 3}, 60, 1.570796327, {53, 73}},
-        BoxCase{"down_right", 0, 0, 3, 4, 30, 0, {0, 0, 3, 3}, 157.28, 0.785398164, {94, 94}},
-        BoxCase{"up_left", 3, 3, 7, 4, 30, 0, {0, 0, 3, 3}, 157.28, 0.785398164, {94, 94}},
-        BoxCase{"down_left", 3, 0, 5, 4, 30, 0, {3, 0, 0, 3}, 157.28, 2.356194491, {94, 94}},
-        BoxCase{"up_right", 0, 3, 1, 4, 30, 0, {3, 0, 0, 3}, 157.28, 2.356194491, {94, 94}},
-        BoxCase{"one_letter", 2, 2, 2, 1, 30, 0, {2, 2, 2, 2}, 30, 1.570796327, {109, 109}},
-        BoxCase{"one_letter_up", 2, 2, 0, 1, 30, 0, {2, 2, 2, 2}, 30, 1.570796327, {109, 109}},
-        BoxCase{"cell_23", 0, 0, 2, 2, 23, 0, {0, 0, 1, 0}, 46, 0.0, {49, 38}}),
+        BoxCase{"right", 2, 3, 2, 5, 30, 0, {2, 3, 6, 3}, 150, 0.0, {158, 131}},
+        BoxCase{"left", 6, 3, 6, 5, 30, 0, {2, 3, 6, 3}, 150, 0.0, {158, 131}},
+        BoxCase{"right_offset", 2, 3, 2, 5, 30, 100, {2, 3, 6, 3}, 150, 0.0, {158, 231}},
+        BoxCase{"down", 1, 1, 4, 3, 20, 0, {1, 1, 1, 3}, 60, 1.570796327, {48, 71}},
+        BoxCase{"up", 1, 3, 0, 3, 20, 0, {1, 1, 1, 3}, 60, 1.570796327, {48, 71}},
+        BoxCase{"down_right", 0, 0, 3, 4, 30, 0, {0, 0, 3, 3}, 157.28, 0.785398164, {83, 86}},
+        BoxCase{"up_left", 3, 3, 7, 4, 30, 0, {0, 0, 3, 3}, 157.28, 0.785398164, {83, 86}},
+        BoxCase{"down_left", 3, 0, 5, 4, 30, 0, {3, 0, 0, 3}, 157.28, 2.356194491, {83, 86}},
+        BoxCase{"up_right", 0, 3, 1, 4, 30, 0, {3, 0, 0, 3}, 157.28, 2.356194491, {83, 86}},
+        BoxCase{"one_letter", 2, 2, 2, 1, 30, 0, {2, 2, 2, 2}, 30, 1.570796327, {98, 101}},
+        BoxCase{"one_letter_up", 2, 2, 0, 1, 30, 0, {2, 2, 2, 2}, 30, 1.570796327, {98, 101}},
+        BoxCase{"cell_23", 0, 0, 2, 2, 23, 0, {0, 0, 1, 0}, 46, 0.0, {42, 34}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(WordBoxFailures, DirectionOutsideTheEightIsOutOfBounds) {

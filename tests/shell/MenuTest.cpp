@@ -25,7 +25,7 @@ QString shortcutText(const QAction* a) {
 QStringList textsOf(const QMenu* menu) {
     QStringList texts;
     for (const QAction* a : menu->actions()) {
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        texts << (a->isSeparator() ? QStringLiteral("-") : plainMenuText(a));
     }
     return texts;
 }
@@ -37,7 +37,7 @@ QAction* actionAt(const QMenuBar* bar, const QStringList& path) {
     for (const QString& text : path) {
         found = nullptr;
         for (QAction* a : level) {
-            if (!a->isSeparator() && a->text() == text) {
+            if (!a->isSeparator() && plainMenuText(a) == text) {
                 found = a;
                 break;
             }
@@ -62,17 +62,52 @@ void collect(const QList<QAction*>& actions, QList<QAction*>& all) {
 
 } // namespace
 
-TEST(Menu, TheBarShowsTheFourMenusInOrder) {
+TEST(Menu, TheBarShowsTheFiveMenusInOrderWithAboutInHelp) {
     MenuItems items;
     QMainWindow window;
     window.setMenuBar(Menu(&window));
     QStringList titles;
     for (const QAction* a : window.menuBar()->actions()) {
-        titles << a->text();
+        titles << plainMenuText(a);
     }
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Font", "Window"}));
-    EXPECT_EQ(textsOf(window.menuBar()->actions().at(3)->menu()),
-              (QStringList{"openWindows", "About Kestrane…", "-", "Check for Update"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Font", "Window", "Help"}));
+    EXPECT_EQ(textsOf(window.menuBar()->actions().at(3)->menu()), QStringList{"openWindows"});
+    EXPECT_EQ(textsOf(window.menuBar()->actions().at(4)->menu()),
+              (QStringList{"Check for Update", "-", "About Kestrane…"}));
+}
+
+// Alt and a letter open a menu or choose an item: each menu's letters differ, and marking
+// them changes no text the user reads.
+TEST(Menu, EveryMenuAndFixedItemHasItsOwnAccessKey) {
+    MenuItems items;
+    QMainWindow window;
+    window.setMenuBar(Menu(&window));
+    const auto checkLevel = [](const QList<QAction*>& actions, const QString& where) {
+        QSet<QString> keys;
+        for (const QAction* a : actions) {
+            const QString name = a->objectName();
+            if (a->isSeparator() || name == N::FontFontName || name == N::WindowopenWindows) {
+                continue;
+            }
+            const QString key = QKeySequence::mnemonic(a->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << (where + " > " + plainMenuText(a)).toStdString();
+            EXPECT_FALSE(keys.contains(key)) << (where + " > " + plainMenuText(a)).toStdString();
+            keys.insert(key);
+            EXPECT_FALSE(plainMenuText(a).contains(u'&')) << plainMenuText(a).toStdString();
+        }
+    };
+    checkLevel(window.menuBar()->actions(), QStringLiteral("bar"));
+    QList<QAction*> all;
+    collect(window.menuBar()->actions(), all);
+    for (const QAction* a : all) {
+        if (a->menu() != nullptr) {
+            checkLevel(a->menu()->actions(), plainMenuText(a));
+        }
+    }
+    EXPECT_EQ(QKeySequence::mnemonic(window.menuBar()->actions().at(0)->text()),
+              QKeySequence(Qt::ALT | Qt::Key_F));
+    EXPECT_EQ(QKeySequence::mnemonic(menuItem(N::EditCut)->text()),
+              QKeySequence(Qt::ALT | Qt::Key_T));
 }
 
 TEST(Menu, ItemsUsersReachByTextAndShortcutReportTheirCommand) {
@@ -96,7 +131,8 @@ TEST(Menu, ItemsUsersReachByTextAndShortcutReportTheirCommand) {
         {{"Edit", "Paste"}, "Ctrl+V", N::EditPaste},
         {{"Edit", "Preferences…"}, "Ctrl+;", N::EditPrefs},
         {{"Edit", "Characters..."}, "", N::EditCharacters},
-        {{"Window", "Check for Update"}, "", N::checkForUpdate},
+        {{"Help", "Check for Update"}, "", N::checkForUpdate},
+        {{"Help", "About Kestrane…"}, "", N::AppleAbout},
     };
     MenuItems items;
     QMainWindow window;
@@ -147,8 +183,7 @@ TEST(Menu, GroupsGrowAfterTheirLastMemberInEveryWindowsBar) {
     items.addGroupItem(N::FontFontName);
 
     for (const QMainWindow* w : {&first, &second}) {
-        EXPECT_EQ(menuOf(*w, 3), (QStringList{"openWindows", "two", "openWindows",
-                                              "About Kestrane…", "-", "Check for Update"}));
+        EXPECT_EQ(menuOf(*w, 3), (QStringList{"openWindows", "two", "openWindows"}));
         EXPECT_EQ(menuOf(*w, 2), (QStringList{"FontName", "FontName"}));
     }
     for (int k = 0; k < 3; ++k) {
@@ -164,8 +199,7 @@ TEST(Menu, GroupsGrowAfterTheirLastMemberInEveryWindowsBar) {
     items.removeLastGroupItem(N::WindowopenWindows);
     items.removeLastGroupItem(N::WindowopenWindows); // item 0 stays
     EXPECT_EQ(items.groupCount(N::WindowopenWindows), 1);
-    EXPECT_EQ(menuOf(second, 3),
-              (QStringList{"openWindows", "About Kestrane…", "-", "Check for Update"}));
+    EXPECT_EQ(menuOf(second, 3), QStringList{"openWindows"});
     // A freed index is given out again.
     items.addGroupItem(N::WindowopenWindows);
     EXPECT_EQ(items.index(WindowopenWindows(1)), 1);

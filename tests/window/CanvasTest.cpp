@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "puzzle/Puzzle.h"
+#include "shell/MenuNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -48,7 +50,76 @@ void sendMouse(QWidget* canvas, QEvent::Type type, QPoint at, Qt::MouseButton bu
     QApplication::sendEvent(canvas, &event);
 }
 
+// The wheel turned over the middle of the canvas: a notch is 120; a trackpad also gives pixels.
+void turnWheel(QWidget* canvas, QPoint angleDelta, Qt::KeyboardModifiers modifiers = {},
+               QPoint pixelDelta = {}) {
+    const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
+    QWheelEvent event(at, canvas->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &event);
+}
+
+QStringList squareRows(int side) {
+    return QStringList(side, QString(side, u'Q'));
+}
+
 } // namespace
+
+TEST_F(WindowTest, TheWheelOverTheCanvasMovesTheScrollBars) {
+    TestWindow* w = openWindow();
+    PuzzleDocument doc = w->document();
+    doc.z = letterPuzzle(squareRows(80));
+    w->setDocument(doc);
+    QScrollBar* h = w->hScrollBar();
+    QScrollBar* v = w->vScrollBar();
+    const int notch = QApplication::wheelScrollLines() * w->GSIZE;
+    ASSERT_GT(v->maximum(), 3 * notch);
+    ASSERT_GT(h->maximum(), 3 * notch);
+
+    turnWheel(w->WordCanvas(), {0, -120}); // towards the user: further down the puzzle
+    EXPECT_EQ(v->value(), notch);
+    EXPECT_EQ(w->ScrollY, notch);
+    turnWheel(w->WordCanvas(), {0, 60});
+    EXPECT_EQ(v->value(), notch / 2);
+    turnWheel(w->WordCanvas(), {0, -120}, Qt::ShiftModifier); // sideways
+    EXPECT_EQ(h->value(), notch);
+    EXPECT_EQ(v->value(), notch / 2);
+    turnWheel(w->WordCanvas(), {-120, 0});
+    EXPECT_EQ(h->value(), 2 * notch);
+    turnWheel(w->WordCanvas(), {0, 0}, {}, {-7, 11}); // a trackpad, pixel by pixel
+    EXPECT_EQ(h->value(), 2 * notch + 7);
+    EXPECT_EQ(v->value(), notch / 2 - 11);
+    turnWheel(w->WordCanvas(), {0, -120 * 1000}); // no further than the picture's end
+    EXPECT_EQ(v->value(), v->maximum());
+    EXPECT_EQ(w->ScrollY, v->maximum());
+}
+
+// The scroll bars reach the picture as it is after any redraw, not as the last run left it.
+TEST_F(WindowTest, EveryRedrawRenewsTheScrollRanges) {
+    TestWindow* w = openWindow();
+    PuzzleDocument doc = w->document();
+    doc.z = letterPuzzle(squareRows(25));
+    w->setDocument(doc);
+    const auto expectRangesOfThePicture = [w](const char* after) {
+        EXPECT_EQ(w->hScrollBar()->maximum(), w->p.width() - w->WordCanvas()->width()) << after;
+        EXPECT_EQ(w->vScrollBar()->maximum(), w->p.height() - w->WordCanvas()->height()) << after;
+    };
+    expectRangesOfThePicture("opening");
+    const int before = w->vScrollBar()->maximum();
+    for (int i = 0; i < 6; ++i) {
+        w->LittleArrows1_Up();
+    }
+    ASSERT_GT(w->p.height() - w->WordCanvas()->height(), before);
+    expectRangesOfThePicture("a larger letter size");
+    w->vScrollBar()->setValue(w->vScrollBar()->maximum());
+    for (int i = 0; i < 6; ++i) {
+        w->LASpacing_Down();
+    }
+    expectRangesOfThePicture("a smaller spacing");
+    EXPECT_EQ(w->ScrollY, w->vScrollBar()->maximum()) << "the view keeps within the picture";
+    w->handleMenuItem(MenuNames::FontFontName, 0);
+    expectRangesOfThePicture("a font chosen");
+}
 
 TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
     TestWindow* w = openWindow();

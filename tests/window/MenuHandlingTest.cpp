@@ -3,13 +3,20 @@
 
 #include "WindowTestSupport.h"
 
+#include "files/DocumentTestSupport.h"
+#include "files/PuzzleDatabase.h"
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -17,8 +24,10 @@ namespace N = MenuNames;
 
 namespace {
 
-// Installed fonts, one of them twice.
-const QStringList kFonts = {"Alpha Sans", "Beta Serif", "Alpha Sans", "Fish & Chips"};
+// Installed fonts as the font system lists them: one twice, one from two foundries. The Font
+// menu shows Alpha Sans, Beta Serif, Fish & Chips.
+const QStringList kFonts = {"Beta Serif [urw]", "Alpha Sans", "Beta Serif [UKWN]", "Alpha Sans",
+                            "Fish & Chips"};
 
 QAction* item(QLatin1StringView name, int index = 0) {
     QAction* a = menuItem(name, index);
@@ -64,14 +73,6 @@ protected:
         app_->setFontSource([] { return kFonts; });
         app_->Event_Open(); // the Font menu again, from these fonts
     }
-
-    TestWindow* frontWindow() {
-        TestWindow* w = openWindow();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-        return w;
-    }
 };
 
 TEST_F(MenuHandlingTest, CommandsTheWindowDoesNotTakeReachTheApplication) {
@@ -93,6 +94,9 @@ TEST_F(MenuHandlingTest, CommandsTheWindowDoesNotTakeReachTheApplication) {
 }
 
 TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
+    const QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("animals.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
     struct Case {
         const char* name;
         std::function<void(TestWindow&)> state;
@@ -100,37 +104,35 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
         bool saveAs;
         bool print;
         bool clues;
+        bool exports;
     };
     const std::vector<Case> cases = {
-        {"a new document: no puzzle, no words", [](TestWindow&) {}, false, false, false, false},
+        {"a new document: no puzzle, no words", [](TestWindow&) {}, false, false, false, false,
+         true},
         {"a valid puzzle, never saved", [](TestWindow& w) { w.doc_.puzzleValid = true; }, false,
-         true, true, false},
-        {"words in the list and a valid puzzle, as a loaded file leaves it",
-         [](TestWindow& w) {
-             w.addWord(QStringLiteral("cat"));
-             w.doc_.puzzleValid = true;
-         },
-         false, true, true, true},
+         true, true, false, true},
+        {"a document read from a file", [&file](TestWindow& w) { w.loadAllDB(file); }, false, true,
+         true, true, true},
         {"saved, still valid",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
          },
-         true, true, true, false},
+         true, true, true, false, true},
         {"saved, then a word added so the puzzle is out of date",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
              w.addWord(QStringLiteral("dog"));
          },
-         false, false, false, true},
+         false, false, false, true, true},
         {"a run building a new puzzle",
          [](TestWindow& w) {
              w.doc_.saved = true;
              w.doc_.puzzleValid = true;
              w.setCreating(true);
          },
-         false, false, false, false},
+         false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,17 +145,18 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
         EXPECT_EQ(item(N::FileSaveAs)->isEnabled(), c.saveAs);
         EXPECT_EQ(item(N::FilePrint)->isEnabled(), c.print);
         EXPECT_EQ(item(N::EditClues)->isEnabled(), c.clues);
+        for (const QLatin1StringView name :
+             {N::FileExportPuzzle, N::ExportPuzzleAsText, N::ExportPuzzleAsStyledText,
+              N::ExportPuzzleAsPicture}) {
+            EXPECT_EQ(item(name)->isEnabled(), c.exports) << name.data();
+        }
         // Whatever the document's state.
         for (const QLatin1StringView name :
-             {N::FileClose, N::FileSaveList, N::ExportPuzzleAsPicture, N::PrintPuzzle,
-              N::FilePageSetup, N::EditMask, N::EditPrefs, N::EditCharacters, N::MenuNew,
-              N::FileQuit}) {
+             {N::FileClose, N::FileSaveList, N::PrintPuzzle, N::FilePageSetup, N::EditMask,
+              N::EditPrefs, N::EditCharacters, N::MenuNew, N::FileQuit}) {
             EXPECT_TRUE(item(name)->isEnabled()) << name.data();
         }
-        for (const QLatin1StringView name : {N::EditUndo, N::EditCut, N::EditCopy, N::EditPaste,
-                                             N::EditClear, N::FileImportPicture}) {
-            EXPECT_FALSE(item(name)->isEnabled()) << name.data() << " has no handler";
-        }
+        EXPECT_FALSE(item(N::FileImportPicture)->isEnabled()) << "no handler";
         w->setCreating(false);
     }
 }
@@ -165,11 +168,14 @@ TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
         QList<int> checked;
     };
     const std::vector<Case> cases = {
-        {"the default font, installed twice", [](TestWindow&) {}, {0, 2}},
+        {"the default font, installed twice", [](TestWindow&) {}, {0}},
         {"another font chosen", [](TestWindow& w) { w.handleMenuItem(N::FontFontName, 1); }, {1}},
         {"a font whose name holds an ampersand",
          [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Fish & Chips"); },
-         {3}},
+         {2}},
+        {"a font stored with its foundry by an older run",
+         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Beta Serif [urw]"); },
+         {1}},
         {"a font not installed",
          [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Gamma"); },
          {}},
@@ -180,7 +186,8 @@ TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
         c.state(*w);
         app_->EnableMenuItems();
         EXPECT_EQ(checkedFonts(), c.checked);
-        for (int i = 0; i < kFonts.size(); ++i) {
+        ASSERT_EQ(MenuItems::current()->groupCount(N::FontFontName), 3);
+        for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(item(N::FontFontName, i)->isEnabled()) << i;
         }
     }
@@ -215,9 +222,9 @@ TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
     settle();
     EXPECT_FALSE(item(N::FileSaveAs)->isEnabled()) << "the puzzle went out of date";
 
-    w->handleMenuItem(N::FontFontName, 3);
+    w->handleMenuItem(N::FontFontName, 2);
     settle();
-    EXPECT_EQ(checkedFonts(), QList<int>{3});
+    EXPECT_EQ(checkedFonts(), QList<int>{2});
 
     w->removeWord(QStringLiteral("cat"));
     settle();
@@ -242,7 +249,7 @@ TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
     w->setCreating(false);
 }
 
-TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
+TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheChange) {
     TestWindow* w = frontWindow();
     PuzzleSettings size;
     size.width = 3;
@@ -254,14 +261,14 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkOnly) {
     w->doc_.clearModified();
     const qint64 picture = w->p.cacheKey();
 
-    app_->menuItemChosen(N::FontFontName, 3);
+    app_->menuItemChosen(N::FontFontName, 2);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Fish & Chips"));
-    EXPECT_EQ(checkedFonts(), QList<int>{3});
+    EXPECT_EQ(checkedFonts(), QList<int>{2});
     EXPECT_NE(w->p.cacheKey(), picture) << "redrawn in the new font";
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_TRUE(w->doc_.saved);
-    EXPECT_FALSE(w->isWindowModified());
-    EXPECT_FALSE(w->document().modified());
+    EXPECT_TRUE(w->isWindowModified()) << "the file holds the old font";
+    EXPECT_TRUE(w->document().modified());
 
     // During a run only the font and the marks change.
     w->setCreating(true);
@@ -289,10 +296,89 @@ TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(back));
     app_->EnableMenuItems();
     EXPECT_TRUE(item(N::FileSave)->isEnabled());
-    EXPECT_EQ(checkedFonts(), (QList<int>{0, 2}));
+    EXPECT_EQ(checkedFonts(), QList<int>{0});
 }
 
-TEST_F(MenuHandlingTest, CloseClosesWithoutAQuestionAndLeavesTheMenusAsWithNoWindow) {
+// The Edit menu's text commands act on the text field the focus is in, in any window, and are
+// enabled as the field allows; with the focus elsewhere they are off.
+TEST_F(MenuHandlingTest, EditCommandsActOnTheFocusedTextField) {
+    TestWindow* w = frontWindow();
+    QGuiApplication::clipboard()->clear();
+    const auto enabled = [this] {
+        app_->EnableMenuItems();
+        QSet<QString> names;
+        for (const QLatin1StringView name :
+             {N::EditUndo, N::EditCut, N::EditCopy, N::EditPaste, N::EditClear}) {
+            if (item(name)->isEnabled()) {
+                names.insert(name);
+            }
+        }
+        return names;
+    };
+    using Names = QSet<QString>;
+    QLineEdit* field = w->EditField1();
+    field->setFocus();
+    EXPECT_EQ(enabled(), Names{}) << "an empty field and an empty clipboard";
+    QTest::keyClicks(field, QStringLiteral("cat"));
+    EXPECT_EQ(enabled(), Names{N::EditUndo});
+    field->selectAll();
+    EXPECT_EQ(enabled(), (Names{N::EditUndo, N::EditCut, N::EditCopy, N::EditClear}));
+    app_->menuItemChosen(N::EditCopy, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("cat"));
+    EXPECT_TRUE(enabled().contains(N::EditPaste));
+    app_->menuItemChosen(N::EditClear, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+    app_->menuItemChosen(N::EditPaste, 0);
+    app_->menuItemChosen(N::EditPaste, 0);
+    EXPECT_EQ(field->text(), QStringLiteral("catcat"));
+    app_->menuItemChosen(N::EditUndo, 0);
+    EXPECT_EQ(field->text(), QStringLiteral("cat"));
+    field->setSelection(0, 1);
+    app_->menuItemChosen(N::EditCut, 0);
+    EXPECT_EQ(field->text(), QStringLiteral("at"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("c"));
+    EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+
+    // A read-only field copies and does nothing else.
+    w->EditField5()->setFocus();
+    w->EditField5()->selectAll();
+    EXPECT_EQ(enabled(), Names{N::EditCopy});
+    app_->menuItemChosen(N::EditPaste, 0); // a shortcut, without a pass first
+    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("12"));
+
+    w->ListBox1()->setFocus();
+    EXPECT_EQ(enabled(), Names{}) << "the focus in no text field";
+
+    // A text area of a dialog gets them too.
+    QDialog dialog(w);
+    auto* area = new QPlainTextEdit(QStringLiteral("hello"), &dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }));
+    area->setFocus();
+    area->selectAll();
+    EXPECT_EQ(enabled(), (Names{N::EditCut, N::EditCopy, N::EditPaste, N::EditClear}));
+    app_->menuItemChosen(N::EditCut, 0);
+    EXPECT_TRUE(area->toPlainText().isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
+}
+
+TEST_F(MenuHandlingTest, AltAndAMenusLetterOpensTheMenu) {
+    TestWindow* w = frontWindow();
+    const std::vector<std::pair<Qt::Key, QLatin1StringView>> cases = {
+        {Qt::Key_F, N::UntitledMenu6}, {Qt::Key_E, N::UntitledMenu2}, {Qt::Key_H, N::HelpMenu}};
+    for (const auto& [key, menu] : cases) {
+        QTest::keyClick(w, key, Qt::AltModifier);
+        QWidget* open = QApplication::activePopupWidget();
+        ASSERT_NE(open, nullptr) << menu.data();
+        EXPECT_EQ(open->objectName(), menu);
+        open->close();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+    }
+}
+
+TEST_F(MenuHandlingTest, CloseAsksAboutUnsavedChangesAndLeavesTheMenusAsWithNoWindow) {
     app_->EnableMenuItems();
     const QSet<QString> noWindow = enabledItems();
     QPointer<TestWindow> w = frontWindow();
@@ -302,6 +388,7 @@ TEST_F(MenuHandlingTest, CloseClosesWithoutAQuestionAndLeavesTheMenusAsWithNoWin
 
     app_->menuItemChosen(N::FileClose, 0);
     settle();
+    EXPECT_EQ(closeQuestions_.size(), 1) << "answered Don't Save";
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(app_->windowList().isEmpty());
     app_->EnableMenuItems();

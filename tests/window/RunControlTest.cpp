@@ -11,6 +11,7 @@
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -342,6 +343,103 @@ TEST_F(RunControlTest, APuzzleThatCannotBeMadeLeavesTheWindowIdle) {
         EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
         w->close();
     }
+}
+
+// Beyond a picture's limits the run does not start, and the notice says why and what fits.
+TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays) {
+    TestWindow* w = openFakeWindow(kWords);
+    const std::shared_ptr<Puzzle> previous = completeRun(w);
+    const qint64 picture = w->p.cacheKey();
+    w->EditField3()->setText(QStringLiteral("999"));
+    w->EditField4()->setText(QStringLiteral("999"));
+    framework::ScopedMessageCapture messages;
+    press(w->StartStop());
+    ASSERT_EQ(messages.notices().size(), 1);
+    const QString notice = messages.notices().first();
+    EXPECT_TRUE(notice.startsWith(
+        QStringLiteral("A grid of 999 \u00D7 999 is too large to show at letter size 12.")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("The largest grid of its shape that fits is ")));
+    EXPECT_EQ(engine_.starts(), 1);
+    expectIdle(w);
+    EXPECT_EQ(w->doc_.z, previous);
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->p.cacheKey(), picture);
+}
+
+// A puzzle that turns out too large to draw when its run ends (the letter size grew during
+// the run) is not kept: the previous puzzle and picture stay, and Nudge stays off.
+TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne) {
+    TestWindow* w = openFakeWindow(kWords);
+    const std::shared_ptr<Puzzle> previous = completeRun(w);
+    const qint64 picture = w->p.cacheKey();
+    const int cell = w->GSIZE;
+    w->EditField3()->setText(QStringLiteral("150"));
+    w->EditField4()->setText(QStringLiteral("150"));
+    create(w);
+    w->EditField5()->setText(QStringLiteral("250"));
+    w->setSpacingText(QStringLiteral("250"));
+    framework::ScopedMessageCapture messages;
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    ASSERT_EQ(messages.notices().size(), 1);
+    EXPECT_TRUE(messages.notices().first().startsWith(QStringLiteral("A grid of 150 \u00D7 150")))
+        << messages.notices().first().toStdString();
+    EXPECT_EQ(w->doc_.z, previous);
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->p.cacheKey(), picture);
+    EXPECT_EQ(w->GSIZE, cell);
+    tick(w);
+    EXPECT_TRUE(w->StartStop()->isEnabled());
+    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+
+    // The next run that can be shown brings Nudge back.
+    w->EditField5()->setText(QStringLiteral("12"));
+    w->setSpacingText(QStringLiteral("12"));
+    w->EditField3()->setText(QStringLiteral("10"));
+    w->EditField4()->setText(QStringLiteral("10"));
+    EXPECT_NE(completeRun(w), previous);
+    expectIdle(w);
+    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+}
+
+// Create, Stop and Nudge turn themselves off while they work; the keyboard focus stays with
+// the button rather than moving on into the letter-size field.
+TEST_F(RunControlTest, TheFocusStaysOnTheButtonThroughCreateStopAndNudge) {
+    TestWindow* w = openFakeWindow(kWords);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const framework::ScopedMessageCapture messages; // no notice window takes the focus
+    const auto expectFocusOn = [w](QWidget* button, const char* when) {
+        EXPECT_EQ(QApplication::focusWidget(), button) << when;
+        EXPECT_FALSE(w->EditField5()->hasSelectedText()) << when;
+    };
+    w->StartStop()->setFocus();
+    create(w);
+    expectFocusOn(w->StartStop(), "Create pressed");
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    tick(w);
+    expectFocusOn(w->StartStop(), "the run over");
+
+    create(w);
+    press(w->StartStop()); // Stop: off until the run has ended
+    EXPECT_FALSE(w->StartStop()->isEnabled());
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    tick(w);
+    expectFocusOn(w->StartStop(), "stopped");
+
+    w->NudgeButton()->setFocus();
+    press(w->NudgeButton());
+    w->Timer2_Action();
+    expectFocusOn(w->NudgeButton(), "re-rolled");
+
+    // Focus the user moves meanwhile stays where the user put it.
+    press(w->NudgeButton());
+    w->EditField1()->setFocus();
+    w->Timer2_Action();
+    EXPECT_EQ(QApplication::focusWidget(), w->EditField1());
 }
 
 TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {

@@ -5,6 +5,7 @@
 
 #include "shell/MenuNames.h"
 
+#include "framework/Messages.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
@@ -170,6 +171,31 @@ TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
     EXPECT_EQ(w->doc_.theFontSpacing, 17);
     EXPECT_GT(w->p.width(), before.width()) << "five more pixels a cell";
     EXPECT_GT(w->p.height(), before.height());
+}
+
+// Growing the letters of a large puzzle stops, with the reason, before its picture would pass
+// the limits: the puzzle never leaves the canvas.
+TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
+    TestWindow* w = openWindow();
+    w->EditField5()->setText(QStringLiteral("24")); // a few steps below the widest picture
+    w->setSpacingText(QStringLiteral("24"));
+    PuzzleDocument doc = w->document();
+    doc.z = letterPuzzle(QStringList(3, QString(999, u'Q')));
+    w->setDocument(doc);
+    for (UpDownArrows* arrows : {w->LittleArrows1(), w->LASpacing()}) {
+        framework::ScopedMessageCapture messages;
+        for (int i = 0; i < 40 && messages.notices().isEmpty(); ++i) {
+            click(arrows, kUpHalf);
+            EXPECT_GT(w->p.width(), 1) << "the puzzle is shown at every step";
+        }
+        ASSERT_EQ(messages.notices().size(), 1) << arrows->objectName().toStdString();
+        EXPECT_TRUE(messages.notices().first().startsWith(
+            QStringLiteral("A grid of 999 \u00D7 3 is too large to show at letter size ")));
+        EXPECT_EQ(w->doc_.theFontSize, framework::ValInt(w->EditField5()->text()));
+        EXPECT_EQ(w->doc_.theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+        click(arrows, kDownHalf); // smaller is always allowed
+        EXPECT_EQ(messages.notices().size(), 1);
+    }
 }
 
 TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsLoading) {

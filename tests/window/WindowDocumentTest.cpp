@@ -3,6 +3,8 @@
 
 #include "WindowTestSupport.h"
 
+#include "files/DocumentTestSupport.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -11,78 +13,27 @@
 
 namespace {
 
-// A document in which every member differs from what a new window holds.
+// A document in which every member differs from what a new window holds: the stored sample,
+// and what no file holds.
 PuzzleDocument unusualDocument() {
-    PuzzleDocument d;
-    d.fullWordList.Add(QStringLiteral("Zebra"), QStringLiteral("striped"));
-    d.fullWordList.Add(QStringLiteral("ant"), QString());
-    d.fullWordList.CleanAlpha();
-    d.wordList.Add(QStringLiteral("ant"), QStringLiteral("small"));
-    d.wordList.Add(QStringLiteral("zebra"), QStringLiteral("striped"));
-    d.wordList.CleanAlpha();
-    d.wordList.MarkWord(QStringLiteral("ant"), 0, 1, 2);
-    d.z = letterPuzzle({QStringLiteral("ANTX"), QStringLiteral("QQQQ")});
-    d.pWidth = 4;
-    d.pHeight = 2;
-    d.EditField3 = QStringLiteral("2");
-    d.EditField4 = QStringLiteral("4");
-    d.theFont = QStringLiteral("Beta Serif");
-    d.theFontSize = 21;
-    d.theFontSpacing = 25;
+    PuzzleDocument d = docs::sampleDocument();
+    d.wordList.MarkWord(QStringLiteral("ant"), 0, 2, 2);
     d.theTextColour = QColor(10, 120, 30);
-    d.theWordFont = QStringLiteral("Gamma");
-    d.theWordFontSize = 13;
-    d.theTitleFont = QStringLiteral("Delta");
-    d.theTitleFontSize = 30;
     d.theInstructionFont = QStringLiteral("Epsilon");
     d.theInstructionFontSize = 9;
     for (std::size_t i = 0; i < d.dirCheck.size(); ++i) {
         d.dirCheck.at(i) = i % 2 == 1;
     }
-    for (std::size_t i = 0; i < d.CBLength1.size(); ++i) {
-        d.CBLength1.at(i) = i % 3 != 0;
-    }
     // No case button on: a stored document may hold that.
-    d.RadioButton1 = false;
-    d.RadioButton2 = false;
     d.RadioButton3 = false;
-    d.CBFillUsed = false;
-    d.CBDuplicates = false;
-    d.CBShowSolution = false;
-    d.CBPrintHeader = false;
     d.drawBorder = true;
-    d.EditHeader = QStringLiteral("Animals");
-    d.CBPrintWords = false;
-    d.UseCluesCheckBox = true;
-    d.UsePhraseCheckBox = true;
-    d.ListBelowCheckBox = true;
-    d.theUseLockedCheckbox = true;
-    d.useInstructionsCheckBox = true;
     d.eSpaceUnderList = 3;
-    d.mask = PuzzleMask(4, 2);
-    d.mask.setValue(4, 2, 1);
-    d.maskValid = true;
-    d.maskBD = QImage(3, 2, QImage::Format_ARGB32);
-    d.maskBD.fill(QColor(200, 0, 0, 128));
-    d.picScale = 55;
-    d.thePhrase = QStringLiteral("hidden");
-    d.phraseRightToLeft = true;
-    d.phraseBottomToTop = true;
-    d.theLocked = QStringLiteral("locked");
-    d.lockedRightToLeft = true;
-    d.lockedBottomToTop = true;
-    d.theInstructions = QStringLiteral("Find them.");
-    d.OnlyWordLetters = true;
-    d.OnlyFillLetters = true;
-    d.WordLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    d.FillLetters = QStringLiteral("xyz");
     d.plainMacType = QStringLiteral("TEXT");
     d.plainMacCreator = QStringLiteral("ttxt");
     d.styledMacType = QStringLiteral("RTF ");
     d.styledMacCreator = QStringLiteral("MSWD");
     d.saveTo = QStringLiteral("/tmp/animals.RezI");
     d.saved = true;
-    d.puzzleValid = true;
     d.clearModified();
     return d;
 }
@@ -101,11 +52,11 @@ TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControl
     EXPECT_FALSE(w->isLoading);
     EXPECT_FALSE(w->isWindowModified());
 
-    EXPECT_EQ(w->EditField3()->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->EditField3()->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
     EXPECT_EQ(w->EditField5()->text(), QStringLiteral("21"));
     EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("25"));
-    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Animals"));
+    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Animals — Tiere"));
     for (int i = 0; i < kDirectionCount; ++i) {
         EXPECT_EQ(w->dirCheck(i)->isChecked(), i % 2 == 1) << "direction " << i;
     }
@@ -133,11 +84,12 @@ TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControl
     for (const auto& [box, on] : boxes) {
         EXPECT_EQ(box->isChecked(), on) << box->objectName().toStdString();
     }
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ant", "zebra"}));
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"small", "striped"}));
-    // The puzzle is drawn: a picture of (4 + 2) x (2 + 2) cells.
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"Dog", "ant", "cat", "naïve", "x\U0001D538y"}));
+    EXPECT_EQ(rowsOf(w->ListBox1(), 1),
+              (QStringList{"woof", "small", "", "innocent ✓", "outside the BMP"}));
+    // The puzzle is drawn: a picture of (6 + 2) x (3 + 2) cells.
     EXPECT_GT(w->GSIZE, 0);
-    EXPECT_EQ(w->p.size(), QSize(6 * w->GSIZE, 4 * w->GSIZE));
+    EXPECT_EQ(w->p.size(), QSize(8 * w->GSIZE, 5 * w->GSIZE));
 }
 
 TEST_F(WindowTest, TheUsersChangesGoIntoTheDocumentAfterASetToo) {

@@ -5,6 +5,7 @@
 
 #include "shell/BundlePictures.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -314,4 +315,20 @@ TEST_F(WindowTest, ControlEventsReachTheirHandlersButADirectionToggleRunsNone) {
     QTest::mouseClick(w->CBLength1(14), Qt::LeftButton);
     EXPECT_FALSE(w->CBLength1(14)->isChecked());
     EXPECT_EQ(handlerRuns_, base + 2) << "one length box, one run of the shared handler";
+}
+
+// Controls with no label of their own say what they are, on hover and to screen readers.
+TEST_F(WindowTest, UnlabelledControlsHaveATooltipAndAnAccessibleName) {
+    TestWindow* w = openWindow();
+    const std::vector<std::pair<QWidget*, QString>> controls = {
+        {w->EditField5(), QStringLiteral("Letter size")},
+        {w->EFSpacing(), QStringLiteral("Letter spacing")},
+        {w->ColourPick(), QStringLiteral("Text colour")},
+    };
+    for (const auto& [control, what] : controls) {
+        EXPECT_EQ(control->toolTip(), what);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr) << what.toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Name), what);
+    }
 }

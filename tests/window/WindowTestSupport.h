@@ -36,6 +36,14 @@ public:
     }
 };
 
+// Lets queued work run out: edits are committed and reported through the event queue.
+inline void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A fresh application object per test, set up as the program sets it up: preferences in a
 // temporary folder holding the defaults (plus whatever a test puts in the store), a fixed font
 // list, the application's menu handlers, real windows.
@@ -48,12 +56,25 @@ protected:
         app_->_ApplicationAddMenuHandlers();
         app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
             // Deletes itself when closed.
-            return new TestWindow(shell, prefs, [this] { ++handlerRuns_; });
+            auto* window = new TestWindow(shell, prefs, [this] { ++handlerRuns_; });
+            // No dialog may wait for a user: the close question gets the test's answer, and
+            // Save As gets no file unless a test gives one.
+            window->setCloseQuestion([this](const QString& text, bool canSave) {
+                closeQuestions_ << text;
+                saveOffered_ << canSave;
+                return nextAnswers_.isEmpty() ? closeAnswer_ : nextAnswers_.takeFirst();
+            });
+            window->setSaveFileChooser(
+                [](const QString&, const QString&, const QString&) { return QString(); });
+            return window;
         });
         app_->Event_Open();
     }
 
     void TearDown() override {
+        // Every window goes, whatever it holds.
+        nextAnswers_.clear();
+        closeAnswer_ = Window1::SaveAnswer::DontSave;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isWindow() && w->testAttribute(Qt::WA_DeleteOnClose)) {
                 w->close();
@@ -74,18 +95,25 @@ protected:
         return window;
     }
 
+    // A new document window brought to the front, so the menu commands reach it.
+    TestWindow* frontWindow() const {
+        TestWindow* w = openWindow();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        return w;
+    }
+
     std::unique_ptr<App> app_;
     // Control events that reached a handler, in every window the application made.
     int handlerRuns_ = 0;
+    // The close questions asked and whether each offered Save; the answers the next questions
+    // get, then the answer every other one gets.
+    QStringList closeQuestions_;
+    QList<bool> saveOffered_;
+    QList<Window1::SaveAnswer> nextAnswers_;
+    Window1::SaveAnswer closeAnswer_ = Window1::SaveAnswer::DontSave;
 };
-
-// Lets queued work run out: edits are committed and reported through the event queue.
-inline void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // The open cell editor of a list box, or none.
 inline QLineEdit* openEditor(const ListBox* list) {

@@ -6,6 +6,7 @@
 #include "framework/Messages.h"
 #include "puzzle/DrawingTestSupport.h"
 
+#include <QClipboard>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,13 @@ void selectRows(const ListBox* list, std::initializer_list<int> rows) {
 
 QPoint cellCentre(const ListBox* list, int row, int column) {
     return list->visualRect(list->model()->index(row, column)).center();
+}
+
+// A Ctrl combination as the X server sends it: the key, and the control character it types
+// (Ctrl+C types 3, the character code of Enter).
+void ctrlKey(QWidget* field, Qt::Key letter) {
+    const QString typed(QChar(letter - Qt::Key_A + 1));
+    QTest::sendKeyEvent(QTest::Click, field, letter, typed, Qt::ControlModifier);
 }
 
 // A double click as the mouse makes it: a click, then the second press.
@@ -58,6 +66,29 @@ TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
     // Any other key is typed as usual.
     QTest::keyClicks(w->EditField1(), QStringLiteral("x y"));
     EXPECT_EQ(w->EditField1()->text(), QStringLiteral("x y"));
+}
+
+TEST_F(WindowTest, CtrlKeysInTheEntryFieldEditItsTextAndAddNoWord) {
+    TestWindow* w = openWindow();
+    QLineEdit* field = w->EditField1();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("cat"));
+    ctrlKey(field, Qt::Key_A);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("cat"));
+    ctrlKey(field, Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("cat"));
+    EXPECT_EQ(field->text(), QStringLiteral("cat"));
+    ctrlKey(field, Qt::Key_X);
+    EXPECT_TRUE(field->text().isEmpty());
+    ctrlKey(field, Qt::Key_V);
+    ctrlKey(field, Qt::Key_V);
+    EXPECT_EQ(field->text(), QStringLiteral("catcat"));
+    ctrlKey(field, Qt::Key_Z);
+    EXPECT_EQ(field->text(), QStringLiteral("cat"));
+    EXPECT_EQ(w->ListBox1()->rowCount(), 0) << "no Ctrl key adds the word";
+
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"});
 }
 
 TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
@@ -122,6 +153,27 @@ TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
     selectRows(w->ListBox1(), {1});
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"BEE"});
+}
+
+TEST_F(WindowTest, DeleteAndBackspaceInTheListDoWhatTheDeleteButtonDoes) {
+    TestWindow* w = openWindow();
+    enterWords(*w, {"ant", "bee", "cat", "dog", "eel"});
+    ListBox* list = w->ListBox1();
+    list->setFocus();
+    selectRows(list, {0, 2});
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(rowsOf(list), (QStringList{"bee", "dog", "eel"}));
+    selectRows(list, {2});
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(rowsOf(list), (QStringList{"bee", "dog"}));
+
+    // Not while the button is off (a list is being read in), nor with Shift held.
+    selectRows(list, {0});
+    w->showBusy();
+    QTest::keyClick(list, Qt::Key_Delete);
+    w->unshowBusy();
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(rowsOf(list), (QStringList{"bee", "dog"}));
 }
 
 TEST_F(WindowTest, ACaseChangeShowsTheWordsInTheNewCase) {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class PrefContainer;
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// A document's two letter sets and their flags.
+struct LetterSets {
+    QString WordLetters;
+    QString FillLetters;
+    bool OnlyWordLetters = false; // "Restrict Words"
+    bool OnlyFillLetters = false; // "Use for Fill"
+
+    friend bool operator==(const LetterSets&, const LetterSets&) = default;
+};
+
+// The allowed-characters sheet: the word and fill letter sets with "Restrict Words" and "Use
+// for Fill". OK accepts, and value() then holds the four values for the document; "Make
+// Preference" stores them in the preferences as the starting values of later windows and
+// leaves the sheet open; Cancel, Escape and the close button reject. A line end in either
+// text area is never part of a set.
+class EditAllowedChars : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditAllowedChars(PrefContainer& prefs, QWidget* parent = nullptr);
+
+    void Setup(const LetterSets& sets);
+    // The four values as the controls hold them now.
+    LetterSets value() const;
+    // Stores the four values in the preferences: "WordLetters", "FillLetters",
+    // "OnlyWordLetters", "OnlyFillLetters", and nothing else.
+    void BackToPrefs();
+
+    QLabel* StaticText1() const { return StaticText1_; }
+    QCheckBox* CBEACRestrict() const { return CBEACRestrict_; }
+    QPlainTextEdit* EditField1() const { return EditField1_; }
+    QLabel* StaticText2() const { return StaticText2_; }
+    QCheckBox* CBEACFill() const { return CBEACFill_; }
+    QPlainTextEdit* EditField2() const { return EditField2_; }
+    QPushButton* PBEACOK() const { return PBEACOK_; }
+    QPushButton* PBEACCancel() const { return PBEACCancel_; }
+    QPushButton* PBEACPrefer() const { return PBEACPrefer_; }
+
+    void PBEACOK_Action();
+    void PBEACCancel_Action();
+    void PBEACPrefer_Action();
+
+private:
+    PrefContainer& prefs_;
+
+    QLabel* StaticText1_;
+    QCheckBox* CBEACRestrict_;
+    QPlainTextEdit* EditField1_;
+    QLabel* StaticText2_;
+    QCheckBox* CBEACFill_;
+    QPlainTextEdit* EditField2_;
+    QPushButton* PBEACOK_;
+    QPushButton* PBEACCancel_;
+    QPushButton* PBEACPrefer_;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "puzzle/SortedList.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The clue editor: walks through the display list one word at a time and takes a clue for
+// each. It works on copies of the document's two lists and stores the field's text as the
+// current word's clue on every move and on OK; there is no Cancel, so Escape and the close
+// button store and close as OK does. The opener takes the lists back when it is accepted.
+//
+// A stored clue goes into the display list's row and into the full list's entry for the word,
+// found by key without regard to case, so the full list keeps the word as it was entered and
+// never gains a second entry for it.
+class EditCluesWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kClueLimit = 255;
+
+    explicit EditCluesWindow(QWidget* parent = nullptr);
+
+    // Starts at the row selected in the document's list (-1: none), or at the first row when
+    // it names none.
+    void setup(SortedList fullWordList, SortedList wordList, int selectedRow);
+    // Back off at the first row, Next off at the last.
+    void checkBevels();
+
+    // The lists with every clue stored so far.
+    const SortedList& fullWordList() const { return fullWordList_; }
+    const SortedList& wordList() const { return wordList_; }
+    // The row whose clue is being edited.
+    int wordIndex() const { return wordIndex_; }
+
+    QLineEdit* EditField1() const { return EditField1_; }
+    QLabel* StaticText1() const { return StaticText1_; }
+    QLabel* StaticTextWord() const { return StaticTextWord_; }
+    QPushButton* BackBevelButton() const { return BackBevelButton_; }
+    QPushButton* NextBevelButton() const { return NextBevelButton_; }
+    QPushButton* OKPushButton() const { return OKPushButton_; }
+
+    // Return and Enter walk to the next word, or store and close at the last; true when the
+    // key was consumed.
+    bool EditField1_KeyDown(const QString& key);
+    void BackBevelButton_Action();
+    void NextBevelButton_Action();
+    void OKPushButton_Action();
+
+public slots:
+    void reject() override;
+
+signals:
+    // The clue was stored for this row of the display list.
+    void clueStored(int row, const QString& clue);
+
+protected:
+    void nextAction();
+
+private:
+    void storeClue();
+    void showWord();
+    int rowCount() const { return wordList_.GetNumber(); }
+
+    SortedList fullWordList_;
+    SortedList wordList_;
+    int wordIndex_ = 0;
+
+    QLineEdit* EditField1_;
+    QLabel* StaticText1_;
+    QLabel* StaticTextWord_;
+    QPushButton* BackBevelButton_;
+    QPushButton* NextBevelButton_;
+    QPushButton* OKPushButton_;
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "editors/osGrid.h"
+#include "puzzle/PuzzleSettings.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class PuzzleDocument;
+
+// What the mask editor changes in a document: the grid's shape and the picture under it.
+struct MaskValue {
+    PuzzleMask mask;
+    bool maskValid = false;
+    QImage maskBD;    // null when there is none
+    int picScale = 0; // percent; 0 when never set
+
+    friend bool operator==(const MaskValue&, const MaskValue&) = default;
+};
+
+// What the mask editor starts from.
+struct MaskSetup {
+    QString title;   // the document window's title
+    int width = 0;   // grid width in cells: the width field's number
+    int height = 0;  // grid height in cells: the height field's number
+    int spacing = 0; // cell size in pixels: the spacing field's number
+    MaskValue value;
+};
+
+MaskSetup maskSetupOf(const PuzzleDocument& document, const QString& title);
+// The editor's result into the document; the caller marks the document changed.
+void applyMask(PuzzleDocument& document, const MaskValue& value);
+
+// The cell a grid pixel belongs to: pixels 0..gsize are cell 1, gsize + 1..2 x gsize cell 2,
+// and so on (each inner grid line belongs to the cell left of or above it); anything below 0
+// is cell 1.
+int gridCell(int v, int gsize);
+// The band a drag compares: v / gsize, plus 1 unless v is a multiple of gsize (0 gives 0).
+int dragCell(int v, int gsize);
+
+// A picture file in any format Qt reads, within Qt's allocation limit; null when the file
+// holds no picture that can be read.
+QImage readPicture(const QString& path);
+
+// One opening of the mask editor, without its widgets: the cells, the backdrop, the three
+// pictures of the grid's size (the grid picture, the backdrop layer and the composed picture
+// shown in the canvas), the view's scroll offsets and the pointer's press. Everything stays
+// here until result() is taken on OK.
+class MaskEdit {
+public:
+    // The grid sized from the setup, the cells of a mask in force taken over where they fall
+    // inside it (a mask stored for a smaller grid leaves the new cells off), the scale from
+    // picScale (100 when never set, held to 1..100), then composed. Throws myErr "Low Memory"
+    // when the pictures cannot be made: a grid or cell size below 1, or a grid too large.
+    explicit MaskEdit(const MaskSetup& setup);
+
+    // The document's value as it stands in the editor now; the mask is in force.
+    MaskValue result() const;
+
+    const osGrid& grid() const { return *osg; }
+    const QImage& backdrop() const { return bd; }
+    // The backdrop layer: white, with the backdrop drawn where backdropPlace says.
+    const QImage& layer() const { return tPic; }
+    // The backdrop layer with the grid picture over it: what the canvas shows.
+    const QImage& picture() const { return displayIt; }
+    // Where the last composition drew the backdrop in the layer.
+    QRect backdropPlace() const { return placed_; }
+    int scale() const { return scale_; }
+    bool lastClickedCellSetting() const { return lastClickedCellSetting_; }
+
+    // ---- The view: a canvas of this size shows picture pixel (x + ScrollX, y + ScrollY) at
+    // (x, y). The offsets stay within 0..the scroll maximum, so a point inside the canvas is
+    // inside the grid whenever it is inside the picture.
+    void setViewSize(QSize canvas);
+    QSize viewSize() const { return view_; }
+    // The picture's size less the canvas's, never below 0.
+    int hScrollMaximum() const;
+    int vScrollMaximum() const;
+    void setScrollX(int value);
+    void setScrollY(int value);
+    int ScrollX() const { return scrollX_; }
+    int ScrollY() const { return scrollY_; }
+
+    // ---- Composition
+    // Fills the layer white, draws the backdrop fitted, scaled and centred, and lays the grid
+    // picture over it into the composed picture.
+    void CPaint();
+    // A new scale (held to 1..100), then CPaint.
+    void setScale(int percent);
+
+    // ---- The pointer, in canvas coordinates. Each answers whether the picture changed.
+    // A press switches the cell under it and remembers the state it gave.
+    bool mouseDown(int x, int y);
+    // While the button is held: paints the remembered state into the cell under the pointer
+    // whenever the pointer's band differs from the press point's.
+    bool mouseDrag(int x, int y);
+    bool TrackClick(int x, int y, bool drag);
+
+    // ---- The buttons; each recomposes.
+    // Every cell holding a pixel of the layer that is not pure white goes on; none goes off.
+    void autoMask();
+    void maskSet(int x, int y);
+    void clearMask();
+    void invertMask();
+    void clearPicture();
+    // A new backdrop (any picture, or none); the cells stay.
+    void setBackdrop(const QImage& picture);
+
+private:
+    // Lays the grid picture over the layer into the composed picture, within the area.
+    void overlay(const QRect& area);
+
+    QColor KWhite = Qt::white;
+    std::unique_ptr<osGrid> osg;
+    int GSIZE = 0;
+    int scale_ = 100;
+    QImage bd;
+    QImage tPic;      // Format_RGB32
+    QImage displayIt; // Format_RGB32
+    QRect placed_;    // xS, yS, dW, dH
+
+    QSize view_;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+
+    int LastClickX = 0;
+    int LastClickY = 0;
+    bool lastClickedCellSetting_ = false;
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "editors/MaskEdit.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+class QMimeData;
+class QPainter;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+
+namespace MaskTexts {
+inline const QString kTitleSuffix = QStringLiteral(" Mask Edit");
+inline const QString kSelectAPicture = QStringLiteral("Select a picture");
+// %1: the file's name.
+inline const QString kNotAPicture = QStringLiteral("The file \u201c%1\u201d could not be opened "
+                                                   "as a picture. The backdrop is unchanged.");
+} // namespace MaskTexts
+
+// The mask editor: the document's grid drawn over an optional backdrop picture. Pressing a
+// cell switches it on (masked out of the puzzle) or off, dragging paints that state; the
+// buttons clear, invert or auto-mask the cells and clear the picture; a picture comes in by
+// drop, Edit > Paste or File > Import Picture; the slider scales it.
+//
+// An application-modal dialog shown without blocking its opener. It works on its own copy:
+// OK hands the edited value to the OK handler and closes; Cancel and the close box hand over
+// nothing. It deletes itself when closed.
+class MaskWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit MaskWindow(QWidget* parent = nullptr);
+    ~MaskWindow() override;
+
+    // Sets the editor up from a document; called once, before the dialog is shown. Throws
+    // myErr "Low Memory" when the grid's pictures cannot be made.
+    void init(const MaskSetup& setup);
+
+    using OKHandler = std::function<void(const MaskValue&)>;
+    void setOKHandler(OKHandler handler) { okHandler_ = std::move(handler); }
+    // Asks for a file, with the dialog's title; empty when the user cancelled. The platform's
+    // open dialog unless replaced (tests).
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title)>;
+    void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
+    // The editing state; none before init.
+    const MaskEdit* edit() const { return edit_.get(); }
+
+    // ---- Controls
+    QWidget* Canvas1() const { return Canvas1_; }
+    QScrollBar* vScrollBar() const { return vScrollBar_; }
+    QScrollBar* hScrollBar() const { return hScrollBar_; }
+    QPushButton* OKButton() const { return OKButton_; }
+    QPushButton* CancelButton() const { return CancelButton_; }
+    QSlider* pScale() const { return pScale_; }
+    QPushButton* BevelClearMask() const { return BevelClearMask_; }
+    QPushButton* BevelClearPicture() const { return BevelClearPicture_; }
+    QPushButton* BevelAutoMask() const { return BevelAutoMask_; }
+    QPushButton* BevelInvertMask() const { return BevelInvertMask_; }
+    // The dialog's own Edit > Paste (Ctrl+V) and File > Import Picture...
+    QAction* EditPasteItem() const { return EditPaste_; }
+    QAction* FileImportPictureItem() const { return FileImportPicture_; }
+    // Where the controls live: window coordinates are its coordinates.
+    QWidget* contents() const { return content_; }
+
+    // ---- Handlers
+    void Canvas1_Paint(QPainter& g);
+    void Canvas1_MouseDown(int x, int y);
+    void Canvas1_MouseDrag(int x, int y);
+    void Canvas1_DropObject(const QMimeData& item);
+    void hScrollBar_ValueChanged();
+    void vScrollBar_ValueChanged();
+    void OKButton_Action();
+    void CancelButton_Action();
+    void pScale_ValueChanged();
+    void BevelClearMask_Action();
+    void BevelClearPicture_Action();
+    void BevelAutoMask_Action();
+    void BevelInvertMask_Action();
+    void Event_Resized();
+    bool _EditPaste_Action();
+    bool _FileImportPicture_Action();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    // Keeps a control at its distance to the content's edges it is locked to.
+    void lock(QWidget* control, const QRect& designRect, Qt::Edges edges);
+    void placeControls();
+    void setScrollMaxima();
+    // A picture from a file, or a message that the file holds none and nothing changed.
+    void takePictureFile(const QString& path);
+    void notAPicture(const QString& fileName);
+    void replaceBackdrop(const QImage& picture);
+    // Runs a handler: no exception leaves it.
+    template <class Fn> void runHandler(Fn&& handler);
+
+    struct Locked {
+        QWidget* control;
+        QRect designRect;
+        Qt::Edges edges;
+    };
+    std::vector<Locked> locked_;
+
+    std::unique_ptr<MaskEdit> edit_;
+    bool initialised = false;
+    OKHandler okHandler_;
+    FileChooser fileChooser_;
+
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* content_ = nullptr;
+    QWidget* Canvas1_ = nullptr;
+    QScrollBar* vScrollBar_ = nullptr;
+    QScrollBar* hScrollBar_ = nullptr;
+    QPushButton* OKButton_ = nullptr;
+    QPushButton* CancelButton_ = nullptr;
+    QSlider* pScale_ = nullptr;
+    QPushButton* BevelClearMask_ = nullptr;
+    QPushButton* BevelClearPicture_ = nullptr;
+    QPushButton* BevelAutoMask_ = nullptr;
+    QPushButton* BevelInvertMask_ = nullptr;
+    QAction* EditPaste_ = nullptr;
+    QAction* FileImportPicture_ = nullptr;
+};

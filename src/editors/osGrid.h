@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+// The mask editor's cells and the picture that shows them. Values are addressed (column, row)
+// from 0 to the grid's width and height, like the document's mask: the cells are 1..width by
+// 1..height, row and column 0 exist but carry no cell. Value 1 is on (the cell is masked out
+// of the puzzle); anything else is off.
+//
+// The picture p is width x gsize by height x gsize pixels: white, a black one-pixel frame on
+// its outermost pixels, a grid line on every multiple of gsize, and the inside of each cell
+// that is on (from one pixel in, gsize - 1 square) in ColourOn. White is the colour that lets
+// the backdrop show through when p is laid over it.
+class osGrid {
+public:
+    // Every cell off, the picture drawn. Throws framework::NilObjectException when the
+    // picture cannot be made: a size below 1, or too large for a picture.
+    osGrid(int width, int height, int gsize);
+
+    QImage p; // Format_RGB32
+    QColor ColourOff = Qt::white;
+    QColor ColourOn; // the platform's highlight colour when the grid was made
+
+    // Draws the whole grid from the values into g, whose area is the picture's size.
+    void gridDraw(QPainter& g) const;
+
+    int getWidth() const { return gWidth; }
+    int getHeight() const { return gHeight; }
+    int cellSize() const { return GSIZE; }
+
+    // The value at (x, y); throws framework::OutOfBoundsException outside 0..width, 0..height.
+    int getgridSelected(int x, int y) const;
+    // Turns (x, y) on without redrawing; throws like getgridSelected.
+    void setGrid(int x, int y);
+    // Turns the cell (x, y) on or off and paints its inside to match; the lines stay.
+    // Throws like getgridSelected.
+    void setCell(int x, int y, bool on);
+
+    // Redraws the picture from the values.
+    void refresh();
+    // Every value 0, then refresh.
+    void clearGrid();
+    // Every value 1 where it was 0 and 0 elsewhere, row and column 0 included; then refresh.
+    void invertGrid();
+
+private:
+    std::size_t indexOf(int x, int y) const; // throws outside the bounds
+
+    int gWidth = 0;
+    int gHeight = 0;
+    int GSIZE = 0;
+    std::vector<std::int32_t> GridSelected; // (gWidth + 1) x (gHeight + 1), column-major
+};
+
+// A picture of that size and format, or framework::NilObjectException when it cannot be made:
+// a side below 1, a side beyond what a painter can address, or more bytes than a picture of
+// the program may take.
+QImage makePicture(qint64 width, qint64 height, QImage::Format format);

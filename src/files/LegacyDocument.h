@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/PuzzleDocument.h"
+#include "files/LoadedDocument.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// The older puzzle document, read only: a data fork of fields (word lists, size, fonts,
+// flags, placements, both grids, the mask) and a resource fork with the hidden phrase, the
+// locked text, the instructions, more flags, the clues and the compressed backdrop picture.
+namespace LegacyDocument {
+
+// Reads the document at path over base (a new window's document): its data fork, then the
+// resource fork kept beside it (ResourceFork::find), when there is one. A document whose
+// data fork cannot be read is unreadable.
+LoadedDocument read(const QString& path, PuzzleDocument base);
+
+// The same, from the bytes of the data fork and of the resource fork (none: the document has
+// no resource fork); path names the document. The 32-bit fields are read big-endian, and
+// once more little-endian when they do not hold a document that way. Every size, count,
+// position and offset is checked against the bytes before it is used; a document cut short
+// or damaged ends as unreadable with what was read so far. A backdrop picture that cannot be
+// inflated or decoded is left out and the rest loads. Never throws for anything the bytes
+// hold.
+LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> resourceFork,
+                     const QString& path, PuzzleDocument base);
+
+} // namespace LegacyDocument

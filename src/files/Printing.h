@@ -1,0 +1,19 @@
+#pragma once
+
+#include "files/PrintBlocks.h"
+
+#include <QString>
+
+class PuzzleDocument;
+class QPrinter;
+
+namespace PrintTexts {
+inline const QString kCouldNotPrint = QStringLiteral("The puzzle could not be printed.");
+} // namespace PrintTexts
+
+// Prints the job's pages for doc (which holds a puzzle) on printer, as set up by the print
+// dialog: a real printer or a PDF file. The page is scaled to 72 units per inch, so fonts and
+// the cell size measure on paper what they measure on screen. False when the printer could
+// not be started or the job not finished (a file that cannot be written).
+bool printDocument(QPrinter& printer, const PuzzleDocument& doc, const QString& title,
+                   PrintJob job);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "document/PuzzleDocument.h"
+#include "files/LoadedDocument.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace sqlite {
+class Db;
+}
+
+// The puzzle database document: one SQLite file of seven tables holding one document.
+namespace PuzzleDatabase {
+
+inline constexpr int kFileVersion = 1;
+
+// The seven tables, in the order they are created. The texts are part of the format.
+inline constexpr std::array<std::string_view, 7> kCreateStatements{
+    "create table fullwordlist(fwlword VarChar not NULL, clue varchar)",
+    "create table wordlist(wlword VarChar  not NULL, xpos integer, ypos integer, direction "
+    "integer, clue varchar)",
+    "create table grid(theFont VarChar, theFontSize integer, theFontSpacing integer, "
+    "theTitleFont varchar, theTitleFontSize integer, theWordFont varchar, theWordFontSize "
+    "integer, dir0 boolean, dir1 boolean, dir2 Boolean, dir3 Boolean, dir4 Boolean, dir5 "
+    "Boolean, dir6 Boolean, dir7 Boolean, len0 Boolean, len1 Boolean, len2 Boolean, len3 "
+    "Boolean, len4 Boolean, len5 Boolean, len6 Boolean, len7 Boolean, len8 Boolean, len9 "
+    "Boolean, len10 Boolean, len11 Boolean, len12 Boolean, len13 Boolean, len14 Boolean, len15 "
+    "Boolean, fillUsed Boolean, allowDuplicates Boolean, showSolution Boolean, printHeader "
+    "Boolean, printWords Boolean, editHeader varchar,  maskValid Boolean, isPicture Boolean, "
+    "picScale integer, puzWidth integer, puzHeight integer, thePhrase varchar, theLocked "
+    "varchar, theInstructions varchar)",
+    "create table theBlobs(thePicture blob, theGrid varchar, theDisplayGrid varchar, theMask "
+    "varchar, thePictureLength integer)",
+    "create table otherFlags(useInstructions Boolean, usePhrase Boolean, useLocked Boolean, "
+    "listBelow Boolean, printWords Boolean, useClues Boolean, lockBT Boolean, lockRL Boolean, "
+    "phraseBT Boolean, phraseRL Boolean, tUPPER Boolean, tlower Boolean, tMiXeD Boolean)",
+    "create table fillStuff(onlyWordLetters Boolean, onlyFillLetters Boolean, wordLetters "
+    "varchar, fillLetters varchar)",
+    "create table versions(fileVersion integer, numPics integer)",
+};
+
+// The tables' names, in the order they are created.
+inline constexpr std::array<std::string_view, 7> kTables{
+    "fullwordlist", "wordlist", "grid", "theBlobs", "otherFlags", "fillStuff", "versions"};
+
+namespace SaveTexts {
+inline const QString kFileError = QStringLiteral("A file error occurred"); // no file made
+inline const QString kNotCreated = QStringLiteral("Database not created");
+inline const QString kSaveFailed = QStringLiteral("A file error ocurred"); // writing failed
+inline const QString kOutOfBounds = QStringLiteral("Internal out of bounds error");
+} // namespace SaveTexts
+
+// How a save ended: nothing to say when it succeeded, else the one message for the user.
+struct SaveResult {
+    bool saved = false;
+    QString message;
+};
+
+// Called after each table's rows are in, with the table's name; a failure it throws fails the
+// save there (tests break a save part way with it).
+using TableHook = std::function<void(std::string_view table)>;
+
+// The create step: the seven tables, in their order, in an empty database.
+void saveAllDBCreateDB(sqlite::Db& db);
+// The document's rows, table by table: fullwordlist, wordlist, theBlobs, grid, otherFlags,
+// fillStuff, versions. Row i of wordlist pairs display-list word i (alphabetical) with the
+// placement of the puzzle's word i (longest first). The document needs its puzzle.
+void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& afterTable = {});
+
+// Saves the document as the file at path, never destroying what is there: a complete new
+// database is written beside it, flushed to the disk and renamed over it (following a symbolic
+// link to the file it names), then stamped with the document's Mac codes. A failure leaves the
+// earlier file as it was and no stray file behind.
+SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
+
+// Reads the document at path over base (a new window's document), as untrusted input: the
+// file is opened read-only, its schema must hold the seven names as plain tables and no view
+// or trigger, and every size, length, position, direction, count and the picture are checked
+// before they are used. Never throws for anything the file holds.
+LoadedDocument read(const QString& path, PuzzleDocument base);
+
+} // namespace PuzzleDatabase

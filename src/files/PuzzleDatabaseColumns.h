@@ -1,0 +1,52 @@
+#pragma once
+
+// The Boolean columns of the puzzle database, and which document member each one holds. The
+// writer and the reader both go by these lists.
+
+#include "document/PuzzleDocument.h"
+
+#include <array>
+#include <string_view>
+
+namespace PuzzleDatabase {
+
+// Table grid's direction flags (0 up, then clockwise) and word-length flags.
+inline constexpr std::array<std::string_view, 8> kDirectionColumns{"dir0", "dir1", "dir2", "dir3",
+                                                                   "dir4", "dir5", "dir6", "dir7"};
+inline constexpr std::array<std::string_view, 16> kLengthColumns{
+    "len0", "len1", "len2",  "len3",  "len4",  "len5",  "len6",  "len7",
+    "len8", "len9", "len10", "len11", "len12", "len13", "len14", "len15"};
+
+struct FlagColumn {
+    std::string_view name;
+    bool PuzzleDocument::*member;
+};
+
+// The options of table grid, after its direction and length flags.
+inline constexpr std::array<FlagColumn, 5> kGridOptions{{
+    {"fillUsed", &PuzzleDocument::CBFillUsed},
+    {"allowDuplicates", &PuzzleDocument::CBDuplicates},
+    {"showSolution", &PuzzleDocument::CBShowSolution},
+    {"printHeader", &PuzzleDocument::CBPrintHeader},
+    {"printWords", &PuzzleDocument::CBPrintWords},
+}};
+
+// Table otherFlags, whole; its last three are the case buttons.
+inline constexpr std::array<FlagColumn, 13> kOtherFlags{{
+    {"useInstructions", &PuzzleDocument::useInstructionsCheckBox},
+    {"usePhrase", &PuzzleDocument::UsePhraseCheckBox},
+    {"useLocked", &PuzzleDocument::theUseLockedCheckbox},
+    {"listBelow", &PuzzleDocument::ListBelowCheckBox},
+    {"printWords", &PuzzleDocument::CBPrintWords},
+    {"useClues", &PuzzleDocument::UseCluesCheckBox},
+    {"lockBT", &PuzzleDocument::lockedBottomToTop},
+    {"lockRL", &PuzzleDocument::lockedRightToLeft},
+    {"phraseBT", &PuzzleDocument::phraseBottomToTop},
+    {"phraseRL", &PuzzleDocument::phraseRightToLeft},
+    {"tUPPER", &PuzzleDocument::RadioButton1},
+    {"tlower", &PuzzleDocument::RadioButton2},
+    {"tMiXeD", &PuzzleDocument::RadioButton3},
+}};
+inline constexpr std::size_t kCaseButtons = 3;
+
+} // namespace PuzzleDatabase

@@ -1,0 +1,403 @@
+// Reading a puzzle database into a document. The file is untrusted: it is opened read-only,
+// with limits on what it may make the engine do, and every value that sizes or indexes
+// anything is checked before it is used.
+
+#include "PuzzleDatabase.h"
+
+#include "files/PuzzleDatabaseColumns.h"
+#include "files/Sqlite.h"
+#include "framework/Errors.h"
+#include "framework/Text.h"
+#include "puzzle/Puzzle.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace PuzzleDatabase {
+
+namespace {
+
+// Far beyond any document the program writes, well within what a reader can hold.
+constexpr int kMaxValueBytes = 64 << 20;                        // any one value
+constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all values together
+constexpr std::int64_t kWorkBudget = 200'000'000;               // engine steps
+constexpr int kMaxRows = 1'000'000;                             // per table
+constexpr int kMaxGridSide = 999;                               // as the size fields allow
+constexpr int kMaxFontSize = 999;
+constexpr int kMaxPicScale = 100;
+constexpr int kMaxPictureSide = 16384;
+constexpr int kPictureAllocationMB = 256;
+
+// The file holds something no document holds.
+class Damaged : public framework::IOException {
+public:
+    using framework::IOException::IOException;
+};
+
+QString nameOf(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return out;
+}
+
+// The seven tables must be there as plain tables; a view or a trigger anywhere refuses the
+// file, as nothing the program writes has one.
+void checkSchema(sqlite::Db& db) {
+    std::set<std::string> plainTables;
+    sqlite::Statement schema = db.prepare("select type, name, sql from sqlite_master");
+    while (schema.step()) {
+        const std::string type = lowerAscii(schema.columnBytes(0).toStdString());
+        if (type == "view" || type == "trigger") {
+            throw Damaged(QStringLiteral("The file holds a view or a trigger"));
+        }
+        const QByteArray sql = schema.columnBytes(2);
+        if (type == "table" && sql.left(12).toUpper() == "CREATE TABLE") {
+            plainTables.insert(lowerAscii(schema.columnBytes(1).toStdString()));
+        }
+    }
+    for (std::string_view table : kTables) {
+        if (plainTables.count(lowerAscii(table)) == 0) {
+            throw framework::NilObjectException(QStringLiteral("Nil object: no table ") +
+                                                nameOf(table));
+        }
+    }
+}
+
+// One table's rows, read column by column by name ("select * from" the table). Every value
+// read counts against the read's text budget.
+class Rows {
+public:
+    Rows(sqlite::Db& db, std::string_view table, std::int64_t& textBudget)
+        : table_(table), stmt_(db.prepare("select * from " + std::string(table))),
+          textBudget_(textBudget) {}
+
+    bool next() {
+        if (!stmt_.step()) {
+            return false;
+        }
+        if (++rows_ > kMaxRows) {
+            throw Damaged(QStringLiteral("Too many rows in ") + nameOf(table_));
+        }
+        return true;
+    }
+    // A one-row table's row; a table without one is no document.
+    void first() {
+        if (!next()) {
+            throw framework::NilObjectException(QStringLiteral("Nil object: no row in ") +
+                                                nameOf(table_));
+        }
+    }
+
+    std::int64_t integer(std::string_view name) { return stmt_.columnInt(column(name)); }
+
+    // An integer that must lie in [low, high].
+    int checked(std::string_view name, int low, int high) {
+        const std::int64_t v = integer(name);
+        if (v < low || v > high) {
+            throw Damaged(nameOf(name) + QStringLiteral(" out of range: ") + QString::number(v));
+        }
+        return static_cast<int>(v);
+    }
+
+    // An integer brought into [low, high]: a value that only changes how things look.
+    int clamped(std::string_view name, int low, int high) {
+        return static_cast<int>(std::clamp<std::int64_t>(integer(name), low, high));
+    }
+
+    // 0/1, any non-zero number, or the texts "true" and "True".
+    bool boolean(std::string_view name) {
+        const int c = column(name);
+        switch (stmt_.columnType(c)) {
+        case SQLITE_INTEGER:
+            return stmt_.columnInt(c) != 0;
+        case SQLITE_FLOAT:
+            return stmt_.columnDouble(c) != 0.0;
+        case SQLITE_TEXT: {
+            const QByteArray t = bytes(name);
+            return t == "true" || t == "True" || stmt_.columnInt(c) != 0;
+        }
+        default:
+            return false;
+        }
+    }
+
+    QString text(std::string_view name) { return QString::fromUtf8(bytes(name)); }
+
+    QByteArray bytes(std::string_view name) {
+        QByteArray value = stmt_.columnBytes(column(name));
+        textBudget_ -= value.size();
+        if (textBudget_ < 0) {
+            throw Damaged(QStringLiteral("The file holds more text than any document"));
+        }
+        return value;
+    }
+
+private:
+    int column(std::string_view name) {
+        const std::optional<int> c = stmt_.columnNamed(name);
+        if (!c) {
+            throw framework::NilObjectException(QStringLiteral("Nil object: no column ") +
+                                                nameOf(name) + QStringLiteral(" in ") +
+                                                nameOf(table_));
+        }
+        return *c;
+    }
+
+    std::string_view table_;
+    sqlite::Statement stmt_;
+    std::int64_t& textBudget_;
+    int rows_ = 0;
+};
+
+// The characters of a grid or mask text. Strict UTF-8: a cell is one whole code point.
+std::u32string cellsOf(const QByteArray& utf8) {
+    std::u32string out;
+    out.reserve(static_cast<std::size_t>(utf8.size()));
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const unsigned char b = *p++;
+        char32_t c = 0;
+        int more = 0;
+        char32_t least = 0;
+        if (b < 0x80) {
+            out.push_back(b);
+            continue;
+        }
+        if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            more = 1;
+            least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            more = 2;
+            least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            more = 3;
+            least = 0x10000;
+        } else {
+            throw Damaged(QStringLiteral("A grid text is not UTF-8"));
+        }
+        if (end - p < more) {
+            throw Damaged(QStringLiteral("A grid text ends inside a character"));
+        }
+        for (int k = 0; k < more; ++k) {
+            if ((p[k] & 0xC0) != 0x80) {
+                throw Damaged(QStringLiteral("A grid text is not UTF-8"));
+            }
+            c = (c << 6) | (p[k] & 0x3F);
+        }
+        p += more;
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            throw Damaged(QStringLiteral("A grid text is not UTF-8"));
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// A grid or mask text of exactly one character per cell.
+std::u32string cellText(Rows& row, std::string_view name, int width, int height) {
+    std::u32string cells = cellsOf(row.bytes(name));
+    if (cells.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        throw Damaged(nameOf(name) + QStringLiteral(" does not hold one character per cell"));
+    }
+    return cells;
+}
+
+QImage backdropFrom(const QByteArray& png) {
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(kPictureAllocationMB);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
+        throw Damaged(QStringLiteral("The backdrop picture is no picture or too large"));
+    }
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        throw Damaged(QStringLiteral("The backdrop picture could not be read"));
+    }
+    return picture;
+}
+
+void readFlags(Rows& row, std::span<const FlagColumn> columns, PuzzleDocument& doc) {
+    for (const FlagColumn& column : columns) {
+        doc.*column.member = row.boolean(column.name);
+    }
+}
+
+void readCase(Rows& flags, PuzzleDocument& doc) {
+    readFlags(flags, std::span(kOtherFlags).last(kCaseButtons), doc);
+}
+
+// Everything after the version, in the order a window reads it; a failure leaves what was
+// read so far in doc.
+void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget) {
+    doc.fullWordList.Empty();
+    {
+        Rows rows(db, "fullwordlist", textBudget);
+        while (rows.next()) {
+            doc.fullWordList.Add(rows.text("fwlword"), rows.text("clue"));
+        }
+    }
+
+    Rows grid(db, "grid", textBudget);
+    grid.first();
+    const int width = grid.checked("puzWidth", 1, kMaxGridSide);
+    const int height = grid.checked("puzHeight", 1, kMaxGridSide);
+    const bool isPicture = grid.boolean("isPicture");
+    doc.picScale = grid.clamped("picScale", 0, kMaxPicScale);
+    doc.thePhrase = grid.text("thePhrase");
+    doc.theLocked = grid.text("theLocked");
+    doc.theInstructions = grid.text("theInstructions");
+    // Width before height, as the window takes them.
+    doc.EditField4 = QString::number(width);
+    doc.EditField3 = QString::number(height);
+    doc.pHeight = height;
+    doc.pWidth = width;
+    doc.theFont = grid.text("theFont");
+    doc.theFontSize = grid.clamped("theFontSize", 0, kMaxFontSize);
+    doc.theFontSpacing = grid.clamped("theFontSpacing", 0, kMaxFontSize);
+    doc.theTitleFont = grid.text("theTitleFont");
+    doc.theTitleFontSize = grid.clamped("theTitleFontSize", 0, kMaxFontSize);
+    doc.theWordFont = grid.text("theWordFont");
+    doc.theWordFontSize = grid.clamped("theWordFontSize", 0, kMaxFontSize);
+    for (std::size_t d = 0; d < kDirectionColumns.size(); ++d) {
+        doc.dirCheck.at(d) = grid.boolean(kDirectionColumns.at(d));
+    }
+    for (std::size_t k = 0; k < kLengthColumns.size(); ++k) {
+        doc.CBLength1.at(k) = grid.boolean(kLengthColumns.at(k));
+    }
+    readFlags(grid, kGridOptions, doc);
+    doc.EditHeader = grid.text("editHeader");
+    doc.maskValid = grid.boolean("maskValid");
+
+    {
+        Rows flags(db, "otherFlags", textBudget);
+        flags.first();
+        readCase(flags, doc);
+    }
+
+    std::vector<PopLetter> placements;
+    doc.wordList.Empty();
+    {
+        Rows rows(db, "wordlist", textBudget);
+        while (rows.next()) {
+            doc.wordList.Add(rows.text("wlword"), rows.text("clue"));
+            const int x = rows.checked("xpos", 0, width - 1);
+            const int y = rows.checked("ypos", 0, height - 1);
+            const int direction = rows.checked("direction", 0, kDirectionCount - 1);
+            placements.emplace_back(U'x', x, y, direction);
+        }
+    }
+    PuzzleSettings size;
+    size.width = framework::ValInt(doc.EditField4);
+    size.height = framework::ValInt(doc.EditField3);
+    std::shared_ptr<Puzzle> z = Puzzle::create(size, true);
+    if (!z) {
+        throw Damaged(QStringLiteral("No room for the puzzle"));
+    }
+    doc.z = z;
+    z->setNumberOfWords(static_cast<int>(placements.size()));
+    z->lettersPlaced().reserve(placements.size());
+    for (const PopLetter& start : placements) {
+        StackLetter stack(1);
+        stack.push(start);
+        z->lettersPlaced().push_back(std::move(stack));
+    }
+
+    Rows blobs(db, "theBlobs", textBudget);
+    blobs.first();
+    const std::u32string solution = cellText(blobs, "theGrid", width, height);
+    const std::u32string display = cellText(blobs, "theDisplayGrid", width, height);
+    const QByteArray maskText = blobs.bytes("theMask");
+    const QByteArray picture = blobs.bytes("thePicture");
+    blobs.integer("thePictureLength"); // always 0, never used
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            z->setGrid(c, r, framework::Chr(solution[static_cast<std::size_t>(r * width + c)]));
+        }
+    }
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            z->setdGrid(c, r, framework::Chr(display[static_cast<std::size_t>(r * width + c)]));
+        }
+    }
+    if (doc.maskValid) {
+        const std::u32string cells = cellsOf(maskText);
+        if (cells.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+            throw Damaged(QStringLiteral("theMask does not hold one character per cell"));
+        }
+        PuzzleMask mask(width, height);
+        for (int r = 1; r <= height; ++r) {
+            for (int c = 1; c <= width; ++c) {
+                const char32_t ch = cells[static_cast<std::size_t>((r - 1) * width + (c - 1))];
+                mask.setValue(c, r, ch == U'0' ? 0 : 1);
+            }
+        }
+        doc.mask = std::move(mask);
+        if (isPicture) {
+            doc.maskBD = backdropFrom(picture);
+        }
+    }
+
+    {
+        Rows flags(db, "otherFlags", textBudget);
+        flags.first();
+        // The case buttons once more, with everything else.
+        readFlags(flags, kOtherFlags, doc);
+    }
+
+    Rows letters(db, "fillStuff", textBudget);
+    letters.first();
+    doc.OnlyWordLetters = letters.boolean("onlyWordLetters");
+    doc.OnlyFillLetters = letters.boolean("onlyFillLetters");
+    doc.WordLetters = letters.text("wordLetters");
+    doc.FillLetters = letters.text("fillLetters");
+}
+
+} // namespace
+
+LoadedDocument read(const QString& path, PuzzleDocument base) {
+    LoadedDocument loaded = startLoading(path, std::move(base));
+    readOrFail(loaded, [&] {
+        if (!QFileInfo(path).isFile()) {
+            throw framework::NilObjectException(QStringLiteral("Nil object: no file"));
+        }
+        sqlite::Db db = sqlite::Db::openUntrusted(path, kMaxValueBytes, kWorkBudget);
+        checkSchema(db);
+        std::int64_t textBudget = kMaxTextBytes;
+        {
+            Rows versions(db, "versions", textBudget);
+            versions.first();
+            if (versions.integer("fileVersion") != kFileVersion) {
+                return LoadOutcome::NewerVersion;
+            }
+        }
+        readDocument(db, loaded.document, textBudget);
+        return LoadOutcome::Loaded;
+    });
+    return loaded;
+}
+
+} // namespace PuzzleDatabase

@@ -1,0 +1,395 @@
+// Saving a document as a puzzle database.
+
+#include "PuzzleDatabase.h"
+
+#include "files/FileTypes.h"
+#include "files/PuzzleDatabaseColumns.h"
+#include "files/Sqlite.h"
+#include "framework/Errors.h"
+#include "framework/MacFileInfo.h"
+#include "puzzle/Puzzle.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace PuzzleDatabase {
+
+namespace {
+
+// What a column of a row gets: an integer, a text (UTF-8, code 0 allowed) or bytes.
+struct Text {
+    QByteArray utf8;
+};
+struct Blob {
+    QByteArray bytes;
+};
+using Value = std::variant<std::int64_t, Text, Blob>;
+
+Text text(const QString& s) {
+    return Text{s.toUtf8()};
+}
+
+std::int64_t flag(bool on) {
+    return on ? 1 : 0;
+}
+
+template <std::size_t N>
+std::vector<std::string_view> namesOf(const std::array<FlagColumn, N>& columns) {
+    std::vector<std::string_view> names;
+    for (const FlagColumn& column : columns) {
+        names.push_back(column.name);
+    }
+    return names;
+}
+
+template <std::size_t N>
+std::vector<Value> valuesOf(const std::array<FlagColumn, N>& columns, const PuzzleDocument& doc) {
+    std::vector<Value> values;
+    for (const FlagColumn& column : columns) {
+        values.emplace_back(flag(doc.*column.member));
+    }
+    return values;
+}
+
+// Adds rows to one table, naming its columns; one statement for every row.
+class RowWriter {
+public:
+    RowWriter(sqlite::Db& db, std::string_view table, const std::vector<std::string_view>& columns)
+        : columnCount_(static_cast<int>(columns.size())),
+          stmt_(db.prepare(insertText(table, columns))) {}
+
+    void add(const std::vector<Value>& values) {
+        if (static_cast<int>(values.size()) != columnCount_) {
+            throw framework::RuntimeException(QStringLiteral("Wrong number of values"));
+        }
+        int index = 1;
+        for (const Value& v : values) {
+            if (const auto* number = std::get_if<std::int64_t>(&v)) {
+                stmt_.bind(index, *number);
+            } else if (const auto* t = std::get_if<Text>(&v)) {
+                stmt_.bindText(index, t->utf8);
+            } else {
+                stmt_.bindBlob(index, std::get<Blob>(v).bytes);
+            }
+            ++index;
+        }
+        stmt_.run();
+    }
+
+private:
+    // The program's own table and column names only.
+    static std::string insertText(std::string_view table,
+                                  const std::vector<std::string_view>& columns) {
+        std::string sql = "insert into ";
+        sql += table;
+        sql += " (";
+        std::string marks;
+        for (std::string_view column : columns) {
+            if (!marks.empty()) {
+                sql += ", ";
+                marks += ", ";
+            }
+            sql += column;
+            marks += '?';
+        }
+        sql += ") values (";
+        sql += marks;
+        sql += ')';
+        return sql;
+    }
+
+    int columnCount_;
+    sqlite::Statement stmt_;
+};
+
+// One character per cell, as UTF-8. A display cell never filled is stored as an empty cell,
+// so every cell keeps its place in the text.
+void appendCell(QByteArray& out, char32_t c) {
+    if (c == kNoText) {
+        c = kEmptyCell;
+    }
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+        out.append(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.append(static_cast<char>(0xC0 | (c >> 6)));
+        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.append(static_cast<char>(0xE0 | (c >> 12)));
+        out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.append(static_cast<char>(0xF0 | (c >> 18)));
+        out.append(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+template <class Cell> QByteArray gridText(const Puzzle& z, Cell cell) {
+    QByteArray out;
+    out.reserve(z.getWidth() * z.getHeight());
+    for (int r = 0; r < z.getHeight(); ++r) {
+        for (int c = 0; c < z.getWidth(); ++c) {
+            appendCell(out, cell(c, r));
+        }
+    }
+    return out;
+}
+
+QByteArray pngBytes(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        throw framework::IOException(QStringLiteral("The picture could not be encoded"));
+    }
+    return bytes;
+}
+
+// The file a save replaces: a symbolic link is followed, so the link stays and its file is
+// replaced.
+QString saveTarget(const QString& path) {
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops) {
+        target = QFileInfo(target).symLinkTarget();
+    }
+    return target;
+}
+
+// A new file beside the one a save replaces, removed unless it has taken that file's place.
+class FileBeside {
+public:
+    static std::optional<FileBeside> create(const QString& target) {
+        const QFileInfo info(target);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name =
+                QStringLiteral(".%1.%2.tmp")
+                    .arg(info.fileName())
+                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            const QString path = info.dir().filePath(name);
+            const int fd = ::open(QFile::encodeName(path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                return FileBeside(path);
+            }
+            if (errno != EEXIST) {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    FileBeside(FileBeside&& other) noexcept : path_(std::exchange(other.path_, QString())) {}
+    FileBeside& operator=(FileBeside&&) = delete;
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+    ~FileBeside() {
+        if (!path_.isEmpty()) {
+            ::unlink(QFile::encodeName(path_).constData());
+            ::unlink(QFile::encodeName(path_ + QStringLiteral("-journal")).constData());
+        }
+    }
+
+    const QString& path() const { return path_; }
+
+    // On the disk, with the permissions of the file it replaces, then in its place.
+    void replace(const QString& target) {
+        const QByteArray from = QFile::encodeName(path_);
+        const QByteArray to = QFile::encodeName(target);
+        const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            throw framework::IOException(QStringLiteral("The new file went missing"));
+        }
+        struct stat old {};
+        if (::stat(to.constData(), &old) == 0) {
+            ::fchmod(fd, old.st_mode & 07777);
+        }
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!synced || ::rename(from.constData(), to.constData()) != 0) {
+            throw framework::IOException(QStringLiteral("The new file could not replace the old"));
+        }
+        path_.clear();
+        // The rename itself reaches the disk with the folder.
+        const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+
+private:
+    explicit FileBeside(QString path) : path_(std::move(path)) {}
+    QString path_;
+};
+
+} // namespace
+
+void saveAllDBCreateDB(sqlite::Db& db) {
+    for (std::string_view sql : kCreateStatements) {
+        db.prepare(sql).run();
+    }
+}
+
+void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& afterTable) {
+    const auto tableDone = [&afterTable](std::string_view table) {
+        if (afterTable) {
+            afterTable(table);
+        }
+    };
+    if (!doc.z) {
+        throw framework::NilObjectException(QStringLiteral("Nil object: no puzzle to save"));
+    }
+    const Puzzle& z = *doc.z;
+
+    {
+        RowWriter rows(db, "fullwordlist", {"fwlword", "clue"});
+        const int n = doc.fullWordList.GetNumber();
+        for (int i = 0; i < n; ++i) {
+            rows.add({text(doc.fullWordList.GetWord(i)), text(doc.fullWordList.GetClue(i))});
+        }
+    }
+    tableDone("fullwordlist");
+
+    {
+        RowWriter rows(db, "wordlist", {"wlword", "xpos", "ypos", "direction", "clue"});
+        const int n = doc.wordList.GetNumber();
+        const std::vector<StackLetter>& stacks = z.lettersPlaced();
+        for (int i = 0; i < n; ++i) {
+            if (i >= static_cast<int>(stacks.size())) {
+                throw framework::OutOfBoundsException(
+                    QStringLiteral("No placement for word %1").arg(i));
+            }
+            const std::optional<PopLetter> start = stacks[static_cast<std::size_t>(i)].first();
+            if (!start) {
+                throw framework::NilObjectException(
+                    QStringLiteral("Nil object: word %1 was not placed").arg(i));
+            }
+            rows.add({text(doc.wordList.GetWord(i)), std::int64_t{start->xpos},
+                      std::int64_t{start->ypos}, std::int64_t{start->direction},
+                      text(doc.wordList.GetClue(i))});
+        }
+    }
+    tableDone("wordlist");
+
+    const int width = z.getWidth();
+    const int height = z.getHeight();
+    QByteArray mask;
+    if (doc.maskValid) {
+        mask.reserve(static_cast<qsizetype>(width) * height);
+        for (int r = 1; r <= height; ++r) {
+            for (int c = 1; c <= width; ++c) {
+                mask.append(doc.mask.value(c, r) == 1 ? '1' : '0');
+            }
+        }
+    }
+    const bool isPicture = !doc.maskBD.isNull();
+    RowWriter(db, "theBlobs",
+              {"thePicture", "theGrid", "theDisplayGrid", "theMask", "thePictureLength"})
+        .add({Blob{isPicture ? pngBytes(doc.maskBD) : QByteArray()},
+              Text{gridText(z, [&z](int c, int r) { return z.gridCell(c, r); })},
+              Text{gridText(z, [&z](int c, int r) { return z.dgridCell(c, r); })}, Text{mask},
+              std::int64_t{0}});
+    tableDone("theBlobs");
+
+    // Names and values side by side, in the order of the table's columns.
+    std::vector<std::string_view> names;
+    std::vector<Value> values;
+    const auto put = [&names, &values](std::string_view name, Value value) {
+        names.push_back(name);
+        values.push_back(std::move(value));
+    };
+    put("theFont", text(doc.theFont));
+    put("theFontSize", std::int64_t{doc.theFontSize});
+    put("theFontSpacing", std::int64_t{doc.theFontSpacing});
+    put("theTitleFont", text(doc.theTitleFont));
+    put("theTitleFontSize", std::int64_t{doc.theTitleFontSize});
+    put("theWordFont", text(doc.theWordFont));
+    put("theWordFontSize", std::int64_t{doc.theWordFontSize});
+    for (int d = 0; d < kDirectionCount; ++d) {
+        // The directions the puzzle was made with.
+        put(kDirectionColumns.at(static_cast<std::size_t>(d)), flag(z.getDirection(d)));
+    }
+    for (std::size_t k = 0; k < kLengthColumns.size(); ++k) {
+        put(kLengthColumns.at(k), flag(doc.CBLength1.at(k)));
+    }
+    for (const FlagColumn& option : kGridOptions) {
+        put(option.name, flag(doc.*option.member));
+    }
+    put("editHeader", text(doc.EditHeader));
+    put("maskValid", flag(doc.maskValid));
+    put("isPicture", flag(isPicture));
+    put("picScale", std::int64_t{doc.picScale});
+    put("puzWidth", std::int64_t{width});
+    put("puzHeight", std::int64_t{height});
+    put("thePhrase", text(doc.thePhrase));
+    put("theLocked", text(doc.theLocked));
+    put("theInstructions", text(doc.theInstructions));
+    RowWriter(db, "grid", names).add(values);
+    tableDone("grid");
+
+    RowWriter(db, "otherFlags", namesOf(kOtherFlags)).add(valuesOf(kOtherFlags, doc));
+    tableDone("otherFlags");
+
+    RowWriter(db, "fillStuff", {"onlyWordLetters", "onlyFillLetters", "WordLetters", "FillLetters"})
+        .add({flag(doc.OnlyWordLetters), flag(doc.OnlyFillLetters), text(doc.WordLetters),
+              text(doc.FillLetters)});
+    tableDone("fillStuff");
+
+    RowWriter(db, "versions", {"fileVersion", "numPics"})
+        .add({std::int64_t{kFileVersion}, flag(isPicture)});
+    tableDone("versions");
+}
+
+SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable) {
+    const QString target = saveTarget(path);
+    std::optional<FileBeside> file = FileBeside::create(target);
+    if (!file) {
+        return {false, SaveTexts::kFileError};
+    }
+    try {
+        std::optional<sqlite::Db> db;
+        try {
+            db.emplace(sqlite::Db::create(file->path()));
+        } catch (const sqlite::SqliteError&) {
+            return {false, SaveTexts::kNotCreated};
+        }
+        // One self-contained file: no journal left beside it once the save is in.
+        db->exec("pragma journal_mode = delete");
+        db->exec("begin");
+        saveAllDBCreateDB(*db);
+        saveAllDB(*db, doc, afterTable);
+        db->exec("commit");
+        db->close();
+        file->replace(target);
+    } catch (const framework::OutOfBoundsException&) {
+        return {false, SaveTexts::kOutOfBounds};
+    } catch (const std::exception&) {
+        return {false, SaveTexts::kSaveFailed};
+    }
+    // A new file carries none of the old one's attributes. A refusal is no failure: the
+    // document is recognised by its contents too.
+    framework::writeMacFileCodes(
+        target, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
+    return {true, {}};
+}
+
+} // namespace PuzzleDatabase

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "framework/Errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A small owner of SQLite connections and statements. Every value goes in as a bound parameter;
+// SQL texts are fixed strings of the program. Failures throw SqliteError.
+namespace sqlite {
+
+class SqliteError : public framework::IOException {
+public:
+    using framework::IOException::IOException;
+};
+
+class Statement;
+
+// One connection; closed when it goes.
+class Db {
+public:
+    // A database file opened for writing, created when it does not exist.
+    static Db create(const QString& path);
+    // A database file opened read-only as untrusted input: nothing beside it (journal, lock or
+    // shared-memory files) is read or written, its schema is not trusted, no single value may
+    // exceed maxValueBytes, and every statement fails once the connection has run about
+    // workBudget steps of the engine.
+    static Db openUntrusted(const QString& path, int maxValueBytes, std::int64_t workBudget);
+
+    Db(Db&& other) noexcept;
+    Db& operator=(Db&& other) noexcept;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db();
+
+    void exec(const char* sql);
+    Statement prepare(std::string_view sql);
+    // Closes now, reporting a failure that a silent close in the destructor would hide.
+    void close();
+
+private:
+    explicit Db(sqlite3* db);
+    [[noreturn]] void fail(const char* what) const;
+
+    sqlite3* db_ = nullptr;
+    // Counts engine steps against the budget of an untrusted connection.
+    std::unique_ptr<std::int64_t> budgetLeft_;
+};
+
+// One prepared statement of a connection; finalized when it goes.
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Parameters count from 1. Texts are UTF-8 bound with their byte length, so a code 0
+    // inside them stays.
+    void bind(int index, std::int64_t value);
+    void bindText(int index, const QByteArray& utf8);
+    void bindBlob(int index, const QByteArray& bytes);
+
+    // Runs to the next row: true when there is one, false when the statement is done.
+    bool step();
+    // Runs a statement that yields no rows, then makes it ready to run again.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    // The column's index, its name compared without regard to case; none when absent.
+    std::optional<int> columnNamed(std::string_view name) const;
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+    int columnType(int column) const;
+    std::int64_t columnInt(int column) const;
+    double columnDouble(int column) const;
+    // The value's bytes as stored (code 0 included); empty for NULL.
+    QByteArray columnBytes(int column) const;
+
+private:
+    friend class Db;
+    Statement(sqlite3* db, sqlite3_stmt* stmt);
+    [[noreturn]] void fail(const char* what) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The "file:" URI of a local path, each byte outside the unreserved set percent-encoded, so no
+// character of a file name can reach the URI's query.
+QByteArray fileUri(const QString& path);
+
+} // namespace sqlite

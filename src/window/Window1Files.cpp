@@ -1,0 +1,220 @@
+// The window's document and its file: Save, Save As, reading a document in, and the question
+// asked before unsaved changes would be lost.
+
+#include "Window1.h"
+
+#include "Controls.h"
+#include "files/FileTypes.h"
+#include "files/LegacyDocument.h"
+#include "files/PuzzleDatabase.h"
+#include "framework/Messages.h"
+#include "prefs/PrefKeys.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("Save your puzzle");
+const QString kSavePrompt = QStringLiteral("Enter a filename");
+
+// Counts an open dialog of the window for as long as it lives.
+class ModalGuard {
+public:
+    explicit ModalGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~ModalGuard() { --depth_; }
+    ModalGuard(const ModalGuard&) = delete;
+    ModalGuard& operator=(const ModalGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+// ---- Reading
+
+void Window1::loadAllDB(const QString& path) {
+    applyLoadedDocument(PuzzleDatabase::read(path, doc_));
+}
+
+void Window1::loadAll(const QString& path) {
+    applyLoadedDocument(LegacyDocument::read(path, doc_));
+}
+
+void Window1::applyLoadedDocument(LoadedDocument loaded) {
+    setTitle(loaded.title);
+    finishLoading(loaded, allowedFillCharacters(prefs_));
+    const QString message = loaded.message();
+    const bool modal = loaded.messageIsModal();
+    setDocument(std::move(loaded.document));
+    if (message.isEmpty()) {
+        return;
+    }
+    if (modal) {
+        const ModalGuard open(modalDepth_);
+        framework::alert(message);
+    } else {
+        framework::notice(message);
+    }
+}
+
+// ---- Saving
+
+bool Window1::canSave() const {
+    return doc_.puzzleValid && doc_.z && !creating();
+}
+
+QString Window1::suggestedFileName() const {
+    QString name = Title();
+    for (const FileType* type : {&FileTypes::NewPuzzle(), &FileTypes::Puzzle()}) {
+        const QString extension = QLatin1Char('.') + type->extensions;
+        if (name.endsWith(extension) && name.size() > extension.size()) {
+            name.chop(extension.size());
+            break;
+        }
+    }
+    return name + QLatin1Char('.') + FileTypes::NewPuzzle().extensions;
+}
+
+QString Window1::askForSaveFile() {
+    // The document's own folder, else the user's documents.
+    QString folder = QFileInfo(doc_.saveTo).absolutePath();
+    if (doc_.saveTo.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir()) {
+            folder = QDir::homePath();
+        }
+    }
+    const QString suggested = QDir(folder).filePath(suggestedFileName());
+    if (saveFileChooser_) {
+        return saveFileChooser_(kSaveTitle, kSavePrompt, suggested);
+    }
+    QFileDialog dialog(this, kSaveTitle, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::FileName, kSavePrompt);
+    dialog.setNameFilter(FileTypes::dialogFilter({&FileTypes::NewPuzzle()}));
+    dialog.setDefaultSuffix(FileTypes::NewPuzzle().extensions);
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+bool Window1::writeDocument(const QString& path) {
+    const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(doc_, path);
+    if (!result.saved) {
+        framework::alert(result.message);
+        return false;
+    }
+    doc_.saveTo = path;
+    doc_.saved = true;
+    doc_.clearModified();
+    setWindowModified(false);
+    menuStateChanged();
+    return true;
+}
+
+Window1::SaveOutcome Window1::saveAs() {
+    const QString path = askForSaveFile();
+    if (path.isEmpty()) {
+        return SaveOutcome::Cancelled;
+    }
+    if (!writeDocument(path)) {
+        return SaveOutcome::Failed;
+    }
+    setTitle(QFileInfo(path).fileName());
+    return SaveOutcome::Saved;
+}
+
+Window1::SaveOutcome Window1::save() {
+    if (doc_.saveTo.isEmpty()) {
+        return saveAs();
+    }
+    return writeDocument(doc_.saveTo) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+bool Window1::_FileSaveAs_Action() {
+    const ModalGuard open(modalDepth_);
+    if (!canSave()) {
+        return false;
+    }
+    return saveAs() == SaveOutcome::Cancelled;
+}
+
+bool Window1::_FileSave_Action() {
+    const ModalGuard open(modalDepth_);
+    // Save writes back only into the file this window chose itself.
+    if (canSave() && doc_.saved) {
+        save();
+    }
+    return false;
+}
+
+// ---- Closing with unsaved changes
+
+Window1::SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
+    if (closeQuestion_) {
+        return closeQuestion_(text, offerSave);
+    }
+    show();
+    raise();
+    activateWindow();
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* saveButton = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    QPushButton* dontSave =
+        box.addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    // Without a valid puzzle there is nothing the format can hold: create it first.
+    saveButton->setEnabled(offerSave);
+    box.setDefaultButton(offerSave ? saveButton : cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == saveButton) {
+        return SaveAnswer::Save;
+    }
+    return box.clickedButton() == dontSave ? SaveAnswer::DontSave : SaveAnswer::Cancel;
+}
+
+bool Window1::askToSaveChanges() {
+    if (!doc_.modified()) {
+        return true;
+    }
+    if (modalDepth_ > 0) {
+        return false; // its own question or dialog is still open
+    }
+    const ModalGuard open(modalDepth_);
+    const QString text =
+        QStringLiteral("Save changes to the document \u201C%1\u201D before closing?").arg(Title());
+    const bool offerSave = canSave();
+    switch (askCloseQuestion(text, offerSave)) {
+    case SaveAnswer::DontSave:
+        return true;
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::Save:
+        break;
+    }
+    if (!offerSave) {
+        return false;
+    }
+    // A document read from a file is not written back without asking where.
+    return (doc_.saved ? save() : saveAs()) == SaveOutcome::Saved;
+}
+
+void Window1::closeEvent(QCloseEvent* event) {
+    // A question or file dialog of this window answers first, whoever asks it to close; a
+    // quit goes on without this window, whose dialog then ends unanswered.
+    if (modalDepth_ > 0) {
+        event->ignore();
+        return;
+    }
+    DocumentWindow::closeEvent(event);
+}

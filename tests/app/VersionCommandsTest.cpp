@@ -1,0 +1,82 @@
+#include "AppTestSupport.h"
+
+#include "framework/Messages.h"
+#include "shell/MenuNames.h"
+#include "version/AboutWindow.h"
+#include "version/LoopbackServer.h"
+#include "version/UpdateWindows.h"
+#include "version/VersionNumber.h"
+#include "version/VersionTestSupport.h"
+
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The update server is on the loopback interface: no proxy stands between.
+class AppVersionTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        app_->setUrlOpener([this](const QUrl& url) { opened_ << url; });
+        app_->Event_Open();
+    }
+
+    QList<QUrl> opened_;
+};
+
+} // namespace
+
+TEST_F(AppVersionTest, AboutShowsOneBoxWithTheProgramsVersion) {
+    app_->menuItemChosen(MenuNames::AppleAbout, 0);
+    app_->menuItemChosen(MenuNames::AppleAbout, 0);
+    ASSERT_EQ(openWindows<AboutWindow>().size(), 1);
+    EXPECT_EQ(openWindows<AboutWindow>().first()->version()->text(),
+              QStringLiteral("Version : ") + shortVersion());
+    EXPECT_FALSE(app_->_AppleAbout_Action());
+}
+
+TEST_F(AppVersionTest, EveryCheckEndsInItsOwnWindowAndTheCommandDoesNotWaitForIt) {
+    LoopbackServer server({LoopbackServer::Mode::Answer,
+                           LoopbackServer::answer(200, shortVersion().toUtf8() + "\r\n")});
+    app_->setUpdateServer(server.url());
+
+    EXPECT_TRUE(app_->_checkForUpdate_Action());
+    app_->menuItemChosen(MenuNames::checkForUpdate, 0);
+    EXPECT_TRUE(openWindows<noUpdateWindow>().isEmpty()); // the server has not answered yet
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openWindows<noUpdateWindow>().size() == 2; }));
+    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(AppVersionTest, GoToWebSiteOpensTheHomePageOfTheServerAsked) {
+    LoopbackServer server({LoopbackServer::Mode::Answer, LoopbackServer::answer(200, "99999.0")});
+    app_->setUpdateServer(server.url());
+    app_->_checkForUpdate_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openWindows<updateWindow>().size() == 1; }));
+
+    QTest::mouseClick(openWindows<updateWindow>().first()->BevelButton2(), Qt::LeftButton);
+    QUrl home = server.url();
+    home.setPath(QStringLiteral("/"));
+    EXPECT_EQ(opened_, QList<QUrl>{home});
+}
+
+TEST_F(AppVersionTest, QuittingDuringACheckEndsItAtOnceWithNothingShown) {
+    LoopbackServer server({LoopbackServer::Mode::Silent, {}});
+    app_->setUpdateServer(server.url());
+    framework::ScopedMessageCapture messages;
+    app_->_MenuNew_Action();
+
+    EXPECT_TRUE(app_->_checkForUpdate_Action());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }));
+    app_->quit(0);
+    // The connection goes now, not when the 30 seconds are up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections() == 1; }, 5000));
+    QTest::qWait(100);
+    EXPECT_TRUE(openWindows<noUpdateWindow>().isEmpty());
+    EXPECT_TRUE(openWindows<updateWindow>().isEmpty());
+    EXPECT_TRUE(messages.notices().isEmpty());
+}

@@ -1,0 +1,290 @@
+// The mask editor's dialog on the offscreen platform: its controls driving the editing state,
+// the picture sources (drop, paste, import), resizing, OK and Cancel.
+
+#include "editors/MaskWindow.h"
+#include "editors/MaskTestSupport.h"
+#include "framework/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+QImage rgb(const QImage& picture) {
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held) {
+    QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// A drag that enters the widget and is dropped there.
+void drop(QWidget* w, const QMimeData& item) {
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class MaskWindowTest : public ::testing::Test {
+protected:
+    // An editor set up from the setup, owned by the test's parent widget.
+    MaskWindow* open(const MaskSetup& setup) {
+        auto* editor = new MaskWindow(&owner_);
+        editor->init(setup);
+        editor->setOKHandler([this](const MaskValue& v) {
+            ++okCalls_;
+            ok_ = v;
+        });
+        return editor;
+    }
+
+    // A picture file in the test's folder.
+    QString pictureFile(const QString& name, const QImage& picture) const {
+        const QString path = folder_.filePath(name);
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
+
+    QString textFile(const QString& name) const {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a list of words\n");
+        return path;
+    }
+
+    QWidget owner_;
+    QTemporaryDir folder_;
+    int okCalls_ = 0;
+    std::optional<MaskValue> ok_;
+};
+
+} // namespace
+
+TEST_F(MaskWindowTest, TheSetupShowsTheDocumentsTitleScaleAndScrollRanges) {
+    MaskSetup s = setupOf(12, 10, 18);
+    s.value.picScale = 40;
+    MaskWindow* e = open(s);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Puzzle A Mask Edit"));
+    EXPECT_EQ(e->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(e->pScale()->value(), 40);
+    EXPECT_EQ(e->edit()->scale(), 40);
+    EXPECT_EQ(e->Canvas1()->size(), QSize(441, 351));
+    // 216 x 180 pixels fit in the canvas: nothing to scroll.
+    EXPECT_EQ(e->hScrollBar()->maximum(), 0);
+    EXPECT_EQ(e->vScrollBar()->maximum(), 0);
+    EXPECT_EQ(e->hScrollBar()->minimum(), 0);
+
+    MaskWindow* wide = open(setupOf(30, 25, 18)); // 540 x 450
+    EXPECT_EQ(wide->pScale()->value(), 100);
+    EXPECT_EQ(wide->hScrollBar()->maximum(), 99);
+    EXPECT_EQ(wide->vScrollBar()->maximum(), 99);
+    wide->hScrollBar()->setValue(50);
+    EXPECT_EQ(wide->edit()->ScrollX(), 50);
+    // The same canvas point now presses a cell further right.
+    QTest::mouseClick(wide->Canvas1(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(wide->edit()->grid().getgridSelected(4, 1), 1);
+}
+
+TEST_F(MaskWindowTest, ADragPaintsARunOfCellsAndTheCanvasShowsThem) {
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    QWidget* canvas = e->Canvas1();
+    mouse(canvas, QEvent::MouseButtonPress, {9, 27}, Qt::LeftButton, Qt::LeftButton);
+    for (int x = 12; x <= 80; x += 4) {
+        mouse(canvas, QEvent::MouseMove, {x, 27}, Qt::NoButton, Qt::LeftButton);
+    }
+    mouse(canvas, QEvent::MouseButtonRelease, {80, 27}, Qt::LeftButton, Qt::NoButton);
+    // A move after the release paints nothing.
+    mouse(canvas, QEvent::MouseMove, {120, 27}, Qt::NoButton, Qt::NoButton);
+
+    for (int c = 1; c <= 12; ++c) {
+        EXPECT_EQ(e->edit()->grid().getgridSelected(c, 2), c <= 5 ? 1 : 0) << c;
+    }
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(45, 27), e->edit()->grid().ColourOn.rgb());
+    EXPECT_EQ(shown.pixel(45 + 5 * 18, 27), qRgb(255, 255, 255));
+}
+
+TEST_F(MaskWindowTest, TheButtonsChangeTheCellsAndThePicture) {
+    MaskSetup s = setupOf(4, 3, 10);
+    s.value.maskBD = filled(40, 30, Qt::black);
+    MaskWindow* e = open(s);
+    QTest::mouseClick(e->BevelAutoMask(), Qt::LeftButton);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 1);
+    QTest::mouseClick(e->BevelInvertMask(), Qt::LeftButton);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 0);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(0, 0), 1) << "the corner flips with the cells";
+    QTest::mouseClick(e->BevelInvertMask(), Qt::LeftButton);
+    QTest::mouseClick(e->BevelClearMask(), Qt::LeftButton);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 0);
+    EXPECT_FALSE(e->edit()->backdrop().isNull());
+    QTest::mouseClick(e->BevelClearPicture(), Qt::LeftButton);
+    EXPECT_TRUE(e->edit()->backdrop().isNull());
+
+    // The slider scales the backdrop while it moves.
+    MaskSetup big = setupOf(12, 10, 18);
+    big.value.maskBD = filled(400, 200, Qt::blue);
+    MaskWindow* scaled = open(big);
+    EXPECT_EQ(scaled->edit()->backdropPlace(), QRect(0, 36, 216, 108));
+    scaled->pScale()->setValue(50);
+    EXPECT_EQ(scaled->edit()->backdropPlace(), QRect(54, 63, 108, 54));
+    EXPECT_EQ(scaled->edit()->scale(), 50);
+}
+
+TEST_F(MaskWindowTest, ADroppedPictureFileBecomesTheBackdrop) {
+    framework::ScopedMessageCapture messages;
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    const QImage picture = filled(30, 20, QColor(200, 40, 40));
+    QMimeData item;
+    item.setUrls({QUrl::fromLocalFile(pictureFile(QStringLiteral("heart.png"), picture))});
+    drop(e->Canvas1(), item);
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+    EXPECT_EQ(e->edit()->layer().pixel(108, 90), qRgb(200, 40, 40)) << "composed at once";
+
+    // A file that holds no picture changes nothing and says so.
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(textFile(QStringLiteral("words.txt")))});
+    drop(e->Canvas1(), text);
+    EXPECT_TRUE(messages.alerts().isEmpty()) << "not while the drop is being answered";
+    settle();
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+    EXPECT_EQ(messages.alerts(),
+              QStringList{MaskTexts::kNotAPicture.arg(QStringLiteral("words.txt"))});
+    EXPECT_TRUE(messages.alerts().constFirst().contains(QStringLiteral("words.txt")));
+
+    // An item that carries a picture as well as a file gives the picture.
+    const QImage carried = filled(10, 10, Qt::green);
+    QMimeData both;
+    both.setUrls({QUrl::fromLocalFile(pictureFile(QStringLiteral("tree.png"), picture))});
+    both.setImageData(carried);
+    drop(e->Canvas1(), both);
+    EXPECT_EQ(rgb(e->edit()->backdrop()), carried);
+}
+
+TEST_F(MaskWindowTest, PasteTakesAPictureFromTheClipboardOnly) {
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("not a picture"));
+    EXPECT_FALSE(e->_EditPaste_Action());
+    EXPECT_TRUE(e->edit()->backdrop().isNull());
+
+    const QImage picture = filled(16, 16, QColor(10, 120, 10));
+    clipboard->setImage(picture);
+    EXPECT_FALSE(e->_EditPaste_Action());
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+
+    // Ctrl+V is the dialog's own shortcut.
+    const QImage second = filled(16, 16, QColor(10, 10, 120));
+    clipboard->setImage(second);
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rgb(e->edit()->backdrop()), second);
+    clipboard->clear();
+}
+
+TEST_F(MaskWindowTest, ImportPictureAsksForAFileAndTakesItsPicture) {
+    framework::ScopedMessageCapture messages;
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    QString answer;
+    QStringList titles;
+    e->setFileChooser([&](QWidget*, const QString& title) {
+        titles << title;
+        return answer;
+    });
+
+    e->FileImportPictureItem()->trigger(); // cancelled
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Select a picture")});
+    EXPECT_TRUE(e->edit()->backdrop().isNull());
+
+    const QImage picture = filled(50, 40, QColor(90, 90, 200));
+    answer = pictureFile(QStringLiteral("map.bmp"), picture);
+    EXPECT_FALSE(e->_FileImportPicture_Action());
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+
+    answer = textFile(QStringLiteral("notes.txt"));
+    EXPECT_FALSE(e->_FileImportPicture_Action());
+    settle();
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+    EXPECT_EQ(messages.alerts().size(), 1);
+}
+
+TEST_F(MaskWindowTest, ResizingFollowsTheCanvasAndKeepsTheOffsetsInRange) {
+    MaskWindow* e = open(setupOf(30, 25, 18)); // 540 x 450
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    ASSERT_EQ(e->Canvas1()->size(), QSize(441, 351));
+    e->hScrollBar()->setValue(99);
+    e->vScrollBar()->setValue(99);
+
+    e->resize(e->size() + QSize(60, 40));
+    settle();
+    EXPECT_EQ(e->Canvas1()->size(), QSize(501, 391));
+    EXPECT_EQ(e->OKButton()->geometry(), QRect(13, 418, 60, 20)) << "kept to the bottom";
+    EXPECT_EQ(e->vScrollBar()->geometry().left(), 501);
+    EXPECT_EQ(e->hScrollBar()->maximum(), 39);
+    EXPECT_EQ(e->vScrollBar()->maximum(), 59);
+    EXPECT_EQ(e->edit()->ScrollX(), 39);
+    EXPECT_EQ(e->edit()->ScrollY(), 59);
+    // The canvas's last pixel column reaches the grid's last column, no further.
+    QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(500, 5));
+    EXPECT_EQ(e->edit()->grid().getgridSelected(30, 4), 1);
+}
+
+TEST_F(MaskWindowTest, OKHandsBackTheValueAndCancelHandsBackNothing) {
+    MaskSetup s = setupOf(4, 3, 10);
+    s.value.picScale = 60;
+    MaskWindow* e = open(s);
+    e->show();
+    QPointer<MaskWindow> alive(e);
+    QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
+    QTest::mouseClick(e->OKButton(), Qt::LeftButton);
+    ASSERT_EQ(okCalls_, 1);
+    EXPECT_TRUE(ok_->maskValid);
+    EXPECT_EQ(ok_->picScale, 60);
+    EXPECT_EQ(ok_->mask.value(2, 3), 1);
+    settle();
+    EXPECT_TRUE(alive.isNull()) << "closed and gone";
+
+    for (const bool closeBox : {false, true}) {
+        MaskWindow* other = open(s);
+        other->show();
+        QPointer<MaskWindow> open(other);
+        QTest::mouseClick(other->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
+        if (closeBox) {
+            other->close();
+        } else {
+            QTest::mouseClick(other->CancelButton(), Qt::LeftButton);
+        }
+        settle();
+        EXPECT_TRUE(open.isNull()) << closeBox;
+        EXPECT_EQ(okCalls_, 1) << closeBox;
+    }
+}

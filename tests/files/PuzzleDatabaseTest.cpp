@@ -1,0 +1,429 @@
+// The puzzle database document: what a save writes, what a read makes of good, damaged and
+// hostile files, and saves that fail.
+
+#include "DocumentTestSupport.h"
+
+#include "files/FileTypes.h"
+#include "files/PuzzleDatabase.h"
+#include "framework/MacFileInfo.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+
+using namespace docs;
+
+namespace {
+
+const std::u32string kAllowedFill = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The file's name in a fresh folder.
+class PuzzleDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    QString path(const QString& name = QStringLiteral("sample.RezI")) const {
+        return QDir(folder_.path()).filePath(name);
+    }
+
+    // A read as a new window makes it: onto a new document, then the common tail.
+    static LoadedDocument open(const QString& file) {
+        LoadedDocument loaded = PuzzleDatabase::read(file, PuzzleDocument());
+        finishLoading(loaded, kAllowedFill);
+        return loaded;
+    }
+
+    QTemporaryDir folder_;
+};
+
+QString hex(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex());
+}
+
+} // namespace
+
+TEST_F(PuzzleDatabaseTest, ADocumentSavedAndReopenedIsTheSameDocument) {
+    const PuzzleDocument doc = sampleDocument();
+    const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(doc, path());
+    ASSERT_TRUE(result.saved) << result.message.toStdString();
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"}) << "nothing left beside";
+
+    const LoadedDocument loaded = open(path());
+    ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+    EXPECT_TRUE(loaded.message().isEmpty());
+    EXPECT_EQ(loaded.title, QStringLiteral("sample.RezI"));
+    const PuzzleDocument& back = loaded.document;
+    expectSameStoredDocument(doc, back);
+    EXPECT_EQ(back.saveTo, path());
+    EXPECT_TRUE(back.puzzleValid);
+    EXPECT_FALSE(back.saved) << "Save waits for a Save As";
+    EXPECT_FALSE(back.modified());
+    EXPECT_EQ(back.pWidth, 6);
+    EXPECT_EQ(back.EditField3, QStringLiteral("3"));
+
+    // Saved again over itself, with fewer words: one document, each word once.
+    PuzzleDocument fewer = back;
+    fewer.fullWordList.DelWord(QStringLiteral("naïve"));
+    ASSERT_TRUE(PuzzleDatabase::write(fewer, path()).saved);
+    const LoadedDocument again = open(path());
+    ASSERT_EQ(again.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(entriesOf(again.document.fullWordList), entriesOf(fewer.fullWordList));
+    EXPECT_EQ(again.document.wordList.GetNumber(), 5);
+    EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
+}
+
+TEST_F(PuzzleDatabaseTest, TheFileHoldsTheSevenTablesByTheirExactTexts) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    sqlite::Db db = sqlite::Db::create(path());
+    sqlite::Statement schema =
+        db.prepare("select name, sql from sqlite_master where type = 'table' order by rowid");
+    for (std::size_t i = 0; i < PuzzleDatabase::kCreateStatements.size(); ++i) {
+        ASSERT_TRUE(schema.step()) << i;
+        // The engine keeps the text as given, its first two words in capitals.
+        std::string expected(PuzzleDatabase::kCreateStatements[i]);
+        expected.replace(0, 12, "CREATE TABLE");
+        EXPECT_EQ(schema.columnBytes(0).toStdString(), PuzzleDatabase::kTables[i]);
+        EXPECT_EQ(schema.columnBytes(1).toStdString(), expected);
+    }
+    EXPECT_FALSE(schema.step()) << "nothing else in the file";
+    sqlite::Statement journal = db.prepare("pragma journal_mode");
+    ASSERT_TRUE(journal.step());
+    EXPECT_EQ(journal.columnBytes(0), QByteArray("delete"));
+}
+
+TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) {
+    // Placed as elephant, cat, dog; a 3 x 2 grid with cat across row 0 and nothing else; no
+    // mask, no picture.
+    PuzzleDocument doc;
+    for (const char* word : {"dog", "elephant", "cat"}) {
+        doc.wordList.Add(QString::fromLatin1(word), QString());
+    }
+    doc.wordList.CleanAlpha();
+    using namespace std::string_literals;
+    doc.z =
+        placedPuzzle({U"cat"s, U"\0\0\0"s}, {U"cat"s, U"xyz"s}, doc.wordList,
+                     {PopLetter(U'e', 1, 1, 1), PopLetter(U'c', 2, 0, 2), PopLetter(U'd', 0, 1, 3)},
+                     doc.dirCheck);
+    ASSERT_EQ(placementsOf(*doc.z).front().word, QStringLiteral("elephant"));
+    doc.maskValid = false;
+    doc.mask = PuzzleMask(3, 2); // not in force: not written
+    ASSERT_TRUE(PuzzleDatabase::write(doc, path()).saved);
+
+    sqlite::Db db = sqlite::Db::create(path());
+    sqlite::Statement rows =
+        db.prepare("select wlword, xpos, ypos, direction from wordlist order by rowid");
+    const std::vector<Placement> expected{
+        {"cat", 1, 1, 1}, {"dog", 2, 0, 2}, {"elephant", 0, 1, 3}};
+    for (const Placement& p : expected) {
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ((Placement{QString::fromUtf8(rows.columnBytes(0)), int(rows.columnInt(1)),
+                             int(rows.columnInt(2)), int(rows.columnInt(3))}),
+                  p);
+    }
+    sqlite::Statement blobs = db.prepare("select theGrid, theMask, thePicture, "
+                                         "typeof(thePicture) from theBlobs");
+    ASSERT_TRUE(blobs.step());
+    EXPECT_EQ(blobs.columnBytes(0), QByteArray("cat\0\0\0", 6)) << "row 0, then row 1";
+    EXPECT_TRUE(blobs.columnBytes(1).isEmpty());
+    EXPECT_TRUE(blobs.columnBytes(2).isEmpty());
+    EXPECT_EQ(blobs.columnBytes(3), QByteArray("blob"));
+    sqlite::Statement counts =
+        db.prepare("select isPicture, maskValid, numPics, fileVersion from grid, versions");
+    ASSERT_TRUE(counts.step());
+    EXPECT_EQ(counts.columnInt(0), 0);
+    EXPECT_EQ(counts.columnInt(1), 0);
+    EXPECT_EQ(counts.columnInt(2), 0);
+    EXPECT_EQ(counts.columnInt(3), 1);
+
+    const LoadedDocument loaded = open(path());
+    ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(placementsOf(*loaded.document.z), placementsOf(*doc.z));
+}
+
+TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
+    // Sample cells: 6 x 3 = 18 characters, some of several bytes.
+    const QByteArray sixteenLetters = QByteArray("abcdefghijklmnop");
+    QImage wide(20000, 1, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    QByteArray widePng;
+    {
+        QBuffer buffer(&widePng);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(wide.save(&buffer, "PNG"));
+    }
+
+    using Check = std::function<void(const PuzzleDocument&)>;
+    const Check readNothing = [](const PuzzleDocument& d) {
+        EXPECT_EQ(d.fullWordList.GetNumber(), 0);
+        EXPECT_EQ(d.z, nullptr);
+    };
+    // Read up to the failure: the word list stays, no puzzle, no file, not valid.
+    const Check readTheWords = [](const PuzzleDocument& d) {
+        EXPECT_EQ(d.fullWordList.GetNumber(), 5);
+        EXPECT_EQ(d.z, nullptr);
+        EXPECT_TRUE(d.saveTo.isEmpty());
+        EXPECT_FALSE(d.puzzleValid);
+        EXPECT_FALSE(d.modified());
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> sql;    // run on the saved sample
+        std::optional<QByteArray> bytes; // or the file's whole content
+        LoadOutcome outcome;
+        Check check;
+    };
+    const auto update = [](const char* table, const QString& set) {
+        return QStringLiteral("update %1 set %2").arg(QLatin1String(table), set).toStdString();
+    };
+    const std::vector<Case> cases = {
+        {"fileVersion 2",
+         {"update versions set fileVersion = 2"},
+         {},
+         LoadOutcome::NewerVersion,
+         readNothing},
+        {"no versions row", {"delete from versions"}, {}, LoadOutcome::Unreadable, readNothing},
+        {"a missing table", {"drop table fillStuff"}, {}, LoadOutcome::Unreadable, readNothing},
+        {"a missing column",
+         {"drop table otherFlags", "create table otherFlags(tUPPER Boolean, tMiXeD Boolean)",
+          "insert into otherFlags values (1, 0)"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a plain text file",
+         {},
+         QByteArray("cat\ndog\nelephant\n"),
+         LoadOutcome::Unreadable,
+         readNothing},
+        {"an empty file", {}, QByteArray(), LoadOutcome::Unreadable, readNothing},
+        {"the mask not in force, picture bytes present",
+         {"update grid set maskValid = 0"},
+         {},
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) {
+             EXPECT_FALSE(d.maskValid);
+             EXPECT_EQ(d.mask, PuzzleMask());
+             EXPECT_TRUE(d.maskBD.isNull());
+         }},
+        {"a mask without a picture",
+         {"update grid set isPicture = 0"},
+         {},
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) {
+             EXPECT_TRUE(d.maskValid);
+             EXPECT_EQ(d.mask.value(4, 2), 1);
+             EXPECT_EQ(d.mask.value(1, 1), 0);
+             EXPECT_TRUE(d.maskBD.isNull());
+         }},
+        {"width 0", {"update grid set puzWidth = 0"}, {}, LoadOutcome::Unreadable, readTheWords},
+        {"width 1000",
+         {"update grid set puzWidth = 1000"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"height beyond 32 bits",
+         {"update grid set puzHeight = 1099511627779"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a grid text one cell short",
+         {update("theBlobs", "theGrid = cast(x'" + hex(sixteenLetters + "q") + "' as text)")},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a display grid one cell long",
+         {update("theBlobs",
+                 "theDisplayGrid = cast(x'" + hex(sixteenLetters + "qrs") + "' as text)")},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a grid text of 18 bytes that are no UTF-8",
+         {update("theBlobs",
+                 "theGrid = cast(x'" + hex(sixteenLetters + "\xC3\x28") + "' as text)")},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a mask text one cell short",
+         {update("theBlobs", "theMask = '" + QString(17, QLatin1Char('0')) + "'")},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a start column outside the grid",
+         {"update wordlist set xpos = 6 where rowid = 2"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a start row above the grid",
+         {"update wordlist set ypos = -1 where rowid = 1"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"direction 8",
+         {"update wordlist set direction = 8 where rowid = 5"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a picture that is no PNG",
+         {"update theBlobs set thePicture = x'00112233'"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a picture too wide to hold",
+         {update("theBlobs", "thePicture = x'" + hex(widePng) + "'")},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a view named like a table",
+         {"alter table grid rename to gridData", "create view grid as select * from gridData"},
+         {},
+         LoadOutcome::Unreadable,
+         readNothing},
+        {"a trigger",
+         {"create trigger wipe after insert on wordlist begin delete from fullwordlist; end"},
+         {},
+         LoadOutcome::Unreadable,
+         readNothing},
+        {"Booleans stored as text",
+         {"update grid set dir0 = 'true', dir1 = 'True', dir2 = 'false', dir3 = 'yes', "
+          "dir4 = '1'",
+          "update otherFlags set useClues = 'TRUE'"},
+         {},
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) {
+             EXPECT_EQ(d.dirCheck,
+                       (std::array<bool, 8>{true, true, false, false, true, false, true, false}));
+             EXPECT_TRUE(d.z->getDirection(1)) << "the puzzle takes the toggles' directions";
+             EXPECT_FALSE(d.UseCluesCheckBox) << "only these two spellings read as true";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("fixture.RezI"));
+        QFile::remove(file);
+        if (c.bytes) {
+            writeBytes(file, *c.bytes);
+        } else {
+            ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), file).saved);
+            runSql(file, c.sql);
+        }
+        const QStringList before = folderEntries(folder_.path());
+        const QByteArray content = fileBytes(file);
+
+        const LoadedDocument loaded = open(file);
+        EXPECT_EQ(loaded.outcome, c.outcome);
+        EXPECT_EQ(loaded.title, QStringLiteral("fixture.RezI"));
+        if (c.outcome == LoadOutcome::Unreadable) {
+            EXPECT_EQ(loaded.message(), QStringLiteral("The file was busy or locked."));
+        }
+        c.check(loaded.document);
+        EXPECT_EQ(folderEntries(folder_.path()), before) << "nothing beside the file";
+        EXPECT_EQ(fileBytes(file), content) << "the file is only read";
+    }
+    EXPECT_EQ(open(path(QStringLiteral("fixture.RezI"))).outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(open(folder_.path()).outcome, LoadOutcome::Unreadable) << "a folder";
+    LoadedDocument refused;
+    refused.outcome = LoadOutcome::NewerVersion;
+    EXPECT_EQ(refused.message(),
+              QStringLiteral("The file was created with a newer version of KTR and cannot be "
+                             "opened by this version."));
+}
+
+TEST_F(PuzzleDatabaseTest, AJournalBesideTheFileIsNeitherReadNorTouched) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const QString journal = path() + QStringLiteral("-journal");
+    writeBytes(journal, QByteArray(4096, '\x5A'));
+    const LoadedDocument loaded = open(path());
+    EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(fileBytes(journal), QByteArray(4096, '\x5A'));
+}
+
+TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const QByteArray earlier = fileBytes(path());
+    PuzzleDocument other = sampleDocument();
+    other.fullWordList.Add(QStringLiteral("zebra"), QString());
+
+    struct Case {
+        const char* name;
+        PuzzleDocument doc;
+        PuzzleDatabase::TableHook hook;
+        QString message;
+    };
+    PuzzleDocument unplaced = other;
+    unplaced.wordList.Add(QStringLiteral("zebra"), QString()); // one word more than placements
+    unplaced.wordList.CleanAlpha();
+    PuzzleDocument noPuzzle = other;
+    noPuzzle.z.reset();
+    const std::vector<Case> cases = {
+        {"a failure after half the tables", other,
+         [](std::string_view table) {
+             if (table == "grid") {
+                 throw framework::IOException(QStringLiteral("disk full"));
+             }
+         },
+         QStringLiteral("A file error ocurred")},
+        {"a word without a placement",
+         unplaced,
+         {},
+         QStringLiteral("Internal out of bounds error")},
+        {"no puzzle", noPuzzle, {}, QStringLiteral("A file error ocurred")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(c.doc, path(), c.hook);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(fileBytes(path()), earlier);
+        EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"}) << "no stray file";
+    }
+
+    // A folder that takes no new file.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0555), 0);
+    {
+        const WithoutWriteRights user;
+        if (!WithoutWriteRights::refused(folder_.path())) {
+            ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
+            GTEST_SKIP() << "this user may write into any folder";
+        }
+        const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(other, path());
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, QStringLiteral("A file error occurred"));
+        EXPECT_EQ(fileBytes(path()), earlier);
+    }
+    ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
+    EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
+}
+
+TEST_F(PuzzleDatabaseTest, ASaveKeepsTheFilesPermissionsItsLinkAndItsCodes) {
+    const QString real = path(QStringLiteral("real.RezI"));
+    const QString link = path(QStringLiteral("link.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), real).saved);
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(real, link));
+
+    PuzzleDocument other = sampleDocument();
+    other.EditHeader = QStringLiteral("second save");
+    ASSERT_TRUE(PuzzleDatabase::write(other, link).saved);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(open(real).document.EditHeader, QStringLiteral("second save"));
+
+    if (!framework::writeMacFileCodes(path(QStringLiteral("real.RezI")), {"ZovI", "Yvet"})) {
+        GTEST_SKIP() << "file system refuses user extended attributes";
+    }
+    // Every save makes a new file: the codes are stamped on it each time.
+    ASSERT_TRUE(PuzzleDatabase::write(other, real).saved);
+    const auto codes = framework::readMacFileCodes(real);
+    ASSERT_TRUE(codes.has_value());
+    EXPECT_EQ(codes->type, QStringLiteral("ZovI"));
+    EXPECT_EQ(codes->creator, QStringLiteral("Yvet"));
+}

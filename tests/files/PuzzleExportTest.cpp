@@ -1,0 +1,269 @@
+// The plain-text and RTF exports of a puzzle, and how exports reach the disk.
+
+#include "files/PuzzleExport.h"
+#include "ExportTestSupport.h"
+#include "files/RtfWriter.h"
+
+#include "document/PuzzleDocument.h"
+#include "framework/Text.h"
+#include "puzzle/Puzzle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using exporttest::smallPuzzle;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(PuzzleExport, PlainTextIsTheSortedWordsAnEmptyLineAndTheGridRows) {
+    const QByteArray expected = QStringLiteral("back\\slash\n"
+                                               "br{ace\n"
+                                               "\u00c4rger\n"
+                                               "\n"
+                                               "X \u00dc    \n"
+                                               "\U0001D538 { \\ \u00e9 \n")
+                                    .toUtf8();
+    EXPECT_EQ(PuzzleExport::plainText(smallPuzzle(false)), expected);
+    EXPECT_EQ(PuzzleExport::plainText(smallPuzzle(true)), expected) << "clues are not exported";
+}
+
+TEST(PuzzleExport, StyledTextIsAnRtfDocumentWithEveryTextEscaped) {
+    const QByteArray expected = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
+                                "{\\fonttbl{\\f0\\fnil\\fcharset0 Word Sans;}"
+                                "{\\f1\\fnil\\fcharset0 Grid Mono;}}\n"
+                                "{\\colortbl;\\red0\\green0\\blue0;}\n"
+                                "\\pard\\plain\\f0\\fs24\\cf1 back\\\\slash\\par\n"
+                                "br\\{ace\\par\n"
+                                "\\u196?rger\\par\n"
+                                "\\par\n"
+                                "\\plain\\f1\\fs36\\cf1 X \\u220?    \\par\n"
+                                "\\u-10187?\\u-8904? \\{ \\\\ \\u233? \\par\n"
+                                "}\n";
+    EXPECT_EQ(PuzzleExport::styledText(smallPuzzle(false)), expected);
+    EXPECT_EQ(PuzzleExport::styledText(smallPuzzle(true)), expected) << "clues are not exported";
+}
+
+TEST(PuzzleExport, WithoutAPuzzleOrWordsOnlyWhatThereIsIsWritten) {
+    PuzzleDocument noPuzzle = smallPuzzle(false);
+    noPuzzle.z.reset();
+    EXPECT_EQ(PuzzleExport::plainText(noPuzzle),
+              QStringLiteral("back\\slash\nbr{ace\n\u00c4rger\n\n").toUtf8());
+    const QByteArray rtf = PuzzleExport::styledText(noPuzzle);
+    EXPECT_TRUE(rtf.endsWith("\\u196?rger\\par\n\\par\n}\n")) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains("Grid Mono")) << "the letter font styles nothing";
+
+    PuzzleDocument noWords = smallPuzzle(false);
+    noWords.wordList = SortedList();
+    EXPECT_TRUE(PuzzleExport::plainText(noWords).startsWith("\nX "));
+    EXPECT_EQ(PuzzleExport::plainText(PuzzleDocument()), QByteArray("\n"));
+}
+
+TEST(PuzzleExport, TheFontTableNamesEachFontOnceAndKeepsNamesAsText) {
+    struct Case {
+        const char* what;
+        QString wordFont;
+        QString letterFont;
+        int wordSize;
+        QByteArray fontTable;
+        QByteArray wordStyle;
+    };
+    const std::vector<Case> cases = {
+        {"one font for both", QStringLiteral("Same"), QStringLiteral("Same"), 10,
+         "{\\fonttbl{\\f0\\fnil\\fcharset0 Same;}}", "\\plain\\f0\\fs20\\cf1 "},
+        {"a name that would end the entry and open groups", QStringLiteral("Evil;}{\\b Bold}{"),
+         QStringLiteral("Caf\u00e9"), 11,
+         "{\\fonttbl{\\f0\\fnil\\fcharset0 Evil\\'3b\\}\\{\\\\b Bold\\}\\{;}"
+         "{\\f1\\fnil\\fcharset0 Caf\\u233?;}}",
+         "\\plain\\f0\\fs22\\cf1 "},
+        {"no size: the reader's default", QStringLiteral("A"), QStringLiteral("B"), 0,
+         "{\\fonttbl{\\f0\\fnil\\fcharset0 A;}{\\f1\\fnil\\fcharset0 B;}}", "\\plain\\f0\\cf1 "},
+        {"a size beyond what RTF holds", QStringLiteral("A"), QStringLiteral("B"), 100000,
+         "{\\fonttbl{\\f0\\fnil\\fcharset0 A;}{\\f1\\fnil\\fcharset0 B;}}",
+         "\\plain\\f0\\fs32766\\cf1 "},
+    };
+    for (const Case& c : cases) {
+        PuzzleDocument doc = smallPuzzle(false);
+        doc.theWordFont = c.wordFont;
+        doc.theFont = c.letterFont;
+        doc.theWordFontSize = c.wordSize;
+        const QByteArray rtf = PuzzleExport::styledText(doc);
+        EXPECT_TRUE(rtf.contains("\n" + c.fontTable + "\n")) << c.what << "\n" << rtf.toStdString();
+        EXPECT_TRUE(rtf.contains("\\pard" + c.wordStyle + "back")) << c.what << "\n"
+                                                                   << rtf.toStdString();
+    }
+}
+
+TEST(RtfWriter, EscapesEveryCharacterThatIsNotPlainText) {
+    struct Case {
+        QString text;
+        QByteArray body;
+        QByteArray inFontTable;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("plain ASCII; text"), "plain ASCII; text", "plain ASCII\\'3b text"},
+        {QStringLiteral("\\par{\\b}"), "\\\\par\\{\\\\b\\}", "\\\\par\\{\\\\b\\}"},
+        {QStringLiteral("tab\tnul") + QChar(0) + QStringLiteral("cr\r\x7f"),
+         "tab\\'09nul\\'00cr\\'0d\\'7f", "tab\\'09nul\\'00cr\\'0d\\'7f"},
+        {QStringLiteral("\u00e9\u20ac\uffff"), "\\u233?\\u8364?\\u-1?", "\\u233?\\u8364?\\u-1?"},
+        {QStringLiteral("\U0001F600"), "\\u-10179?\\u-8704?", "\\u-10179?\\u-8704?"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RtfWriter::escaped(c.text), c.body) << c.text.toStdString();
+        EXPECT_EQ(RtfWriter::escaped(c.text, true), c.inFontTable) << c.text.toStdString();
+    }
+}
+
+// ---- Writing
+
+class ExportWriting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        const QString probe = path(QStringLiteral(".probe"));
+        writeFile(probe, "");
+        attributesKept_ =
+            framework::writeMacFileCodes(probe, {QStringLiteral("TEXT"), QStringLiteral("ttxt")});
+        QFile::remove(probe);
+    }
+    QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    QStringList entries() const {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir_;
+    bool attributesKept_ = false; // the file system keeps extended attributes
+};
+
+TEST_F(ExportWriting, ATextExportReplacesTheFileAndCarriesItsCodes) {
+    struct Case {
+        const char* what;
+        framework::MacFileCodes codes;
+        std::optional<framework::MacFileCodes> stamped;
+    };
+    const std::vector<Case> cases = {
+        {"four-letter codes",
+         {QStringLiteral("TEXT"), QStringLiteral("ttxt")},
+         framework::MacFileCodes{QStringLiteral("TEXT"), QStringLiteral("ttxt")}},
+        {"codes never set", {QString(), QString()}, std::nullopt},
+        {"codes too short", {QStringLiteral("RTF"), QStringLiteral("MSWD")}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(QString::fromLatin1(c.what));
+        writeFile(file, "an older, longer file that is replaced whole");
+        EXPECT_EQ(PuzzleExport::writeTextExport(file, "new\n", c.codes), QString()) << c.what;
+        EXPECT_EQ(readAll(file), QByteArray("new\n")) << c.what;
+        if (!attributesKept_) {
+            continue;
+        }
+        EXPECT_EQ(framework::readMacFileCodes(file), c.stamped) << c.what;
+    }
+}
+
+TEST_F(ExportWriting, AFailedWriteSaysWhyAndLeavesTheOldFileWhole) {
+    // Nowhere to create the file.
+    const QString nowhere = path(QStringLiteral("missing/folder/Puzzle"));
+    const QString message = PuzzleExport::writeTextExport(nowhere, "text\n", {});
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("The puzzle could not be exported to \"Puzzle\": ")))
+        << message.toStdString();
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    // The disk fills up part way: the file size limit stands in for a full disk.
+    const QString file = path(QStringLiteral("Puzzle"));
+    writeFile(file, "the old export");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString fullDisk = PuzzleExport::writeTextExport(file, QByteArray(64 * 1024, 'x'), {});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(fullDisk.isEmpty());
+    EXPECT_EQ(readAll(file), QByteArray("the old export"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Puzzle")}) << "no partial file is left";
+}
+
+TEST_F(ExportWriting, APictureComesBackPixelForPixel) {
+    QImage picture(37, 23, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    {
+        QPainter g(&picture);
+        g.setPen(Qt::red);
+        g.drawRect(2, 3, 20, 10);
+        g.setBrush(QColor(0, 0, 255, 128));
+        g.drawEllipse(10, 5, 25, 15);
+    }
+    picture.setPixel(0, 0, qRgb(1, 2, 3));
+    const QString file = path(QStringLiteral("Puzzle.png"));
+    ASSERT_EQ(PuzzleExport::writePicture(file, picture, "png"), QString());
+    const QImage back(file);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.convertToFormat(picture.format()), picture);
+
+    // A picture that cannot be written leaves the file there as it was.
+    const QString message = PuzzleExport::writePicture(file, QImage(), "png");
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(QImage(file).convertToFormat(picture.format()), picture);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Puzzle.png")});
+}
+
+TEST(PictureFormats, PngComesFirstAndEachFormatOnce) {
+    const std::vector<PuzzleExport::PictureFormat> formats = PuzzleExport::pictureFormats();
+    ASSERT_FALSE(formats.empty());
+    EXPECT_EQ(formats.front().format, QByteArray("png"));
+    EXPECT_EQ(formats.front().filter(), QStringLiteral("PNG (*.png)"));
+    QStringList suffixes;
+    for (const auto& f : formats) {
+        EXPECT_FALSE(f.format.isEmpty());
+        suffixes << f.suffixes;
+        if (f.format == "jpeg") {
+            EXPECT_EQ(f.filter(), QStringLiteral("JPEG (*.jpeg *.jpg)"));
+        }
+    }
+    EXPECT_EQ(suffixes.removeDuplicates(), 0) << suffixes.join(u' ').toStdString();
+
+    struct Case {
+        const char* path;
+        QString filter;
+        QByteArray format;
+    };
+    const std::vector<Case> cases = {
+        {"a.png", QStringLiteral("BMP (*.bmp)"), "png"},
+        {"a.BMP", QStringLiteral("PNG (*.png)"), "bmp"},
+        {"a", QStringLiteral("BMP (*.bmp)"), "bmp"},
+        {"a.puzzle", QString(), "png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PuzzleExport::pictureFormatFor(QString::fromLatin1(c.path), c.filter).format,
+                  c.format)
+            << c.path;
+    }
+}

@@ -1,0 +1,307 @@
+// Word-list files: what counts as a word, how the bytes are read, which files are refused,
+// and that an exported list reads back as the same words.
+
+#include "files/WordListFile.h"
+#include "framework/MacFileInfo.h"
+#include "framework/MacRoman.h"
+#include "framework/Plugins.h"
+#include "puzzle/SortedList.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <stop_token>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+using WordListFile::ReadProblem;
+
+namespace WordListFile {
+inline void PrintTo(ReadProblem p, std::ostream* os) {
+    *os << "ReadProblem " << static_cast<int>(p);
+}
+} // namespace WordListFile
+
+namespace {
+
+const QString kDefaultLetters =
+    QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+class WordListFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(framework::bindPlugins(std::filesystem::path(BRINDLET_FILE)));
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(WordListFileTest, AWordIsAMaximalRunOfLetterSetCharacters) {
+    const QString astralA = QString::fromUtf8("\xF0\x9D\x94\xB8"); // U+1D538
+    const QString astralB = QString::fromUtf8("\xF0\x9D\x94\xB9"); // U+1D539
+    struct Case {
+        const char* what;
+        QString text;
+        QString letters;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"commas and spaces", "cat, dog,,bird  ", kDefaultLetters, {"cat", "dog", "bird"}},
+        {"every line end and blank lines",
+         "a1\rb2\nc3\r\n\r\n\n\rd4",
+         kDefaultLetters,
+         {"a1", "b2", "c3", "d4"}},
+        {"separators at both ends", "\r\n  --cat--  \r\n", kDefaultLetters, {"cat"}},
+        {"apostrophe outside the set", "don't", kDefaultLetters, {"don", "t"}},
+        {"apostrophe in the set", "don't 'x", kDefaultLetters + "'", {"don't", "'x"}},
+        {"hyphen outside the set", "bird-song", kDefaultLetters, {"bird", "song"}},
+        {"hyphen in the set is itself, not a range", "abc a-c", "a-c", {"a", "c", "a-c"}},
+        {"caret and bracket in the set", "a]^b [c]", "ab]^", {"a]^b", "]"}},
+        {"backslash in the set escapes nothing", "a\\b d5 \\d", "ab\\d", {"a\\b", "d", "\\d"}},
+        {"dollar and dot in the set", "a$.b ab", "ab$", {"a$", "b", "ab"}},
+        {"letters outside ASCII",
+         QString::fromUtf8("M\u00e4dchen \u00d6l stra\u00dfe"),
+         kDefaultLetters + QString::fromUtf8("\u00e4\u00df"),
+         {QString::fromUtf8("M\u00e4dchen"), "l", QString::fromUtf8("stra\u00dfe")}},
+        {"letters beyond the first plane",
+         "a" + astralA + astralB + " " + astralB,
+         "a" + astralA + astralB,
+         {"a" + astralA + astralB, astralB}},
+        {"a letter beyond the first plane outside the set separates",
+         "a" + astralA + "b",
+         "ab",
+         {"a", "b"}},
+        {"a line end in the set never joins a word", "ab\rba\nab", "ab\r\n", {"ab", "ba", "ab"}},
+        {"case, repeats and order kept",
+         "Cat cat CAT cat",
+         kDefaultLetters,
+         {"Cat", "cat", "CAT", "cat"}},
+        {"no trimming of set characters", " a b ", "ab ", {" a b "}},
+        {"an empty text", "", kDefaultLetters, {}},
+        {"no word characters", "!!! ,,, \r\n ---", kDefaultLetters, {}},
+    };
+    for (const Case& c : cases) {
+        const WordListFile::ReadResult r = WordListFile::splitWords(c.text, c.letters);
+        EXPECT_EQ(r.problem, ReadProblem::None) << c.what;
+        EXPECT_EQ(r.words, c.words) << c.what << ": " << r.words.join('|').toStdString();
+    }
+}
+
+TEST_F(WordListFileTest, AnEmptyLetterSetFindsNoWordAndFails) {
+    const WordListFile::ReadResult r = WordListFile::splitWords(QStringLiteral("cat dog"), {});
+    EXPECT_EQ(r.problem, ReadProblem::NoLetterSet);
+    EXPECT_TRUE(r.words.isEmpty());
+    EXPECT_EQ(WordListFile::read(writeFile("w.txt", "cat"), {}).problem, ReadProblem::NoLetterSet);
+}
+
+TEST_F(WordListFileTest, WordsFarApartInALongTextAllArrive) {
+    // Long enough to be handed to the tokenizer in several pieces.
+    QString text;
+    QStringList expected;
+    for (int i = 0; i < 40000; ++i) {
+        const QString word = QStringLiteral("w%1").arg(i);
+        text += word + (i % 3 == 0 ? QStringLiteral(" ,\r\n") : QStringLiteral("-"));
+        expected << word;
+    }
+    const WordListFile::ReadResult r = WordListFile::splitWords(text, kDefaultLetters);
+    EXPECT_EQ(r.problem, ReadProblem::None);
+    EXPECT_EQ(r.words, expected);
+}
+
+TEST_F(WordListFileTest, WithoutTheTokenizerNothingIsSplit) {
+    ASSERT_FALSE(framework::bindPlugins(std::filesystem::path("/nonexistent/Brindlet.so")));
+    for (const char* text : {"cat dog", ""}) {
+        const WordListFile::ReadResult r = WordListFile::splitWords(text, kDefaultLetters);
+        EXPECT_EQ(r.problem, ReadProblem::NoTokenizer) << text;
+        EXPECT_TRUE(r.words.isEmpty());
+    }
+}
+
+TEST_F(WordListFileTest, TooManyWordsAreRefused) {
+    const QString text = QStringLiteral("a b c d e f");
+    for (const qsizetype limit : {qsizetype{0}, qsizetype{5}}) {
+        const WordListFile::ReadResult r = WordListFile::splitWords(text, "abcdef", {}, limit);
+        EXPECT_EQ(r.problem, ReadProblem::TooManyWords) << limit;
+        EXPECT_TRUE(r.words.isEmpty());
+    }
+    EXPECT_EQ(WordListFile::splitWords(text, "abcdef", {}, 6).words.size(), 6);
+}
+
+TEST_F(WordListFileTest, BytesAreReadAsUtf8Utf16OrMacRoman) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-8", "caf\xC3\xA9 \xF0\x9D\x94\xB8", QString::fromUtf8("caf\u00e9 \U0001D538")},
+        {"UTF-8 with its byte-order mark",
+         "\xEF\xBB\xBF"
+         "cat",
+         "cat"},
+        {"UTF-16 little-endian",
+         QByteArray("\xFF\xFE"
+                    "c\0a\0t\0\xE9\0",
+                    10),
+         QString::fromUtf8("cat\u00e9")},
+        {"UTF-16 big-endian", QByteArray("\xFE\xFF\0c\0a\0t\0\xE9", 10),
+         QString::fromUtf8("cat\u00e9")},
+        {"not UTF-8: Mac Roman", "caf\x8E \xA5 \xD5 \xDB",
+         QString::fromUtf8("caf\u00e9 \u2022 \u2019 \u20ac")},
+        {"a lone UTF-8 lead byte: Mac Roman",
+         "na\xC3"
+         "ve",
+         QString::fromUtf8("na\u221ave")},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WordListFile::decodeText(c.bytes), c.text) << c.what;
+    }
+}
+
+TEST_F(WordListFileTest, MacRomanGivesEveryUpperByteItsOwnCharacter) {
+    QSet<char16_t> seen;
+    for (int b = 0; b < 256; ++b) {
+        const char16_t c = framework::macRomanChar(static_cast<unsigned char>(b));
+        if (b < 0x80) {
+            EXPECT_EQ(c, b);
+        } else {
+            EXPECT_GE(c, 0xA0) << std::hex << b;
+            seen.insert(c);
+        }
+    }
+    EXPECT_EQ(seen.size(), 128);
+    const struct {
+        unsigned char byte;
+        char16_t ch;
+    } known[] = {{0x80, 0x00C4}, {0x8E, 0x00E9}, {0xA7, 0x00DF}, {0xCA, 0x00A0}, {0xD0, 0x2013},
+                 {0xDB, 0x20AC}, {0xDE, 0xFB01}, {0xF0, 0xF8FF}, {0xF5, 0x0131}, {0xFF, 0x02C7}};
+    for (const auto& k : known) {
+        EXPECT_EQ(framework::macRomanChar(k.byte), k.ch) << std::hex << int{k.byte};
+    }
+}
+
+TEST_F(WordListFileTest, AnOldMacFileReadsItsAccentedWords) {
+    const QString file = writeFile("old.txt", "Caf\x8E\rna\x94ve\r\xA5 item\r");
+    const WordListFile::ReadResult r =
+        WordListFile::read(file, kDefaultLetters + QString::fromUtf8("\u00e9\u00ee"));
+    EXPECT_EQ(r.problem, ReadProblem::None);
+    EXPECT_EQ(r.words, (QStringList{QString::fromUtf8("Caf\u00e9"), QString::fromUtf8("na\u00eeve"),
+                                    "item"}));
+}
+
+TEST_F(WordListFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+    const QString fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = path("big.txt");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(WordListFile::kMaxFileSize + 1)); // sparse
+    }
+    struct Case {
+        const char* what;
+        QString path;
+        ReadProblem problem;
+    };
+    const Case cases[] = {
+        {"missing", path("none.txt"), ReadProblem::Unreadable},
+        {"empty path", QString(), ReadProblem::Unreadable},
+        {"a folder", dir_.path(), ReadProblem::NotAFile},
+        {"a FIFO with no writer (must not block)", fifo, ReadProblem::NotAFile},
+        {"a device", QStringLiteral("/dev/zero"), ReadProblem::NotAFile},
+        {"one byte over the limit", big, ReadProblem::TooLarge},
+        {"an empty file", writeFile("empty.txt", ""), ReadProblem::None},
+    };
+    for (const Case& c : cases) {
+        const WordListFile::ReadResult r = WordListFile::read(c.path, kDefaultLetters);
+        EXPECT_EQ(r.problem, c.problem) << c.what;
+        EXPECT_TRUE(r.words.isEmpty()) << c.what;
+    }
+    if (::geteuid() != 0) {
+        const QString locked = writeFile("locked.txt", "cat");
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+        EXPECT_EQ(WordListFile::read(locked, kDefaultLetters).problem, ReadProblem::Unreadable);
+    }
+}
+
+TEST_F(WordListFileTest, AStoppedReadEndsWithoutWords) {
+    const QString file = writeFile("w.txt", "cat dog bird");
+    std::stop_source stop;
+    stop.request_stop();
+    const WordListFile::ReadResult r = WordListFile::read(file, kDefaultLetters, stop.get_token());
+    EXPECT_EQ(r.problem, ReadProblem::Cancelled);
+    EXPECT_TRUE(r.words.isEmpty());
+    EXPECT_EQ(WordListFile::splitWords("cat dog", kDefaultLetters, stop.get_token()).problem,
+              ReadProblem::Cancelled);
+}
+
+TEST_F(WordListFileTest, AnExportedListReadsBackAsTheSameWords) {
+    SortedList list;
+    for (const char* w : {"zebra", "Apple", "caf\xC3\xA9", "apple", "x-ray"}) {
+        list.Add(QString::fromUtf8(w), QStringLiteral("a clue that is never written"));
+    }
+    list.CleanAlpha();
+    const QString letters = kDefaultLetters + QString::fromUtf8("\u00e9-");
+    const QString file = path("Untitled 1 List");
+    ASSERT_EQ(WordListFile::write(file, list), QString());
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Apple\napple\ncaf\xC3\xA9\nx-ray\nzebra\n"));
+    const WordListFile::ReadResult back = WordListFile::read(file, letters);
+    EXPECT_EQ(back.problem, ReadProblem::None);
+    QStringList written;
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        written << list.GetWord(i);
+    }
+    EXPECT_EQ(back.words, written);
+
+    // Stamped as plain text, where the file system keeps the codes.
+    const framework::MacFileCodes text{QStringLiteral("TEXT"), QStringLiteral("ttxt")};
+    if (framework::writeMacFileCodes(writeFile("probe", "x"), text)) {
+        EXPECT_EQ(framework::readMacFileCodes(file), text);
+    }
+    EXPECT_EQ(WordListFile::exportText(SortedList()), QByteArray());
+}
+
+TEST_F(WordListFileTest, AFailedExportSaysSoAndKeepsTheOldFile) {
+    SortedList list;
+    list.Add(QStringLiteral("cat"), {});
+    // A folder cannot be replaced by a file; nothing is written beside it either.
+    const QString folder = path("Words List");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString message = WordListFile::write(folder, list);
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("The word list could not be exported to \"Words List\"")))
+        << message.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList());
+    // A file under a path that is not a folder.
+    const QString file = writeFile("plain", "old");
+    EXPECT_FALSE(WordListFile::write(file + "/x", list).isEmpty());
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+}

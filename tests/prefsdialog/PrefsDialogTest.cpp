@@ -1,0 +1,319 @@
+// The preferences dialog on its own: what it opens with, its pages, arrows and toggles, and
+// what each way out leaves in the store and the preferences file.
+
+#include "framework/Messages.h"
+#include "prefs/PrefContainer.h"
+#include "prefs/PrefKeys.h"
+#include "prefs/PrefsTestSupport.h"
+#include "prefsdialog/Prefs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace K = PrefKeys;
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString kPrefsFile = QStringLiteral("Kestrane Prefs");
+const QStringList kFonts{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif"),
+                         QStringLiteral("Gamma Mono")};
+
+class PrefsDialogTest : public PrefsFolderTest {
+protected:
+    void SetUp() override {
+        PrefsFolderTest::SetUp();
+        prefs_.Init(kPrefsFile);
+        SetDefaultPrefs(prefs_, kFonts.front());
+    }
+
+    void TearDown() override {
+        dialog_.reset();
+        PrefsFolderTest::TearDown();
+    }
+
+    // A new dialog over the store as it is now, shown as its opener shows it.
+    Prefs& open() {
+        dialog_ = std::make_unique<Prefs>(prefs_, kFonts);
+        dialog_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
+        return *dialog_;
+    }
+
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    QByteArray prefsFile() const { return readFile(kPrefsFile); }
+
+    PrefContainer prefs_;
+    std::unique_ptr<Prefs> dialog_;
+};
+
+} // namespace
+
+TEST_F(PrefsDialogTest, OpensOnTheCharsPageWithNoControlFocusedAndTheStoredValues) {
+    prefs_.PutString(K::WordLetters, QStringLiteral("abc"));
+    prefs_.PutBoolean(K::OnlyWordLetters, true);
+    prefs_.PutInteger(K::Height, 17);
+    prefs_.PutString(K::WordFontName, kFonts.at(2));
+    Prefs& d = open();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Preferences"));
+    EXPECT_EQ(d.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(d.size(), QSize(340, 410));
+    EXPECT_EQ(d.TabPanel1()->currentIndex(), 0);
+    EXPECT_EQ(d.TabPanel1()->tabText(0), QStringLiteral("Chars"));
+    EXPECT_TRUE(d.EditField6()->isVisible());
+    EXPECT_FALSE(d.EditField3()->isVisible()) << "the Puzzle page is behind";
+    QWidget* focused = d.focusWidget();
+    EXPECT_TRUE(focused == nullptr || focused == &d) << focused->objectName().toStdString();
+
+    EXPECT_EQ(d.EditField6()->toPlainText(), QStringLiteral("abc"));
+    EXPECT_TRUE(d.CheckBox1()->isChecked());
+    EXPECT_EQ(d.EditField3()->text(), QStringLiteral("17"));
+    EXPECT_TRUE(d.EditField3()->isReadOnly());
+    EXPECT_TRUE(d.RadioButton3()->isChecked()) << "MiXeD by default";
+    EXPECT_EQ(d.PMListFont()->currentText(), kFonts.at(2));
+    EXPECT_EQ(d.PMListFont()->count(), kFonts.size());
+    EXPECT_EQ(d.PopupMenu1()->currentIndex(), 0);
+
+    d.TabPanel1()->setCurrentIndex(1);
+    EXPECT_TRUE(d.EditField3()->isVisible());
+    EXPECT_FALSE(d.EditField6()->isVisible());
+}
+
+TEST_F(PrefsDialogTest, AFontThatIsNotInstalledIsKeptAndAnEmptyOneSelectsNothing) {
+    prefs_.PutString(K::FontName, QStringLiteral("Gone Font"));
+    prefs_.PutString(K::TitleFontName, QString());
+    Prefs& d = open();
+    EXPECT_EQ(d.PopupMenu1()->currentText(), QStringLiteral("Gone Font"));
+    EXPECT_EQ(d.PopupMenu1()->count(), kFonts.size() + 1) << "one extra entry";
+    EXPECT_EQ(d.PMHeaderFontName()->currentIndex(), -1);
+    EXPECT_EQ(d.PMListFont()->currentText(), kFonts.front());
+
+    click(d.OKbutton());
+    EXPECT_EQ(prefs_.GetString(K::FontName), QStringLiteral("Gone Font"));
+    EXPECT_EQ(prefs_.GetString(K::TitleFontName), QString());
+
+    Prefs& again = open();
+    again.PopupMenu1()->setCurrentIndex(1);
+    click(again.OKbutton());
+    EXPECT_EQ(prefs_.GetString(K::FontName), kFonts.at(1)) << "chosen instead";
+}
+
+TEST_F(PrefsDialogTest, ArrowsStepTheirFieldsAndStopAtTheFloors) {
+    prefs_.PutInteger(K::Height, 2);
+    prefs_.PutInteger(K::FontSize, 8);
+    prefs_.PutInteger(K::FontSpacing, 14);
+    prefs_.PutInteger(K::TitleFontSize, 6);
+    Prefs& d = open();
+    d.TabPanel1()->setCurrentIndex(1);
+
+    click(d.LittleArrows1()->downArrow());
+    EXPECT_EQ(d.EditField3()->text(), QStringLiteral("1"));
+    click(d.LittleArrows1()->downArrow());
+    EXPECT_EQ(d.EditField3()->text(), QStringLiteral("1"));
+
+    click(d.LittleArrows3()->downArrow());
+    EXPECT_EQ(d.EditField5()->text(), QStringLiteral("8"));
+    EXPECT_EQ(d.EditField1()->text(), QStringLiteral("14")) << "a refused step changes neither";
+    click(d.LittleArrows3()->upArrow());
+    EXPECT_EQ(d.EditField5()->text(), QStringLiteral("9"));
+    EXPECT_EQ(d.EditField1()->text(), QStringLiteral("9"));
+    click(d.LittleArrows4()->upArrow());
+    EXPECT_EQ(d.EditField1()->text(), QStringLiteral("10"));
+    EXPECT_EQ(d.EditField5()->text(), QStringLiteral("9"));
+
+    d.TabPanel1()->setCurrentIndex(2);
+    click(d.LAHFontSize()->downArrow());
+    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("6"));
+    click(d.LAHFontSize()->upArrow());
+    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("7"));
+
+    QTest::keyClicks(d.EFESB(), QStringLiteral("5"));
+    EXPECT_EQ(d.EFESB()->text(), QStringLiteral("0")) << "typing changes nothing";
+    for (StepArrows* arrows : {d.LittleArrows1(), d.LAesbList()}) {
+        EXPECT_EQ(arrows->upArrow()->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+TEST_F(PrefsDialogTest, FlipInvertsEveryDirectionAndTogglesFlipAlone) {
+    prefs_.PutString(K::Directions, QStringLiteral("11110000"));
+    Prefs& d = open();
+    d.TabPanel1()->setCurrentIndex(1);
+    const auto directions = [&d] {
+        QString s;
+        for (int i = 0; i < 8; ++i) {
+            s += d.dirCheck(i)->isChecked() ? u'1' : u'0';
+        }
+        return s;
+    };
+    click(d.flipDirs());
+    EXPECT_EQ(directions(), QStringLiteral("00001111"));
+    click(d.dirCheck(7));
+    EXPECT_EQ(directions(), QStringLiteral("00001110"));
+    click(d.flipDirs());
+    EXPECT_EQ(directions(), QStringLiteral("11110001"));
+    EXPECT_EQ(d.dirCheck(0)->geometry().topLeft(), QPoint(226, 200)) << "up in the top middle";
+    EXPECT_EQ(d.dirCheck(5)->geometry().topLeft(), QPoint(190, 265)) << "down-left";
+
+    click(d.OKbutton());
+    EXPECT_EQ(prefs_.GetString(K::Directions), QStringLiteral("11110001"));
+}
+
+TEST_F(PrefsDialogTest, CaseButtonsStayExclusiveAfterLoadingNoneOn) {
+    prefs_.PutBoolean(K::MCase, false);
+    Prefs& d = open();
+    for (QRadioButton* b : {d.RadioButton1(), d.RadioButton2(), d.RadioButton3()}) {
+        EXPECT_FALSE(b->isChecked());
+    }
+    d.TabPanel1()->setCurrentIndex(1);
+    click(d.RadioButton1());
+    click(d.RadioButton2());
+    EXPECT_FALSE(d.RadioButton1()->isChecked());
+    EXPECT_TRUE(d.RadioButton2()->isChecked());
+    click(d.RadioButton2());
+    EXPECT_TRUE(d.RadioButton2()->isChecked()) << "cannot be clicked off";
+}
+
+TEST_F(PrefsDialogTest, CodeFieldsTakeFourCharactersAndLetterSetsNoLineEnds) {
+    Prefs& d = open();
+    d.EditField6()->setFocus();
+    d.EditField6()->moveCursor(QTextCursor::End);
+    QTest::keyClick(d.EditField6(), Qt::Key_Return);
+    QTest::keyClicks(d.EditField6(), QStringLiteral("q"));
+    EXPECT_TRUE(d.isVisible()) << "Return in a letter set stays in it";
+    d.EditField7()->setPlainText(QStringLiteral("ab\ncd") + QChar(QChar::ParagraphSeparator) +
+                                 QStringLiteral("e"));
+
+    d.TabPanel1()->setCurrentIndex(3);
+    QTest::keyClicks(d.EFTextFileMacType(), QStringLiteral("ABCDE"));
+    QTest::keyClicks(d.EFStyledMacCreator(), QStringLiteral("x"));
+    click(d.OKbutton());
+
+    EXPECT_EQ(prefs_.GetString(K::WordLetters), K::kDefaultLetters + QStringLiteral("q"));
+    EXPECT_EQ(prefs_.GetString(K::FillLetters), QStringLiteral("abcde"));
+    EXPECT_EQ(prefs_.GetString(K::plainMacType), QStringLiteral("ABCD"));
+    EXPECT_EQ(prefs_.GetString(K::styledMacCreator), QStringLiteral("x"));
+    EXPECT_TRUE(prefs_.Exists(K::plainMacCreator));
+    EXPECT_EQ(prefs_.GetString(K::plainMacCreator), QString());
+}
+
+TEST_F(PrefsDialogTest, OkAndReturnStoreAndWriteTheFileAtOnce) {
+    for (bool byReturn : {false, true}) {
+        SCOPED_TRACE(byReturn);
+        Prefs& d = open();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.CheckBoxAsFill()->setChecked(!d.CheckBoxAsFill()->isChecked());
+        const bool useForFill = d.CheckBoxAsFill()->isChecked();
+        if (byReturn) {
+            QTest::keyClick(&d, Qt::Key_Return);
+        } else {
+            click(d.OKbutton());
+        }
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(prefs_.GetBoolean(K::UseAsFill), useForFill);
+        EXPECT_EQ(prefs_.GetBoolean(K::OnlyFillLetters), useForFill);
+
+        PrefContainer reread;
+        reread.Init(kPrefsFile);
+        reread.Read();
+        EXPECT_EQ(reread.GetBoolean(K::UseAsFill), useForFill) << prefsFile().toStdString();
+        EXPECT_EQ(reread.NumPrefs(), prefs_.NumPrefs());
+    }
+}
+
+TEST_F(PrefsDialogTest, CancelEscapeAndTheCloseButtonStoreNothing) {
+    enum class Way { Cancel, Escape, Close };
+    for (Way way : {Way::Cancel, Way::Escape, Way::Close}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const int entries = prefs_.NumPrefs();
+        Prefs& d = open();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QSignalSpy applied(&d, &Prefs::applied);
+        d.TabPanel1()->setCurrentIndex(1);
+        click(d.LittleArrows1()->upArrow());
+        click(d.flipDirs());
+        d.CheckBox1()->setChecked(true);
+        switch (way) {
+        case Way::Cancel:
+            click(d.CancelButton());
+            break;
+        case Way::Escape:
+            QTest::keyClick(&d, Qt::Key_Escape);
+            break;
+        case Way::Close:
+            d.close();
+            break;
+        }
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(prefs_.GetString(K::Height), QStringLiteral("10"));
+        EXPECT_EQ(prefs_.GetString(K::Directions), QStringLiteral("11111111"));
+        EXPECT_FALSE(prefs_.GetBoolean(K::OnlyWordLetters));
+        EXPECT_EQ(prefs_.NumPrefs(), entries);
+        EXPECT_TRUE(prefsFile().isEmpty());
+        EXPECT_EQ(applied.count(), 0);
+    }
+    EXPECT_EQ(open().EditField3()->text(), QStringLiteral("10")) << "the next dialog";
+}
+
+TEST_F(PrefsDialogTest, ApplyHandsTheStoredValuesOnOnlyWhileItsWindowIsOpen) {
+    for (bool windowOpen : {true, false}) {
+        SCOPED_TRACE(windowOpen);
+        prefs_.PutBoolean(K::OnlyWordLetters, false);
+        QFile::remove(path(kPrefsFile));
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        Prefs& d = open();
+        d.topPuzzleWindow = window.get();
+        QSignalSpy applied(&d, &Prefs::applied);
+        if (!windowOpen) {
+            window.reset();
+        }
+        click(d.CheckBox1());
+        click(d.ApplyPB());
+
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(prefs_.GetBoolean(K::OnlyWordLetters)) << "stored either way";
+        EXPECT_FALSE(prefsFile().isEmpty());
+        ASSERT_EQ(applied.count(), windowOpen ? 1 : 0);
+        if (windowOpen) {
+            const auto handed = applied.at(0).at(0).value<PreferenceValues>();
+            EXPECT_EQ(handed, PreferenceValues::load(prefs_));
+        }
+    }
+}
+
+TEST_F(PrefsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayStored) {
+    prefs_.SetPrefFileName(QStringLiteral("no such folder/Kestrane Prefs"));
+    framework::ScopedMessageCapture messages;
+    Prefs& d = open();
+    click(d.CheckBox1());
+    click(d.OKbutton());
+    EXPECT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
+    EXPECT_TRUE(messages.notices().isEmpty()) << "a notice would not show over the dialog";
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(prefs_.GetBoolean(K::OnlyWordLetters));
+}

@@ -1,0 +1,253 @@
+// The preferences dialog as a document window opens it: Apply into that window, OK into the
+// preferences alone, and a restart of the program showing what OK stored.
+
+#include "window/WindowTestSupport.h"
+
+#include "prefsdialog/Prefs.h"
+#include "shell/Menu.h"
+#include "shell/MenuNames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace K = PrefKeys;
+
+namespace {
+
+const QStringList kFonts{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif"),
+                         QStringLiteral("Gamma Mono")};
+
+class PrefsWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        app_->setFontSource([] { return kFonts; });
+    }
+
+    // Edit > Preferences in the window: the one dialog it opened.
+    static Prefs* choosePreferences(TestWindow* w) {
+        menuItem(MenuNames::EditPrefs)->trigger();
+        Prefs* found = nullptr;
+        for (Prefs* dialog : w->findChildren<Prefs*>()) {
+            if (dialog->isVisible()) {
+                EXPECT_EQ(found, nullptr) << "one dialog per command";
+                found = dialog;
+            }
+        }
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+
+    static void click(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    static void saved(TestWindow* w) {
+        w->doc_.clearModified();
+        w->setWindowModified(false);
+    }
+
+    // Quits as far as the preferences file is concerned (the windows close, nothing more is
+    // written) and starts again, reading the file.
+    void restart() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isWindow() && window->testAttribute(Qt::WA_DeleteOnClose)) {
+                window->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+        app_ = std::make_unique<App>();
+        app_->setFontSource([] { return kFonts; });
+        app_->_ApplicationAddMenuHandlers();
+        app_->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
+            return new TestWindow(shell, prefs); // deletes itself when closed
+        });
+        app_->Event_Open();
+    }
+};
+
+} // namespace
+
+TEST_F(PrefsWindowTest, EachCommandOpensANewModalDialogBoundToItsWindow) {
+    TestWindow* w = frontWindow();
+    Prefs* first = choosePreferences(w);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->topPuzzleWindow, w);
+    EXPECT_EQ(first->windowModality(), Qt::ApplicationModal);
+    const QPointer<Prefs> closed = first;
+    click(first->CancelButton());
+    EXPECT_TRUE(closed.isNull()) << "gone once closed";
+
+    Prefs* second = choosePreferences(w);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(w->_EditPrefs_Action()) << "the opener answers false";
+    settle();
+    int shown = 0;
+    for (Prefs* dialog : w->findChildren<Prefs*>()) {
+        shown += dialog->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2) << "never an old one reused";
+}
+
+TEST_F(PrefsWindowTest, ApplyOfANewCaseRebuildsTheListAndMarksTheDocument) {
+    TestWindow* w = frontWindow();
+    enterWords(*w, {QStringLiteral("Apple"), QStringLiteral("kiwi")});
+    ASSERT_EQ(rowsOf(w->ListBox1()),
+              (QStringList{QStringLiteral("Apple"), QStringLiteral("kiwi")}));
+    saved(w);
+
+    Prefs* d = choosePreferences(w);
+    ASSERT_NE(d, nullptr);
+    d->TabPanel1()->setCurrentIndex(1);
+    click(d->RadioButton1());
+    click(d->ApplyPB());
+
+    EXPECT_EQ(rowsOf(w->ListBox1()),
+              (QStringList{QStringLiteral("APPLE"), QStringLiteral("KIWI")}));
+    EXPECT_TRUE(w->RadioButton1()->isChecked());
+    EXPECT_FALSE(w->RadioButton3()->isChecked());
+    EXPECT_TRUE(w->doc_.RadioButton1);
+    EXPECT_FALSE(w->doc_.RadioButton3);
+    EXPECT_TRUE(w->doc_.modified());
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(prefs().GetBoolean(K::UCase));
+}
+
+TEST_F(PrefsWindowTest, ApplyClearsPuzzleValidOnlyWhenALengthChanges) {
+    TestWindow* w = frontWindow();
+    enterWords(*w, {QStringLiteral("fig"), QStringLiteral("kiwi")});
+    w->doc_.z = letterPuzzle({QStringLiteral("ab"), QStringLiteral("cd")});
+    w->doc_.puzzleValid = true;
+    saved(w);
+
+    Prefs* d = choosePreferences(w);
+    ASSERT_NE(d, nullptr);
+    click(d->ApplyPB());
+    EXPECT_TRUE(w->doc_.puzzleValid) << "nothing changed";
+    EXPECT_FALSE(w->doc_.modified());
+
+    d = choosePreferences(w);
+    ASSERT_NE(d, nullptr);
+    d->TabPanel1()->setCurrentIndex(1);
+    click(d->CBLength1(1)); // three letters
+    click(d->ApplyPB());
+    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->CBLength1(1)->isChecked());
+    EXPECT_FALSE(w->doc_.CBLength1.at(1));
+    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{QStringLiteral("kiwi")});
+    EXPECT_TRUE(w->doc_.modified());
+}
+
+TEST_F(PrefsWindowTest, ApplyTakesFontsSizesAndCodesButNotGridSizeOrPrintBoxes) {
+    TestWindow* w = frontWindow();
+    w->doc_.CBPrintHeader = true;
+    w->CBPrintHeader()->setChecked(true);
+    Prefs* d = choosePreferences(w);
+    ASSERT_NE(d, nullptr);
+    d->TabPanel1()->setCurrentIndex(1);
+    click(d->LittleArrows1()->upArrow());
+    click(d->LittleArrows2()->downArrow());
+    click(d->LittleArrows3()->upArrow());
+    d->PopupMenu1()->setCurrentIndex(2);
+    click(d->CBShowSolution());
+    d->TabPanel1()->setCurrentIndex(2);
+    click(d->CBHeaderPrint());
+    click(d->LAHFontSize()->upArrow());
+    d->PMListFont()->setCurrentIndex(1);
+    d->TabPanel1()->setCurrentIndex(3);
+    QTest::keyClicks(d->EFTextFileMacType(), QStringLiteral("TEXT"));
+    click(d->ApplyPB());
+
+    EXPECT_EQ(prefs().GetInteger(K::Height), 11);
+    EXPECT_EQ(prefs().GetInteger(K::Width), 11);
+    EXPECT_EQ(w->EditField3()->text(), QStringLiteral("10")) << "new documents only";
+    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->doc_.theFontSize, 13);
+    EXPECT_EQ(w->doc_.theFontSpacing, 13);
+    EXPECT_EQ(w->doc_.theFont, kFonts.at(2));
+    EXPECT_FALSE(w->CBShowSolution()->isChecked());
+    EXPECT_FALSE(w->CBDuplicates()->isEnabled()) << "the box's own handler ran";
+    EXPECT_TRUE(w->CBPrintHeader()->isChecked());
+    EXPECT_TRUE(w->doc_.CBPrintHeader);
+    EXPECT_EQ(w->doc_.theTitleFontSize, 25);
+    EXPECT_EQ(w->doc_.theWordFont, kFonts.at(1));
+    EXPECT_EQ(w->doc_.plainMacType, QStringLiteral("TEXT"));
+    EXPECT_TRUE(w->doc_.modified());
+}
+
+TEST_F(PrefsWindowTest, TheListIsRebuiltBeforeTheLetterSetsChange) {
+    TestWindow* w = frontWindow();
+    enterWords(*w, {QStringLiteral("bad"), QStringLiteral("cab")});
+    Prefs* d = choosePreferences(w);
+    ASSERT_NE(d, nullptr);
+    d->EditField6()->setPlainText(QStringLiteral("abd"));
+    click(d->CheckBox1());
+    click(d->CheckBoxAsFill());
+    d->TabPanel1()->setCurrentIndex(1);
+    click(d->RadioButton1());
+    click(d->ApplyPB());
+
+    // Under the new letter rules neither word would pass; the list followed the old ones.
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{QStringLiteral("BAD"), QStringLiteral("CAB")}));
+    EXPECT_EQ(w->doc_.WordLetters, QStringLiteral("abd"));
+    EXPECT_TRUE(w->doc_.OnlyWordLetters);
+    EXPECT_TRUE(w->doc_.OnlyFillLetters);
+    EXPECT_FALSE(w->CBFillUsed()->isChecked()) << "the inverse of \"Use for fill\"";
+    EXPECT_FALSE(w->doc_.CBFillUsed);
+}
+
+TEST_F(PrefsWindowTest, OkStoresForLaterDocumentsAndARestartShowsTheValues) {
+    TestWindow* w = frontWindow();
+    const PuzzleDocument before = w->doc_;
+    Prefs* d = choosePreferences(w);
+    ASSERT_NE(d, nullptr);
+    d->TabPanel1()->setCurrentIndex(1);
+    click(d->LittleArrows1()->upArrow());
+    click(d->LittleArrows1()->upArrow());
+    click(d->LittleArrows2()->downArrow());
+    click(d->RadioButton1());
+    click(d->dirCheck(1));
+    click(d->dirCheck(5));
+    d->PopupMenu1()->setCurrentIndex(2);
+    click(d->OKbutton());
+
+    EXPECT_TRUE(w->doc_ == before) << "OK leaves the document alone";
+    EXPECT_FALSE(readFile(QStringLiteral("Kestrane Prefs")).isEmpty()) << "written at once";
+    const PrefContainer& stored = prefs();
+    const int n = stored.NumPrefs();
+    ASSERT_GE(n, 4);
+    EXPECT_EQ(
+        (QStringList{stored.GetNthName(n - 4), stored.GetNthName(n - 3), stored.GetNthName(n - 2),
+                     stored.GetNthName(n - 1)}),
+        (QStringList{K::plainMacType, K::plainMacCreator, K::styledMacType, K::styledMacCreator}));
+
+    restart();
+    TestWindow* again = frontWindow();
+    EXPECT_EQ(again->EditField3()->text(), QStringLiteral("12"));
+    EXPECT_EQ(again->EditField4()->text(), QStringLiteral("11"));
+    EXPECT_TRUE(again->RadioButton1()->isChecked());
+    EXPECT_FALSE(again->dirCheck(1)->isChecked());
+    EXPECT_FALSE(again->dirCheck(5)->isChecked());
+    EXPECT_TRUE(again->dirCheck(0)->isChecked());
+    EXPECT_EQ(again->doc_.theFont, kFonts.at(2));
+
+    Prefs* shown = choosePreferences(again);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->EditField3()->text(), QStringLiteral("12"));
+    EXPECT_EQ(shown->EditField4()->text(), QStringLiteral("11"));
+    EXPECT_TRUE(shown->RadioButton1()->isChecked());
+    EXPECT_FALSE(shown->RadioButton3()->isChecked());
+    EXPECT_FALSE(shown->dirCheck(1)->isChecked());
+    EXPECT_FALSE(shown->dirCheck(5)->isChecked());
+    EXPECT_EQ(shown->PopupMenu1()->currentText(), kFonts.at(2));
+}

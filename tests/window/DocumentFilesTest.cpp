@@ -1,0 +1,442 @@
+// A window's document and its file: Save As, Save, opening a document, failed saves and
+// reads, the unsaved-changes mark and the question asked before unsaved changes are lost.
+
+#include "WindowTestSupport.h"
+
+#include "files/DocumentTestSupport.h"
+#include "files/LegacyDocumentBuilder.h"
+#include "files/PuzzleDatabase.h"
+#include "framework/Messages.h"
+#include "shell/Menu.h"
+#include "shell/MenuNames.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace N = MenuNames;
+using Answer = Window1::SaveAnswer;
+
+namespace {
+
+// Save As asks this for a file: records what it was asked, answers with the path it holds.
+struct SaveDialog {
+    QString answer;
+    QStringList asked; // title | prompt | suggested path
+    void install(Window1& w) {
+        w.setSaveFileChooser(
+            [this](const QString& title, const QString& prompt, const QString& suggested) {
+                asked << title + QLatin1Char('|') + prompt + QLatin1Char('|') + suggested;
+                return answer;
+            });
+    }
+};
+
+} // namespace
+
+class DocumentFilesTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+    }
+
+    QString docPath(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    // A window showing the sample document (a valid puzzle), then changed by the user.
+    TestWindow* changedWindow() {
+        TestWindow* w = openWindow();
+        w->setDocument(docs::sampleDocument());
+        w->CBPrintHeader()->click();
+        EXPECT_TRUE(w->isWindowModified());
+        return w;
+    }
+
+    // The window the application opened the file in.
+    TestWindow* openFile(const QString& file) {
+        app_->Event_OpenDocument(file);
+        return static_cast<TestWindow*>(app_->placeholder.data());
+    }
+
+    static QAction* item(QLatin1StringView name) { return menuItem(name); }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
+    TestWindow* w = changedWindow();
+    SaveDialog dialog;
+    dialog.install(*w);
+    dialog.answer = docPath(QStringLiteral("animals.RezI"));
+    framework::ScopedMessageCapture messages;
+
+    EXPECT_FALSE(w->_FileSaveAs_Action()) << "saved, not cancelled";
+    ASSERT_EQ(dialog.asked.size(), 1);
+    EXPECT_TRUE(
+        dialog.asked.front().startsWith(QStringLiteral("Save your puzzle|Enter a filename|")));
+    EXPECT_TRUE(dialog.asked.front().endsWith(QStringLiteral("/Untitled 1.RezI")));
+    EXPECT_EQ(w->Title(), QStringLiteral("animals.RezI"));
+    EXPECT_TRUE(w->doc_.saved);
+    EXPECT_EQ(w->doc_.saveTo, dialog.answer);
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_FALSE(w->document().modified());
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    app_->EnableMenuItems();
+    EXPECT_TRUE(item(N::FileSave)->isEnabled());
+
+    // Save writes into the same file without asking.
+    w->EditHeader()->setText(QStringLiteral("Zoo"));
+    EXPECT_TRUE(w->isWindowModified());
+    app_->menuItemChosen(N::FileSave, 0);
+    EXPECT_EQ(dialog.asked.size(), 1);
+    EXPECT_FALSE(w->isWindowModified());
+
+    TestWindow* opened = openFile(dialog.answer);
+    ASSERT_NE(opened, w);
+    EXPECT_EQ(opened->Title(), QStringLiteral("animals.RezI"));
+    EXPECT_EQ(opened->EditHeader()->text(), QStringLiteral("Zoo"));
+    EXPECT_EQ(opened->CBPrintHeader()->isChecked(), w->CBPrintHeader()->isChecked());
+    EXPECT_EQ(opened->EditField4()->text(), QStringLiteral("6"));
+    EXPECT_EQ(opened->EFSpacing()->text(), QStringLiteral("25"));
+    EXPECT_EQ(rowsOf(opened->ListBox1()), rowsOf(w->ListBox1()));
+    EXPECT_EQ(rowsOf(opened->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
+    EXPECT_EQ(docs::placementsOf(*opened->doc_.z), docs::placementsOf(*w->doc_.z));
+    EXPECT_TRUE(opened->doc_.puzzleValid);
+    EXPECT_FALSE(opened->doc_.saved);
+    EXPECT_EQ(opened->doc_.saveTo, dialog.answer);
+    EXPECT_FALSE(opened->isWindowModified());
+    EXPECT_GT(opened->GSIZE, 0) << "drawn";
+    EXPECT_EQ(opened->p.size(), QSize(8 * opened->GSIZE, 5 * opened->GSIZE));
+    EXPECT_TRUE(messages.notices().isEmpty());
+    // Save waits for a Save As, which suggests the file's own name.
+    opened->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
+    app_->EnableMenuItems();
+    EXPECT_FALSE(item(N::FileSave)->isEnabled());
+    EXPECT_TRUE(item(N::FileSaveAs)->isEnabled());
+    EXPECT_EQ(opened->suggestedFileName(), QStringLiteral("animals.RezI"));
+    opened->setTitle(QStringLiteral("old.zovi"));
+    EXPECT_EQ(opened->suggestedFileName(), QStringLiteral("old.RezI"));
+}
+
+TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
+    TestWindow* w = changedWindow();
+    SaveDialog dialog;
+    dialog.install(*w);
+    framework::ScopedMessageCapture messages;
+
+    EXPECT_TRUE(w->_FileSaveAs_Action()) << "cancelled";
+    EXPECT_EQ(dialog.asked.size(), 1);
+
+    // A folder that takes no new file, holding an earlier document.
+    const QString earlier = docPath(QStringLiteral("earlier.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), earlier).saved);
+    const QByteArray bytes = docs::fileBytes(earlier);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0555), 0);
+    dialog.answer = earlier;
+    {
+        const docs::WithoutWriteRights user;
+        if (docs::WithoutWriteRights::refused(folder_.path())) {
+            EXPECT_FALSE(w->_FileSaveAs_Action());
+            EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("A file error occurred")});
+            EXPECT_EQ(docs::fileBytes(earlier), bytes);
+        }
+    }
+    ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(w->Title(), QStringLiteral("Untitled 1"));
+        EXPECT_TRUE(w->doc_.saveTo.isEmpty());
+        EXPECT_FALSE(w->doc_.saved);
+        EXPECT_TRUE(w->isWindowModified());
+        EXPECT_TRUE(w->document().modified());
+        if (i == 0) {
+            // Nor does a save that breaks off: the window keeps what it had.
+            w->doc_.z->lettersPlaced().pop_back();
+            messages.clear();
+            EXPECT_FALSE(w->_FileSaveAs_Action());
+            EXPECT_EQ(messages.alerts(),
+                      QStringList{QStringLiteral("Internal out of bounds error")});
+        }
+    }
+    EXPECT_EQ(docs::folderEntries(folder_.path()), QStringList{"earlier.RezI"});
+}
+
+TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
+    // Copied from a Mac: the data fork, and the sidecar with the codes and the resource fork.
+    const QString older = docPath(QStringLiteral("old puzzle.zovi"));
+    const QString sidecar = docPath(QStringLiteral("._old puzzle.zovi"));
+    const QByteArray data = legacy::sampleDataFork().bytes(legacy::Order::Big);
+    const QByteArray sidecarBytes = legacy::sidecar(legacy::sampleResources().bytes());
+    docs::writeBytes(older, data);
+    docs::writeBytes(sidecar, sidecarBytes);
+    framework::ScopedMessageCapture messages;
+
+    TestWindow* w = openFile(older);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(messages.notices().isEmpty());
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_EQ(w->Title(), QStringLiteral("old puzzle.zovi"));
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"Dog", "ant", "bird", "cat", "naäve"}));
+    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"woof", "small", "tweet", "meow", "naäive"}));
+    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
+    EXPECT_TRUE(w->RadioButton3()->isChecked());
+    EXPECT_FALSE(w->CBPrintWords()->isChecked());
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->doc_.maskBD.isNull());
+    EXPECT_GT(w->GSIZE, 0) << "drawn";
+    EXPECT_FALSE(w->isWindowModified());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    app_->EnableMenuItems();
+    EXPECT_FALSE(item(N::FileSave)->isEnabled()) << "the older file is never written";
+    EXPECT_TRUE(item(N::FileSaveAs)->isEnabled());
+
+    // Save As suggests a current document of the same name.
+    SaveDialog dialog;
+    dialog.install(*w);
+    dialog.answer = docPath(QStringLiteral("old puzzle.RezI"));
+    EXPECT_FALSE(w->_FileSaveAs_Action());
+    ASSERT_EQ(dialog.asked.size(), 1);
+    EXPECT_TRUE(dialog.asked.front().endsWith(QStringLiteral("|") + dialog.answer));
+    EXPECT_EQ(w->Title(), QStringLiteral("old puzzle.RezI"));
+    EXPECT_TRUE(messages.alerts().isEmpty());
+
+    TestWindow* current = openFile(dialog.answer);
+    ASSERT_NE(current, w);
+    EXPECT_EQ(rowsOf(current->ListBox1()), rowsOf(w->ListBox1()));
+    EXPECT_EQ(rowsOf(current->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
+    EXPECT_EQ(docs::placementsOf(*current->doc_.z), docs::placementsOf(*w->doc_.z));
+    EXPECT_EQ(current->doc_.thePhrase, QStringLiteral("hidden words"));
+    EXPECT_EQ(current->doc_.theInstructions, w->doc_.theInstructions);
+    EXPECT_EQ(docs::fileBytes(older), data);
+    EXPECT_EQ(docs::fileBytes(sidecar), sidecarBytes);
+
+    // Cut short, it leaves a window named after it, and the notice.
+    const QString cut = docPath(QStringLiteral("cut.zovi"));
+    docs::writeBytes(cut, data.left(data.size() / 2));
+    docs::writeBytes(docPath(QStringLiteral("._cut.zovi")), sidecarBytes);
+    TestWindow* damaged = openFile(cut);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kBusyOrLocked});
+    EXPECT_EQ(damaged->Title(), QStringLiteral("cut.zovi"));
+    EXPECT_EQ(damaged->doc_.z, nullptr);
+    EXPECT_TRUE(damaged->doc_.saveTo.isEmpty());
+}
+
+TEST_F(DocumentFilesTest, FilesThatCannotBeReadLeaveAnUntouchedWindowNamedAfterThem) {
+    const QString file = docPath(QStringLiteral("broken.RezI"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> sql;
+        QString notice;
+    };
+    const std::vector<Case> cases = {
+        {"a newer version", {"update versions set fileVersion = 2"}, LoadTexts::kNewerVersion},
+        {"damaged", {"update grid set puzHeight = 0"}, LoadTexts::kBusyOrLocked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
+        docs::runSql(file, c.sql);
+        framework::ScopedMessageCapture messages;
+        TestWindow* w = openFile(file);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(messages.notices(), QStringList{c.notice});
+        EXPECT_EQ(w->Title(), QStringLiteral("broken.RezI"));
+        EXPECT_EQ(w->doc_.z, nullptr);
+        EXPECT_FALSE(w->doc_.puzzleValid);
+        EXPECT_TRUE(w->doc_.saveTo.isEmpty());
+        EXPECT_FALSE(w->isWindowModified());
+        w->close();
+        settle();
+        EXPECT_TRUE(closeQuestions_.isEmpty()) << "nothing to lose";
+    }
+}
+
+TEST_F(DocumentFilesTest, EveryChangeToWhatTheFileHoldsMarksTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(TestWindow&)> change;
+        bool marks;
+    };
+    const std::vector<Case> cases = {
+        {"a word added", [](TestWindow& w) { w.addWord(QStringLiteral("emu")); }, true},
+        {"a word deleted", [](TestWindow& w) { w.removeWord(QStringLiteral("ant")); }, true},
+        {"a direction", [](TestWindow& w) { w.dirCheck(1)->click(); }, true},
+        {"all directions flipped", [](TestWindow& w) { w.flipDirs()->click(); }, true},
+        {"a length", [](TestWindow& w) { w.CBLength1(4)->click(); }, true},
+        {"the case", [](TestWindow& w) { w.RadioButton1()->click(); }, true},
+        {"Fill with letters used", [](TestWindow& w) { w.CBFillUsed()->click(); }, true},
+        {"Show solution", [](TestWindow& w) { w.CBShowSolution()->click(); }, true},
+        {"Use Phrase", [](TestWindow& w) { w.UsePhraseCheckBox()->click(); }, true},
+        {"Use Instructions", [](TestWindow& w) { w.useInstructionsCheckBox()->click(); }, true},
+        {"the height", [](TestWindow& w) { emit w.LittleArrows2()->up(); }, true},
+        {"the width typed", [](TestWindow& w) { w.EditField4()->setText("7"); }, true},
+        {"the letter size", [](TestWindow& w) { emit w.LittleArrows1()->up(); }, true},
+        {"the spacing", [](TestWindow& w) { emit w.LASpacing()->down(); }, true},
+        {"the header", [](TestWindow& w) { w.EditHeader()->setText("Zoo"); }, true},
+        {"the colour",
+         [](TestWindow& w) {
+             w.setColourChooser([](const QString&, const QColor&) { return QColor(Qt::red); });
+             w.ColourPick_MouseDown(1, 1);
+         },
+         true},
+        {"the font", [](TestWindow& w) { w.handleMenuItem(N::FontFontName, 0); }, true},
+        {"the fill re-rolled",
+         [](TestWindow& w) {
+             w.NudgeButton_Action();
+             w.Timer2_Action();
+         },
+         true},
+        {"a refused word", [](TestWindow& w) { w.addWord(QStringLiteral("x")); }, false},
+        {"Draw Border, which no file holds", [](TestWindow& w) { w.CheckBox1()->click(); }, false},
+        {"a menu pass", [](TestWindow&) { App::instance()->EnableMenuItems(); }, false},
+        {"a highlighted word",
+         [](TestWindow& w) {
+             w.ListBox1()->selectRow(0);
+             w.ListBox1_DoubleClick();
+         },
+         false},
+    };
+    framework::ScopedMessageCapture messages; // the refused word's notice
+    TestWindow* w = openWindow();
+    EXPECT_FALSE(w->isWindowModified()) << "a new window";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDocument saved = docs::sampleDocument();
+        saved.saved = true;
+        w->setDocument(saved);
+        ASSERT_FALSE(w->isWindowModified());
+        c.change(*w);
+        settle();
+        EXPECT_EQ(w->document().modified(), c.marks);
+        EXPECT_EQ(w->isWindowModified(), c.marks);
+    }
+}
+
+TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
+    const QString file = docPath(QStringLiteral("kept.RezI"));
+    struct Case {
+        const char* name;
+        std::function<TestWindow*()> window;
+        Answer answer;
+        QString saveAsTo; // what Save As gets, if it is asked
+        bool asked;
+        bool closes;
+        bool written; // the file holds the window's change
+    };
+    // Saved once, then changed.
+    const auto savedThenChanged = [this, &file] {
+        TestWindow* w = openWindow();
+        PuzzleDocument d = docs::sampleDocument();
+        d.saveTo = file;
+        d.saved = true;
+        w->setDocument(d);
+        w->EditHeader()->setText(QStringLiteral("changed"));
+        return w;
+    };
+    const auto neverSaved = [this] {
+        TestWindow* w = changedWindow();
+        w->EditHeader()->setText(QStringLiteral("changed"));
+        return w;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [this] { return openWindow(); }, Answer::Cancel, {}, false, true, false},
+        {"Cancel", savedThenChanged, Answer::Cancel, {}, true, false, false},
+        {"Don't Save", savedThenChanged, Answer::DontSave, {}, true, true, false},
+        {"Save, saved before", savedThenChanged, Answer::Save, {}, true, true, true},
+        {"Save, never saved: Save As", neverSaved, Answer::Save, file, true, true, true},
+        {"Save, then Save As cancelled", neverSaved, Answer::Save, {}, true, false, false},
+        {"Save into a file that is no file", neverSaved, Answer::Save, folder_.path(), true, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
+        closeQuestions_.clear();
+        closeAnswer_ = c.answer;
+        QPointer<TestWindow> w = c.window();
+        SaveDialog dialog;
+        dialog.answer = c.saveAsTo;
+        dialog.install(*w);
+        const QString title = w->Title();
+        framework::ScopedMessageCapture messages;
+
+        w->close();
+        settle();
+        EXPECT_EQ(closeQuestions_,
+                  c.asked ? QStringList{QStringLiteral("Save changes to the document \u201C") +
+                                        title + QStringLiteral("\u201D before closing?")}
+                          : QStringList());
+        EXPECT_EQ(w.isNull(), c.closes);
+        EXPECT_EQ(PuzzleDatabase::read(file, PuzzleDocument()).document.EditHeader ==
+                      QStringLiteral("changed"),
+                  c.written);
+        if (!c.closes) {
+            EXPECT_TRUE(w->isWindowModified()) << "still holding its changes";
+            w->doc_.clearModified();
+            w->close();
+            settle();
+        }
+        EXPECT_TRUE(w.isNull());
+    }
+}
+
+TEST_F(DocumentFilesTest, WithoutAValidPuzzleTheQuestionOffersNoSave) {
+    QPointer<TestWindow> w = openWindow();
+    w->addWord(QStringLiteral("cat")); // no puzzle yet: nothing the format can hold
+    closeAnswer_ = Answer::Save;
+    w->close();
+    settle();
+    EXPECT_EQ(saveOffered_, QList<bool>{false});
+    EXPECT_FALSE(w.isNull()) << "kept: Create first, then save";
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_F(DocumentFilesTest, QuittingAsksEveryChangedWindowAndCancelStopsIt) {
+    QPointer<TestWindow> back = changedWindow();
+    QPointer<TestWindow> untouched = openWindow();
+    QPointer<TestWindow> front = changedWindow();
+    front->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+    const QString prefsFile = PrefsFolderTest::path(QStringLiteral("Kestrane Prefs"));
+
+    nextAnswers_ = {Answer::DontSave, Answer::Cancel};
+    app_->quit(0);
+    settle();
+    ASSERT_EQ(closeQuestions_.size(), 2) << "front first, then the one behind";
+    EXPECT_TRUE(closeQuestions_.at(0).contains(front->Title()));
+    EXPECT_TRUE(closeQuestions_.at(1).contains(back->Title()));
+    EXPECT_FALSE(app_->isQuitting());
+    ASSERT_FALSE(front.isNull() || back.isNull() || untouched.isNull());
+    EXPECT_TRUE(front->isWindowModified()) << "its changes are still there";
+    EXPECT_TRUE(back->isWindowModified());
+    EXPECT_FALSE(QFile::exists(prefsFile)) << "nothing of the quit happened";
+
+    closeQuestions_.clear();
+    app_->quit(0);
+    settle();
+    EXPECT_EQ(closeQuestions_.size(), 2);
+    EXPECT_TRUE(app_->isQuitting());
+    EXPECT_TRUE(front.isNull() && back.isNull() && untouched.isNull());
+    EXPECT_TRUE(QFile::exists(prefsFile));
+}
+
+TEST_F(DocumentFilesTest, AQuitSignalClosesWithoutAsking) {
+    QPointer<TestWindow> w = changedWindow();
+    app_->Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit"));
+    settle();
+    EXPECT_TRUE(closeQuestions_.isEmpty());
+    EXPECT_TRUE(w.isNull());
+}

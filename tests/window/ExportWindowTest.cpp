@@ -1,0 +1,186 @@
+// The window's Export Puzzle commands: where they ask to write, what they write, their
+// failures, and that no run's puzzle is exported.
+
+#include "WindowTestSupport.h"
+
+#include "files/PuzzleExport.h"
+#include "framework/MacFileInfo.h"
+#include "framework/Messages.h"
+#include "shell/Menu.h"
+#include "shell/MenuNames.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace N = MenuNames;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the save chooser was asked, and what it answers.
+struct ChooserSpy {
+    QString answer;
+    int asked = 0;
+    QString suggestedName;
+    QStringList filters;
+
+    Window1::SaveChooser chooser() {
+        return [this](const QString& name, const QStringList& offered, QString&) {
+            ++asked;
+            suggestedName = name;
+            filters = offered;
+            return answer;
+        };
+    }
+};
+
+} // namespace
+
+class ExportWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        prefs().PutString(PrefKeys::plainMacType, QStringLiteral("TEXT"));
+        prefs().PutString(PrefKeys::plainMacCreator, QStringLiteral("ttxt"));
+        prefs().PutString(PrefKeys::styledMacType, QStringLiteral("RTF "));
+        prefs().PutString(PrefKeys::styledMacCreator, QStringLiteral("MSWD"));
+        w_ = openWindow();
+        w_->setSaveChooser(spy_.chooser());
+    }
+
+    // A window showing a drawn puzzle and its words, as a document reader leaves it.
+    void showPuzzle() {
+        PuzzleDocument doc = w_->document();
+        doc.wordList.Add(QStringLiteral("cat"), QStringLiteral("a pet"));
+        doc.wordList.Add(QStringLiteral("ant"), QString());
+        doc.wordList.CleanAlpha();
+        doc.fullWordList = doc.wordList;
+        doc.z = letterPuzzle({QStringLiteral("CAT"), QStringLiteral("xNy"), QStringLiteral("zTw")});
+        doc.puzzleValid = true;
+        w_->setDocument(doc);
+        settle();
+    }
+
+    void choose(QLatin1StringView item) {
+        app_->EnableMenuItems();
+        menuItem(item)->trigger();
+        settle();
+    }
+
+    // The chooser's next answer, with nothing asked yet.
+    void answerWith(const QString& chosen) {
+        spy_ = ChooserSpy();
+        spy_.answer = chosen;
+    }
+
+    QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+    QTemporaryDir dir_;
+    ChooserSpy spy_;
+    TestWindow* w_ = nullptr;
+};
+
+TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
+    struct Case {
+        QLatin1StringView item;
+        QString suggested;
+        bool formatsOffered;
+        std::function<QByteArray(const Window1&)> expectedBytes;
+        std::optional<framework::MacFileCodes> codes;
+    };
+    const std::vector<Case> cases = {
+        {N::ExportPuzzleAsText, QStringLiteral("Untitled 1 Puzzle"), false,
+         [](const Window1& w) { return PuzzleExport::plainText(w.document()); },
+         framework::MacFileCodes{QStringLiteral("TEXT"), QStringLiteral("ttxt")}},
+        {N::ExportPuzzleAsStyledText, QStringLiteral("Untitled 1 Puzzle"), false,
+         [](const Window1& w) { return PuzzleExport::styledText(w.document()); },
+         framework::MacFileCodes{QStringLiteral("RTF "), QStringLiteral("MSWD")}},
+        {N::ExportPuzzleAsPicture, QStringLiteral("Untitled 1 Puzzle.png"), true, nullptr,
+         std::nullopt},
+    };
+    showPuzzle();
+    ASSERT_GT(w_->p.width(), 1) << "the puzzle is drawn";
+    const PuzzleDocument before = w_->document();
+    const bool modifiedMark = w_->isWindowModified();
+    framework::ScopedMessageCapture messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.data());
+        answerWith(path(QLatin1String(c.item) + QStringLiteral(".out")));
+        choose(c.item);
+        EXPECT_EQ(spy_.asked, 1);
+        EXPECT_EQ(spy_.suggestedName, c.suggested);
+        if (c.formatsOffered) {
+            ASSERT_FALSE(spy_.filters.isEmpty());
+            EXPECT_EQ(spy_.filters.front(), QStringLiteral("PNG (*.png)"));
+            // The name carries no known suffix: the filter picked (PNG, offered first) decides.
+            const QImage back(spy_.answer, "png");
+            ASSERT_FALSE(back.isNull());
+            EXPECT_EQ(back.convertToFormat(w_->p.format()), w_->p);
+        } else {
+            EXPECT_TRUE(spy_.filters.isEmpty()) << "any file";
+            EXPECT_EQ(readAll(spy_.answer), c.expectedBytes(*w_));
+            EXPECT_TRUE(readAll(spy_.answer).contains("C A T ")) << "the grid is in the export";
+        }
+        if (c.codes) {
+            QFile probe(path(QStringLiteral("probe")));
+            ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+            if (framework::writeMacFileCodes(probe.fileName(), *c.codes)) {
+                EXPECT_EQ(framework::readMacFileCodes(spy_.answer), c.codes);
+            }
+        }
+    }
+    EXPECT_EQ(messages.alerts(), QStringList());
+    EXPECT_TRUE(w_->document() == before) << "an export changes nothing in the document";
+    EXPECT_EQ(w_->isWindowModified(), modifiedMark);
+}
+
+TEST_F(ExportWindowTest, ACancelWritesNothingAndAFailureIsShown) {
+    showPuzzle();
+    framework::ScopedMessageCapture messages;
+    for (const QLatin1StringView item :
+         {N::ExportPuzzleAsText, N::ExportPuzzleAsStyledText, N::ExportPuzzleAsPicture}) {
+        SCOPED_TRACE(item.data());
+        answerWith(QString()); // cancelled
+        choose(item);
+        EXPECT_EQ(spy_.asked, 1);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+
+        answerWith(path(QStringLiteral("no such folder/Puzzle")));
+        messages.clear();
+        choose(item);
+        ASSERT_EQ(messages.alerts().size(), 1);
+        EXPECT_TRUE(messages.alerts().front().startsWith(
+            QStringLiteral("The puzzle could not be exported to \"Puzzle\"")))
+            << messages.alerts().front().toStdString();
+    }
+}
+
+TEST_F(ExportWindowTest, NothingIsExportedWhileARunBuildsAPuzzle) {
+    showPuzzle();
+    w_->setCreating(true);
+    app_->EnableMenuItems();
+    for (const QLatin1StringView item : {N::FileExportPuzzle, N::ExportPuzzleAsText,
+                                         N::ExportPuzzleAsStyledText, N::ExportPuzzleAsPicture}) {
+        EXPECT_FALSE(menuItem(item)->isEnabled()) << item.data();
+    }
+    // Nor by a call that comes before the menus follow.
+    w_->_ExportPuzzleAsText_Action();
+    w_->_ExportPuzzleAsStyledText_Action();
+    w_->_ExportPuzzleAsPicture_Action();
+    EXPECT_EQ(spy_.asked, 0);
+
+    w_->setCreating(false);
+    app_->EnableMenuItems();
+    EXPECT_TRUE(menuItem(N::ExportPuzzleAsText)->isEnabled());
+}

@@ -1,0 +1,224 @@
+// Edit > Mask: the document window opens the mask editor on its document and applies what
+// OK gives back; a new puzzle then leaves the masked cells empty.
+
+#include "WindowTestSupport.h"
+
+#include "editors/MaskWindow.h"
+#include "framework/Messages.h"
+#include "shell/Menu.h"
+#include "shell/MenuNames.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kNotEnoughMemory =
+    QStringLiteral("Not enough memory. Allocate the program more memory before trying this again.");
+
+class MaskEditorWindowTest : public WindowTest {
+protected:
+    TestWindow* frontWindow() {
+        TestWindow* w = openWindow();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        return w;
+    }
+
+    // Edit > Mask, as the user chooses it; the editor it opened, or none.
+    MaskWindow* chooseMask(TestWindow* w) {
+        app_->EnableMenuItems();
+        QAction* item = menuItem(MenuNames::EditMask);
+        EXPECT_TRUE(item != nullptr && item->isEnabled());
+        item->trigger();
+        settle();
+        return w->findChild<MaskWindow*>();
+    }
+
+    // A press on a cell and a drag along its row to another cell, in the editor's canvas.
+    static void dragRow(MaskWindow* m, int fromX, int toX, int y) {
+        QWidget* canvas = m->Canvas1();
+        const auto send = [canvas](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                   Qt::MouseButtons held) {
+            QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &event);
+        };
+        send(QEvent::MouseButtonPress, {fromX, y}, Qt::LeftButton, Qt::LeftButton);
+        for (int x = fromX; x <= toX; x += 3) {
+            send(QEvent::MouseMove, {x, y}, Qt::NoButton, Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, {toX, y}, Qt::LeftButton, Qt::NoButton);
+    }
+};
+
+} // namespace
+
+TEST_F(MaskEditorWindowTest, OKAppliesTheEditedMaskAndMarksTheDocumentChanged) {
+    TestWindow* w = frontWindow();
+    w->doc_.picScale = 40;
+    MaskWindow* m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(m->windowTitle(), w->Title() + QStringLiteral(" Mask Edit"));
+    EXPECT_EQ(m->pScale()->value(), 40);
+
+    // Cells of 12 pixels (the spacing field): cells 2..4 of row 3.
+    dragRow(m, 15, 45, 30);
+    const QImage picture(20, 10, QImage::Format_RGB32);
+    QGuiApplication::clipboard()->setImage(picture);
+    m->EditPasteItem()->trigger();
+    EXPECT_FALSE(w->doc_.maskValid) << "nothing reaches the document before OK";
+    EXPECT_FALSE(w->doc_.modified());
+
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w->findChild<MaskWindow*>(), nullptr);
+    const PuzzleDocument& d = w->doc_;
+    EXPECT_TRUE(d.maskValid);
+    EXPECT_EQ(d.picScale, 40);
+    EXPECT_EQ(d.maskBD.size(), picture.size());
+    ASSERT_EQ(d.mask.upperColumn(), 12);
+    ASSERT_EQ(d.mask.upperRow(), 10);
+    for (int c = 0; c <= 12; ++c) {
+        EXPECT_EQ(d.mask.value(c, 3), c >= 2 && c <= 4 ? 1 : 0) << c;
+    }
+    EXPECT_TRUE(d.modified());
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(MaskEditorWindowTest, CancelLeavesTheDocumentAsItWas) {
+    TestWindow* w = frontWindow();
+    const PuzzleDocument before = w->doc_;
+    MaskWindow* m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    dragRow(m, 15, 45, 30);
+    QTest::mouseClick(m->BevelInvertMask(), Qt::LeftButton);
+    QTest::mouseClick(m->CancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w->findChild<MaskWindow*>(), nullptr);
+    EXPECT_TRUE(w->doc_ == before);
+    EXPECT_FALSE(w->doc_.modified());
+}
+
+TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowEndsInTheNoticeAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(TestWindow*)> set;
+    };
+    const std::vector<Case> cases = {
+        {"width 0", [](TestWindow* w) { w->EditField4()->setText(QStringLiteral("0")); }},
+        {"no height", [](TestWindow* w) { w->EditField3()->setText(QString()); }},
+        {"spacing 0", [](TestWindow* w) { w->doc_.theFontSpacing = 0; }},
+        {"a grid too large to show",
+         [](TestWindow* w) {
+             w->EditField4()->setText(QStringLiteral("999"));
+             w->EditField3()->setText(QStringLiteral("999"));
+             w->doc_.theFontSpacing = 40;
+         }},
+    };
+    for (const Case& c : cases) {
+        TestWindow* w = frontWindow();
+        c.set(w);
+        const PuzzleDocument before = w->doc_;
+        framework::ScopedMessageCapture messages;
+        EXPECT_EQ(chooseMask(w), nullptr) << c.what;
+        EXPECT_EQ(messages.notices(), QStringList{kNotEnoughMemory}) << c.what;
+        EXPECT_TRUE(w->doc_ == before) << c.what;
+        w->close();
+        settle();
+    }
+}
+
+TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff) {
+    TestWindow* w = frontWindow();
+    w->EditField4()->setText(QStringLiteral("6"));
+    w->EditField3()->setText(QStringLiteral("5"));
+    MaskWindow* m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    QTest::mouseClick(m->BevelInvertMask(), Qt::LeftButton);
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+
+    w->EditField4()->setText(QStringLiteral("9"));
+    framework::ScopedMessageCapture messages;
+    m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(messages.notices().isEmpty());
+    const osGrid& g = m->edit()->grid();
+    EXPECT_EQ(g.getWidth(), 9);
+    EXPECT_EQ(g.getgridSelected(6, 5), 1);
+    EXPECT_EQ(g.getgridSelected(7, 1), 0);
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w->doc_.mask.upperColumn(), 9);
+    EXPECT_EQ(w->doc_.mask.value(9, 5), 0);
+    EXPECT_EQ(w->doc_.mask.value(1, 1), 1);
+}
+
+TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFileKeepsTheShape) {
+    TestWindow* w = frontWindow();
+    enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
+    w->EditField3()->setText(QStringLiteral("9"));
+    w->EditField4()->setText(QStringLiteral("9"));
+    MaskWindow* m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    // A picture with transparency behind the grid.
+    QImage picture(7, 5, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 128, 255, 100));
+    picture.setPixelColor(3, 2, QColor(255, 0, 0, 255));
+    QGuiApplication::clipboard()->setImage(picture);
+    m->EditPasteItem()->trigger();
+    QGuiApplication::clipboard()->clear();
+    // Row 5 and, by a second drag, the first three cells of row 8.
+    dragRow(m, 5, 9 * 12 - 2, 4 * 12 + 5);
+    dragRow(m, 5, 3 * 12 - 2, 7 * 12 + 5);
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+
+    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([w] { return w->StartStop()->text() == QStringLiteral("Create"); }, 20000));
+    ASSERT_NE(w->doc_.z, nullptr);
+    const Puzzle& z = *w->doc_.z;
+    for (int c = 0; c < 9; ++c) {
+        for (int r = 0; r < 9; ++r) {
+            const bool masked = r == 4 || (r == 7 && c < 3);
+            if (masked) {
+                EXPECT_EQ(z.getGrid(c, r), QStringLiteral(" ")) << c << "," << r;
+                EXPECT_EQ(z.getdGrid(c, r), QStringLiteral(" ")) << c << "," << r;
+            } else {
+                EXPECT_NE(z.getdGrid(c, r).trimmed(), QString()) << c << "," << r;
+            }
+        }
+    }
+
+    // Saved and opened again: the same shape over the same picture.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("shape.RezI"));
+    w->setSaveFileChooser([&file](const QString&, const QString&, const QString&) { return file; });
+    w->_FileSaveAs_Action();
+    ASSERT_TRUE(w->doc_.saved);
+    app_->Event_OpenDocument(file);
+    auto* opened = static_cast<TestWindow*>(app_->placeholder.data());
+    ASSERT_NE(opened, w);
+    EXPECT_TRUE(opened->doc_.maskValid);
+    EXPECT_TRUE(opened->doc_.mask == w->doc_.mask);
+    EXPECT_EQ(opened->doc_.picScale, w->doc_.picScale);
+    EXPECT_EQ(opened->doc_.maskBD.convertToFormat(QImage::Format_ARGB32),
+              w->doc_.maskBD.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(opened->doc_.maskBD.pixelColor(3, 2), QColor(255, 0, 0, 255));
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(opened->doc_.z->getdGrid(c, 4), QStringLiteral(" ")) << c;
+    }
+}

@@ -1,0 +1,379 @@
+// A document window's word-list import and export, end to end: the file read on the worker,
+// the words in the lists and the list box, the title, the busy state, failures, a window
+// closed mid-import, and an exported list imported again.
+
+#include "WindowTestSupport.h"
+
+#include "framework/MacFileInfo.h"
+#include "framework/Messages.h"
+#include "framework/Plugins.h"
+#include "shell/Menu.h"
+#include "shell/MenuNames.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+namespace N = MenuNames;
+
+namespace {
+
+const QString kSomethingOdd = QStringLiteral("Something odd happened when processing the file.");
+
+// Runs the event loop until pred holds or five seconds have passed.
+template <typename Pred> bool waitUntil(Pred pred) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > 5000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QStringList wordsOf(const SortedList& list) {
+    QStringList words;
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        words << list.GetWord(i);
+    }
+    return words;
+}
+
+// Holds every import's worker until released or stopped, then reads as the program does.
+class HeldReader {
+public:
+    WordListImport::Reader reader() {
+        return [this](const QString& path, const QString& letters, std::stop_token stop) {
+            {
+                std::unique_lock lock(mutex_);
+                ++entered_;
+                changed_.notify_all();
+                changed_.wait(lock, stop, [this] { return released_; });
+                sawStop_ = stop.stop_requested();
+            }
+            WordListFile::ReadResult result = WordListFile::read(path, letters, stop);
+            finished_ = true;
+            return result;
+        };
+    }
+
+    void release() {
+        const std::scoped_lock lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+    bool waitEntered(int count = 1) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return entered_ >= count; });
+    }
+
+    bool sawStop() {
+        const std::scoped_lock lock(mutex_);
+        return sawStop_;
+    }
+
+    // The worker has read its file (its result may still be on its way).
+    std::atomic<bool> finished_{false};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    int entered_ = 0;
+    bool released_ = false;
+    bool sawStop_ = false;
+};
+
+struct ButtonState {
+    bool add, remove, nudge, create, wheel;
+    friend bool operator==(const ButtonState&, const ButtonState&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ButtonState& s) {
+    return os << "add " << s.add << " delete " << s.remove << " nudge " << s.nudge << " create "
+              << s.create << " wheel " << s.wheel;
+}
+
+ButtonState buttons(const Window1& w) {
+    return {w.PushButton1()->isEnabled(), w.PushButton2()->isEnabled(),
+            w.NudgeButton()->isEnabled(), w.StartStop()->isEnabled(),
+            w.ChasingArrows1()->isVisible()};
+}
+
+constexpr ButtonState kBusy{false, false, false, false, true};
+constexpr ButtonState kIdle{true, true, true, true, false};
+
+} // namespace
+
+class WordListWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(framework::bindPlugins(std::filesystem::path(BRINDLET_FILE)));
+        ASSERT_TRUE(files_.isValid());
+        w_ = openWindow();
+    }
+
+    void TearDown() override {
+        held_.release();
+        WindowTest::TearDown();
+    }
+
+    QString writeList(const QString& name, const QByteArray& bytes) const {
+        QFile f(QDir(files_.path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    // Imports into w and waits for the words.
+    void importInto(TestWindow* w, const QString& path) {
+        w->OpenList(path);
+        ASSERT_TRUE(waitUntil([w] { return !w->importingList(); }));
+        settle();
+    }
+
+    QTemporaryDir files_;
+    HeldReader held_; // outlives every window's worker
+    TestWindow* w_ = nullptr;
+};
+
+TEST_F(WordListWindowTest, AnImportFillsTheListsAndTitlesTheWindow) {
+    framework::ScopedMessageCapture messages;
+    const QString file = writeList("words.csv", "cat,dog\r\nbird-song\r\n\r\nDon't,ox\n\rcat");
+    w_->OpenList(file);
+    // The worker may be done already; the words arrive through the event loop.
+    EXPECT_EQ(buttons(*w_), kBusy);
+    EXPECT_EQ(w_->document().fullWordList.GetNumber(), 0);
+    ASSERT_TRUE(waitUntil([this] { return !w_->importingList(); }));
+    settle();
+
+    EXPECT_EQ(wordsOf(w_->document().fullWordList),
+              (QStringList{"Don", "bird", "cat", "cat", "dog", "ox", "song", "t"}));
+    // A one-letter word is never shown.
+    const QStringList shown{"Don", "bird", "cat", "cat", "dog", "ox", "song"};
+    EXPECT_EQ(wordsOf(w_->document().wordList), shown);
+    EXPECT_EQ(rowsOf(w_->ListBox1()), shown);
+    EXPECT_EQ(rowsOf(w_->ListBox1(), 1), QStringList(shown.size(), QString()));
+    EXPECT_EQ(w_->Title(), QStringLiteral("words.csv"));
+    EXPECT_EQ(buttons(*w_), kIdle);
+    EXPECT_TRUE(w_->document().modified());
+    EXPECT_TRUE(w_->isWindowModified());
+    EXPECT_EQ(messages.notices(), QStringList());
+}
+
+TEST_F(WordListWindowTest, ImportedWordsJoinTheListAndFollowTheCaseMode) {
+    enterWords(*w_, {QStringLiteral("zebra"), QStringLiteral("Apple")});
+    w_->RadioButton1()->click(); // UPPER
+    settle();
+    importInto(w_, writeList("fruit.txt", "mango\nKiwi\napple\n"));
+    EXPECT_EQ(wordsOf(w_->document().fullWordList),
+              (QStringList{"Apple", "Kiwi", "apple", "mango", "zebra"}));
+    EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"APPLE", "APPLE", "KIWI", "MANGO", "ZEBRA"}));
+}
+
+TEST_F(WordListWindowTest, AFailedImportSaysSoAndLeavesTheWindowAsItWas) {
+    const QString folder = files_.path();
+    const QString missing = QDir(folder).filePath("none.txt");
+    const QString good = writeList("good.txt", "cat dog");
+    struct Case {
+        const char* what;
+        QString path;
+        QString letters;
+        bool tokenizer;
+    };
+    const Case cases[] = {
+        {"a missing file", missing, w_->document().WordLetters, true},
+        {"a folder", folder, w_->document().WordLetters, true},
+        {"an empty letter set", good, QString(), true},
+        {"no tokenizer plug-in", good, w_->document().WordLetters, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        framework::ScopedMessageCapture messages;
+        if (!c.tokenizer) {
+            ASSERT_FALSE(framework::bindPlugins(std::filesystem::path("/nonexistent/Brindlet.so")));
+        }
+        TestWindow* w = openWindow();
+        const QString title = w->Title();
+        w->doc_.WordLetters = c.letters;
+        importInto(w, c.path);
+        EXPECT_EQ(messages.notices(), QStringList{kSomethingOdd});
+        EXPECT_EQ(buttons(*w), kIdle);
+        EXPECT_EQ(w->Title(), title);
+        EXPECT_EQ(w->document().fullWordList.GetNumber(), 0);
+        EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+        EXPECT_FALSE(w->document().modified());
+        ASSERT_TRUE(framework::bindPlugins(std::filesystem::path(BRINDLET_FILE)));
+    }
+}
+
+TEST_F(WordListWindowTest, AFileWithoutWordsStillNamesTheWindow) {
+    framework::ScopedMessageCapture messages;
+    importInto(w_, writeList("empty.txt", " ,;\r\n"));
+    EXPECT_EQ(w_->Title(), QStringLiteral("empty.txt"));
+    EXPECT_EQ(w_->ListBox1()->rowCount(), 0);
+    EXPECT_EQ(buttons(*w_), kIdle);
+    EXPECT_FALSE(w_->document().modified()) << "no word came in";
+    EXPECT_EQ(messages.notices(), QStringList());
+}
+
+TEST_F(WordListWindowTest, TheBusyStateLastsUntilTheWordsAreIn) {
+    w_->setListReader(held_.reader());
+    const QString first = writeList("first.txt", "cat");
+    const QString second = writeList("second.txt", "dog");
+    w_->OpenList(first);
+    w_->OpenList(second); // waits for the first
+    ASSERT_TRUE(held_.waitEntered());
+    settle();
+    EXPECT_EQ(buttons(*w_), kBusy);
+    EXPECT_TRUE(w_->importingList());
+    held_.release();
+    ASSERT_TRUE(waitUntil([this] { return !w_->importingList(); }));
+    settle();
+    EXPECT_EQ(buttons(*w_), kIdle);
+    EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"cat", "dog"}));
+    EXPECT_EQ(w_->Title(), QStringLiteral("second.txt"));
+}
+
+TEST_F(WordListWindowTest, WordsAreShownUnderTheRulesOfTheirArrival) {
+    w_->setListReader(held_.reader());
+    w_->OpenList(writeList("w.txt", "cat Dog"));
+    ASSERT_TRUE(held_.waitEntered());
+    w_->RadioButton1()->click(); // UPPER, while the file is read
+    settle();
+    held_.release();
+    ASSERT_TRUE(waitUntil([this] { return !w_->importingList(); }));
+    settle();
+    EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"CAT", "DOG"}));
+    EXPECT_EQ(wordsOf(w_->document().fullWordList), (QStringList{"Dog", "cat"}));
+}
+
+TEST_F(WordListWindowTest, TheBusyStateNeverRestoresCreateOrNudgeDuringARun) {
+    framework::ScopedMessageCapture messages;
+    FakeRunEngine engine;
+    engine.install(*w_);
+    enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
+    w_->StartStop_Action();
+    ASSERT_TRUE(w_->runActive());
+    ASSERT_TRUE(w_->StartStop()->isEnabled()) << "Stop";
+
+    // While creating: Stop is back after the import, Nudge stays off.
+    importInto(w_, writeList("a.txt", "ant"));
+    EXPECT_EQ(buttons(*w_), (ButtonState{true, true, false, true, false}));
+
+    // Stopped and waiting for the generator: neither button.
+    w_->StartStop_Action();
+    ASSERT_TRUE(w_->runActive());
+    ASSERT_FALSE(w_->creating());
+    importInto(w_, writeList("b.txt", "bee"));
+    EXPECT_EQ(buttons(*w_), (ButtonState{true, true, false, false, false}));
+
+    // The run's end restores them as always.
+    engine.finish();
+    ASSERT_TRUE(waitUntil([this] { return w_->StartStop()->isEnabled(); }));
+    EXPECT_FALSE(w_->runActive());
+}
+
+TEST_F(WordListWindowTest, ClosingTheWindowMidImportDropsIt) {
+    framework::ScopedMessageCapture messages;
+    w_->setListReader(held_.reader());
+    w_->OpenList(writeList("words.txt", "cat dog"));
+    ASSERT_TRUE(held_.waitEntered());
+    const QPointer<TestWindow> window(w_);
+    w_->close(); // returns once the worker has stopped
+    EXPECT_TRUE(held_.sawStop());
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(messages.notices(), QStringList());
+}
+
+TEST_F(WordListWindowTest, ClosingTheWindowDropsAResultOnItsWay) {
+    framework::ScopedMessageCapture messages;
+    held_.release();
+    w_->setListReader(held_.reader());
+    // A failure: its notice would show were the result still taken.
+    w_->OpenList(QDir(files_.path()).filePath("missing.txt"));
+    // Read and queued, not yet delivered: no event runs before the close.
+    for (int i = 0; i < 5000 && !held_.finished_.load(); ++i) {
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(held_.finished_.load());
+    QThread::msleep(20);
+    const QPointer<TestWindow> window(w_);
+    w_->close();
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(messages.notices(), QStringList());
+}
+
+TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
+    framework::ScopedMessageCapture messages;
+    enterWords(*w_, {QStringLiteral("zebra"), QStringLiteral("Apple"), QStringLiteral("mango")});
+    w_->RadioButton2()->click(); // lower
+    settle();
+    w_->doc_.wordList.AddClue(0, QStringLiteral("a clue is not written"));
+    const PuzzleDocument before = w_->document();
+    const bool modifiedBefore = w_->isWindowModified();
+
+    const QString file = QDir(files_.path()).filePath("exported");
+    QStringList suggested;
+    QString answer = file;
+    const Window1::SaveChooser chooser = [&](const QString& name, const QStringList&, QString&) {
+        suggested << name;
+        return answer;
+    };
+    w_->setSaveChooser(chooser);
+    app_->EnableMenuItems();
+    QAction* exportList = menuItem(N::FileSaveList);
+    ASSERT_TRUE(exportList->isEnabled());
+    exportList->trigger();
+    settle();
+
+    EXPECT_EQ(suggested, QStringList{w_->Title() + QStringLiteral(" List")});
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("apple\nmango\nzebra\n"));
+    const framework::MacFileCodes text{QStringLiteral("TEXT"), QStringLiteral("ttxt")};
+    if (framework::writeMacFileCodes(writeList("probe", "x"), text)) {
+        EXPECT_EQ(framework::readMacFileCodes(file), text);
+    }
+    EXPECT_TRUE(w_->document() == before) << "the export changes nothing";
+    EXPECT_EQ(w_->isWindowModified(), modifiedBefore);
+
+    // Import List… puts it into a new window.
+    app_->setFileChooser([&](const QString&, const QString&, const QString&) { return file; });
+    app_->_MOpenList_Action();
+    auto* imported = static_cast<TestWindow*>(app_->placeholder.data());
+    ASSERT_NE(imported, w_);
+    ASSERT_TRUE(waitUntil([imported] { return !imported->importingList(); }));
+    settle();
+    EXPECT_EQ(rowsOf(imported->ListBox1()), rowsOf(w_->ListBox1()));
+    EXPECT_EQ(imported->Title(), QStringLiteral("exported"));
+
+    // Cancelled: nothing written. Refused: a message, the old file whole.
+    imported->setSaveChooser(chooser);
+    answer.clear();
+    suggested.clear();
+    EXPECT_FALSE(imported->_FileSaveList_Action());
+    EXPECT_EQ(suggested, QStringList{QStringLiteral("exported List")});
+    EXPECT_EQ(QDir(files_.path()).entryList({"exported*"}, QDir::Files), QStringList{"exported"});
+    answer = files_.path();
+    imported->_FileSaveList_Action();
+    ASSERT_EQ(messages.alerts().size(), 1);
+    EXPECT_TRUE(messages.alerts().front().startsWith(
+        QStringLiteral("The word list could not be exported to")));
+}
