@@ -123,10 +123,13 @@ public:
     std::uint64_t isSafeCalls() const { return isSafeCalls_; }
     // How the search cuts its work short; the puzzle, the placements and the outcome are the
     // same whatever is set. Pruning (on by default) takes a word out as soon as some later word
-    // has no place left; off gives the plain search, whose isSafe calls tests count. With
-    // pruning, after going back `backtracks` times the search also checks after each word laid
-    // whether the later words can still all be laid (see Completion); 0 checks from the start.
+    // has no place left; off gives the plain search, whose isSafe calls tests count. Pruning
+    // starts once the search has gone back `backtracks` times, so a puzzle that never has to
+    // go back pays nothing for it; 0 prunes from the start. After going back `backtracks`
+    // times the search also checks after each word laid whether the later words can still all
+    // be laid (see Completion); that needs pruning started.
     void setPruning(bool on) { pruning_ = on; }
+    void setPruningAfter(std::uint64_t backtracks) { pruningAfter_ = backtracks; }
     void setCompletionAfter(std::uint64_t backtracks) { completionAfter_ = backtracks; }
     const CoShuffle& shuffleGrid(int i) const;
     std::array<int, 3> resumePoint(int i) const;
@@ -169,6 +172,9 @@ private:
     void takeOut(int i);
     // Calls f(cell, letter) for each cell that word k's letters filled.
     template <typename F> void forEachFilled(int k, const F& f) const;
+    // Starts pruning with words 0..laid - 1 laid. Answers the first of them after which a
+    // later word has no place (laid when none does), or -1 when killed meanwhile.
+    int startLookahead(Lookahead& lookahead, int laid, const RunFlags& flags);
     // Starts the completion checks with words 0..laid - 1 laid.
     void startCompletion(Completion& completion, int laid, const RunFlags& flags);
 
@@ -200,6 +206,7 @@ private:
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;
     bool pruning_ = true;
+    std::uint64_t pruningAfter_ = 32;
     std::uint64_t completionAfter_ = 1000;
     Lookahead* lookahead_ = nullptr;   // while a pruning search runs
     Completion* completion_ = nullptr; // once that search has had to go back many times

@@ -113,6 +113,44 @@ template <typename F> void Puzzle::forEachFilled(int k, const F& f) const {
     }
 }
 
+int Puzzle::startLookahead(Lookahead& lookahead, int laid, const RunFlags& flags) {
+    // Started on the grid without the words laid so far, which are then laid again: a word
+    // with no place there has none anywhere the search could go.
+    for (int k = laid - 1; k >= 0; --k) {
+        forEachFilled(k, [&](std::size_t cell, char32_t) { grid_[cell] = kEmptyCell; });
+    }
+    bool started = false;
+    bool killed = false;
+    try {
+        // Word 0 is never a later word.
+        started = lookahead.start(grid_.data(), width_, height_, directions_, letters_.data(),
+                                  words_, 1, flags.killed);
+        killed = !started;
+    } catch (const std::bad_alloc&) {
+        // The plain search needs none of it.
+    }
+    int stuck = laid;
+    for (int k = 0; k < laid; ++k) {
+        const bool telling = started && stuck == laid;
+        forEachFilled(k, [&](std::size_t cell, char32_t letter) {
+            grid_[cell] = letter;
+            if (telling) {
+                lookahead.filled(cell, letter, k);
+            }
+        });
+        if (telling && !lookahead.settle(k)) {
+            stuck = k;
+        }
+    }
+    if (killed) {
+        return -1;
+    }
+    if (started) {
+        lookahead_ = &lookahead;
+    }
+    return stuck;
+}
+
 void Puzzle::startCompletion(Completion& completion, int laid, const RunFlags& flags) {
     // Marked on the grid without the words laid so far, which are then laid again.
     for (int k = laid - 1; k >= 0; --k) {
@@ -152,6 +190,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     Lookahead lookahead;
     Completion completion;
     std::uint64_t backtracks = 0;
+    bool lookaheadTried = false;
     // Whether completion checks can be afforded; they start after going back that many times.
     const bool completing = pruning_ && Completion::affordable(w, h, words_);
     struct Detach {
@@ -162,16 +201,10 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
         }
     } detach{*this};
     try {
-        if (pruning_) {
-            try {
-                // Word 0 is never a later word.
-                if (!lookahead.start(grid_.data(), w, h, directions_, letters_.data(), words_, 1,
-                                     flags.killed)) {
-                    return RunOutcome::Killed;
-                }
-                lookahead_ = &lookahead;
-            } catch (const std::bad_alloc&) {
-                // The plain search needs none of it.
+        if (pruning_ && pruningAfter_ == 0) {
+            lookaheadTried = true;
+            if (startLookahead(lookahead, 0, flags) < 0) {
+                return RunOutcome::Killed;
             }
             if (lookahead_ && completing && completionAfter_ == 0) {
                 startCompletion(completion, 0, flags);
@@ -258,7 +291,23 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 }
                 takeOut(i);
                 resume = true;
-                if (lookahead_ && completing && !completion_ && ++backtracks >= completionAfter_) {
+                ++backtracks;
+                if (pruning_ && !lookaheadTried && backtracks >= pruningAfter_) {
+                    lookaheadTried = true;
+                    const int stuck = startLookahead(lookahead, i, flags);
+                    if (stuck < 0) {
+                        return RunOutcome::Killed;
+                    }
+                    // Past the first laid word that leaves a later word without a place, the
+                    // search can only go back: word stuck moves on next.
+                    if (stuck < i) {
+                        while (i > stuck + 1) {
+                            takeOut(--i);
+                        }
+                        hopeless_ = true;
+                    }
+                }
+                if (lookahead_ && completing && !completion_ && backtracks >= completionAfter_) {
                     startCompletion(completion, i, flags);
                 }
                 continue;

@@ -27,22 +27,35 @@ int laidWords(const Puzzle& z) {
 
 // The ways the search can run. Each must find the same puzzle; only the plain one tries every
 // candidate, so only its isSafe calls are pinned.
-enum class Search { Plain, Pruned, Completing, CompletingLater };
-constexpr std::array<Search, 4> kSearches{Search::Plain, Search::Pruned, Search::Completing,
-                                          Search::CompletingLater};
+enum class Search { Plain, Pruned, PrunedLater, Completing, CompletingLater };
+constexpr std::array<Search, 5> kSearches{Search::Plain, Search::Pruned, Search::PrunedLater,
+                                          Search::Completing, Search::CompletingLater};
 
-const char* nameOf(Search search) {
+struct SearchWay {
+    const char* name;
+    std::uint64_t pruningAfter;
+    std::uint64_t completionAfter;
+};
+
+SearchWay wayOf(Search search) {
+    constexpr std::uint64_t kNever = ~std::uint64_t{0};
     switch (search) {
     case Search::Plain:
-        return "plain";
+        return {"plain", kNever, kNever};
     case Search::Pruned:
-        return "pruned";
+        return {"pruned from the start", 0, kNever};
+    case Search::PrunedLater:
+        return {"pruned once words laid have been taken out twice", 2, kNever};
     case Search::Completing:
-        return "pruned, checking completions from the start";
+        return {"pruned, checking completions from the start", 0, 0};
     case Search::CompletingLater:
-        return "pruned, checking completions once words laid have been taken out twice";
+        return {"pruned once a word was taken out, checking completions once twice", 1, 2};
     }
-    return "";
+    return {"", kNever, kNever};
+}
+
+const char* nameOf(Search search) {
+    return wayOf(search).name;
 }
 
 // A puzzle made from seeded draws, so that every one made with the seed is the same, set to
@@ -54,12 +67,10 @@ std::unique_ptr<Puzzle> seededPuzzle(const PuzzleSettings& s, std::uint64_t seed
         z = Puzzle::create(s, false);
     }
     if (z) {
+        const SearchWay way = wayOf(search);
         z->setPruning(search != Search::Plain);
-        if (search == Search::Completing) {
-            z->setCompletionAfter(0);
-        } else if (search == Search::CompletingLater) {
-            z->setCompletionAfter(2);
-        }
+        z->setPruningAfter(way.pruningAfter);
+        z->setCompletionAfter(way.completionAfter);
     }
     return z;
 }
@@ -716,11 +727,8 @@ TEST_P(KillFromAnotherThread, IsHeardWhileNoWordCanBeLaid) {
                          : std::vector<QString>{nowhere};
     s.useLocked = true;
     s.locked = QString(kSide * kSide, u'A');
-    std::unique_ptr<Puzzle> z;
-    {
-        testsupport::SeededRandom random(14);
-        z = Puzzle::create(s, false);
-    }
+    // A later word is looked for only while pruning.
+    const auto z = seededPuzzle(s, 14, GetParam() ? Search::Pruned : Search::Plain);
     ASSERT_TRUE(z);
     RunFlags flags;
     EXPECT_EQ(searchThenAsk(*z, flags, Ask::Kill), RunOutcome::Killed);
