@@ -1,5 +1,10 @@
 // Generator benchmark: fixed word lists, fixed seeds, one full puzzle (construction, search,
 // fill) per iteration. Reports the time per puzzle and the isSafe calls it took.
+//
+// The crowded family (12 x 12, words of 5 to 8 letters) is heavy-tailed: a run that goes on
+// past KESTRANE_BENCH_CAP seconds (10 by default) is ended as a closing window would end it
+// and counted under "capped"; "word0" then says how much of the first word's candidates the
+// search had been through. KESTRANE_BENCH_PLAIN=1 runs the plain search instead.
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
@@ -7,9 +12,15 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <random>
 #include <span>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -98,6 +109,131 @@ constexpr std::array<bool, kDirectionCount> kAllDirections{true, true, true, tru
 constexpr std::array<bool, kDirectionCount> kRightAndDown{false, false, true,  false,
                                                           true,  false, false, false};
 
+// count words of kWords with 5 to 8 letters, a different choice for each seed: each word's
+// length drawn first (5 to 8 equally often), then the word among those of that length; longest
+// first.
+std::vector<QString> crowdedWords(std::uint64_t seed, std::size_t count) {
+    std::array<std::vector<std::string_view>, 9> byLength;
+    for (const std::string_view w : kWords) {
+        if (w.size() >= 5 && w.size() <= 8) {
+            byLength[w.size()].push_back(w);
+        }
+    }
+    std::mt19937_64 rng(seed);
+    std::vector<QString> words;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::vector<std::string_view>& pool = byLength[5 + rng() % 4];
+        const auto at = static_cast<std::ptrdiff_t>(rng() % pool.size());
+        const std::string_view w = pool[static_cast<std::size_t>(at)];
+        pool.erase(pool.begin() + at);
+        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return words;
+}
+
+// count distinct words: the list as it stands, then reversed, then turned by two letters.
+std::vector<QString> manyWords(std::size_t count) {
+    const std::size_t n = std::size(kWords);
+    std::vector<QString> words;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string w(kWords[k % n]);
+        const std::size_t round = k / n;
+        if (round % 3 == 1) {
+            std::reverse(w.begin(), w.end());
+        } else if (round % 3 == 2) {
+            std::rotate(w.begin(), w.begin() + 2, w.end());
+        }
+        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return words;
+}
+
+double capSeconds() {
+    const char* text = std::getenv("KESTRANE_BENCH_CAP");
+    const double cap = text ? std::atof(text) : 0.0;
+    return cap > 0.0 ? cap : 10.0;
+}
+
+// KESTRANE_BENCH_PLAIN=1: the search without pruning, for comparison.
+bool plainSearch() {
+    const char* text = std::getenv("KESTRANE_BENCH_PLAIN");
+    return text && text[0] == '1';
+}
+
+// A new puzzle from the seed's draws.
+std::unique_ptr<Puzzle> seededPuzzle(std::uint64_t seed, const PuzzleSettings& settings) {
+    framework::seedRandom(seed);
+    std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+    z->setPruning(!plainSearch());
+    return z;
+}
+
+// Ends the run it watches, as a closing window would, once it has gone on past its time.
+class Watchdog {
+public:
+    Watchdog()
+        : thread_([this](const std::stop_token& stop) {
+              while (!stop.stop_requested()) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                  const std::lock_guard lock(mutex_);
+                  if (flags_ && std::chrono::steady_clock::now() > deadline_) {
+                      flags_->killed = true;
+                  }
+              }
+          }) {}
+
+    void watch(RunFlags* flags, std::chrono::duration<double> cap) {
+        const std::lock_guard lock(mutex_);
+        flags_ = flags;
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(cap);
+    }
+
+private:
+    std::mutex mutex_;
+    RunFlags* flags_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_;
+    std::jthread thread_;
+};
+
+// One crowded puzzle per iteration, ended after the cap. Reports how the last run ended, the
+// most words it had laid at once, and how far it had got through the first word's candidates.
+void runCrowded(benchmark::State& state, std::size_t wordCount) {
+    static Watchdog watchdog;
+    const auto seed = static_cast<std::uint64_t>(state.range(0));
+    const PuzzleSettings settings =
+        settingsFor(12, 12, crowdedWords(seed, wordCount), kAllDirections);
+    const auto cap = std::chrono::duration<double>(capSeconds());
+    std::uint64_t calls = 0;
+    int deepest = 0;
+    double firstWord = 0;
+    RunOutcome outcome = RunOutcome::Failed;
+    for (auto _ : state) {
+        const std::unique_ptr<Puzzle> z = seededPuzzle(seed, settings);
+        RunFlags flags;
+        flags.beginRun();
+        deepest = 0;
+        watchdog.watch(&flags, cap);
+        outcome =
+            z->Event_Run(flags, [&](int placed) { deepest = std::max(deepest, placed); }).outcome;
+        watchdog.watch(nullptr, cap);
+        calls = z->isSafeCalls();
+        const std::array<int, 3> next = z->resumePoint(0);
+        firstWord = ((next[0] * 12.0 + next[1]) * 12.0 + next[2]) / (8 * 12 * 12);
+        benchmark::DoNotOptimize(z->gridCell(0, 0));
+    }
+    state.counters["isSafe"] = static_cast<double>(calls);
+    state.counters["solved"] = outcome == RunOutcome::Success ? 1 : 0;
+    state.counters["failed"] = outcome == RunOutcome::Failed ? 1 : 0;
+    state.counters["capped"] = outcome == RunOutcome::Killed ? 1 : 0;
+    state.counters["deepest"] = deepest;
+    state.counters["word0"] = firstWord;
+}
+
 void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     FillSettings fill;
@@ -106,8 +242,7 @@ void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     std::uint64_t calls = 0;
     int solved = 0;
     for (auto _ : state) {
-        framework::seedRandom(seed);
-        const std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+        const std::unique_ptr<Puzzle> z = seededPuzzle(seed, settings);
         RunFlags flags;
         flags.beginRun();
         if (z->Event_Run(flags).outcome == RunOutcome::Success) {
@@ -143,11 +278,38 @@ void BM_10x10_crowded_right_down(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
+void BM_100x100_800words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(100, 100, manyWords(800), kAllDirections);
+    runPuzzles(state, s);
+}
+
+void BM_12x12_crowded_18words(benchmark::State& state) {
+    runCrowded(state, 18);
+}
+
+void BM_12x12_crowded_20words(benchmark::State& state) {
+    runCrowded(state, 20);
+}
+
+// Seeds from a wider sweep of the 20-word family on which the plain search takes far longest.
+void BM_12x12_crowded_20words_tail(benchmark::State& state) {
+    runCrowded(state, 20);
+}
+
+void BM_12x12_crowded_30words(benchmark::State& state) {
+    runCrowded(state, 30);
+}
+
 } // namespace
 
 BENCHMARK(BM_15x15_20words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_30x30_80words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_50x50_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_10x10_crowded_right_down)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_100x100_800words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_18words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_20words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_20words_tail)->Arg(205)->Arg(218)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_12x12_crowded_30words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -32,18 +32,6 @@ double random() {
     return unitFromBits(engine()());
 }
 
-std::size_t randomPosition(double r, std::size_t n) {
-    assert(n >= 1);
-    const double below = std::floor(r * static_cast<double>(n));
-    if (!(below >= 0.0)) { // also NaN
-        return 1;
-    }
-    if (below >= static_cast<double>(n - 1)) {
-        return n;
-    }
-    return static_cast<std::size_t>(below) + 1;
-}
-
 void seedRandom(std::uint64_t seed) {
     engine().seed(seed);
 }

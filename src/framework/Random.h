@@ -20,7 +20,17 @@ constexpr double unitFromBits(std::uint64_t bits) {
 // A random position 1..n from a draw r in [0,1): the integer part of r * n, plus 1. The 1 is
 // added after the integer part is taken, since adding it in floating point can round up to
 // n + 1 for draws close to 1; the result is held to 1..n for any r. n must be 1 or more.
-std::size_t randomPosition(double r, std::size_t n);
+// Inline and without a call to floor: the search orders of every puzzle take one per cell.
+inline std::size_t randomPosition(double r, std::size_t n) {
+    const double x = r * static_cast<double>(n);
+    if (!(x >= 0.0)) { // also NaN
+        return 1;
+    }
+    if (x >= static_cast<double>(n - 1)) {
+        return n;
+    }
+    return static_cast<std::size_t>(x) + 1; // x >= 0: truncation is the integer part
+}
 // The same draw as an index 0..n-1.
 inline std::size_t randomIndex(double r, std::size_t n) {
     return randomPosition(r, n) - 1;

@@ -2,13 +2,14 @@
 
 #include "framework/Random.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
 namespace {
 
-std::vector<int> shuffledAxis(int n) {
-    std::vector<int> order(static_cast<std::size_t>(n > 0 ? n : 0));
+void shuffleAxis(std::span<int> order) {
+    const int n = static_cast<int>(order.size());
     std::iota(order.begin(), order.end(), 0);
     for (int k = 0; k < n; ++k) {
         const double r = framework::random();
@@ -19,12 +20,24 @@ std::vector<int> shuffledAxis(int n) {
             std::swap(order[static_cast<std::size_t>(k)], order[j]);
         }
     }
-    return order;
 }
 
 } // namespace
 
-CoShuffle::CoShuffle(int width, int height, int offset) : Offset_(offset) {
-    X_ = shuffledAxis(width); // the columns draw first
-    Y_ = shuffledAxis(height);
+CoShuffle::CoShuffle(int width, int height, int offset)
+    : room_(static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0))),
+      width_(std::max(width, 0)), height_(std::max(height, 0)), Offset_(offset) {
+    shuffle();
+}
+
+CoShuffle::CoShuffle(int width, int height, int offset, std::span<int> room)
+    : room_(room.first(static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0)))),
+      width_(std::max(width, 0)), height_(std::max(height, 0)), Offset_(offset) {
+    shuffle();
+}
+
+void CoShuffle::shuffle() {
+    const std::span<int> all(room_.data(), room_.size());
+    shuffleAxis(all.first(static_cast<std::size_t>(width_))); // the columns draw first
+    shuffleAxis(all.subspan(static_cast<std::size_t>(width_)));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "puzzle/Room.h"
+
 #include <span>
-#include <vector>
 
 // The order in which one word tries columns and rows, and the first direction it tries.
 // Each axis takes one random draw per cell, columns first; the partner of position k is
@@ -10,16 +11,24 @@ class CoShuffle {
 public:
     CoShuffle() = default;
     CoShuffle(int width, int height, int offset);
+    // The same orders, kept in room (width + height elements, columns first), which the maker
+    // keeps alive for the order's life.
+    CoShuffle(int width, int height, int offset, std::span<int> room);
 
-    int get_X(int i) const { return X_[static_cast<std::size_t>(i)]; }
-    int get_Y(int i) const { return Y_[static_cast<std::size_t>(i)]; }
+    int get_X(int i) const { return room_.data()[i]; }
+    int get_Y(int i) const { return room_.data()[width_ + i]; }
     int get_Offset() const { return Offset_; }
 
-    std::span<const int> X() const { return X_; }
-    std::span<const int> Y() const { return Y_; }
+    std::span<const int> X() const { return {room_.data(), static_cast<std::size_t>(width_)}; }
+    std::span<const int> Y() const {
+        return {room_.data() + width_, static_cast<std::size_t>(height_)};
+    }
 
 private:
-    std::vector<int> X_;
-    std::vector<int> Y_;
+    void shuffle();
+
+    Room<int> room_;
+    int width_ = 0;
+    int height_ = 0;
     int Offset_ = 0;
 };

@@ -26,8 +26,15 @@ bool sizeFits(const PuzzleSettings& s, bool loading) {
     }
     std::uint64_t bytes = 2 * cells * sizeof(char32_t);
     if (!loading) {
+        // Per letter its record, its code and its node in the search's lookahead; per word
+        // its search orders; per cell the lookahead's list head.
+        std::uint64_t letters = 0;
+        for (const QString& word : s.words) {
+            letters += static_cast<std::uint64_t>(word.size());
+        }
         const auto n = static_cast<std::uint64_t>(s.words.size());
-        bytes += n * (w + h + 1) * sizeof(PopLetter) + n * (w + h) * sizeof(int);
+        bytes += letters * (sizeof(PopLetter) + sizeof(char32_t) + 4 * sizeof(int)) +
+                 n * (w + h) * sizeof(int) + cells * sizeof(int);
     }
     return bytes <= kMaxBytes;
 }
@@ -99,10 +106,22 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading)
     selectedfill_ = fillPool(s.allowedFill, s.fillLetters);
 
     numberOfWords_ = static_cast<int>(wordList_.size());
-    lettersPlaced_.assign(static_cast<std::size_t>(numberOfWords_), StackLetter(width_ + height_));
-    shuffleGrid_.reserve(static_cast<std::size_t>(numberOfWords_));
+    // The stacks and search orders of all words live in one block each: a stack's room is
+    // its word's letters, which is all the search ever pushes.
+    const auto n = static_cast<std::size_t>(numberOfWords_);
+    const auto side = static_cast<std::size_t>(width_) + static_cast<std::size_t>(height_);
+    records_.resize(letters_.size());
+    orders_ = std::make_unique_for_overwrite<int[]>(n * side); // each order writes all of its room
+    lettersPlaced_.reserve(n);
+    shuffleGrid_.reserve(n);
     for (int i = 0; i < numberOfWords_; ++i) {
-        shuffleGrid_.emplace_back(width_, height_, (start + i) % kDirectionCount);
+        const WordSpan word = words_[static_cast<std::size_t>(i)];
+        lettersPlaced_.emplace_back(
+            width_ + height_,
+            std::span(records_).subspan(word.start, static_cast<std::size_t>(word.length)));
+        shuffleGrid_.emplace_back(
+            width_, height_, (start + i) % kDirectionCount,
+            std::span(orders_.get() + static_cast<std::size_t>(i) * side, side));
     }
     rStatus_.assign(static_cast<std::size_t>(numberOfWords_) + 1, {0, 0, 0});
 }

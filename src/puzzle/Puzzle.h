@@ -1,6 +1,8 @@
 #pragma once
 
 #include "puzzle/CoShuffle.h"
+#include "puzzle/Completion.h"
+#include "puzzle/Lookahead.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleRun.h"
 #include "puzzle/PuzzleSettings.h"
@@ -119,6 +121,16 @@ public:
 
     // ---- Search state, for tests and measurements.
     std::uint64_t isSafeCalls() const { return isSafeCalls_; }
+    // How the search cuts its work short; the puzzle, the placements and the outcome are the
+    // same whatever is set. Pruning (on by default) takes a word out as soon as some later word
+    // has no place left; off gives the plain search, whose isSafe calls tests count. Pruning
+    // starts once the search has gone back `backtracks` times, so a puzzle that never has to
+    // go back pays nothing for it; 0 prunes from the start. After going back `backtracks`
+    // times the search also checks after each word laid whether the later words can still all
+    // be laid (see Completion); that needs pruning started.
+    void setPruning(bool on) { pruning_ = on; }
+    void setPruningAfter(std::uint64_t backtracks) { pruningAfter_ = backtracks; }
+    void setCompletionAfter(std::uint64_t backtracks) { completionAfter_ = backtracks; }
     const CoShuffle& shuffleGrid(int i) const;
     std::array<int, 3> resumePoint(int i) const;
 
@@ -148,11 +160,6 @@ protected:
                 int offset) const;
 
 private:
-    struct WordSpan {
-        std::size_t start = 0; // in letters_
-        int length = 0;
-    };
-
     std::size_t cellIndex(int column, int row) const;
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
@@ -163,6 +170,13 @@ private:
     friend int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                            const PuzzleContent& content);
     void takeOut(int i);
+    // Calls f(cell, letter) for each cell that word k's letters filled.
+    template <typename F> void forEachFilled(int k, const F& f) const;
+    // Starts pruning with words 0..laid - 1 laid. Answers the first of them after which a
+    // later word has no place (laid when none does), or -1 when killed meanwhile.
+    int startLookahead(Lookahead& lookahead, int laid, const RunFlags& flags);
+    // Starts the completion checks with words 0..laid - 1 laid.
+    void startCompletion(Completion& completion, int laid, const RunFlags& flags);
 
     int width_ = 0;
     int height_ = 0;
@@ -176,8 +190,10 @@ private:
     std::vector<char32_t> grid_;  // row-major: row * width + column
     std::vector<char32_t> dgrid_; // same layout
     std::vector<QString> wordList_;
-    std::vector<char32_t> letters_; // every word's letters, one after the other
-    std::vector<WordSpan> words_;
+    std::vector<char32_t> letters_;  // every word's letters, one after the other
+    std::vector<WordSpan> words_;    // in letters_
+    std::vector<PopLetter> records_; // the room of every word's stack, same layout as letters_
+    std::unique_ptr<int[]> orders_;  // the room of every word's search order
     std::vector<StackLetter> lettersPlaced_;
     std::vector<CoShuffle> shuffleGrid_;
     std::vector<std::array<int, 3>> rStatus_;
@@ -189,4 +205,10 @@ private:
 
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;
+    bool pruning_ = true;
+    std::uint64_t pruningAfter_ = 32;
+    std::uint64_t completionAfter_ = 1000;
+    Lookahead* lookahead_ = nullptr;   // while a pruning search runs
+    Completion* completion_ = nullptr; // once that search has had to go back many times
+    bool hopeless_ = false;            // the word just laid left a later word without a place
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -17,23 +19,6 @@ class IsSafeError : public framework::RuntimeException {
 public:
     using framework::RuntimeException::RuntimeException;
 };
-
-// The first and last start cell on one axis from which n letters stay inside the grid.
-struct AxisRange {
-    int lo;
-    int hi;
-};
-
-AxisRange startRange(int size, int step, int length) {
-    const int span = std::max(length - 1, 0);
-    if (step > 0) {
-        return {0, size - 1 - span};
-    }
-    if (step < 0) {
-        return {span, size - 1};
-    }
-    return {0, size - 1};
-}
 
 } // namespace
 
@@ -75,6 +60,27 @@ bool Puzzle::layWord(int i, int direction, int column, int row) {
         }
         cell = letters[k];
     }
+    if (lookahead_) {
+        // Only the cells this word filled can have spoiled a later word's place.
+        at = first;
+        const int bottom = stack.size() - n;
+        if (completion_) {
+            completion_->laying(i);
+        }
+        for (int k = 0; k < n; ++k, at += step) {
+            if (stack.at(bottom + k).character == kEmptyCell) {
+                lookahead_->filled(static_cast<std::size_t>(at), letters[k], i);
+                if (completion_) {
+                    completion_->filled(static_cast<std::size_t>(at), letters[k]);
+                }
+            }
+        }
+        hopeless_ = !lookahead_->settle(i);
+        if (!hopeless_ && completion_) {
+            // Interrupted: the poll right after this placement ends the search.
+            hopeless_ = completion_->afterLaying(i) == Completion::Answer::No;
+        }
+    }
     return true;
 }
 
@@ -91,6 +97,83 @@ void Puzzle::takeOut(int i) {
     while (const std::optional<PopLetter> record = stack.pop()) {
         grid_[cellIndex(record->xpos, record->ypos)] = record->character;
     }
+    if (completion_) {
+        completion_->takenOut(i);
+    }
+}
+
+template <typename F> void Puzzle::forEachFilled(int k, const F& f) const {
+    const StackLetter& stack = lettersPlaced_[static_cast<std::size_t>(k)];
+    const char32_t* letters = letters_.data() + words_[static_cast<std::size_t>(k)].start;
+    for (int r = 0; r < stack.size(); ++r) {
+        const PopLetter& record = stack.at(r);
+        if (record.character == kEmptyCell) {
+            f(cellIndex(record.xpos, record.ypos), letters[r]);
+        }
+    }
+}
+
+int Puzzle::startLookahead(Lookahead& lookahead, int laid, const RunFlags& flags) {
+    // Started on the grid without the words laid so far, which are then laid again: a word
+    // with no place there has none anywhere the search could go.
+    for (int k = laid - 1; k >= 0; --k) {
+        forEachFilled(k, [&](std::size_t cell, char32_t) { grid_[cell] = kEmptyCell; });
+    }
+    bool started = false;
+    bool killed = false;
+    try {
+        // Word 0 is never a later word.
+        started = lookahead.start(grid_.data(), width_, height_, directions_, letters_.data(),
+                                  words_, 1, flags.killed);
+        killed = !started;
+    } catch (const std::bad_alloc&) {
+        // The plain search needs none of it.
+    }
+    int stuck = laid;
+    for (int k = 0; k < laid; ++k) {
+        const bool telling = started && stuck == laid;
+        forEachFilled(k, [&](std::size_t cell, char32_t letter) {
+            grid_[cell] = letter;
+            if (telling) {
+                lookahead.filled(cell, letter, k);
+            }
+        });
+        if (telling && !lookahead.settle(k)) {
+            stuck = k;
+        }
+    }
+    if (killed) {
+        return -1;
+    }
+    if (started) {
+        lookahead_ = &lookahead;
+    }
+    return stuck;
+}
+
+void Puzzle::startCompletion(Completion& completion, int laid, const RunFlags& flags) {
+    // Marked on the grid without the words laid so far, which are then laid again.
+    for (int k = laid - 1; k >= 0; --k) {
+        forEachFilled(k, [&](std::size_t cell, char32_t) { grid_[cell] = kEmptyCell; });
+    }
+    try {
+        completion.start(grid_.data(), width_, height_, directions_, letters_.data(), words_,
+                         flags);
+        completion_ = &completion;
+    } catch (const std::bad_alloc&) {
+        // Only ever a shortcut: the search goes on without it.
+    }
+    for (int k = 0; k < laid; ++k) {
+        if (completion_) {
+            completion_->laying(k);
+        }
+        forEachFilled(k, [&](std::size_t cell, char32_t letter) {
+            grid_[cell] = letter;
+            if (completion_) {
+                completion_->filled(cell, letter);
+            }
+        });
+    }
 }
 
 RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QString& alertText) {
@@ -103,7 +186,31 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     int y = 0;
     bool resume = true; // word 0 starts from its resume point, (0, 0, 0)
     nextKillCheck_ = isSafeCalls_;
+    hopeless_ = false;
+    Lookahead lookahead;
+    Completion completion;
+    std::uint64_t backtracks = 0;
+    bool lookaheadTried = false;
+    // Whether completion checks can be afforded; they start after going back that many times.
+    const bool completing = pruning_ && Completion::affordable(w, h, words_);
+    struct Detach {
+        Puzzle& z;
+        ~Detach() {
+            z.lookahead_ = nullptr;
+            z.completion_ = nullptr;
+        }
+    } detach{*this};
     try {
+        if (pruning_ && pruningAfter_ == 0) {
+            lookaheadTried = true;
+            if (startLookahead(lookahead, 0, flags) < 0) {
+                return RunOutcome::Killed;
+            }
+            if (lookahead_ && completing && completionAfter_ == 0) {
+                startCompletion(completion, 0, flags);
+            }
+        }
+
         for (;;) {
             if (i == n) {
                 return RunOutcome::Success;
@@ -119,11 +226,14 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
             const int* rowOrder = order.Y().data();
             const int length = words_[static_cast<std::size_t>(i)].length;
             bool laid = false;
+            // When the word laid last left a later word without a place, this word goes as if
+            // every candidate had failed: no search below it can lay every word.
+            const bool hopeless = std::exchange(hopeless_, false);
 
             // Candidates in order: direction step, then column step, then row step. Those
             // that isSafe would refuse at once (a forbidden direction, a start from which the
             // word leaves the grid) are counted as calls without being made.
-            for (; d < kDirectionCount; ++d, x = 0, y = 0) {
+            for (; d < kDirectionCount && !hopeless; ++d, x = 0, y = 0) {
                 const int direction = (order.get_Offset() + d) % kDirectionCount;
                 if (isSafeCalls_ >= nextKillCheck_) {
                     nextKillCheck_ = isSafeCalls_ + kKillCheckInterval;
@@ -181,6 +291,25 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 }
                 takeOut(i);
                 resume = true;
+                ++backtracks;
+                if (pruning_ && !lookaheadTried && backtracks >= pruningAfter_) {
+                    lookaheadTried = true;
+                    const int stuck = startLookahead(lookahead, i, flags);
+                    if (stuck < 0) {
+                        return RunOutcome::Killed;
+                    }
+                    // Past the first laid word that leaves a later word without a place, the
+                    // search can only go back: word stuck moves on next.
+                    if (stuck < i) {
+                        while (i > stuck + 1) {
+                            takeOut(--i);
+                        }
+                        hopeless_ = true;
+                    }
+                }
+                if (lookahead_ && completing && !completion_ && backtracks >= completionAfter_) {
+                    startCompletion(completion, i, flags);
+                }
                 continue;
             }
 

@@ -1,25 +1,34 @@
 #pragma once
 
 #include "puzzle/PopLetter.h"
+#include "puzzle/Room.h"
 
 #include <optional>
-#include <vector>
+#include <span>
 
-// The placement records of one word, first letter at the bottom. The room is fixed when the
-// stack is made and never grows, so the search never allocates while it lays words.
+// The placement records of one word, first letter at the bottom. The capacity is fixed when
+// the stack is made and never grows; the storage behind it need not be taken up front. A
+// puzzle lends each word's stack room for exactly its letters out of one block, so the search
+// never allocates while it lays words.
 class StackLetter {
 public:
-    // Room for n + 1 records.
+    // Capacity n + 1 records, storage taken as records arrive.
     explicit StackLetter(int n = 0);
+    // Capacity n + 1 records, the first room.size() of them in room, which the maker keeps
+    // alive for the stack's life.
+    StackLetter(int n, std::span<PopLetter> room);
 
     bool isEmpty() const { return top_ == 0; }
 
     // Out of bounds (framework::OutOfBoundsException) when the stack is full.
     void push(const PopLetter& record) {
-        if (top_ >= static_cast<int>(store_.size())) {
+        if (top_ >= capacity_) {
             throwFull();
         }
-        store_[static_cast<std::size_t>(top_++)] = record;
+        if (static_cast<std::size_t>(top_) >= room_.size()) {
+            growRoom();
+        }
+        room_.data()[top_++] = record;
     }
 
     // None when empty. The slot keeps its record until a later push overwrites it.
@@ -27,7 +36,7 @@ public:
         if (top_ == 0) {
             return std::nullopt;
         }
-        return store_[static_cast<std::size_t>(--top_)];
+        return room_.data()[--top_];
     }
 
     // The bottom record: the word's start cell and direction. None when empty.
@@ -35,17 +44,19 @@ public:
         if (top_ == 0) {
             return std::nullopt;
         }
-        return store_.front();
+        return room_.data()[0];
     }
 
     // Number of records held, and record k from the bottom (0 <= k < size()).
     int size() const { return top_; }
     const PopLetter& at(int k) const;
-    int capacity() const { return static_cast<int>(store_.size()); }
+    int capacity() const { return capacity_; }
 
 private:
     [[noreturn]] static void throwFull();
+    void growRoom();
 
-    std::vector<PopLetter> store_;
+    Room<PopLetter> room_;
+    int capacity_ = 1;
     int top_ = 0;
 };

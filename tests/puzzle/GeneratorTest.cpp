@@ -25,6 +25,84 @@ int laidWords(const Puzzle& z) {
     return n;
 }
 
+// The ways the search can run. Each must find the same puzzle; only the plain one tries every
+// candidate, so only its isSafe calls are pinned.
+enum class Search { Plain, Pruned, PrunedLater, Completing, CompletingLater };
+constexpr std::array<Search, 5> kSearches{Search::Plain, Search::Pruned, Search::PrunedLater,
+                                          Search::Completing, Search::CompletingLater};
+
+struct SearchWay {
+    const char* name;
+    std::uint64_t pruningAfter;
+    std::uint64_t completionAfter;
+};
+
+SearchWay wayOf(Search search) {
+    constexpr std::uint64_t kNever = ~std::uint64_t{0};
+    switch (search) {
+    case Search::Plain:
+        return {"plain", kNever, kNever};
+    case Search::Pruned:
+        return {"pruned from the start", 0, kNever};
+    case Search::PrunedLater:
+        return {"pruned once words laid have been taken out twice", 2, kNever};
+    case Search::Completing:
+        return {"pruned, checking completions from the start", 0, 0};
+    case Search::CompletingLater:
+        return {"pruned once a word was taken out, checking completions once twice", 1, 2};
+    }
+    return {"", kNever, kNever};
+}
+
+const char* nameOf(Search search) {
+    return wayOf(search).name;
+}
+
+// A puzzle made from seeded draws, so that every one made with the seed is the same, set to
+// search one way.
+std::unique_ptr<Puzzle> seededPuzzle(const PuzzleSettings& s, std::uint64_t seed, Search search) {
+    std::unique_ptr<Puzzle> z;
+    {
+        testsupport::SeededRandom random(seed);
+        z = Puzzle::create(s, false);
+    }
+    if (z) {
+        const SearchWay way = wayOf(search);
+        z->setPruning(search != Search::Plain);
+        z->setPruningAfter(way.pruningAfter);
+        z->setCompletionAfter(way.completionAfter);
+    }
+    return z;
+}
+
+// What a search leaves: its outcome, the solution grid and every placement record.
+struct SearchEnd {
+    RunOutcome outcome = RunOutcome::Failed;
+    std::u32string cells;
+    std::vector<std::vector<PopLetter>> records;
+    std::uint64_t calls = 0;
+
+    bool samePuzzle(const SearchEnd& other) const {
+        return outcome == other.outcome && cells == other.cells && records == other.records;
+    }
+};
+
+SearchEnd searchToEnd(Puzzle& z) {
+    RunFlags flags;
+    flags.beginRun();
+    SearchEnd end;
+    end.outcome = z.Event_Run(flags).outcome;
+    end.cells = cellsOf(z);
+    for (const StackLetter& stack : z.lettersPlaced()) {
+        std::vector<PopLetter>& records = end.records.emplace_back();
+        for (int k = 0; k < stack.size(); ++k) {
+            records.push_back(stack.at(k));
+        }
+    }
+    end.calls = z.isSafeCalls();
+    return end;
+}
+
 } // namespace
 
 TEST(Search, AFirstWordThatFitsNowhereCostsEightCallsPerCell) {
@@ -107,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class Ask { Nothing, Stop, Kill, Cancel, KillAndStop };
 
+namespace {
+
+// Runs the search on another thread and asks once it has been going for a while: the ask must
+// be heard at once. Answers how the search ended.
+RunOutcome searchThenAsk(Puzzle& z, RunFlags& flags, Ask ask) {
+    flags.beginRun();
+    std::promise<RunResult> done;
+    std::jthread search([&] { done.set_value(z.Event_Run(flags)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto asked = std::chrono::steady_clock::now();
+    if (ask == Ask::Stop || ask == Ask::KillAndStop) {
+        flags.creating = false;
+    }
+    if (ask == Ask::Kill || ask == Ask::KillAndStop) {
+        flags.killed = true;
+    }
+    if (ask == Ask::Cancel) {
+        flags.userCancel = true;
+    }
+    search.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    return done.get_future().get().outcome;
+}
+
+} // namespace
+
 struct PollCase {
     Ask ask;
     int afterPlacement;
@@ -178,7 +282,6 @@ TEST(Search, AStopBeforeTheSearchRunsOutIsHeardAsAStop) {
 }
 
 TEST(Search, RestoresTheGridExactlyAfterBacktrackingToFailure) {
-    testsupport::SeededRandom random(7);
     // Four words of three different letters need twelve cells; nine minus the masked and
     // locked ones are there, so every arrangement is tried and taken back.
     PuzzleSettings s = settings(4, 3,
@@ -191,27 +294,33 @@ TEST(Search, RestoresTheGridExactlyAfterBacktrackingToFailure) {
     s.useLocked = true;
     s.locked = QStringLiteral("A");
     s.lockedBottomToTop = true;
-    const auto z = Puzzle::create(s, false);
-    const QString before = rowsOf(*z);
-    EXPECT_EQ(before, QStringLiteral("... /..../A.. "));
-    RunFlags flags;
-    flags.beginRun();
-    std::vector<int> progress;
-    const RunResult result = z->Event_Run(flags, [&](int placed) { progress.push_back(placed); });
-    EXPECT_EQ(result.outcome, RunOutcome::Failed);
-    EXPECT_EQ(rowsOf(*z), before);
-    EXPECT_EQ(laidWords(*z), 0);
-    // Progress rose and fell back as words were taken out and laid again.
-    ASSERT_GT(progress.size(), 3u);
-    EXPECT_NE(std::find(progress.begin(), progress.end(), 3), progress.end());
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()) == false);
-    EXPECT_EQ(flags.progressValue.load(), progress.back());
+    for (const Search search : kSearches) {
+        SCOPED_TRACE(nameOf(search));
+        const auto z = seededPuzzle(s, 7, search);
+        const QString before = rowsOf(*z);
+        EXPECT_EQ(before, QStringLiteral("... /..../A.. "));
+        RunFlags flags;
+        flags.beginRun();
+        std::vector<int> progress;
+        const RunResult result =
+            z->Event_Run(flags, [&](int placed) { progress.push_back(placed); });
+        EXPECT_EQ(result.outcome, RunOutcome::Failed);
+        EXPECT_EQ(rowsOf(*z), before);
+        EXPECT_EQ(laidWords(*z), 0);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(flags.progressValue.load(), progress.back());
+        if (search == Search::Plain) {
+            // Progress rose and fell back as words were taken out and laid again.
+            EXPECT_NE(std::find(progress.begin(), progress.end(), 3), progress.end());
+            EXPECT_FALSE(std::is_sorted(progress.begin(), progress.end()));
+        }
 
-    const RunEnd end = endOfRun(result.outcome, false, true, QStringLiteral("Untitled 1"));
-    EXPECT_FALSE(end.complete);
-    EXPECT_EQ(end.notice,
-              QStringLiteral("Could not create the puzzle Untitled 1. Try increasing the size or "
-                             "number of directions, or reducing the number of words."));
+        const RunEnd end = endOfRun(result.outcome, false, true, QStringLiteral("Untitled 1"));
+        EXPECT_FALSE(end.complete);
+        EXPECT_EQ(end.notice, QStringLiteral("Could not create the puzzle Untitled 1. Try "
+                                             "increasing the size or number of directions, or "
+                                             "reducing the number of words."));
+    }
 }
 
 TEST(Search, AWordInsideALongerWordMayLieWhollyOnItsLetters) {
@@ -343,6 +452,7 @@ TEST(Search, FindsTheSameFirstPlacementAsABruteForceEnumerator) {
     std::bernoulli_distribution coin(0.5);
     int compared = 0;
     int solved = 0;
+    int shortened = 0; // searches the pruning made shorter
     for (int trial = 0; trial < 600; ++trial) {
         PuzzleSettings s = settings(std::uniform_int_distribution<int>(1, 5)(rng),
                                     std::uniform_int_distribution<int>(1, 5)(rng));
@@ -374,79 +484,319 @@ TEST(Search, FindsTheSameFirstPlacementAsABruteForceEnumerator) {
             s.lockedBottomToTop = coin(rng);
         }
 
-        testsupport::SeededRandom random(static_cast<std::uint64_t>(trial) + 1);
-        const auto z = Puzzle::create(s, false);
-        ASSERT_TRUE(z);
         std::vector<std::u32string> words;
         for (const QString& w : s.words) {
             words.push_back(w.toStdU32String());
         }
-        const Placement expected = Enumerator(*z, words, 50000).run();
+        const auto first = seededPuzzle(s, static_cast<std::uint64_t>(trial) + 1, Search::Plain);
+        ASSERT_TRUE(first);
+        const Placement expected = Enumerator(*first, words, 50000).run();
         if (expected.overBudget) {
             continue;
         }
         ++compared;
-        const std::u32string before = cellsOf(*z);
-        RunFlags flags;
-        flags.beginRun();
-        const RunResult result = z->Event_Run(flags);
+        const std::u32string before = cellsOf(*first);
         SCOPED_TRACE(::testing::Message() << "trial " << trial << ": " << s.width << " x "
                                           << s.height << ", " << wordCount << " words");
-        ASSERT_EQ(result.outcome, expected.found ? RunOutcome::Success : RunOutcome::Failed);
-        ASSERT_EQ(z->isSafeCalls(), expected.calls);
-        if (!expected.found) {
-            ASSERT_EQ(cellsOf(*z), before);
-            ASSERT_EQ(laidWords(*z), 0);
-            continue;
-        }
-        ++solved;
-        ASSERT_EQ(cellsOf(*z), std::u32string(expected.grid.begin(), expected.grid.end()));
-        for (int i = 0; i < wordCount; ++i) {
-            const StackLetter& stack = z->lettersPlaced()[static_cast<std::size_t>(i)];
-            const auto& records = expected.records[static_cast<std::size_t>(i)];
-            ASSERT_EQ(stack.size(), static_cast<int>(records.size())) << "word " << i;
-            for (int k = 0; k < stack.size(); ++k) {
-                ASSERT_EQ(stack.at(k), records[static_cast<std::size_t>(k)])
-                    << "word " << i << " letter " << k;
+        for (const Search search : kSearches) {
+            SCOPED_TRACE(nameOf(search));
+            const auto z = seededPuzzle(s, static_cast<std::uint64_t>(trial) + 1, search);
+            RunFlags flags;
+            flags.beginRun();
+            const RunResult result = z->Event_Run(flags);
+            ASSERT_EQ(result.outcome, expected.found ? RunOutcome::Success : RunOutcome::Failed);
+            if (search == Search::Plain) {
+                ASSERT_EQ(z->isSafeCalls(), expected.calls);
+            } else {
+                ASSERT_LE(z->isSafeCalls(), expected.calls);
+                shortened += z->isSafeCalls() < expected.calls ? 1 : 0;
+            }
+            if (!expected.found) {
+                ASSERT_EQ(cellsOf(*z), before);
+                ASSERT_EQ(laidWords(*z), 0);
+                continue;
+            }
+            ASSERT_EQ(cellsOf(*z), std::u32string(expected.grid.begin(), expected.grid.end()));
+            for (int i = 0; i < wordCount; ++i) {
+                const StackLetter& stack = z->lettersPlaced()[static_cast<std::size_t>(i)];
+                const auto& records = expected.records[static_cast<std::size_t>(i)];
+                ASSERT_EQ(stack.size(), static_cast<int>(records.size())) << "word " << i;
+                for (int k = 0; k < stack.size(); ++k) {
+                    ASSERT_EQ(stack.at(k), records[static_cast<std::size_t>(k)])
+                        << "word " << i << " letter " << k;
+                }
             }
         }
+        solved += expected.found ? 1 : 0;
     }
     // The cases must have exercised both ends.
     EXPECT_GT(compared, 400);
     EXPECT_GT(solved, 100);
     EXPECT_GT(compared - solved, 50);
+    EXPECT_GT(shortened, 60);
 }
+
+// ---- Crowded and impossible grids: pruning finds the same puzzle with less work
+
+struct CrowdedCase {
+    const char* name;
+    int width;
+    int height;
+    const char* directions; // '1' for each allowed direction 0..7
+    std::vector<const char*> words;
+    const char* mask; // rows top to bottom, '/' between them, '1' masks a cell; "" for none
+    const char* locked;
+    bool lockedRightToLeft;
+    std::uint64_t seed;
+    RunOutcome outcome;
+};
+
+class CrowdedGrids : public ::testing::TestWithParam<CrowdedCase> {};
+
+TEST_P(CrowdedGrids, GiveTheSamePuzzleWhicheverWayTheSearchRuns) {
+    const CrowdedCase& c = GetParam();
+    PuzzleSettings s = settings(c.width, c.height);
+    for (int d = 0; d < kDirectionCount; ++d) {
+        s.directions[static_cast<std::size_t>(d)] = c.directions[d] == '1';
+    }
+    for (const char* word : c.words) {
+        s.words.push_back(QString::fromLatin1(word));
+    }
+    if (*c.mask != 0) {
+        s.maskValid = true;
+        s.mask = PuzzleMask(c.width, c.height);
+        const QStringList rows = QString::fromLatin1(c.mask).split(u'/');
+        for (int r = 0; r < c.height; ++r) {
+            for (int col = 0; col < c.width; ++col) {
+                s.mask.setValue(col + 1, r + 1, rows.at(r).at(col) == u'1' ? 1 : 0);
+            }
+        }
+    }
+    if (*c.locked != 0) {
+        s.useLocked = true;
+        s.locked = QString::fromLatin1(c.locked);
+        s.lockedRightToLeft = c.lockedRightToLeft;
+        s.lockedBottomToTop = true;
+    }
+    std::vector<SearchEnd> ends;
+    for (const Search search : kSearches) {
+        const auto z = seededPuzzle(s, c.seed, search);
+        ASSERT_TRUE(z);
+        ends.push_back(searchToEnd(*z));
+    }
+    const SearchEnd& plain = ends[0];
+    EXPECT_EQ(plain.outcome, c.outcome);
+    for (std::size_t k = 1; k < ends.size(); ++k) {
+        SCOPED_TRACE(nameOf(kSearches[k]));
+        EXPECT_TRUE(ends[k].samePuzzle(plain));
+        EXPECT_LT(ends[k].calls, plain.calls);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrowdedGrids,
+    ::testing::Values(
+        CrowdedCase{"ALaterWordFitsNowhere",
+                    4,
+                    4,
+                    "11111111",
+                    {"ABCD", "EFG", "HIJKL"},
+                    "",
+                    "",
+                    false,
+                    1,
+                    RunOutcome::Failed},
+        CrowdedCase{"MoreLettersThanCells",
+                    3,
+                    3,
+                    "11111111",
+                    {"ABC", "DEF", "GHI", "JK"},
+                    "",
+                    "",
+                    false,
+                    2,
+                    RunOutcome::Failed},
+        CrowdedCase{"TwoSameWordsThatDoNotFit",
+                    4,
+                    3,
+                    "10111110",
+                    {"ECEE", "BBBD", "EBE", "EBE", "AFD", "FAD"},
+                    "",
+                    "",
+                    false,
+                    318,
+                    RunOutcome::Failed},
+        CrowdedCase{"SharedLetters",
+                    3,
+                    4,
+                    "11111010",
+                    {"DDEE", "CBB", "DDB", "ECE", "DE", "AA"},
+                    "",
+                    "",
+                    false,
+                    4310,
+                    RunOutcome::Success},
+        CrowdedCase{"ThreeLettersEverywhere",
+                    3,
+                    4,
+                    "11111111",
+                    {"AACB", "BCC", "CBA", "BBB", "AAA", "ABA"},
+                    "",
+                    "",
+                    false,
+                    18720,
+                    RunOutcome::Success},
+        CrowdedCase{"FewDirections",
+                    4,
+                    3,
+                    "01110110",
+                    {"DBBE", "ADFC", "BAB", "CB", "AB", "FA"},
+                    "",
+                    "",
+                    false,
+                    24509,
+                    RunOutcome::Success},
+        // A later word's kept place is spoiled where its only places left come before it.
+        CrowdedCase{"PlacesLeftOnlyBeforeTheOneKept",
+                    5,
+                    2,
+                    "01010011",
+                    {"BABB", "AABA", "BBB", "A"},
+                    "",
+                    "",
+                    false,
+                    5861,
+                    RunOutcome::Success},
+        CrowdedCase{"TwoDirections",
+                    5,
+                    2,
+                    "00101000",
+                    {"ABAB", "BAAA", "BABB", "AAAA", "BA"},
+                    "",
+                    "",
+                    false,
+                    6558,
+                    RunOutcome::Success},
+        CrowdedCase{"MaskAndLowerCaseLockedLetters",
+                    4,
+                    5,
+                    "11111110",
+                    {"DEBD", "CEFB", "AEB", "DDE", "FDF", "BE"},
+                    "0100/0100/0000/0100/0000",
+                    "dCe",
+                    true,
+                    6663,
+                    RunOutcome::Success},
+        CrowdedCase{"MaskAndLockedLetters",
+                    5,
+                    5,
+                    "10111011",
+                    {"FEFA", "FCEC", "ECF", "EDC", "EEA", "BDB"},
+                    "01100/00010/00000/00000/00001",
+                    "aCEF",
+                    true,
+                    9583,
+                    RunOutcome::Success},
+        CrowdedCase{"MaskAndALockedLetterThatDoNotLeaveRoom",
+                    4,
+                    5,
+                    "11111111",
+                    {"ABED", "FAFE", "EDDE", "DEA", "ACE", "FCD"},
+                    "0011/0010/0000/0010/0001",
+                    "C",
+                    true,
+                    28901,
+                    RunOutcome::Failed}),
+    [](const ::testing::TestParamInfo<CrowdedCase>& param) {
+        return std::string(param.param.name);
+    });
 
 // ---- A kill from another thread
 
-// Only the first word, which fits nowhere: every candidate walks hundreds of locked letters
-// before its last letter is refused, so no placement (and no placement poll) comes for
-// seconds. The kill is still heard at once.
-TEST(Search, AKillFromAnotherThreadIsHeardWhileNoWordCanBeLaid) {
+// A word that fits nowhere: every place walks hundreds of locked letters before its last
+// letter is refused, so no placement (and no placement poll) comes for seconds, whether the
+// search tries the word's candidates (the first word) or looks ahead for a place of it (a later
+// word). The kill is still heard at once.
+class KillFromAnotherThread : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KillFromAnotherThread, IsHeardWhileNoWordCanBeLaid) {
     constexpr int kSide = 1000;
-    PuzzleSettings s = settings(kSide, kSide, {QString(kSide / 2 - 1, u'A') + u'B'});
+    const QString nowhere = QString(kSide / 2 - 1, u'A') + u'B';
+    PuzzleSettings s = settings(kSide, kSide);
+    s.words = GetParam() ? std::vector<QString>{QStringLiteral("A"), nowhere}
+                         : std::vector<QString>{nowhere};
     s.useLocked = true;
     s.locked = QString(kSide * kSide, u'A');
-    std::unique_ptr<Puzzle> z;
-    {
-        testsupport::SeededRandom random(14);
-        z = Puzzle::create(s, false);
-    }
+    // A later word is looked for only while pruning.
+    const auto z = seededPuzzle(s, 14, GetParam() ? Search::Pruned : Search::Plain);
     ASSERT_TRUE(z);
     RunFlags flags;
-    flags.beginRun();
-    std::promise<RunResult> done;
-    std::jthread search([&] { done.set_value(z->Event_Run(flags)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto start = std::chrono::steady_clock::now();
-    flags.killed = true;
-    search.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(done.get_future().get().outcome, RunOutcome::Killed);
+    EXPECT_EQ(searchThenAsk(*z, flags, Ask::Kill), RunOutcome::Killed);
     EXPECT_EQ(flags.progressValue.load(), 0);
     EXPECT_TRUE(flags.creating.load()) << "a close clears it on its own side";
     EXPECT_TRUE(flags.stopped.load());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KillFromAnotherThread, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "ALaterWord" : "TheFirstWord";
+                         });
+
+// ---- Asks heard while a completion check runs
+
+namespace {
+
+// Thirteen three-letter words with no letter in common need 39 of a 6 x 6 grid's 36 cells: a
+// check for the words after the first runs far longer than any test waits.
+std::vector<QString> disjointWords() {
+    std::vector<QString> words;
+    for (char16_t k = 0; k < 13; ++k) {
+        const auto first = static_cast<char16_t>(u'\u0100' + 3 * k);
+        const QChar letters[] = {QChar(first), QChar(first + 1), QChar(first + 2)};
+        words.emplace_back(letters, 3);
+    }
+    return words;
+}
+
+// The solution grid that the laid words' records alone give.
+std::u32string cellsOfLaidWords(const Puzzle& z) {
+    std::u32string cells(static_cast<std::size_t>(z.getWidth() * z.getHeight()), kEmptyCell);
+    for (std::size_t i = 0; i < z.lettersPlaced().size(); ++i) {
+        const StackLetter& stack = z.lettersPlaced()[i];
+        const std::u32string word = z.wordList()[i].toStdU32String();
+        for (int k = 0; k < stack.size(); ++k) {
+            const PopLetter& record = stack.at(k);
+            cells[static_cast<std::size_t>(record.ypos * z.getWidth() + record.xpos)] =
+                word[static_cast<std::size_t>(k)];
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+struct AskCase {
+    Ask ask;
+    RunOutcome outcome;
+};
+
+class AskDuringACheck : public ::testing::TestWithParam<AskCase> {};
+
+TEST_P(AskDuringACheck, IsHeardAtOnceAndLeavesOnlyTheLaidWords) {
+    const AskCase& c = GetParam();
+    const auto z = seededPuzzle(settings(6, 6, disjointWords()), 12, Search::Completing);
+    ASSERT_TRUE(z);
+    RunFlags flags;
+    EXPECT_EQ(searchThenAsk(*z, flags, c.ask), c.outcome);
+    EXPECT_TRUE(flags.stopped.load());
+    EXPECT_GE(laidWords(*z), 1);
+    EXPECT_EQ(cellsOf(*z), cellsOfLaidWords(*z)) << "a check takes its own letters out again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AskDuringACheck,
+                         ::testing::Values(AskCase{Ask::Kill, RunOutcome::Killed},
+                                           AskCase{Ask::Stop, RunOutcome::Stopped},
+                                           AskCase{Ask::Cancel, RunOutcome::Cancelled}));
 
 // ---- The end of a run: what the window shows and whether the puzzle is complete
 

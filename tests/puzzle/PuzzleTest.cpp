@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -47,6 +49,35 @@ TEST(StackLetter, HoldsNPlusOneRecordsAndRefusesMore) {
     EXPECT_EQ(stack.pop(), std::nullopt);
     EXPECT_EQ(stack.first(), std::nullopt);
     EXPECT_THROW((void)stack.at(0), framework::OutOfBoundsException);
+}
+
+TEST(StackLetter, KeepsItsCapacityWhateverRoomItIsLent) {
+    std::array<PopLetter, 2> room{};
+    StackLetter stack(3, room); // capacity 4, room for 2
+    const std::array<PopLetter, 5> records{PopLetter(U'A', 0, 0, 2), PopLetter(U'B', 1, 0, 2),
+                                           PopLetter(U'C', 2, 0, 2), PopLetter(U'D', 3, 0, 2),
+                                           PopLetter(U'E', 4, 0, 2)};
+    for (int k = 0; k < 4; ++k) {
+        stack.push(records[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_THROW(stack.push(records[4]), framework::OutOfBoundsException);
+    EXPECT_EQ(stack.capacity(), 4);
+    EXPECT_EQ(room[0], records[0]);
+    EXPECT_EQ(room[1], records[1]);
+
+    // Once beyond its room, and in a copy, the records are the stack's own: nothing done to
+    // the room or the copy reaches them.
+    StackLetter copy = stack;
+    room[0] = PopLetter(U'Z', 9, 9, 0);
+    EXPECT_EQ(copy.first(), records[0]);
+    EXPECT_EQ(copy.pop(), records[3]);
+    copy.push(records[4]);
+    EXPECT_EQ(stack.size(), 4);
+    EXPECT_EQ(stack.at(3), records[3]);
+    for (int k = 3; k >= 1; --k) {
+        EXPECT_EQ(stack.pop(), records[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_EQ(stack.pop(), records[0]);
 }
 
 // ---- CoShuffle
@@ -103,6 +134,22 @@ TEST(CoShuffle, NeverTriesCellZeroFirstOnAxesOfTwoOrMore) {
             }
         }
     }
+}
+
+TEST(CoShuffle, KeepsTheSameOrdersInLentRoom) {
+    const std::vector<double> draws{0.5, 0.0, 0.99, 0.4, 0.3, 0.8, 0.6};
+    std::vector<int> room(7, -1);
+    std::optional<CoShuffle> lent;
+    {
+        framework::ScopedRandomScript script(draws);
+        lent.emplace(4, 3, 6, room);
+    }
+    framework::ScopedRandomScript script(draws);
+    const CoShuffle own(4, 3, 6);
+    EXPECT_EQ(toVector(lent->X()), toVector(own.X()));
+    EXPECT_EQ(toVector(lent->Y()), toVector(own.Y()));
+    EXPECT_EQ(lent->get_Offset(), 6);
+    EXPECT_EQ(room, (std::vector<int>{2, 1, 0, 3, 1, 2, 0})); // columns, then rows
 }
 
 // ---- Construction
@@ -237,6 +284,29 @@ TEST(PuzzleConstructor, LoadingOnlySizesTheGrids) {
     }
     EXPECT_EQ(z->CBlack(), QColor(10, 20, 30));
     EXPECT_EQ(z->cRed(), QColor(255, 0, 0));
+}
+
+TEST(PuzzleConstructor, LendsEachStackRoomForItsLettersAndKeepsItsCapacity) {
+    testsupport::SeededRandom random(3);
+    const auto z = Puzzle::create(
+        settings(6, 4, {QStringLiteral("ABCD"), QStringLiteral("EF"), QStringLiteral("GHI")}),
+        false);
+    ASSERT_TRUE(z);
+    RunFlags flags;
+    flags.beginRun();
+    ASSERT_EQ(z->Event_Run(flags).outcome, RunOutcome::Success);
+    std::vector<StackLetter>& stacks = z->lettersPlaced();
+    const std::vector<PopLetter> second{stacks[1].at(0), stacks[1].at(1)};
+    // The first word's stack takes records beyond its letters up to 6 + 4 + 1 in all, without
+    // writing over the records of the word after it.
+    EXPECT_EQ(stacks[0].capacity(), 11);
+    for (int k = 4; k < 11; ++k) {
+        stacks[0].push(PopLetter(U'x', k, 0, 2));
+    }
+    EXPECT_THROW(stacks[0].push(PopLetter(U'y', 0, 0, 2)), framework::OutOfBoundsException);
+    EXPECT_EQ(stacks[1].at(0), second[0]);
+    EXPECT_EQ(stacks[1].at(1), second[1]);
+    EXPECT_EQ(stacks[0].at(10), PopLetter(U'x', 10, 0, 2));
 }
 
 TEST(PuzzleConstructor, RefusesSizesItCannotMake) {
