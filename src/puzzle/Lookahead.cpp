@@ -190,7 +190,7 @@ void Lookahead::unlink(int j) {
 }
 
 void Lookahead::filled(std::size_t cell, char32_t letter, int by) {
-    if (stuck_ >= 0) {
+    if (stuck_ >= 0 || interrupted_) {
         return;
     }
     for (int id = head_[cell]; id >= 0;) {

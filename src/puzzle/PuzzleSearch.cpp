@@ -46,6 +46,10 @@ bool Puzzle::layWord(int i, int direction, int column, int row) {
         }
     }
     StackLetter& stack = lettersPlaced_[static_cast<std::size_t>(i)];
+    if (completion_) {
+        // Before any record, so that a failed push takes out exactly what was laid.
+        completion_->laying(i);
+    }
     at = first;
     int c = column;
     int r = row;
@@ -64,9 +68,6 @@ bool Puzzle::layWord(int i, int direction, int column, int row) {
         // Only the cells this word filled can have spoiled a later word's place.
         at = first;
         const int bottom = stack.size() - n;
-        if (completion_) {
-            completion_->laying(i);
-        }
         for (int k = 0; k < n; ++k, at += step) {
             if (stack.at(bottom + k).character == kEmptyCell) {
                 lookahead_->filled(static_cast<std::size_t>(at), letters[k], i);
@@ -191,6 +192,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     Completion completion;
     std::uint64_t backtracks = 0;
     bool lookaheadTried = false;
+    bool completionTried = false;
     // Whether completion checks can be afforded; they start after going back that many times.
     const bool completing = pruning_ && Completion::affordable(w, h, words_);
     struct Detach {
@@ -207,6 +209,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                 return RunOutcome::Killed;
             }
             if (lookahead_ && completing && completionAfter_ == 0) {
+                completionTried = true;
                 startCompletion(completion, 0, flags);
             }
         }
@@ -307,7 +310,9 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
                         hopeless_ = true;
                     }
                 }
-                if (lookahead_ && completing && !completion_ && backtracks >= completionAfter_) {
+                if (lookahead_ && completing && !completionTried &&
+                    backtracks >= completionAfter_) {
+                    completionTried = true; // once: without memory for it, the search goes on
                     startCompletion(completion, i, flags);
                 }
                 continue;

@@ -697,6 +697,18 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     9583,
                     RunOutcome::Success},
+        // When pruning starts late, a word laid earlier already leaves a later one no place:
+        // the search goes back to that word, no further.
+        CrowdedCase{"ALaidWordLeavesNoPlaceWhenPruningStarts",
+                    4,
+                    3,
+                    "01110111",
+                    {"AGEF", "CBH", "BAC", "EB", "CC"},
+                    "",
+                    "",
+                    false,
+                    166302,
+                    RunOutcome::Success},
         CrowdedCase{"MaskAndALockedLetterThatDoNotLeaveRoom",
                     4,
                     5,
