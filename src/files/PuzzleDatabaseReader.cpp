@@ -311,8 +311,8 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
         }
     }
     PuzzleSettings size;
-    size.width = framework::ValInt(doc.EditField4);
-    size.height = framework::ValInt(doc.EditField3);
+    size.width = width;
+    size.height = height;
     std::shared_ptr<Puzzle> z = Puzzle::create(size, true);
     if (!z) {
         throw Damaged(QStringLiteral("No room for the puzzle"));

@@ -101,9 +101,9 @@ WordChange WordEntry::accept(const QString& word, const QString& clue) {
 WordChange WordEntry::refuse(const WordValidity& validity) {
     framework::beep();
     framework::notice(noticeText(validity));
-    // The field keeps the refused text, so the user can put it right.
+    // The field keeps the refused text, so the user can put it right. Nothing else changed:
+    // the puzzle still holds the words.
     WordChange change;
     change.validity = validity;
-    change.puzzleInvalidated = true;
     return change;
 }

@@ -96,11 +96,12 @@ void Window1::Event_Open() {
         CBLength1(i)->setChecked(lengths.at(static_cast<std::size_t>(i)));
     }
 
-    p = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-    p.fill(Qt::white);
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    view_.setPicture(std::move(blank));
     // Nothing to scroll yet. A negative maximum would drag the minimum down with it.
-    hScrollBar_->setMaximum(std::max(0, p.width() - WordCanvas_->width()));
-    vScrollBar_->setMaximum(std::max(0, p.height() - WordCanvas_->height()));
+    hScrollBar_->setMaximum(std::max(0, view_.p().width() - WordCanvas_->width()));
+    vScrollBar_->setMaximum(std::max(0, view_.p().height() - WordCanvas_->height()));
     doc_.theTextColour = Qt::black;
     // Setting the controls above went into the document as changes; a new window holds
     // nothing to lose.
@@ -109,10 +110,10 @@ void Window1::Event_Open() {
 }
 
 void Window1::setDocument(PuzzleDocument document) {
-    isLoading = true;
+    setLoading(true);
     doc_ = std::move(document);
     showDocument();
-    isLoading = false;
+    setLoading(false);
 
     fillListBox();
     if (doc_.z && !creating()) {
@@ -123,23 +124,52 @@ void Window1::setDocument(PuzzleDocument document) {
     menuStateChanged();
 }
 
-void Window1::showDocument() {
-    const auto show = [](auto* control, auto set) {
-        const QSignalBlocker quiet(control);
-        set(control);
-    };
-    const auto check = [&show](QAbstractButton* control, bool on) {
-        show(control, [on](QAbstractButton* c) { c->setChecked(on); });
-    };
-    const auto text = [&show](QLineEdit* field, const QString& t) {
-        show(field, [&t](QLineEdit* f) { f->setText(t); });
-    };
+void Window1::documentChanged(const DocumentChange& change) {
+    if (change.settingsShown) {
+        showDocument();
+    } else if (change.optionsShown) {
+        showOptions();
+    }
+    if (change.wordsShown) {
+        fillListBox();
+    } else if (change.cluesShown) {
+        showClues();
+    }
+    if (change.puzzleOutOfDate) {
+        doc_.puzzleValid = false;
+    }
+    // Showing a whole document changes nothing of it.
+    if (change.contents && !isLoading_) {
+        doc_.markModified();
+        setWindowModified(true);
+    }
+    if (change.picture) {
+        reRender();
+        WordCanvas_->update();
+    }
+    if (change.any()) {
+        menuStateChanged();
+    }
+}
 
+void Window1::showDocument() {
+    const auto text = [](QLineEdit* field, const QString& t) {
+        const QSignalBlocker quiet(field);
+        field->setText(t);
+    };
     text(EditField3_, doc_.EditField3);
     text(EditField4_, doc_.EditField4);
     text(EditField5_, QString::number(doc_.theFontSize));
     text(EFSpacing_, QString::number(doc_.theFontSpacing));
     text(EditHeader_, doc_.EditHeader);
+    showOptions();
+}
+
+void Window1::showOptions() {
+    const auto check = [](QAbstractButton* control, bool on) {
+        const QSignalBlocker quiet(control);
+        control->setChecked(on);
+    };
     for (int i = 0; i < kDirectionCount; ++i) {
         check(dirCheck(i), doc_.dirCheck.at(static_cast<std::size_t>(i)));
     }
@@ -190,23 +220,12 @@ void Window1::unshowBusy() {
     if (runActive()) {
         // The run's own state: Stop while it creates, nothing until its end restores Create.
         StartStop_->setEnabled(creating());
-    } else if (nudgeOver) {
+    } else if (nudgeOver_) {
         // Nudge even with no puzzle: its handler then does nothing.
         NudgeButton_->setEnabled(true);
         StartStop_->setEnabled(true);
     }
     ChasingArrows1_->setVisible(false);
-}
-
-void Window1::markContentsChanged() {
-    doc_.markModified();
-    setWindowModified(true);
-}
-
-void Window1::reRender() {
-    if (!creating() && doc_.z) {
-        drawPuzzle();
-    }
 }
 
 // ---- Events

@@ -162,9 +162,7 @@ void Window1::keepInDocument(QAbstractButton* control, bool& member) {
     connect(control, &QAbstractButton::toggled, this, [this, &member](bool on) {
         if (alive_) {
             member = on;
-            if (!isLoading) {
-                markContentsChanged();
-            }
+            documentChanged({.contents = true});
         }
     });
 }
@@ -173,9 +171,7 @@ void Window1::keepInDocument(QLineEdit* control, QString& member) {
     connect(control, &QLineEdit::textChanged, this, [this, &member](const QString& text) {
         if (alive_) {
             member = text;
-            if (!isLoading) {
-                markContentsChanged();
-            }
+            documentChanged({.contents = true});
         }
     });
 }

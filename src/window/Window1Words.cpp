@@ -7,7 +7,6 @@
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
-#include "puzzle/WordEntry.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -15,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,19 +33,15 @@ QTableWidgetItem* plainCell(const QString& text) {
 
 } // namespace
 
-WordEntry Window1::wordEntry() {
-    return {doc_.fullWordList, doc_.wordList, doc_.wordRules()};
-}
-
 void Window1::makeDisplayList() {
-    wordEntry().makeDisplayList();
+    doc_.makeDisplayList();
 }
 
 void Window1::caseChange() {
-    if (isLoading) {
+    if (isLoading_) {
         return;
     }
-    applyWordChange(wordEntry().caseChange(isLoading));
+    documentChanged(doc_.followCase());
 }
 
 void Window1::addWord(const QString& word) {
@@ -52,15 +49,15 @@ void Window1::addWord(const QString& word) {
 }
 
 void Window1::addWord(const QString& word, const QString& clue) {
-    applyWordChange(wordEntry().addWord(word, clue));
+    wordEntered(doc_.addWord(word, clue));
 }
 
 void Window1::removeWord(const QString& word) {
-    applyWordChange(wordEntry().removeWord(word));
+    documentChanged(doc_.removeWord(word));
 }
 
 void Window1::removeWords(const QStringList& words) {
-    applyWordChange(wordEntry().removeWords(words));
+    documentChanged(doc_.removeWords(words));
 }
 
 QString Window1::cleanString(const QString& text) const {
@@ -81,22 +78,22 @@ void Window1::fillListBox() {
     list->setUpdatesEnabled(true);
 }
 
-void Window1::applyWordChange(const WordChange& change) {
-    if (change.refillListBox) {
-        fillListBox();
+void Window1::showClues() {
+    ListBox* list = ListBox1();
+    const int n = std::min(list->rowCount(), doc_.wordList.GetNumber());
+    for (int i = 0; i < n; ++i) {
+        if (QTableWidgetItem* cell = list->item(i, 1)) {
+            cell->setText(doc_.wordList.GetClue(i));
+        }
     }
-    if (change.clearEntryField) {
+}
+
+void Window1::wordEntered(const DocumentChange& change) {
+    // Only a word taken in stores anything.
+    if (change.contents) {
         EditField1()->clear();
     }
-    if (change.puzzleInvalidated) {
-        doc_.puzzleValid = false;
-    }
-    if (change.contentsChanged) {
-        markContentsChanged();
-    }
-    if (change.redrawPuzzle) {
-        reRender();
-    }
+    documentChanged(change);
 }
 
 // ---- Handlers
@@ -170,7 +167,7 @@ void Window1::ListBox1_CellAction(int row, int column) {
     const QString word = ListBox1()->cell(row, 0);
     const QString clue = ListBox1()->cell(row, 1);
     // A refused edit keeps the old word: the rows are refilled with it.
-    applyWordChange(wordEntry().editWord(oldEditedWord, word, clue));
+    wordEntered(doc_.editWord(oldEditedWord, word, clue));
     if (row < ListBox1()->rowCount()) {
         ListBox1()->setCellType(row, column, ListBox::TypeDefault);
     }

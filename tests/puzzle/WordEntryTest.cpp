@@ -149,10 +149,9 @@ TEST(WordEntry, RefusedWordsShowTheirNotice) {
         EXPECT_EQ(doc.messages.beeps(), 1);
         EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"}) << "lists unchanged";
         EXPECT_EQ(wordsOf(doc.shown), QStringList{"bee"});
-        // The field keeps the refused word; the puzzle goes out of date all the same, but the
-        // document holds nothing new.
+        // The field keeps the refused word; nothing else changed, the puzzle included.
         EXPECT_FALSE(change.clearEntryField);
-        EXPECT_TRUE(change.puzzleInvalidated);
+        EXPECT_FALSE(change.puzzleInvalidated);
         EXPECT_FALSE(change.contentsChanged);
         EXPECT_FALSE(change.refillListBox);
     }
@@ -275,6 +274,7 @@ TEST(WordEntry, EditWord) {
     EXPECT_EQ(wordsOf(doc.full), (QStringList{"cat", "dog"}));
     EXPECT_EQ(doc.full.GetClue(0), QStringLiteral("meow"));
     EXPECT_TRUE(change.refillListBox) << "the cell shows the refused text until refilled";
+    EXPECT_FALSE(change.puzzleInvalidated || change.contentsChanged) << "nothing else changed";
 
     change = doc.entry().editWord(QStringLiteral("cat"), QStringLiteral("kitten"),
                                   QStringLiteral("meow"));

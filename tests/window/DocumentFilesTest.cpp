@@ -113,8 +113,9 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     EXPECT_FALSE(opened->doc_.saved);
     EXPECT_EQ(opened->doc_.saveTo, dialog.answer);
     EXPECT_FALSE(opened->isWindowModified());
-    EXPECT_GT(opened->GSIZE, 0) << "drawn";
-    EXPECT_EQ(opened->p.size(), QSize(8 * opened->GSIZE, 5 * opened->GSIZE));
+    EXPECT_GT(opened->view().GSIZE(), 0) << "drawn";
+    EXPECT_EQ(opened->view().p().size(),
+              QSize(8 * opened->view().GSIZE(), 5 * opened->view().GSIZE()));
     EXPECT_TRUE(messages.notices().isEmpty());
     // Save waits for a Save As, which suggests the file's own name.
     opened->activateWindow();
@@ -193,7 +194,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_FALSE(w->CBPrintWords()->isChecked());
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_FALSE(w->doc_.maskBD.isNull());
-    EXPECT_GT(w->GSIZE, 0) << "drawn";
+    EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
     EXPECT_FALSE(w->isWindowModified());
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));

@@ -109,7 +109,7 @@ TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
          std::nullopt},
     };
     showPuzzle();
-    ASSERT_GT(w_->p.width(), 1) << "the puzzle is drawn";
+    ASSERT_GT(w_->view().p().width(), 1) << "the puzzle is drawn";
     const PuzzleDocument before = w_->document();
     const bool modifiedMark = w_->isWindowModified();
     framework::ScopedMessageCapture messages;
@@ -125,7 +125,7 @@ TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
             // The name carries no known suffix: the filter picked (PNG, offered first) decides.
             const QImage back(spy_.answer, "png");
             ASSERT_FALSE(back.isNull());
-            EXPECT_EQ(back.convertToFormat(w_->p.format()), w_->p);
+            EXPECT_EQ(back.convertToFormat(w_->view().p().format()), w_->view().p());
         } else {
             EXPECT_TRUE(spy_.filters.isEmpty()) << "any file";
             EXPECT_EQ(readAll(spy_.answer), c.expectedBytes(*w_));

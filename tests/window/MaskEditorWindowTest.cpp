@@ -96,6 +96,50 @@ TEST_F(MaskEditorWindowTest, OKAppliesTheEditedMaskAndMarksTheDocumentChanged) {
     QGuiApplication::clipboard()->clear();
 }
 
+// OK hands back everything the editor shows; what it did not change is no change to the
+// document, which then asks nothing on closing.
+TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
+    TestWindow* w = frontWindow();
+    const auto okUntouched = [this, w] {
+        MaskWindow* m = chooseMask(w);
+        ASSERT_NE(m, nullptr);
+        QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+        settle();
+    };
+    ASSERT_FALSE(w->doc_.modified());
+    okUntouched(); // a new document: no mask, no picture, no scale
+    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_FALSE(w->isWindowModified());
+
+    // A mask, a picture and a scale of the user's, kept as they are.
+    MaskWindow* m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    dragRow(m, 15, 45, 30);
+    QGuiApplication::clipboard()->setImage(QImage(20, 10, QImage::Format_RGB32));
+    m->EditPasteItem()->trigger();
+    QGuiApplication::clipboard()->clear();
+    m->pScale()->setValue(60);
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(w->doc_.modified());
+    w->doc_.clearModified();
+    w->setWindowModified(false);
+    const MaskValue held = w->doc_.maskValue();
+    okUntouched();
+    EXPECT_TRUE(w->doc_.maskValue() == held);
+    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_FALSE(w->isWindowModified());
+
+    // A cell switched: a change.
+    m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    dragRow(m, 15, 15, 30);
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(w->doc_.modified());
+    EXPECT_TRUE(w->isWindowModified());
+}
+
 TEST_F(MaskEditorWindowTest, CancelLeavesTheDocumentAsItWas) {
     TestWindow* w = frontWindow();
     const PuzzleDocument before = w->doc_;

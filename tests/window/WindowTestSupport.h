@@ -23,6 +23,8 @@ public:
     using Window1::caseChange;
     using Window1::doc_;
     using Window1::oldEditedWord;
+    using Window1::setLoading;
+    using Window1::view_;
     using Window1::Window1;
 
     // Creating as between Create and the start of the search (on), or back to idle (off),

@@ -4,6 +4,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "editors/EditCluesWindow.h"
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
 #include "framework/Plugins.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -150,6 +153,39 @@ protected:
     HeldReader held_; // outlives every window's worker
     TestWindow* w_ = nullptr;
 };
+
+// The clue sheet hands back its clues, not its copies of the lists: the words of an import
+// that landed while it was open stay, and each clue reaches its word as the lists hold it then.
+TEST_F(WordListWindowTest, AnImportLandingWhileTheClueSheetIsOpenIsKept) {
+    enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
+    w_->doc_.clearModified();
+    w_->setWindowModified(false);
+    w_->ListBox1()->selectRow(1);
+    w_->_EditClues_Action();
+    auto* sheet = w_->findChild<EditCluesWindow*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->StaticTextWord()->text(), QStringLiteral("dog"));
+
+    w_->setListReader([](const QString&, const QString&, std::stop_token) {
+        return WordListFile::ReadResult{WordListFile::ReadProblem::None, {"ant", "emu"}};
+    });
+    importInto(w_, QStringLiteral("more.txt"));
+    const QStringList all{"ant", "cat", "dog", "emu"};
+    ASSERT_EQ(wordsOf(w_->document().fullWordList), all);
+
+    sheet->EditField1()->setText(QStringLiteral("barks"));
+    QTest::mouseClick(sheet->OKPushButton(), Qt::LeftButton);
+    settle();
+
+    EXPECT_EQ(wordsOf(w_->document().fullWordList), all) << "no word lost";
+    EXPECT_EQ(wordsOf(w_->document().wordList), all);
+    EXPECT_EQ(w_->document().fullWordList.GetClue(2), QStringLiteral("barks"));
+    EXPECT_EQ(w_->document().wordList.GetClue(2), QStringLiteral("barks"));
+    EXPECT_EQ(rowsOf(w_->ListBox1()), all);
+    EXPECT_EQ(rowsOf(w_->ListBox1(), 1), (QStringList{"", "", "barks", ""}));
+    EXPECT_TRUE(w_->document().modified());
+    EXPECT_TRUE(w_->isWindowModified());
+}
 
 TEST_F(WordListWindowTest, AnImportFillsTheListsAndTitlesTheWindow) {
     framework::ScopedMessageCapture messages;
