@@ -3,6 +3,7 @@
 #include "document/PuzzleDocument.h"
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
+#include "shell/UpDownArrows.h"
 
 #include <algorithm>
 #include <vector>
@@ -196,12 +197,11 @@ int PreferenceValues::number(SteppedNumber which) const {
 
 bool PreferenceValues::step(SteppedNumber which, int direction) {
     int& value = numberIn(*this, which);
-    // Numbers from a hand-edited file may already lie outside the range: they step back
-    // towards it and never further out.
-    if (direction > 0 ? value >= kCeiling : value <= floorOf(which)) {
+    const std::optional<int> stepped = boundedStep(value, direction, floorOf(which), kCeiling);
+    if (!stepped) {
         return false;
     }
-    value += direction > 0 ? 1 : -1;
+    value = *stepped;
     if (which == SteppedNumber::FontSize) {
         FontSpacing = FontSize;
     }

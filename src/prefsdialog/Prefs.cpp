@@ -103,27 +103,6 @@ QString letterSet(const QPlainTextEdit* area) {
 
 } // namespace
 
-// ---- StepArrows
-
-StepArrows::StepArrows(QWidget* parent)
-    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
-    setFocusPolicy(Qt::NoFocus);
-    for (auto [arrow, type] : {std::pair{up_, Qt::UpArrow}, std::pair{down_, Qt::DownArrow}}) {
-        arrow->setArrowType(type);
-        arrow->setAutoRepeat(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-    }
-    connect(up_, &QToolButton::clicked, this, &StepArrows::up);
-    connect(down_, &QToolButton::clicked, this, &StepArrows::down);
-}
-
-void StepArrows::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int half = height() / 2;
-    up_->setGeometry(0, 0, width(), half);
-    down_->setGeometry(0, half, width(), height() - half);
-}
-
 // ---- Prefs
 
 Prefs::Prefs(PrefContainer& prefs, QStringList installedFonts, QWidget* parent)
@@ -361,10 +340,10 @@ void Prefs::createDirectionControls() {
     connect(flipDirs_, &QToolButton::clicked, this, [this] { flipDirs_Action(); });
 }
 
-StepArrows* Prefs::makeArrows(const char* name, const QRect& place, SteppedNumber number) {
-    auto* arrows = makeControl<StepArrows>(this, name, place, kDefaultTextSize);
-    connect(arrows, &StepArrows::up, this, [this, number] { stepNumber(number, 1); });
-    connect(arrows, &StepArrows::down, this, [this, number] { stepNumber(number, -1); });
+UpDownArrows* Prefs::makeArrows(const char* name, const QRect& place, SteppedNumber number) {
+    auto* arrows = makeControl<UpDownArrows>(this, name, place, kDefaultTextSize);
+    connect(arrows, &UpDownArrows::up, this, [this, number] { stepNumber(number, 1); });
+    connect(arrows, &UpDownArrows::down, this, [this, number] { stepNumber(number, -1); });
     return arrows;
 }
 
