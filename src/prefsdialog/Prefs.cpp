@@ -5,6 +5,7 @@
 #include "prefs/PrefContainer.h"
 #include "shell/BundlePictures.h"
 #include "shell/ControlLook.h"
+#include "shell/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -371,10 +372,10 @@ QLineEdit* Prefs::fieldOf(SteppedNumber number) const {
 
 void Prefs::stepNumber(SteppedNumber number, int direction) {
     PreferenceValues values = value();
-    if (!values.step(number, direction)) {
+    if (!stepValue(values, number, direction)) {
         return;
     }
-    fieldOf(number)->setText(QString::number(values.number(number)));
+    fieldOf(number)->setText(QString::number(steppedValue(values, number)));
     // A letter-size step carries the spacing along.
     if (number == SteppedNumber::FontSize) {
         EditField1_->setText(QString::number(values.FontSpacing));
@@ -483,7 +484,7 @@ void Prefs::showValues(const PreferenceValues& v) {
          {SteppedNumber::ESBWords, SteppedNumber::Height, SteppedNumber::Width,
           SteppedNumber::FontSize, SteppedNumber::FontSpacing, SteppedNumber::TitleFontSize,
           SteppedNumber::WordFontSize, SteppedNumber::InstructionFontSize}) {
-        fieldOf(number)->setText(QString::number(v.number(number)));
+        fieldOf(number)->setText(QString::number(steppedValue(v, number)));
     }
     // Exclusivity off while they are set: the values may hold none on.
     const std::array<std::pair<QRadioButton*, bool>, 3> cases{
@@ -509,7 +510,7 @@ void Prefs::showValues(const PreferenceValues& v) {
     EditField6_->setPlainText(v.WordLetters);
     EditField7_->setPlainText(v.FillLetters);
     CheckBox1_->setChecked(v.OnlyWordLetters);
-    CheckBoxAsFill_->setChecked(v.UseForFill);
+    CheckBoxAsFill_->setChecked(v.OnlyFillLetters);
     showFont(PopupMenu1_, v.FontName);
     showFont(PMListFont_, v.WordFontName);
     showFont(PMHeaderFontName_, v.TitleFontName);
@@ -562,7 +563,8 @@ PreferenceValues Prefs::value() const {
     v.WordLetters = letterSet(EditField6_);
     v.OnlyWordLetters = CheckBox1_->isChecked();
     v.FillLetters = letterSet(EditField7_);
-    v.UseForFill = CheckBoxAsFill_->isChecked();
+    // "Use for fill" is kept in both of its keys.
+    v.OnlyFillLetters = v.UseAsFill = CheckBoxAsFill_->isChecked();
     return v;
 }
 

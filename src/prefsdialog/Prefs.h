@@ -1,6 +1,8 @@
 #pragma once
 
-#include "PreferenceValues.h"
+#include "DialogValues.h"
+#include "prefs/PreferenceValues.h"
+#include "puzzle/PuzzleTypes.h"
 #include "shell/UpDownArrows.h"
 
 #include <QDialog>

@@ -3,6 +3,7 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "document/PreferenceSettings.h"
 #include "editors/EditAllowedChars.h"
 #include "editors/EditCluesWindow.h"
 #include "editors/EditInstructionsWindow.h"
@@ -424,7 +425,7 @@ bool Window1::_EditPrefs_Action() {
 
 void Window1::applyPreferences(const PreferenceValues& values) {
     PuzzleDocument before = doc_;
-    values.applySettings(doc_);
+    applyPreferenceSettings(doc_, values);
     // The controls show the new values with no handler run; what the handlers of the changed
     // ones do follows here, in their order. The word list is rebuilt before the letter sets
     // change, so it still follows the old letter rules.
@@ -440,7 +441,7 @@ void Window1::applyPreferences(const PreferenceValues& values) {
     if (doc_.CBLength1 != before.CBLength1) {
         CBLength1_Action(0);
     }
-    values.applyLetterSets(doc_);
+    applyPreferenceLetterSets(doc_, values);
     WordCanvas()->update();
     menuStateChanged();
     // An out-of-date puzzle is no change of what the document stores.
