@@ -1,5 +1,7 @@
 #include "PuzzleDocument.h"
 
+#include "PreferenceSettings.h"
+
 #include "framework/Errors.h"
 #include "framework/Text.h"
 #include "puzzle/WordEntry.h"
@@ -282,10 +284,9 @@ DocumentChange PuzzleDocument::setLetterSize(int size, int spacing) {
     return {.contents = true, .picture = true};
 }
 
-DocumentChange PuzzleDocument::applyPreferences(const PreferenceStep& settings,
-                                                const PreferenceStep& letterSets) {
+DocumentChange PuzzleDocument::applyPreferences(const PreferenceValues& values) {
     const PuzzleDocument before = *this;
-    settings(*this);
+    applyPreferenceSettings(*this, values);
     DocumentChange change{.settingsShown = true, .picture = true};
     if (RadioButton1 != before.RadioButton1 || RadioButton2 != before.RadioButton2 ||
         RadioButton3 != before.RadioButton3) {
@@ -294,7 +295,7 @@ DocumentChange PuzzleDocument::applyPreferences(const PreferenceStep& settings,
     if (CBLength1 != before.CBLength1) {
         change |= followLengths();
     }
-    letterSets(*this);
+    applyPreferenceLetterSets(*this, values);
     change.contents = !(*this == before);
     return change;
 }

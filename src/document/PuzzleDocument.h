@@ -21,6 +21,7 @@
 #include <string>
 
 class Puzzle;
+struct PreferenceValues;
 
 // Everything one puzzle document holds: what a document window shows and a document file
 // stores. Members carry the names of the window fields and controls that show them; a
@@ -169,9 +170,7 @@ public:
     // What the preferences dialog's Apply maps onto a document, in two steps: the settings,
     // after which the display list follows a new case or new lengths (still under the old
     // letter rules), then the letter sets.
-    using PreferenceStep = std::function<void(PuzzleDocument&)>;
-    DocumentChange applyPreferences(const PreferenceStep& settings,
-                                    const PreferenceStep& letterSets);
+    DocumentChange applyPreferences(const PreferenceValues& values);
 
     // ---- Words. A refused word (the rules say why, with a beep and a notice) changes nothing.
     DocumentChange addWord(const QString& word, const QString& clue = QString());

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPersistentModelIndex>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -38,93 +37,6 @@ void LineControl::paintEvent(QPaintEvent* /*event*/) {
     g.setPen(QPen(Qt::black, 1));
     const QPoint origin = pos();
     g.drawLine(QPoint(x1_, y1_) - origin, QPoint(x2_, y2_) - origin);
-}
-
-// ---- UpDownArrows
-
-namespace {
-
-constexpr int kRepeatDelayMs = 400;
-constexpr int kRepeatIntervalMs = 80;
-
-void drawArrowHead(QPainter& g, const QRectF& box, bool pointsUp, const QColor& colour) {
-    const double w = std::min(box.width() - 4.0, 7.0);
-    const double h = w / 2.0;
-    const QPointF c = box.center();
-    QPainterPath path;
-    if (pointsUp) {
-        path.moveTo(c.x() - w / 2, c.y() + h / 2);
-        path.lineTo(c.x() + w / 2, c.y() + h / 2);
-        path.lineTo(c.x(), c.y() - h / 2);
-    } else {
-        path.moveTo(c.x() - w / 2, c.y() - h / 2);
-        path.lineTo(c.x() + w / 2, c.y() - h / 2);
-        path.lineTo(c.x(), c.y() + h / 2);
-    }
-    path.closeSubpath();
-    g.fillPath(path, colour);
-}
-
-} // namespace
-
-UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    repeat_.setInterval(kRepeatDelayMs);
-    connect(&repeat_, &QTimer::timeout, this, [this] {
-        repeat_.setInterval(kRepeatIntervalMs);
-        fire();
-    });
-}
-
-void UpDownArrows::paintEvent(QPaintEvent* /*event*/) {
-    QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double half = frame.height() / 2.0;
-    const QRectF top(frame.left(), frame.top(), frame.width(), half);
-    const QRectF bottom(frame.left(), frame.top() + half, frame.width(), half);
-    const QColor face = palette().color(QPalette::Button);
-    const QColor down = face.darker(125);
-    g.setPen(Qt::NoPen);
-    g.setBrush(pressed_ == Part::Up ? down : face);
-    g.drawRect(top);
-    g.setBrush(pressed_ == Part::Down ? down : face);
-    g.drawRect(bottom);
-    g.setBrush(Qt::NoBrush);
-    g.setPen(palette().color(QPalette::Mid));
-    g.drawRoundedRect(frame, 3, 3);
-    g.drawLine(QPointF(frame.left(), frame.top() + half),
-               QPointF(frame.right(), frame.top() + half));
-    const QColor ink = isEnabled() ? palette().color(QPalette::ButtonText)
-                                   : palette().color(QPalette::Disabled, QPalette::ButtonText);
-    drawArrowHead(g, top, true, ink);
-    drawArrowHead(g, bottom, false, ink);
-}
-
-void UpDownArrows::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    pressed_ = event->position().y() < height() / 2.0 ? Part::Up : Part::Down;
-    update();
-    fire();
-    repeat_.setInterval(kRepeatDelayMs);
-    repeat_.start();
-}
-
-void UpDownArrows::mouseReleaseEvent(QMouseEvent* /*event*/) {
-    repeat_.stop();
-    pressed_ = Part::None;
-    update();
-}
-
-void UpDownArrows::fire() {
-    if (pressed_ == Part::Up) {
-        emit up();
-    } else if (pressed_ == Part::Down) {
-        emit down();
-    }
 }
 
 // ---- BevelButton

@@ -44,30 +44,6 @@ private:
     int y2_ = 0;
 };
 
-// A pair of small up and down arrows stepping a number field. Holding an arrow repeats it.
-// Takes no keyboard focus.
-class UpDownArrows : public QWidget {
-    Q_OBJECT
-public:
-    explicit UpDownArrows(QWidget* parent = nullptr);
-
-signals:
-    void up();
-    void down();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    enum class Part { None, Up, Down };
-    void fire();
-
-    Part pressed_ = Part::None;
-    QTimer repeat_;
-};
-
 // A square bevel button showing a picture and no caption. Checkable buttons flip their
 // pressed state on every click by themselves and show it sunken.
 class BevelButton : public QAbstractButton {

@@ -9,6 +9,7 @@
 #include "puzzle/SortedList.h"
 #include "shell/BundlePictures.h"
 #include "shell/ControlLook.h"
+#include "shell/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

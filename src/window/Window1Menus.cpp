@@ -3,6 +3,7 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "document/PreferenceSettings.h"
 #include "editors/EditAllowedChars.h"
 #include "editors/EditCluesWindow.h"
 #include "editors/EditInstructionsWindow.h"
@@ -385,9 +386,7 @@ bool Window1::_EditPrefs_Action() {
 void Window1::applyPreferences(const PreferenceValues& values) {
     // The controls then show the new values, with no handler run; the list follows a new case
     // or new lengths, and the puzzle is drawn again.
-    documentChanged(doc_.applyPreferences(
-        [&values](PuzzleDocument& document) { values.applySettings(document); },
-        [&values](PuzzleDocument& document) { values.applyLetterSets(document); }));
+    documentChanged(doc_.applyPreferences(values));
 }
 
 bool Window1::_EditInstructions_Action() {

@@ -11,6 +11,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
+#include "shell/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -32,11 +33,9 @@ const QString kColourPrompt = QStringLiteral("Select a colour for the text");
 
 // The field's number one step up or down, or none when that step would leave the range.
 std::optional<QString> steppedText(const QLineEdit* field, int step, int floor) {
-    const int value = framework::ValInt(field->text());
-    if (step > 0 ? value >= kArrowCeiling : value <= floor) {
-        return std::nullopt;
-    }
-    return QString::number(value + step);
+    const std::optional<int> value =
+        boundedStep(framework::ValInt(field->text()), step, floor, kArrowCeiling);
+    return value ? std::optional<QString>(QString::number(*value)) : std::nullopt;
 }
 
 // Height or width; false when the step would leave the range.

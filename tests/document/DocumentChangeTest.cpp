@@ -3,6 +3,7 @@
 
 #include "document/PuzzleDocument.h"
 #include "framework/Messages.h"
+#include "prefs/PreferenceValues.h"
 #include "puzzle/SortedList.h"
 
 #include <QPoint>
@@ -301,20 +302,24 @@ TEST(DocumentChangeTest, TheTextEditorsTurnTheirUseBoxOn) {
 // and only then do the letter sets change.
 TEST(DocumentChangeTest, PreferencesChangeTheListUnderTheOldLetterRules) {
     PuzzleDocument doc = withWords({"cab", "dog"});
-    const auto unchanged = [](PuzzleDocument&) {};
-    EXPECT_EQ(doc.applyPreferences(unchanged, unchanged),
+    PreferenceValues values;
+    values.FontName = QStringLiteral("Alpha Sans");
+    values.FontSize = 12;
+    values.FontSpacing = 12;
+    values.LCase = true;
+    values.Directions.fill(true);
+    values.Lengths.fill(true);
+    values.WordLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    doc.applyPreferences(values);
+    EXPECT_EQ(doc.applyPreferences(values),
               (DocumentChange{.settingsShown = true, .picture = true}))
         << "the values the document holds already: shown again, no change";
 
-    const DocumentChange change = doc.applyPreferences(
-        [](PuzzleDocument& d) {
-            d.RadioButton1 = true;
-            d.RadioButton2 = false;
-        },
-        [](PuzzleDocument& d) {
-            d.WordLetters = QStringLiteral("abc");
-            d.OnlyWordLetters = true;
-        });
+    values.LCase = false;
+    values.UCase = true;
+    values.WordLetters = QStringLiteral("abc");
+    values.OnlyWordLetters = true;
+    const DocumentChange change = doc.applyPreferences(values);
     EXPECT_EQ(change, (DocumentChange{.contents = true,
                                       .puzzleOutOfDate = true,
                                       .wordsShown = true,
@@ -324,8 +329,8 @@ TEST(DocumentChangeTest, PreferencesChangeTheListUnderTheOldLetterRules) {
     EXPECT_TRUE(doc.OnlyWordLetters);
 
     // Only a letter set: nothing of the list, but the document changed.
-    EXPECT_EQ(doc.applyPreferences(unchanged,
-                                   [](PuzzleDocument& d) { d.FillLetters = QStringLiteral("q"); }),
+    values.FillLetters = QStringLiteral("q");
+    EXPECT_EQ(doc.applyPreferences(values),
               (DocumentChange{.contents = true, .settingsShown = true, .picture = true}));
 }
 

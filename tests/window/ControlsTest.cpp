@@ -5,7 +5,6 @@
 #include "window/Anchors.h"
 
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,25 +53,6 @@ TEST(WindowTimer, KnowsItsWindowOnlyWhileTheWindowLives) {
     EXPECT_EQ(timer.Window(), window.get());
     window.reset();
     EXPECT_EQ(timer.Window(), nullptr);
-}
-
-TEST(UpDownArrows, EachHalfStepsItsWayAndHoldingRepeats) {
-    UpDownArrows arrows;
-    arrows.resize(13, 23);
-    QSignalSpy ups(&arrows, &UpDownArrows::up);
-    QSignalSpy downs(&arrows, &UpDownArrows::down);
-    QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 4));
-    QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 19));
-    EXPECT_EQ(ups.count(), 1);
-    EXPECT_EQ(downs.count(), 1);
-
-    QTest::mousePress(&arrows, Qt::LeftButton, {}, QPoint(6, 4));
-    QTest::qWait(700);
-    QTest::mouseRelease(&arrows, Qt::LeftButton, {}, QPoint(6, 4));
-    EXPECT_GE(ups.count(), 3);
-    const auto afterRelease = ups.count();
-    QTest::qWait(200);
-    EXPECT_EQ(ups.count(), afterRelease) << "stops when let go";
 }
 
 TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {

@@ -24,7 +24,7 @@ const QPoint kUpHalf(6, 3);
 const QPoint kDownHalf(6, 20);
 
 void click(UpDownArrows* arrows, const QPoint& half) {
-    QTest::mouseClick(arrows, Qt::LeftButton, {}, half);
+    clickAt(arrows, half);
 }
 
 } // namespace

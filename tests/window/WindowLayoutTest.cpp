@@ -304,7 +304,7 @@ TEST_F(WindowTest, ControlEventsReachTheirHandlersButADirectionToggleRunsNone) {
     const int base = handlerRuns_;
 
     w->TabPanel1()->setCurrentIndex(0);
-    QTest::mouseClick(w->LittleArrows2(), Qt::LeftButton, {}, QPoint(6, 3));
+    clickAt(w->LittleArrows2(), QPoint(6, 3));
     EXPECT_EQ(handlerRuns_, base + 1) << "the up arrow";
 
     QTest::mouseClick(w->dirCheck(3), Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "puzzle/SortedList.h"
+#include "shell/UpDownArrows.h"
 #include "window/Controls.h"
 #include "window/Window1.h"
 
@@ -129,6 +130,13 @@ inline QLineEdit* openEditor(const ListBox* list) {
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+
+// A click at a point of a control, delivered to the part of it that lies there.
+inline void clickAt(QWidget* control, const QPoint& point) {
+    QWidget* part = control->childAt(point);
+    QWidget* target = part != nullptr ? part : control;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, point));
 }
 
 // The rows of a list box, column 0 (and column 1 when asked).
