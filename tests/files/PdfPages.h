@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -80,7 +83,8 @@ inline std::vector<PdfPage> pdfWords(const QString& pdf) {
         if (pages.empty()) {
             continue;
         }
-        QString text = m.captured(7);
+        // Ligatures as the letters they join.
+        QString text = m.captured(7).normalized(QString::NormalizationForm_KC);
         text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
@@ -91,6 +95,27 @@ inline std::vector<PdfPage> pdfWords(const QString& pdf) {
         pages.back().words.push_back({text, QRectF(topLeft, bottomRight)});
     }
     return pages;
+}
+
+// Each line of text on a page, top to bottom, as "top: left word left word ...", the words
+// left to right, positions in page units to a hundredth.
+inline QStringList textLines(const PdfPage& page) {
+    std::multimap<std::pair<double, double>, QString> words; // by top, then left
+    for (const PdfWord& w : page.words) {
+        words.emplace(std::pair(std::round(w.box.top() * 100), std::round(w.box.left() * 100)),
+                      w.text);
+    }
+    QStringList lines;
+    double top = -1;
+    for (const auto& [at, text] : words) {
+        const QString word = QString::number(at.second / 100, 'f', 2) + u' ' + text;
+        if (at.first != top) {
+            top = at.first;
+            lines << QString::number(top / 100, 'f', 2) + u':';
+        }
+        lines.back() += u' ' + word;
+    }
+    return lines;
 }
 
 inline bool inked(const QImage& page, int x, int y) {

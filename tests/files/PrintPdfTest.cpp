@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
-#include <map>
 
 using testsupport::inkAdded;
 using testsupport::inkBounds;
@@ -25,6 +23,7 @@ using testsupport::PdfPage;
 using testsupport::pdfText;
 using testsupport::pdfWords;
 using testsupport::renderPdf;
+using testsupport::textLines;
 
 namespace {
 
@@ -82,26 +81,6 @@ protected:
 
     QTemporaryDir dir_;
 };
-
-// Each line of text on a page, top to bottom, as "top: left word left word ...", the words
-// left to right, positions in page units to a hundredth.
-QStringList textLines(const PdfPage& page) {
-    std::map<std::pair<double, double>, QString> words; // by top, then left
-    for (const testsupport::PdfWord& w : page.words) {
-        words[{std::round(w.box.top() * 100), std::round(w.box.left() * 100)}] = w.text;
-    }
-    QStringList lines;
-    double top = -1;
-    for (const auto& [at, text] : words) {
-        const QString word = QString::number(at.second / 100, 'f', 2) + u' ' + text;
-        if (at.first != top) {
-            top = at.first;
-            lines << QString::number(top / 100, 'f', 2) + u':';
-        }
-        lines.back() += u' ' + word;
-    }
-    return lines;
-}
 
 // The grid drawn from the printable area's top: its letter block, one cell in.
 QRect letterBlock(int top) {
