@@ -318,12 +318,15 @@ void readClues(const ResourceFork::ResourceMap& fork, int id, SortedList& list) 
     }
 }
 
-void readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
+// True when the picture the data fork announces was read.
+bool readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
     const ResourceFork::ResourceMap fork(bytes);
+    bool pictureRead = false;
     if (picture) {
         if (const std::optional<QByteArrayView> packed = fork.data("text", kPictureId)) {
             if (QImage backdrop = backdropFrom(*packed); !backdrop.isNull()) {
                 doc.maskBD = std::move(backdrop);
+                pictureRead = true;
             }
         }
     }
@@ -343,6 +346,7 @@ void readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
         readClues(fork, kFullListCluesId, doc.fullWordList);
         readClues(fork, kDisplayListCluesId, doc.wordList);
     }
+    return pictureRead;
 }
 
 } // namespace
@@ -363,9 +367,19 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
         if (!reading.whole) {
             throw Damaged(QStringLiteral("The data fork holds no document"));
         }
+        bool pictureRead = false;
         if (resourceFork) {
-            readResourceFork(*resourceFork, reading.picture, loaded.document);
+            // A damaged fork counts as none: nothing of it is taken, and the data fork's
+            // document opens without it.
+            try {
+                PuzzleDocument withFork = loaded.document;
+                pictureRead = readResourceFork(*resourceFork, reading.picture, withFork);
+                loaded.document = std::move(withFork);
+            } catch (const ResourceFork::Damaged&) {
+            } catch (const Damaged&) {
+            }
         }
+        loaded.pictureLeftOut = reading.picture && !pictureRead;
         return LoadOutcome::Loaded;
     });
     return loaded;

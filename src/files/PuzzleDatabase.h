@@ -54,10 +54,12 @@ inline const QString kSaveFailed = QStringLiteral("A file error ocurred"); // wr
 inline const QString kOutOfBounds = QStringLiteral("Internal out of bounds error");
 } // namespace SaveTexts
 
-// How a save ended: nothing to say when it succeeded, else the one message for the user.
+// How a save ended: nothing to say when it succeeded, else the one message for the user, and
+// under it, where the system gave one, the file's name and the system's reason.
 struct SaveResult {
     bool saved = false;
     QString message;
+    QString detail;
 };
 
 // Called after each table's rows are in, with the table's name; a failure it throws fails the
@@ -78,9 +80,11 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the
-// file is opened read-only, its schema must hold the seven names as plain tables and no view
-// or trigger, and every size, length, position, direction, count and the picture are checked
-// before they are used. Never throws for anything the file holds.
+// file is opened read-only, its schema must hold no view or trigger, its version is read from
+// "versions" before the other six tables are asked for (so a newer file is refused as newer),
+// and every size, length, position, direction, count and the picture are checked before they
+// are used. A picture that cannot be decoded is left out (pictureLeftOut) and the rest loads.
+// Never throws for anything the file holds.
 LoadedDocument read(const QString& path, PuzzleDocument base);
 
 } // namespace PuzzleDatabase

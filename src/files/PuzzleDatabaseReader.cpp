@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <span>
@@ -56,9 +57,9 @@ std::string lowerAscii(std::string_view s) {
     return out;
 }
 
-// The seven tables must be there as plain tables; a view or a trigger anywhere refuses the
+// The tables asked for must be there as plain tables; a view or a trigger anywhere refuses the
 // file, as nothing the program writes has one.
-void checkSchema(sqlite::Db& db) {
+void checkSchema(sqlite::Db& db, std::span<const std::string_view> tables) {
     std::set<std::string> plainTables;
     sqlite::Statement schema = db.prepare("select type, name, sql from sqlite_master");
     while (schema.step()) {
@@ -71,7 +72,7 @@ void checkSchema(sqlite::Db& db) {
             plainTables.insert(lowerAscii(schema.columnBytes(1).toStdString()));
         }
     }
-    for (std::string_view table : kTables) {
+    for (std::string_view table : tables) {
         if (plainTables.count(lowerAscii(table)) == 0) {
             throw framework::NilObjectException(QStringLiteral("Nil object: no table ") +
                                                 nameOf(table));
@@ -222,6 +223,7 @@ std::u32string cellText(Rows& row, std::string_view name, int width, int height)
     return cells;
 }
 
+// The stored picture; none when it is no PNG, too large or cannot be decoded.
 QImage backdropFrom(const QByteArray& png) {
     QBuffer buffer;
     buffer.setData(png);
@@ -231,13 +233,9 @@ QImage backdropFrom(const QByteArray& png) {
     reader.setAllocationLimit(kPictureAllocationMB);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
-        throw Damaged(QStringLiteral("The backdrop picture is no picture or too large"));
+        return {};
     }
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        throw Damaged(QStringLiteral("The backdrop picture could not be read"));
-    }
-    return picture;
+    return reader.read();
 }
 
 void readFlags(Rows& row, std::span<const FlagColumn> columns, PuzzleDocument& doc) {
@@ -251,8 +249,8 @@ void readCase(Rows& flags, PuzzleDocument& doc) {
 }
 
 // Everything after the version, in the order a window reads it; a failure leaves what was
-// read so far in doc.
-void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget) {
+// read so far in doc. False when the document's picture could not be read and was left out.
+bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget) {
     doc.fullWordList.Empty();
     {
         Rows rows(db, "fullwordlist", textBudget);
@@ -298,6 +296,7 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
         readCase(flags, doc);
     }
 
+    bool pictureRead = true;
     std::vector<PopLetter> placements;
     doc.wordList.Empty();
     {
@@ -357,7 +356,12 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
         }
         doc.mask = std::move(mask);
         if (isPicture) {
-            doc.maskBD = backdropFrom(picture);
+            // A picture that cannot be read is left out; the puzzle does not depend on it.
+            QImage backdrop = backdropFrom(picture);
+            pictureRead = !backdrop.isNull();
+            if (pictureRead) {
+                doc.maskBD = std::move(backdrop);
+            }
         }
     }
 
@@ -374,6 +378,7 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     doc.OnlyFillLetters = letters.boolean("onlyFillLetters");
     doc.WordLetters = letters.text("wordLetters");
     doc.FillLetters = letters.text("fillLetters");
+    return pictureRead;
 }
 
 } // namespace
@@ -384,8 +389,13 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
         if (!QFileInfo(path).isFile()) {
             throw framework::NilObjectException(QStringLiteral("Nil object: no file"));
         }
-        sqlite::Db db = sqlite::Db::openUntrusted(path, kMaxValueBytes, kWorkBudget);
-        checkSchema(db);
+        // A symbolic link is read through to its file (the engine opens no link itself); the
+        // document keeps the name it was opened by.
+        sqlite::Db db = sqlite::Db::openUntrusted(QFileInfo(path).canonicalFilePath(),
+                                                  kMaxValueBytes, kWorkBudget);
+        // The version first: a later program may keep other tables.
+        constexpr std::array<std::string_view, 1> kVersions{"versions"};
+        checkSchema(db, kVersions);
         std::int64_t textBudget = kMaxTextBytes;
         {
             Rows versions(db, "versions", textBudget);
@@ -394,7 +404,8 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
                 return LoadOutcome::NewerVersion;
             }
         }
-        readDocument(db, loaded.document, textBudget);
+        checkSchema(db, kTables);
+        loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget);
         return LoadOutcome::Loaded;
     });
     return loaded;

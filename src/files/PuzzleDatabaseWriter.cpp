@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <variant>
@@ -175,7 +176,8 @@ QString saveTarget(const QString& path) {
 // A new file beside the one a save replaces, removed unless it has taken that file's place.
 class FileBeside {
 public:
-    static std::optional<FileBeside> create(const QString& target) {
+    // None when the folder refuses it; error then holds the system's errno value.
+    static std::optional<FileBeside> create(const QString& target, int& error) {
         const QFileInfo info(target);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name =
@@ -189,7 +191,8 @@ public:
                 ::close(fd);
                 return FileBeside(path);
             }
-            if (errno != EEXIST) {
+            error = errno;
+            if (error != EEXIST) {
                 return std::nullopt;
             }
         }
@@ -361,16 +364,20 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable) {
     const QString target = saveTarget(path);
-    std::optional<FileBeside> file = FileBeside::create(target);
+    int error = 0;
+    std::optional<FileBeside> file = FileBeside::create(target, error);
     if (!file) {
-        return {false, SaveTexts::kFileError};
+        return {false, SaveTexts::kFileError,
+                QStringLiteral("\"%1\" could not be written: %2")
+                    .arg(QFileInfo(path).fileName(),
+                         QString::fromStdString(std::generic_category().message(error)))};
     }
     try {
         std::optional<sqlite::Db> db;
         try {
             db.emplace(sqlite::Db::create(file->path()));
         } catch (const sqlite::SqliteError&) {
-            return {false, SaveTexts::kNotCreated};
+            return {false, SaveTexts::kNotCreated, {}};
         }
         // One self-contained file: no journal left beside it once the save is in.
         db->exec("pragma journal_mode = delete");
@@ -381,15 +388,15 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
         db->close();
         file->replace(target);
     } catch (const framework::OutOfBoundsException&) {
-        return {false, SaveTexts::kOutOfBounds};
+        return {false, SaveTexts::kOutOfBounds, {}};
     } catch (const std::exception&) {
-        return {false, SaveTexts::kSaveFailed};
+        return {false, SaveTexts::kSaveFailed, {}};
     }
     // A new file carries none of the old one's attributes. A refusal is no failure: the
     // document is recognised by its contents too.
     framework::writeMacFileCodes(
         target, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 } // namespace PuzzleDatabase

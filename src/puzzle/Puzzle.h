@@ -101,6 +101,10 @@ public:
     // Whether word reads in the display grid from the cell in some direction; the first such
     // direction, when there is one, goes to direction.
     bool checkWordForCMM(int column, int row, const QString& word, int& direction) const;
+    // Whether word reads in the solution grid from the cell in the direction, by the test word
+    // finding makes: a stored placement is only good when it spells its word where the words
+    // were laid.
+    bool placedAt(const QString& word, int column, int row, int direction) const;
 
     // Writes text into the solution grid along a reading order, over any cell; text beyond
     // the last cell is dropped.
@@ -164,6 +168,8 @@ private:
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
     bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
+    bool readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column, int row,
+                 int direction) const;
     // paintPuzzle's layers.
     int drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) const;
     void drawHandPlaced(QPainter& g, const PuzzleLayout& layout, const SortedList& wordList) const;

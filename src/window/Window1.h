@@ -320,6 +320,8 @@ public:
     // drawn, the window bound to the file and not modified); otherwise what was read, and the
     // reader's message. Every reader ends here.
     void applyLoadedDocument(LoadedDocument loaded);
+    // The file the document was read from or last saved to.
+    QString documentFile() const override { return doc_.saveTo; }
     // The answers to "Save changes to the document ... before closing?".
     enum class SaveAnswer { Save, DontSave, Cancel };
     bool askToSaveChanges() override;

@@ -92,9 +92,10 @@ inline QImage translucentPicture() {
 }
 
 // A document in which every stored value differs from what a new window holds: words and clues
-// beyond ASCII (one letter outside the Basic Multilingual Plane), empty cells (code 0) and a
-// masked cell in the solution grid, a mask in force over a translucent backdrop, words of equal
-// length, and unusual settings.
+// beyond ASCII (one letter outside the Basic Multilingual Plane), an empty cell (code 0) and a
+// masked cell in the solution grid, words in four directions and sharing letters, each where
+// its placement says, a mask in force over a translucent backdrop, words of equal length, and
+// unusual settings.
 inline PuzzleDocument sampleDocument() {
     PuzzleDocument d;
     const QStringList words{"naïve", "Dog", "ant", "cat", "x\U0001D538y"};
@@ -107,12 +108,13 @@ inline PuzzleDocument sampleDocument() {
     d.wordList.CleanAlpha();
     d.dirCheck = {true, false, true, true, false, false, true, false};
     // Longest first: naïve, then the three-letter words alphabetically: Dog, ant, cat, x𝔸y.
+    // cat runs left and shares ant's t; x𝔸y runs down the last column.
     using namespace std::string_literals;
     d.z =
-        placedPuzzle({U"na\u00EFve\0"s, U"Dog \0\0"s, U"ant\U0001D538\0\0"s},
-                     {U"na\u00EFveQ", U"DogZXW", U"ant\U0001D538\u00DF\u4E2D"}, d.wordList,
+        placedPuzzle({U"na\u00EFvex"s, U"Dog \0\U0001D538"s, U"antacy"s},
+                     {U"na\u00EFvex", U"Dog\u00DF\u4E2D\U0001D538", U"antacy"}, d.wordList,
                      {PopLetter(U'n', 0, 0, 2), PopLetter(U'D', 0, 1, 2), PopLetter(U'a', 0, 2, 2),
-                      PopLetter(U'c', 5, 2, 7), PopLetter(U'x', 3, 0, 4)},
+                      PopLetter(U'c', 4, 2, 6), PopLetter(U'x', 5, 0, 4)},
                      d.dirCheck);
     d.pWidth = 6;
     d.pHeight = 3;

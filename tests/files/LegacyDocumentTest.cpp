@@ -118,11 +118,11 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
                                                   {"cat", "meow"},
                                                   {u("naäve"), u("naäive")}}));
         ASSERT_NE(d.z, nullptr);
-        EXPECT_EQ(placementsOf(*d.z), (std::vector<Placement>{{u("naäve"), 0, 0, 2},
+        EXPECT_EQ(placementsOf(*d.z), (std::vector<Placement>{{u("naäve"), 4, 0, 6},
                                                               {"bird", 0, 2, 2},
                                                               {"Dog", 0, 1, 2},
-                                                              {"ant", 3, 2, 7},
-                                                              {"cat", 5, 2, 6}}));
+                                                              {"ant", 3, 0, 2},
+                                                              {"cat", 5, 2, 0}}));
         EXPECT_EQ(d.z->getnumberofwords(), 5);
 
         // Size, fonts (names byte for byte), toggles and options.
@@ -157,8 +157,8 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
 
         // Both grids cell by cell, row-major from row 0; the mask from row 1, column 1.
         using namespace std::string_literals;
-        const std::u32string solution = U"na\u00E4ve\0Dog \0tbirdAc"s;
-        const std::u32string display = U"na\u00E4veQDog Ztbirdac"s;
+        const std::u32string solution = U"ev\u00E4antDog \0abird\0c"s;
+        const std::u32string display = U"ev\u00E4antDog Zabirdxc"s;
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 6; ++c) {
                 const auto i = static_cast<std::size_t>(r * 6 + c);
@@ -244,6 +244,8 @@ TEST_F(LegacyDocumentTest, WithoutAResourceForkTheDataForkLoadsAlone) {
         EXPECT_TRUE(d.maskValid);
         EXPECT_EQ(d.picScale, 55);
         EXPECT_TRUE(d.maskBD.isNull()) << "no fork, no picture";
+        EXPECT_TRUE(loaded.pictureLeftOut) << "the data fork announces one";
+        EXPECT_EQ(loaded.message(), LoadTexts::kPictureLeftOut);
         EXPECT_TRUE(d.puzzleValid);
         EXPECT_EQ(fileBytes(file), data);
         EXPECT_EQ(folderEntries(folder_.path()), before) << "nothing made beside the file";
@@ -356,11 +358,24 @@ TEST_F(LegacyDocumentTest, DataForkFieldsAreCheckedBeforeUse) {
          [](legacy::DataFork& d) { d.placementUpperIndex = 60; },
          LoadOutcome::Unreadable,
          {}},
-        {"more placements than displayed words",
+        {"more placements than displayed words: the extra one is not used",
          [](legacy::DataFork& d) {
              d.placements.push_back({1, 1, 1});
          },
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) {
+             EXPECT_EQ(d.z->getnumberofwords(), 5);
+             EXPECT_EQ(d.z->lettersPlaced().size(), 5u);
+             EXPECT_EQ(placementsOf(*d.z).back(), (Placement{"cat", 5, 2, 0}));
+             EXPECT_TRUE(d.puzzleValid);
+         }},
+        {"fewer placements than displayed words",
+         [](legacy::DataFork& d) { d.placements.pop_back(); },
          LoadOutcome::OutOfBounds,
+         {}},
+        {"a placement that does not spell its word",
+         [](legacy::DataFork& d) { d.placements[3].direction = 3; },
+         LoadOutcome::Unreadable,
          {}},
     };
     for (const Case& c : cases) {
@@ -480,10 +495,33 @@ TEST_F(LegacyDocumentTest, FlagAndTextResourcesReadAsStored) {
     }
 }
 
-TEST_F(LegacyDocumentTest, DamagedResourceForksAreUnreadable) {
+// A damaged resource fork counts as none: the data fork's document opens, with none of the
+// fork's texts, flags, clues or picture.
+TEST_F(LegacyDocumentTest, ADamagedResourceForkCountsAsNone) {
     const QByteArray data = legacy::sampleDataFork().bytes(Order::Big);
     const QByteArray good = legacy::sampleResources().bytes();
     ASSERT_EQ(open(data, good).outcome, LoadOutcome::Loaded);
+    PuzzleDocument base;
+    base.thePhrase = QStringLiteral("before");
+    base.theInstructions = QStringLiteral("keep these");
+    const auto expectWithoutFork = [&base](const LoadedDocument& loaded) {
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        const PuzzleDocument& d = loaded.document;
+        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_EQ(d.wordList.GetNumber(), 5);
+        EXPECT_EQ(placementsOf(*d.z).front().word, u("naäve"));
+        EXPECT_EQ(d.EditHeader, u("Tiere – Animals"));
+        for (int i = 0; i < d.wordList.GetNumber(); ++i) {
+            EXPECT_EQ(d.wordList.GetClue(i), QString()) << i;
+        }
+        EXPECT_EQ(d.thePhrase, base.thePhrase);
+        EXPECT_EQ(d.theLocked, base.theLocked);
+        EXPECT_EQ(d.theInstructions, base.theInstructions);
+        EXPECT_EQ(d.UsePhraseCheckBox, base.UsePhraseCheckBox);
+        EXPECT_TRUE(d.CBPrintWords) << "the data fork's value stands";
+        EXPECT_TRUE(d.maskBD.isNull());
+        EXPECT_EQ(loaded.message(), LoadTexts::kPictureLeftOut) << "the picture is missed";
+    };
     const qsizetype map = get32(good, 4);
     const qsizetype typeList = map + 28;
     const qsizetype firstType = typeList + 2;              // 'text'
@@ -519,10 +557,11 @@ TEST_F(LegacyDocumentTest, DamagedResourceForksAreUnreadable) {
         QByteArray fork = good;
         damage(fork);
         EXPECT_THROW(ResourceFork::ResourceMap{fork}, ResourceFork::Damaged);
-        expectUnreadable(open(data, fork));
+        expectWithoutFork(open(data, fork, base));
     }
 
-    // Clue lists that do not fit their bytes or their list.
+    // Clue lists that do not fit their bytes: damaged too, so nothing of the fork is taken,
+    // not even what was read before them.
     const std::vector<std::pair<const char*, QByteArray>> lists = {
         {"a count beyond the strings", QByteArray("\x00\x03\x01"
                                                   "a\x01"
@@ -532,14 +571,34 @@ TEST_F(LegacyDocumentTest, DamagedResourceForksAreUnreadable) {
                                               "ab",
                                               5)},
         {"a count and no more", QByteArray("\x00", 1)},
-        {"more clues than words", legacy::strList({"1", "2", "3", "4", "5", "6", "7"})},
     };
     for (const auto& [name, list] : lists) {
         SCOPED_TRACE(name);
-        const QByteArray fork =
-            legacy::ResourceForkBuilder().add("STR#", 128, list).add("STR#", 129, {}).bytes();
-        expectUnreadable(open(data, fork));
+        const QByteArray fork = legacy::ResourceForkBuilder()
+                                    .add("STR ", 130, legacy::str("phrase"))
+                                    .add("STR ", 131, legacy::str("locked"))
+                                    .add("STR#", 128, list)
+                                    .add("STR#", 129, {})
+                                    .bytes();
+        expectWithoutFork(open(data, fork, base));
     }
+    // A whole list for words the document does not have is no damage of the fork: a missing
+    // entry, which ends the load.
+    const QByteArray moreClues =
+        legacy::ResourceForkBuilder()
+            .add("STR#", 128, legacy::strList({"1", "2", "3", "4", "5", "6", "7"}))
+            .add("STR#", 129, {})
+            .bytes();
+    expectUnreadable(open(data, moreClues));
+
+    // Garbage where the fork should be, beside a good data fork, as a copy leaves them.
+    const QString file = path(QStringLiteral("garbage fork.zovi"));
+    writeBytes(file, data);
+    writeBytes(path(QStringLiteral("._garbage fork.zovi")),
+               legacy::sidecar(QByteArray(600, '\xA5')));
+    const LoadedDocument fromFile = openFile(file, base);
+    expectWithoutFork(fromFile);
+    EXPECT_EQ(fromFile.document.saveTo, file);
 }
 
 TEST_F(LegacyDocumentTest, TheResourceForkIsFoundBesideTheFileFirstPlaceFirst) {
@@ -619,6 +678,10 @@ TEST_F(LegacyDocumentTest, TheBackdropIsInflatedInMemoryOrLeftOut) {
         EXPECT_EQ(loaded.document.thePhrase, QStringLiteral("phrase"));
         EXPECT_EQ(loaded.document.picScale, 55);
         EXPECT_EQ(loaded.document.maskBD.isNull(), !c.picture);
+        EXPECT_EQ(loaded.pictureLeftOut, !c.picture);
+        EXPECT_EQ(loaded.message(), c.picture ? QString() : LoadTexts::kPictureLeftOut)
+            << "said once, as a notice";
+        EXPECT_FALSE(loaded.messageIsModal());
         if (c.picture) {
             expectSamePixels(loaded.document.maskBD, legacy::samplePicture());
         }

@@ -100,17 +100,18 @@ TEST_F(PuzzleDatabaseTest, TheFileHoldsTheSevenTablesByTheirExactTexts) {
 }
 
 TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) {
-    // Placed as elephant, cat, dog; a 3 x 2 grid with cat across row 0 and nothing else; no
-    // mask, no picture.
+    // Placed as elephant, cat, dog in an 8 x 3 grid: elephant across row 0, cat from column 2
+    // of row 1, dog leftwards from the last cell; no mask, no picture.
     PuzzleDocument doc;
     for (const char* word : {"dog", "elephant", "cat"}) {
         doc.wordList.Add(QString::fromLatin1(word), QString());
     }
     doc.wordList.CleanAlpha();
     using namespace std::string_literals;
+    const std::vector<std::u32string> solution{U"elephant"s, U"\0\0cat\0\0\0"s, U"\0\0\0\0\0god"s};
     doc.z =
-        placedPuzzle({U"cat"s, U"\0\0\0"s}, {U"cat"s, U"xyz"s}, doc.wordList,
-                     {PopLetter(U'e', 1, 1, 1), PopLetter(U'c', 2, 0, 2), PopLetter(U'd', 0, 1, 3)},
+        placedPuzzle(solution, {U"elephant"s, U"xycatxyz"s, U"xyzxygod"s}, doc.wordList,
+                     {PopLetter(U'e', 0, 0, 2), PopLetter(U'c', 2, 1, 2), PopLetter(U'd', 7, 2, 6)},
                      doc.dirCheck);
     ASSERT_EQ(placementsOf(*doc.z).front().word, QStringLiteral("elephant"));
     doc.maskValid = false;
@@ -121,7 +122,7 @@ TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) 
     sqlite::Statement rows =
         db.prepare("select wlword, xpos, ypos, direction from wordlist order by rowid");
     const std::vector<Placement> expected{
-        {"cat", 1, 1, 1}, {"dog", 2, 0, 2}, {"elephant", 0, 1, 3}};
+        {"cat", 0, 0, 2}, {"dog", 2, 1, 2}, {"elephant", 7, 2, 6}};
     for (const Placement& p : expected) {
         ASSERT_TRUE(rows.step());
         EXPECT_EQ((Placement{QString::fromUtf8(rows.columnBytes(0)), int(rows.columnInt(1)),
@@ -131,7 +132,8 @@ TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) 
     sqlite::Statement blobs = db.prepare("select theGrid, theMask, thePicture, "
                                          "typeof(thePicture) from theBlobs");
     ASSERT_TRUE(blobs.step());
-    EXPECT_EQ(blobs.columnBytes(0), QByteArray("cat\0\0\0", 6)) << "row 0, then row 1";
+    EXPECT_EQ(blobs.columnBytes(0), QByteArray("elephant\0\0cat\0\0\0\0\0\0\0\0god", 24))
+        << "row by row";
     EXPECT_TRUE(blobs.columnBytes(1).isEmpty());
     EXPECT_TRUE(blobs.columnBytes(2).isEmpty());
     EXPECT_EQ(blobs.columnBytes(3), QByteArray("blob"));
@@ -151,14 +153,6 @@ TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) 
 TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
     // Sample cells: 6 x 3 = 18 characters, some of several bytes.
     const QByteArray sixteenLetters = QByteArray("abcdefghijklmnop");
-    QImage wide(20000, 1, QImage::Format_ARGB32);
-    wide.fill(Qt::red);
-    QByteArray widePng;
-    {
-        QBuffer buffer(&widePng);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(wide.save(&buffer, "PNG"));
-    }
 
     using Check = std::function<void(const PuzzleDocument&)>;
     const Check readNothing = [](const PuzzleDocument& d) {
@@ -189,7 +183,14 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          LoadOutcome::NewerVersion,
          readNothing},
+        // The version is read before the other tables are asked for.
+        {"fileVersion 2 without the other tables",
+         {"update versions set fileVersion = 2", "drop table fillStuff", "drop table wordlist"},
+         {},
+         LoadOutcome::NewerVersion,
+         readNothing},
         {"no versions row", {"delete from versions"}, {}, LoadOutcome::Unreadable, readNothing},
+        {"no versions table", {"drop table versions"}, {}, LoadOutcome::Unreadable, readNothing},
         {"a missing table", {"drop table fillStuff"}, {}, LoadOutcome::Unreadable, readNothing},
         {"a missing column",
          {"drop table otherFlags", "create table otherFlags(tUPPER Boolean, tMiXeD Boolean)",
@@ -270,13 +271,20 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          LoadOutcome::Unreadable,
          readTheWords},
-        {"a picture that is no PNG",
-         {"update theBlobs set thePicture = x'00112233'"},
+        // Rows pair words with placements by position: with one taken out, or a placement
+        // changed, the boxes would sit on the wrong letters.
+        {"a wordlist row deleted",
+         {"delete from wordlist where rowid = 3"},
          {},
          LoadOutcome::Unreadable,
          readTheWords},
-        {"a picture too wide to hold",
-         {update("theBlobs", "thePicture = x'" + hex(widePng) + "'")},
+        {"a placement turned",
+         {"update wordlist set direction = 3 where rowid = 1"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a placement moved by one cell",
+         {"update wordlist set xpos = 1 where rowid = 3"},
          {},
          LoadOutcome::Unreadable,
          readTheWords},
@@ -333,6 +341,60 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
     EXPECT_EQ(refused.message(),
               QStringLiteral("The file was created with a newer version of KTR and cannot be "
                              "opened by this version."));
+}
+
+// A stored picture that cannot be decoded is left out: the document opens with its mask, and
+// the reader says so, once, in a notice.
+TEST_F(PuzzleDatabaseTest, APictureThatCannotBeReadIsLeftOutAndTheRestOpens) {
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(translucentPicture().save(&buffer, "PNG"));
+    }
+    // Its header still says 2 x 2, but the pixel data no longer checks out.
+    QByteArray undecodable = png;
+    const qsizetype pixels = undecodable.indexOf("IDAT");
+    ASSERT_GT(pixels, 0);
+    undecodable[pixels + 6] = static_cast<char>(undecodable[pixels + 6] ^ 0x5A);
+    QImage wide(20000, 1, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    QByteArray widePng;
+    {
+        QBuffer buffer(&widePng);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(wide.save(&buffer, "PNG"));
+    }
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"no PNG at all", QByteArray("\x00\x11\x22\x33", 4)},
+        {"pixel data that does not decode", undecodable},
+        {"a PNG cut short", png.left(png.size() / 2)},
+        {"a picture too wide to hold", widePng},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        QFile::remove(path());
+        ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+        runSql(path(), {"update theBlobs set thePicture = x'" + bytes.toHex().toStdString() + "'"});
+        const LoadedDocument loaded = open(path());
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
+        EXPECT_TRUE(loaded.pictureLeftOut);
+        EXPECT_EQ(loaded.message(), LoadTexts::kPictureLeftOut);
+        EXPECT_FALSE(loaded.messageIsModal());
+        const PuzzleDocument& d = loaded.document;
+        EXPECT_TRUE(d.maskBD.isNull());
+        EXPECT_TRUE(d.maskValid);
+        EXPECT_EQ(d.mask, sampleDocument().mask) << "the mask is kept";
+        EXPECT_EQ(d.picScale, 55);
+        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_EQ(d.saveTo, path());
+    }
+    // The sample's own picture reads.
+    QFile::remove(path());
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const LoadedDocument whole = open(path());
+    EXPECT_FALSE(whole.pictureLeftOut);
+    EXPECT_FALSE(whole.document.maskBD.isNull());
 }
 
 TEST_F(PuzzleDatabaseTest, AJournalBesideTheFileIsNeitherReadNorTouched) {
@@ -395,6 +457,8 @@ TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
         const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(other, path());
         EXPECT_FALSE(result.saved);
         EXPECT_EQ(result.message, QStringLiteral("A file error occurred"));
+        EXPECT_EQ(result.detail,
+                  QStringLiteral("\"sample.RezI\" could not be written: Permission denied"));
         EXPECT_EQ(fileBytes(path()), earlier);
     }
     ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -253,7 +254,10 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
     w->setSaveFileChooser([&file](const QString&, const QString&, const QString&) { return file; });
     w->_FileSaveAs_Action();
     ASSERT_TRUE(w->doc_.saved);
-    app_->Event_OpenDocument(file);
+    // A copy: the file itself is shown by w already.
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("copy.RezI"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    app_->Event_OpenDocument(copy);
     auto* opened = static_cast<TestWindow*>(app_->placeholder.data());
     ASSERT_NE(opened, w);
     EXPECT_TRUE(opened->doc_.maskValid);
