@@ -345,8 +345,10 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
     const QString path = chooseExportFile(
         PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters, chosenFilter);
     if (!path.isEmpty()) {
-        reportExportFailure(PuzzleExport::writePicture(
-            path, p, PuzzleExport::pictureFormatFor(path, chosenFilter).format));
+        const PuzzleExport::PictureFormat format =
+            PuzzleExport::pictureFormatFor(path, chosenFilter);
+        reportExportFailure(
+            PuzzleExport::writePicture(PuzzleExport::picturePath(path, format), p, format.format));
     }
     return false;
 }
