@@ -506,6 +506,10 @@ bool App::_WindowopenWindows_Action(int index) {
 }
 
 bool App::_checkForUpdate_Action() {
+    if (updateServer_.isEmpty()) {
+        framework::notice(QString::fromUtf8(kNoUpdateServerNotice));
+        return true;
+    }
     // One check per command, each ending in its own window; the program goes on meanwhile.
     auto* check = new UpdateCheck(updateServer_, ShortVersion(), this);
     connect(check, &UpdateCheck::finished, this, [this, check](UpdateCheck::Outcome outcome) {

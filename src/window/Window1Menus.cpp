@@ -323,8 +323,10 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
     const QString path = chooseExportFile(
         PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters, chosenFilter);
     if (!path.isEmpty()) {
-        reportExportFailure(PuzzleExport::writePicture(
-            path, view_.p(), PuzzleExport::pictureFormatFor(path, chosenFilter).format));
+        const PuzzleExport::PictureFormat format =
+            PuzzleExport::pictureFormatFor(path, chosenFilter);
+        reportExportFailure(PuzzleExport::writePicture(PuzzleExport::picturePath(path, format),
+                                                       view_.p(), format.format));
     }
     return false;
 }

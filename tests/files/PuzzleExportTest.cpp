@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -235,35 +236,52 @@ TEST_F(ExportWriting, APictureComesBackPixelForPixel) {
     EXPECT_EQ(entries(), QStringList{QStringLiteral("Puzzle.png")});
 }
 
-TEST(PictureFormats, PngComesFirstAndEachFormatOnce) {
+TEST(PictureFormats, OnlyFormatsThatKeepTheWholePicturePngFirst) {
     const std::vector<PuzzleExport::PictureFormat> formats = PuzzleExport::pictureFormats();
-    ASSERT_FALSE(formats.empty());
-    EXPECT_EQ(formats.front().format, QByteArray("png"));
-    EXPECT_EQ(formats.front().filter(), QStringLiteral("PNG (*.png)"));
-    QStringList suffixes;
+    QStringList filters;
     for (const auto& f : formats) {
-        EXPECT_FALSE(f.format.isEmpty());
-        suffixes << f.suffixes;
-        if (f.format == "jpeg") {
-            EXPECT_EQ(f.filter(), QStringLiteral("JPEG (*.jpeg *.jpg)"));
+        filters << f.filter();
+    }
+    // What this machine's image writer has of the five, in their order.
+    QStringList expected;
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    const std::vector<std::pair<QByteArray, QString>> offered = {
+        {"png", QStringLiteral("PNG (*.png)")},    {"jpeg", QStringLiteral("JPEG (*.jpg *.jpeg)")},
+        {"bmp", QStringLiteral("BMP (*.bmp)")},    {"tiff", QStringLiteral("TIFF (*.tif *.tiff)")},
+        {"webp", QStringLiteral("WEBP (*.webp)")},
+    };
+    for (const auto& [name, filter] : offered) {
+        if (writable.contains(name)) {
+            expected << filter;
         }
     }
-    EXPECT_EQ(suffixes.removeDuplicates(), 0) << suffixes.join(u' ').toStdString();
+    EXPECT_EQ(filters, expected);
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_EQ(filters.front(), QStringLiteral("PNG (*.png)"));
+    for (const char* shrinking : {"ico", "cur", "xbm", "pbm"}) {
+        EXPECT_FALSE(filters.join(u' ').contains(QLatin1String(shrinking))) << shrinking;
+    }
 
     struct Case {
         const char* path;
         QString filter;
         QByteArray format;
+        const char* written; // the file written
     };
     const std::vector<Case> cases = {
-        {"a.png", QStringLiteral("BMP (*.bmp)"), "png"},
-        {"a.BMP", QStringLiteral("PNG (*.png)"), "bmp"},
-        {"a", QStringLiteral("BMP (*.bmp)"), "bmp"},
-        {"a.puzzle", QString(), "png"},
+        {"a.png", QStringLiteral("BMP (*.bmp)"), "png", "a.png"},
+        {"a.BMP", QStringLiteral("PNG (*.png)"), "bmp", "a.BMP"},
+        {"a", QStringLiteral("BMP (*.bmp)"), "bmp", "a.bmp"},
+        {"a", QStringLiteral("JPEG (*.jpg *.jpeg)"), "jpeg", "a.jpg"},
+        {"dir.v2/a", QStringLiteral("PNG (*.png)"), "png", "dir.v2/a.png"},
+        {"a.puzzle", QString(), "png", "a.puzzle"},
+        {"a.ico", QStringLiteral("PNG (*.png)"), "png", "a.ico"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PuzzleExport::pictureFormatFor(QString::fromLatin1(c.path), c.filter).format,
-                  c.format)
-            << c.path;
+        SCOPED_TRACE(c.path);
+        const auto format = PuzzleExport::pictureFormatFor(QString::fromLatin1(c.path), c.filter);
+        EXPECT_EQ(format.format, c.format);
+        EXPECT_EQ(PuzzleExport::picturePath(QString::fromLatin1(c.path), format),
+                  QString::fromLatin1(c.written));
     }
 }
