@@ -1,8 +1,6 @@
 #include "Sqlite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -15,11 +13,11 @@ namespace {
 // How often the engine reports its steps to the budget.
 constexpr int kStepsPerReport = 1000;
 
-int spendBudget(void* budget) {
-    auto* left = static_cast<std::int64_t*>(budget);
-    *left -= kStepsPerReport;
-    return *left < 0 ? 1 : 0; // non-zero interrupts the statement
-}
+// Where a database file's header says which journal it reads and writes with.
+constexpr qsizetype kWriteVersionAt = 18;
+constexpr qsizetype kReadVersionAt = 19;
+constexpr char kRollbackJournal = 1;
+constexpr char kWriteAheadLog = 2;
 
 QString errorText(sqlite3* db, const char* what) {
     const char* detail = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
@@ -28,37 +26,20 @@ QString errorText(sqlite3* db, const char* what) {
 
 } // namespace
 
-QByteArray fileUri(const QString& path) {
-    const QByteArray native =
-        QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    QByteArray uri("file://");
-    for (const char c : native) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '~' ||
-                           b == '/';
-        if (plain) {
-            uri.append(c);
-        } else {
-            uri.append('%');
-            uri.append(QByteArray::number(b, 16).rightJustified(2, '0').toUpper());
-        }
-    }
-    return uri;
-}
-
 // ---- Db
 
 Db::Db(sqlite3* db) : db_(db) {}
 
 Db::Db(Db&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), budgetLeft_(std::move(other.budgetLeft_)) {}
+    : db_(std::exchange(other.db_, nullptr)), budget_(std::move(other.budget_)),
+      image_(std::move(other.image_)) {}
 
 Db& Db::operator=(Db&& other) noexcept {
     if (this != &other) {
         sqlite3_close_v2(db_);
         db_ = std::exchange(other.db_, nullptr);
-        budgetLeft_ = std::move(other.budgetLeft_);
+        budget_ = std::move(other.budget_);
+        image_ = std::move(other.image_);
     }
     return *this;
 }
@@ -81,13 +62,10 @@ Db Db::create(const QString& path) {
     return db;
 }
 
-Db Db::openUntrusted(const QString& path, int maxValueBytes, std::int64_t workBudget) {
-    // immutable: no locks, no journal, no shared memory; the file is only read.
-    const QByteArray uri = fileUri(path) + "?immutable=1";
+Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
+                     std::chrono::milliseconds timeBudget) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(uri.constData(), &raw,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
         db.fail("open");
@@ -104,8 +82,34 @@ Db Db::openUntrusted(const QString& path, int maxValueBytes, std::int64_t workBu
     }
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
-    db.budgetLeft_ = std::make_unique<std::int64_t>(workBudget);
-    sqlite3_progress_handler(raw, kStepsPerReport, spendBudget, db.budgetLeft_.get());
+    db.budget_ =
+        std::make_unique<Budget>(Budget{workBudget, std::chrono::steady_clock::now() + timeBudget});
+    sqlite3_progress_handler(
+        raw, kStepsPerReport,
+        [](void* context) {
+            auto* budget = static_cast<Budget*>(context);
+            budget->stepsLeft -= kStepsPerReport;
+            // Non-zero interrupts the statement.
+            return budget->stepsLeft < 0 || std::chrono::steady_clock::now() > budget->deadline ? 1
+                                                                                                : 0;
+        },
+        db.budget_.get());
+
+    // Without the log beside it, the main file is all there is to read: the engine is told it
+    // is a plain one, or it would look for the log and read nothing.
+    if (image.size() > kReadVersionAt && image[kWriteVersionAt] == kWriteAheadLog &&
+        image[kReadVersionAt] == kWriteAheadLog) {
+        image[kWriteVersionAt] = kRollbackJournal;
+        image[kReadVersionAt] = kRollbackJournal;
+    }
+    db.image_ = std::make_shared<const QByteArray>(std::move(image));
+    // The engine reads the bytes where they are; the connection and its statements keep them.
+    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(db.image_->constData()));
+    const auto size = static_cast<sqlite3_int64>(db.image_->size());
+    if (sqlite3_deserialize(raw, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) !=
+        SQLITE_OK) {
+        db.fail("open");
+    }
     return db;
 }
 
@@ -126,7 +130,7 @@ Statement Db::prepare(std::string_view sql) {
         sqlite3_finalize(stmt);
         fail("prepare");
     }
-    return Statement(db_, stmt);
+    return Statement(db_, stmt, image_);
 }
 
 void Db::close() {
@@ -145,21 +149,24 @@ void Db::fail(const char* what) const {
 
 // ---- Statement
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<const QByteArray> image)
+    : db_(db), stmt_(stmt), image_(std::move(image)) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), image_(std::move(other.image_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(stmt_);
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
+        image_ = std::move(other.image_);
     }
     return *this;
 }
 
 Statement::~Statement() {
+    // Before the bytes it may still read go.
     sqlite3_finalize(stmt_);
 }
 
