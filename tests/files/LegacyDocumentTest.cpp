@@ -691,7 +691,10 @@ TEST_F(LegacyDocumentTest, ListsLongerThanAMillionAreRefusedAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BoundedRun run = refusedLeavingNothing(c.dataFork);
-        ASSERT_TRUE(run.finished) << "still reading after ten seconds";
+        EXPECT_TRUE(run.finished) << "still reading after ten seconds";
+        if (!run.finished) {
+            continue;
+        }
         EXPECT_EQ(run.answer, 1) << "refused, with no word left";
         EXPECT_LT(run.took.count(), 1000) << "milliseconds";
         EXPECT_LT(run.peakGrowth, std::int64_t{32} << 20) << "bytes more at the peak";
