@@ -13,6 +13,8 @@ namespace {
 // How often the engine reports its steps to the budget.
 constexpr int kStepsPerReport = 1000;
 
+using Clock = std::chrono::steady_clock;
+
 // Where a database file's header says which journal it reads and writes with.
 constexpr qsizetype kWriteVersionAt = 18;
 constexpr qsizetype kReadVersionAt = 19;
@@ -26,20 +28,59 @@ QString errorText(sqlite3* db, const char* what) {
 
 } // namespace
 
+// The bytes an untrusted connection reads, and what its engine may still spend.
+struct Untrusted {
+    QByteArray image;
+    std::int64_t stepsLeft = 0;
+    Clock::duration timeLeft{};
+    Clock::time_point runningSince; // when the engine's current call began
+};
+
+namespace {
+
+// Counts the engine's time for the length of one call into it on an untrusted connection.
+class EngineCall {
+public:
+    explicit EngineCall(Untrusted* untrusted) : untrusted_(untrusted) {
+        if (untrusted_ != nullptr) {
+            untrusted_->runningSince = Clock::now();
+        }
+    }
+    ~EngineCall() {
+        if (untrusted_ != nullptr) {
+            untrusted_->timeLeft -= Clock::now() - untrusted_->runningSince;
+        }
+    }
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
+
+private:
+    Untrusted* untrusted_;
+};
+
+// Called by the engine every kStepsPerReport steps; non-zero interrupts the statement.
+int spendBudget(void* context) {
+    auto* untrusted = static_cast<Untrusted*>(context);
+    untrusted->stepsLeft -= kStepsPerReport;
+    const bool spent =
+        untrusted->stepsLeft < 0 || Clock::now() - untrusted->runningSince > untrusted->timeLeft;
+    return spent ? 1 : 0;
+}
+
+} // namespace
+
 // ---- Db
 
 Db::Db(sqlite3* db) : db_(db) {}
 
 Db::Db(Db&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), budget_(std::move(other.budget_)),
-      image_(std::move(other.image_)) {}
+    : db_(std::exchange(other.db_, nullptr)), untrusted_(std::move(other.untrusted_)) {}
 
 Db& Db::operator=(Db&& other) noexcept {
     if (this != &other) {
         sqlite3_close_v2(db_);
         db_ = std::exchange(other.db_, nullptr);
-        budget_ = std::move(other.budget_);
-        image_ = std::move(other.image_);
+        untrusted_ = std::move(other.untrusted_);
     }
     return *this;
 }
@@ -82,19 +123,6 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
     }
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
-    db.budget_ =
-        std::make_unique<Budget>(Budget{workBudget, std::chrono::steady_clock::now() + timeBudget});
-    sqlite3_progress_handler(
-        raw, kStepsPerReport,
-        [](void* context) {
-            auto* budget = static_cast<Budget*>(context);
-            budget->stepsLeft -= kStepsPerReport;
-            // Non-zero interrupts the statement.
-            return budget->stepsLeft < 0 || std::chrono::steady_clock::now() > budget->deadline ? 1
-                                                                                                : 0;
-        },
-        db.budget_.get());
-
     // Without the log beside it, the main file is all there is to read: the engine is told it
     // is a plain one, or it would look for the log and read nothing.
     if (image.size() > kReadVersionAt && image[kWriteVersionAt] == kWriteAheadLog &&
@@ -102,18 +130,26 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
         image[kWriteVersionAt] = kRollbackJournal;
         image[kReadVersionAt] = kRollbackJournal;
     }
-    db.image_ = std::make_shared<const QByteArray>(std::move(image));
-    // The engine reads the bytes where they are; the connection and its statements keep them.
-    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(db.image_->constData()));
-    const auto size = static_cast<sqlite3_int64>(db.image_->size());
-    if (sqlite3_deserialize(raw, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) !=
-        SQLITE_OK) {
+    db.untrusted_ = std::make_shared<Untrusted>();
+    db.untrusted_->image = std::move(image);
+    db.untrusted_->stepsLeft = workBudget;
+    db.untrusted_->timeLeft = timeBudget;
+    db.untrusted_->runningSince = Clock::now();
+    sqlite3_progress_handler(raw, kStepsPerReport, spendBudget, db.untrusted_.get());
+    // The engine reads the bytes where they are (read-only); the connection and its
+    // statements keep them.
+    const QByteArray& bytes = db.untrusted_->image;
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    if (sqlite3_deserialize(raw, "main",
+                            reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData())),
+                            size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         db.fail("open");
     }
     return db;
 }
 
 void Db::exec(const char* sql) {
+    const EngineCall call(untrusted_.get());
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     sqlite3_free(message); // the connection's error text says the same
@@ -123,6 +159,7 @@ void Db::exec(const char* sql) {
 }
 
 Statement Db::prepare(std::string_view sql) {
+    const EngineCall call(untrusted_.get()); // reading the schema is the engine's work
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -130,7 +167,7 @@ Statement Db::prepare(std::string_view sql) {
         sqlite3_finalize(stmt);
         fail("prepare");
     }
-    return Statement(db_, stmt, image_);
+    return Statement(db_, stmt, untrusted_);
 }
 
 void Db::close() {
@@ -149,18 +186,19 @@ void Db::fail(const char* what) const {
 
 // ---- Statement
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<const QByteArray> image)
-    : db_(db), stmt_(stmt), image_(std::move(image)) {}
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<Untrusted> untrusted)
+    : db_(db), stmt_(stmt), untrusted_(std::move(untrusted)) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), image_(std::move(other.image_)) {}
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)),
+      untrusted_(std::move(other.untrusted_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(stmt_);
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
-        image_ = std::move(other.image_);
+        untrusted_ = std::move(other.untrusted_);
     }
     return *this;
 }
@@ -194,7 +232,10 @@ void Statement::bindBlob(int index, const QByteArray& bytes) {
 }
 
 bool Statement::step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = [this] {
+        const EngineCall call(untrusted_.get());
+        return sqlite3_step(stmt_);
+    }();
     if (rc == SQLITE_ROW) {
         return true;
     }

@@ -25,6 +25,7 @@ public:
 };
 
 class Statement;
+struct Untrusted;
 
 // One connection; closed when it goes.
 class Db {
@@ -34,9 +35,10 @@ public:
     // The bytes of a database file, opened read-only as untrusted input: the engine reads them
     // in memory and touches no file (no journal, lock or shared-memory file, nothing that
     // blocks), its schema is not trusted, no single value may exceed maxValueBytes, and every
-    // statement fails once the connection has run about workBudget steps of the engine or
-    // timeBudget has passed since it was opened, whichever comes first. A file written in
-    // write-ahead-log mode is read as its main file alone.
+    // statement fails once the engine has run, for this connection, about workBudget steps or
+    // for timeBudget in all, whichever comes first (the time the program spends between the
+    // engine's calls is not counted). A file written in write-ahead-log mode is read as its
+    // main file alone.
     static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
                             std::chrono::milliseconds timeBudget);
 
@@ -55,17 +57,10 @@ private:
     explicit Db(sqlite3* db);
     [[noreturn]] void fail(const char* what) const;
 
-    // What an untrusted connection may still spend.
-    struct Budget {
-        std::int64_t stepsLeft = 0;
-        std::chrono::steady_clock::time_point deadline;
-    };
-
     sqlite3* db_ = nullptr;
-    std::unique_ptr<Budget> budget_;
-    // The bytes an untrusted connection reads; its statements keep them too, since a
-    // statement may outlive the object that opened it.
-    std::shared_ptr<const QByteArray> image_;
+    // What an untrusted connection reads and may still spend; its statements share it, since
+    // a statement may outlive the object that opened it.
+    std::shared_ptr<Untrusted> untrusted_;
 };
 
 // One prepared statement of a connection; finalized when it goes.
@@ -101,12 +96,12 @@ public:
 
 private:
     friend class Db;
-    Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<const QByteArray> image);
+    Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<Untrusted> untrusted);
     [[noreturn]] void fail(const char* what) const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
-    std::shared_ptr<const QByteArray> image_;
+    std::shared_ptr<Untrusted> untrusted_;
 };
 
 } // namespace sqlite

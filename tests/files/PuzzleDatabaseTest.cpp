@@ -509,10 +509,11 @@ TEST(UntrustedDatabase, AStatementStopsOnceItsTimeIsSpent) {
     ASSERT_TRUE(folder.isValid());
     const QString file = QDir(folder.path()).filePath(QStringLiteral("any.db"));
     runSql(file, {"create table t(a)", "insert into t values (1)"});
-    // A fraction of a millisecond a row, a few steps each: half a minute in all.
+    // A fraction of a millisecond a row (the row's number keeps the engine from working it out
+    // once for all), a few steps each: half a minute in all.
     const char* slow = "with recursive n(i) as (select 1 union all select i + 1 from n "
-                       "where i < 100000) select length(replace(hex(zeroblob(50000)), '0', "
-                       "'x')) from n";
+                       "where i < 100000) select length(replace(hex(zeroblob(50000 + 0 * i)), "
+                       "'0', 'x')) from n";
     struct Case {
         const char* name;
         std::int64_t steps;
@@ -520,7 +521,7 @@ TEST(UntrustedDatabase, AStatementStopsOnceItsTimeIsSpent) {
     };
     const std::vector<Case> cases = {
         {"time", std::int64_t{1} << 40, std::chrono::milliseconds(200)},
-        {"steps", 20'000, std::chrono::hours(1)},
+        {"steps", 2000, std::chrono::hours(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
