@@ -6,9 +6,9 @@
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -147,18 +147,18 @@ QString picturePath(const QString& path, const PictureFormat& format) {
 }
 
 QString writePicture(const QString& path, const QImage& picture, const QByteArray& format) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failureMessage(path, file.errorString());
+    // Encoded whole in memory first, so the file is written by the one checked writer.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(picture)) {
+            return failureMessage(path, writer.errorString());
+        }
     }
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        const QString reason = writer.errorString();
-        file.cancelWriting();
-        return failureMessage(path, reason);
-    }
-    if (!file.commit()) {
-        return failureMessage(path, file.errorString());
+    if (const auto reason = saveWhole(path, bytes)) {
+        return failureMessage(path, *reason);
     }
     return {};
 }

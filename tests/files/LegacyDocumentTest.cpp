@@ -9,12 +9,17 @@
 #include "files/LegacyDocument.h"
 #include "files/PuzzleDatabase.h"
 #include "files/ResourceFork.h"
+#include "support/BoundedRun.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace docs;
 using legacy::Order;
@@ -686,6 +691,83 @@ TEST_F(LegacyDocumentTest, TheBackdropIsInflatedInMemoryOrLeftOut) {
             expectSamePixels(loaded.document.maskBD, legacy::samplePicture());
         }
     }
+}
+
+namespace {
+
+// The sample data fork with its full list replaced by `items` one-byte items (empty words) under
+// the given upper-index bytes (as stored), the rest of the document after them.
+QByteArray withOneByteWords(Order order, const QByteArray& upperIndex, qsizetype items) {
+    legacy::DataFork fields = legacy::sampleDataFork();
+    fields.fullList.clear();
+    const QByteArray rest = fields.bytes(order).sliced(4); // after the empty list's -1
+    return upperIndex + QByteArray(items, '\0') + rest;
+}
+
+QByteArray int32In(Order order, std::int32_t value) {
+    return legacy::DataForkBuilder(order).int32(value).bytes();
+}
+
+// Reads the data fork in a child process, cut off after ten seconds: 1 when it was refused
+// as unreadable and left no word behind.
+BoundedRun refusedLeavingNothing(const QByteArray& dataFork) {
+    return runBounded(
+        [&dataFork] {
+            const LoadedDocument loaded = open(dataFork, std::nullopt);
+            return loaded.outcome == LoadOutcome::Unreadable &&
+                           loaded.document.fullWordList.GetNumber() == 0 &&
+                           loaded.document.wordList.GetNumber() == 0
+                       ? 1
+                       : 0;
+        },
+        std::chrono::seconds(10));
+}
+
+} // namespace
+
+// A list may hold a million items, however many the file has room for: a longer one is refused
+// at its count, at once and without memory to speak of, in either byte order, and nothing of
+// it reaches the window. Neither is the first byte order's reading still held while the other
+// is tried.
+TEST_F(LegacyDocumentTest, ListsLongerThanAMillionAreRefusedAtOnce) {
+    const auto fixture = [] {
+        QFile packed(QStringLiteral(KESTRANE_TEST_FIXTURES "/one-byte-words-16m.zovi.gz"));
+        return packed.open(QIODevice::ReadOnly)
+                   ? inflateStream(packed.readAll(), 32 << 20).value_or(QByteArray())
+                   : QByteArray();
+    }();
+    ASSERT_EQ(fixture.size(), 16'777'220) << "the 16 MB document of one-byte words";
+
+    struct Case {
+        std::string name;
+        QByteArray dataFork;
+    };
+    std::vector<Case> cases{{"the 16 MB document of one-byte words", fixture}};
+    for (Order order : kOrders) {
+        // The rest is a whole document: only the count can refuse it.
+        cases.push_back({std::string("1,200,000 words, then a document, ") + legacy::name(order),
+                         withOneByteWords(order, int32In(order, 1'199'999), 1'200'000)});
+    }
+    // 0x00121200 reads alike in both orders: 1,184,256 words, then nothing more of a document.
+    cases.push_back({"a count that reads alike in both byte orders",
+                     QByteArray("\x00\x12\x12\x00", 4) + QByteArray(1'184'257, '\0')});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoundedRun run = refusedLeavingNothing(c.dataFork);
+        EXPECT_TRUE(run.finished) << "still reading after ten seconds";
+        if (!run.finished) {
+            continue;
+        }
+        EXPECT_EQ(run.answer, 1) << "refused, with no word left";
+        EXPECT_LT(run.took.count(), 1000) << "milliseconds";
+        EXPECT_LT(run.peakGrowth, std::int64_t{32} << 20) << "bytes more at the peak";
+    }
+
+    // A list of a million is still a document.
+    const LoadedDocument loaded =
+        open(withOneByteWords(Order::Big, int32In(Order::Big, 999'999), 1'000'000), std::nullopt);
+    EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+    EXPECT_EQ(loaded.document.fullWordList.GetNumber(), 1'000'000);
 }
 
 TEST(InflateTest, AStreamIsInflatedUpToItsLimit) {

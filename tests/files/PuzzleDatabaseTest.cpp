@@ -5,18 +5,31 @@
 
 #include "files/FileTypes.h"
 #include "files/PuzzleDatabase.h"
+#include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
+#include "support/BoundedRun.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 using namespace docs;
 
@@ -298,6 +311,52 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          LoadOutcome::Unreadable,
          readNothing},
+        // A table is read only when its columns are the format's: a generated one would be
+        // computed for every row read.
+        {"a generated column",
+         {"alter table fullwordlist add column slow as (length(fwlword)) virtual"},
+         {},
+         LoadOutcome::Unreadable,
+         readNothing},
+        {"a stored generated column",
+         {"drop table versions",
+          "create table versions(fileVersion integer, numPics integer, one as (1) stored)",
+          "insert into versions (fileVersion, numPics) values (1, 0)"},
+         {},
+         LoadOutcome::Unreadable,
+         readNothing},
+        {"a column more",
+         {"alter table grid add column extra integer"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"two columns swapped",
+         {"drop table fillStuff",
+          "create table fillStuff(onlyFillLetters Boolean, onlyWordLetters Boolean, "
+          "wordLetters varchar, fillLetters varchar)",
+          "insert into fillStuff values (0, 0, 'ABC', 'ABC')"},
+         {},
+         LoadOutcome::Unreadable,
+         [](const PuzzleDocument& d) {
+             EXPECT_EQ(d.fullWordList.GetNumber(), 5) << "read up to the table";
+             EXPECT_FALSE(d.puzzleValid);
+         }},
+        {"a column renamed",
+         {"alter table wordlist rename column clue to hint"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"written in write-ahead-log mode",
+         {"pragma journal_mode = wal", "update grid set editHeader = 'logged'"},
+         {},
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) { EXPECT_EQ(d.EditHeader, QStringLiteral("logged")); }},
+        {"the format's columns in other capitals",
+         {"drop table versions", "create table versions(FILEVERSION integer, NumPics integer)",
+          "insert into versions values (1, 0)"},
+         {},
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) { EXPECT_EQ(d.fullWordList.GetNumber(), 5); }},
         {"Booleans stored as text",
          {"update grid set dir0 = 'true', dir1 = 'True', dir2 = 'false', dir3 = 'yes', "
           "dir4 = '1'",
@@ -446,7 +505,8 @@ TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
         EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"}) << "no stray file";
     }
 
-    // A folder that takes no new file.
+    // A folder that takes no new file (the file itself may be written).
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0555), 0);
     {
         const WithoutWriteRights user;
@@ -490,4 +550,140 @@ TEST_F(PuzzleDatabaseTest, ASaveKeepsTheFilesPermissionsItsLinkAndItsCodes) {
     ASSERT_TRUE(codes.has_value());
     EXPECT_EQ(codes->type, QStringLiteral("ZovI"));
     EXPECT_EQ(codes->creator, QStringLiteral("Yvet"));
+}
+
+// The 48 KB document whose word table computes a 60 MB text for each of its 1,005 rows.
+TEST_F(PuzzleDatabaseTest, TheGeneratedColumnDocumentIsRefusedWithinASecond) {
+    const QString fixture = QStringLiteral(KESTRANE_TEST_FIXTURES "/generated-column.RezI");
+    ASSERT_TRUE(QFileInfo(fixture).isFile());
+    const BoundedRun run = runBounded(
+        [&fixture] {
+            const LoadedDocument loaded = open(fixture);
+            return loaded.outcome == LoadOutcome::Unreadable &&
+                           loaded.message() == LoadTexts::kBusyOrLocked &&
+                           loaded.document.fullWordList.GetNumber() == 0
+                       ? 1
+                       : 0;
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(run.finished) << "still reading after ten seconds";
+    EXPECT_EQ(run.answer, 1) << "refused as busy or locked, nothing read";
+    EXPECT_LT(run.took.count(), 1000) << "milliseconds";
+}
+
+// Work that takes the engine few steps but long for each is stopped by the time it takes.
+TEST(UntrustedDatabase, AStatementStopsOnceItsTimeIsSpent) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("any.db"));
+    runSql(file, {"create table t(a)", "insert into t values (1)"});
+    // A fraction of a millisecond a row (the row's number keeps the engine from working it out
+    // once for all), a few steps each: half a minute in all.
+    const char* slow = "with recursive n(i) as (select 1 union all select i + 1 from n "
+                       "where i < 100000) select length(replace(hex(zeroblob(50000 + 0 * i)), "
+                       "'0', 'x')) from n";
+    struct Case {
+        const char* name;
+        std::int64_t steps;
+        std::chrono::milliseconds time;
+    };
+    const std::vector<Case> cases = {
+        {"time", std::int64_t{1} << 40, std::chrono::milliseconds(200)},
+        {"steps", 2000, std::chrono::hours(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sqlite::Db db = sqlite::Db::openUntrusted(fileBytes(file), 64 << 20, c.steps, c.time);
+        sqlite::Statement rows = db.prepare("select a from t");
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.columnInt(0), 1);
+        sqlite::Statement statement = db.prepare(slow);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THROW(
+            {
+                while (statement.step()) {
+                }
+            },
+            sqlite::SqliteError);
+        EXPECT_LT(timer.elapsed(), 5000) << "milliseconds";
+    }
+}
+
+// A document that may not be written is not replaced by a save beside it: the save fails with
+// its message and the system's reason, and the file stays as it was.
+TEST_F(PuzzleDatabaseTest, AReadOnlyDocumentIsRefused) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const QByteArray earlier = fileBytes(path());
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    // The folder takes new files from anyone: only the file's own mode refuses.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0777), 0);
+    PuzzleDocument other = sampleDocument();
+    other.EditHeader = QStringLiteral("second save");
+    PuzzleDatabase::SaveResult result;
+    {
+        const WithoutWriteRights user;
+        result = PuzzleDatabase::write(other, path());
+    }
+    ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.message, QStringLiteral("A file error ocurred"));
+    EXPECT_EQ(result.detail, QStringLiteral("\"sample.RezI\" could not be written: ") +
+                                 framework::errorText(EACCES));
+    EXPECT_EQ(fileBytes(path()), earlier);
+    EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
+}
+
+// A save killed part way leaves only its temporary (no journal: the rename is the commit), and
+// the next save of the same document removes it. What belongs to another document, or to a
+// save under way (it holds a lock on its temporary), stays.
+TEST_F(PuzzleDatabaseTest, ALaterSaveRemovesWhatKilledSavesLeft) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        PuzzleDatabase::write(sampleDocument(), path(), [](std::string_view table) {
+            if (table == "grid") {
+                ::raise(SIGKILL);
+            }
+        });
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QStringList left = folderEntries(folder_.path());
+    left.removeAll(QStringLiteral("sample.RezI"));
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.sample\\.RezI\\.[0-9a-f]{8}\\.tmp$"))
+                    .match(left.front())
+                    .hasMatch())
+        << left.front().toStdString();
+
+    // Leftovers of older saves and files that are no save's.
+    const QStringList stays{".other.RezI.0123abcd.tmp", ".sample.RezI.0123abcd.tmp.bak",
+                            ".sample.RezI.notmine1.tmp", "sample.RezI.0123abcd.tmp"};
+    const QStringList goes{".sample.RezI.89abcdef.tmp", ".sample.RezI.89abcdef.tmp-journal",
+                           ".sample.RezI.00000000.tmp-journal"};
+    for (const QString& name : stays + goes) {
+        writeBytes(path(name), "left");
+    }
+    // A save under way: its temporary is locked.
+    const QString busy = QStringLiteral(".sample.RezI.fedcba98.tmp");
+    writeBytes(path(busy), "busy");
+    const int lock = ::open(QFile::encodeName(path(busy)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    QStringList expected = stays;
+    expected << busy << QStringLiteral("sample.RezI");
+    expected.sort();
+    EXPECT_EQ(folderEntries(folder_.path()), expected);
+
+    ::close(lock);
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    expected.removeAll(busy);
+    EXPECT_EQ(folderEntries(folder_.path()), expected);
+    EXPECT_EQ(open(path()).outcome, LoadOutcome::Loaded);
 }

@@ -158,10 +158,11 @@ TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
     EXPECT_TRUE(w->_FileSaveAs_Action()) << "cancelled";
     EXPECT_EQ(dialog.asked.size(), 1);
 
-    // A folder that takes no new file, holding an earlier document.
+    // A folder that takes no new file, holding an earlier document (which may be written).
     const QString earlier = docPath(QStringLiteral("earlier.RezI"));
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), earlier).saved);
     const QByteArray bytes = docs::fileBytes(earlier);
+    ASSERT_EQ(::chmod(QFile::encodeName(earlier).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0555), 0);
     dialog.answer = earlier;
     {
