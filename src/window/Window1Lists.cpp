@@ -32,17 +32,20 @@ void Window1::OpenList(const QString& path) {
 
 void Window1::applyListImport(const QString& path, ImportedList& list) {
     try {
-        if (!list.read.ok()) {
+        if (!list.ok()) {
             framework::notice(kSomethingOdd);
         } else {
             // The worker has sorted the words and made their display list; they are taken as
             // they are unless there were words before or the rules have changed since.
+            const bool gotWords = list.full.GetNumber() > 0;
             const bool onlyTheseWords = doc_.fullWordList.GetNumber() == 0;
             if (onlyTheseWords) {
                 doc_.fullWordList = std::move(list.full);
             } else {
-                for (const QString& word : list.read.words) {
-                    doc_.fullWordList.Add(word, QString());
+                // Words that sort equal are the same text with no clue: added sorted, they
+                // sort as they would in the file's order.
+                for (int i = 0; i < list.full.GetNumber(); ++i) {
+                    doc_.fullWordList.Add(list.full.GetWord(i), QString());
                 }
                 doc_.fullWordList.CleanAlpha();
             }
@@ -53,7 +56,7 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
                 makeDisplayList();
             }
             fillListBox();
-            if (!list.read.words.isEmpty()) {
+            if (gotWords) {
                 // A puzzle made before no longer holds the list, as after any added word.
                 doc_.puzzleValid = false;
                 markContentsChanged();
@@ -63,6 +66,20 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
     } catch (...) {
         framework::notice(kSomethingOdd);
     }
+    if (!listImport_.active()) {
+        // The busy state lasts until the rows are in.
+        importAwaitsRows_ = ListBox1()->fillingRows();
+        if (!importAwaitsRows_) {
+            unshowBusy();
+        }
+    }
+}
+
+void Window1::listRowsFilled() {
+    if (!importAwaitsRows_) {
+        return;
+    }
+    importAwaitsRows_ = false;
     if (!listImport_.active()) {
         unshowBusy();
     }
