@@ -364,10 +364,11 @@ public:
 
 namespace {
 
-// A fill adds rows this many at a time, and a slice goes on while it has taken less than
-// kFillSliceMs: well inside what a user notices, and a short list is filled at once.
+// A fill adds rows this many at a time, so a short list is filled at once, and a slice goes
+// on while it has taken less than kFillSliceMs: short, as the slice in which the table's row
+// storage grows (at each doubling) pays for that too.
 constexpr int kFillStepRows = 512;
-constexpr qint64 kFillSliceMs = 12;
+constexpr qint64 kFillSliceMs = 8;
 
 } // namespace
 
