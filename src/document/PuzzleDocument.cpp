@@ -320,14 +320,17 @@ DocumentChange PuzzleDocument::removeWords(const QStringList& words) {
     return changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWords(words));
 }
 
-DocumentChange PuzzleDocument::addImportedWords(const QStringList& words, SortedList full,
-                                                SortedList display, const WordRules& rulesAtRead) {
+DocumentChange PuzzleDocument::addImportedWords(SortedList full, SortedList display,
+                                                const WordRules& rulesAtRead) {
+    const bool added = full.GetNumber() > 0;
     const bool onlyTheseWords = fullWordList.GetNumber() == 0;
     if (onlyTheseWords) {
         fullWordList = std::move(full);
     } else {
-        for (const QString& word : words) {
-            fullWordList.Add(word, QString());
+        // Words that sort equal are the same text with no clue: added sorted, they sort as they
+        // would in the file's order.
+        for (int i = 0; i < full.GetNumber(); ++i) {
+            fullWordList.Add(full.GetWord(i), QString());
         }
         fullWordList.CleanAlpha();
     }
@@ -337,7 +340,6 @@ DocumentChange PuzzleDocument::addImportedWords(const QStringList& words, Sorted
         makeDisplayList();
     }
     // A puzzle made before no longer holds the list, as after any added word.
-    const bool added = !words.isEmpty();
     return {.contents = added, .puzzleOutOfDate = added, .wordsShown = true};
 }
 

@@ -178,10 +178,10 @@ public:
     DocumentChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
     DocumentChange removeWord(const QString& word);
     DocumentChange removeWords(const QStringList& words);
-    // Words read from a word-list file join the full list. full and display are what the
-    // reader made of them alone, under rulesAtRead: taken as they are when the document held no
-    // word and its rules are still those.
-    DocumentChange addImportedWords(const QStringList& words, SortedList full, SortedList display,
+    // Words read from a word-list file join the full list. full (sorted) and display are what
+    // the reader made of them alone, under rulesAtRead: taken as they are when the document held
+    // no word and its rules are still those.
+    DocumentChange addImportedWords(SortedList full, SortedList display,
                                     const WordRules& rulesAtRead);
     // The display list rebuilt from the full list under the rules now.
     void makeDisplayList();

@@ -3,6 +3,7 @@
 #include "shell/BundlePictures.h"
 
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -273,7 +274,21 @@ public:
     }
 };
 
-ListBox::ListBox(QWidget* parent) : QTableWidget(parent), delegate_(new Delegate(this)) {
+namespace {
+
+// A fill adds rows this many at a time, so a short list is filled at once, and a slice goes
+// on while it has taken less than kFillSliceMs: short, as the slice in which the table's row
+// storage grows (at each doubling) pays for that too.
+constexpr int kFillStepRows = 512;
+constexpr qint64 kFillSliceMs = 8;
+
+} // namespace
+
+ListBox::ListBox(QWidget* parent)
+    : QTableWidget(parent), delegate_(new Delegate(this)), fillTimer_(new QTimer(this)) {
+    fillTimer_->setSingleShot(true);
+    fillTimer_->setInterval(0);
+    connect(fillTimer_, &QTimer::timeout, this, [this] { fillSlice(); });
     setItemDelegate(delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -343,6 +358,44 @@ QList<int> ListBox::selectedRowNumbers() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void ListBox::fillRows(int rows, CellSource source) {
+    fillTimer_->stop();
+    fillSource_ = std::move(source);
+    fillRows_ = std::max(rows, 0);
+    filledRows_ = 0;
+    setRowCount(0);
+    fillSlice();
+}
+
+void ListBox::fillSlice() {
+    const int columns = columnCount();
+    QElapsedTimer slice;
+    slice.start();
+    setUpdatesEnabled(false);
+    while (filledRows_ < fillRows_) {
+        const int end = std::min(fillRows_, filledRows_ + kFillStepRows);
+        setRowCount(end);
+        for (int r = filledRows_; r < end; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                auto* cell = new QTableWidgetItem(fillSource_(r, c)); // owned by the table
+                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+                setItem(r, c, cell);
+            }
+        }
+        filledRows_ = end;
+        if (slice.elapsed() >= kFillSliceMs) {
+            break;
+        }
+    }
+    setUpdatesEnabled(true);
+    if (filledRows_ < fillRows_) {
+        fillTimer_->start();
+        return;
+    }
+    fillSource_ = nullptr;
+    emit rowsFilled();
 }
 
 void ListBox::resizeEvent(QResizeEvent* event) {

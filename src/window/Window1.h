@@ -167,8 +167,8 @@ public:
     // Imports the words of a text file in the background: they join the full list, the
     // window takes the file's name, and the busy state shows until the words are in.
     void OpenList(const QString& path) override;
-    // A word-list import is under way.
-    bool importingList() const { return listImport_.active(); }
+    // A word-list import is under way: until its words are in the list box.
+    bool importingList() const { return listImport_.active() || importAwaitsRows_; }
     // How imports read their files: WordListFile::read unless a test replaces it.
     void setListReader(WordListImport::Reader reader) { listImport_.setReader(std::move(reader)); }
 
@@ -429,6 +429,8 @@ private:
     // Word lists: an import's words go into the document; where Export List writes
     // (Window1Lists.cpp).
     void applyListImport(const QString& path, ImportedList& list);
+    // The list box has all its rows: an import waiting for them ends its busy state.
+    void listRowsFilled();
     QString chooseWordListFile(const QString& suggestedName);
 
     // Settings and menus (Window1Settings.cpp, Window1Menus.cpp).
@@ -541,6 +543,8 @@ private:
 protected:
     // Its worker reaches nothing of the window; a result still queued goes with it.
     WordListImport listImport_;
+    // The last import's words are in the lists, not yet all in the list box.
+    bool importAwaitsRows_ = false;
     // Last, so it goes first: its worker is joined before anything it might reach goes.
     GenerationRun run_;
 };

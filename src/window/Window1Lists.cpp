@@ -32,19 +32,33 @@ void Window1::OpenList(const QString& path) {
 
 void Window1::applyListImport(const QString& path, ImportedList& list) {
     try {
-        if (!list.read.ok()) {
+        if (!list.ok()) {
             framework::notice(kSomethingOdd);
         } else {
             // The worker has sorted the words and made their display list; the document takes
             // them as they are unless it held words before or its rules have changed since.
-            const DocumentChange change = doc_.addImportedWords(
-                list.read.words, std::move(list.full), std::move(list.display), list.rules);
+            const DocumentChange change =
+                doc_.addImportedWords(std::move(list.full), std::move(list.display), list.rules);
             setTitle(QFileInfo(path).fileName());
             documentChanged(change);
         }
     } catch (...) {
         framework::notice(kSomethingOdd);
     }
+    if (!listImport_.active()) {
+        // The busy state lasts until the rows are in.
+        importAwaitsRows_ = ListBox1()->fillingRows();
+        if (!importAwaitsRows_) {
+            unshowBusy();
+        }
+    }
+}
+
+void Window1::listRowsFilled() {
+    if (!importAwaitsRows_) {
+        return;
+    }
+    importAwaitsRows_ = false;
     if (!listImport_.active()) {
         unshowBusy();
     }

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidgetItem>
 
 #include <algorithm>
 
@@ -24,12 +23,6 @@ const QColor kMarkedRowColour(0xFE, 0xFF, 0x0F);
 
 const QString kReturnKey = QStringLiteral("\r");
 const QString kEnterKey = QString(QChar(3));
-
-QTableWidgetItem* plainCell(const QString& text) {
-    auto* item = new QTableWidgetItem(text); // owned by the list box
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
 
 } // namespace
 
@@ -65,17 +58,14 @@ QString Window1::cleanString(const QString& text) const {
 }
 
 void Window1::fillListBox() {
-    ListBox* list = ListBox1();
-    list->setUpdatesEnabled(false);
-    list->clearContents();
-    list->setRowCount(0);
-    const int n = doc_.wordList.GetNumber();
-    list->setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        list->setItem(i, 0, plainCell(doc_.wordList.GetWord(i)));
-        list->setItem(i, 1, plainCell(doc_.wordList.GetClue(i)));
-    }
-    list->setUpdatesEnabled(true);
+    // Read as the rows come in: every change of the display list fills the rows again.
+    const SortedList& shown = doc_.wordList;
+    ListBox1()->fillRows(shown.GetNumber(), [&shown](int row, int column) {
+        if (row >= shown.GetNumber()) {
+            return QString();
+        }
+        return column == 0 ? shown.GetWord(row) : shown.GetClue(row);
+    });
 }
 
 void Window1::showClues() {

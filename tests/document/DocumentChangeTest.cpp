@@ -157,7 +157,7 @@ TEST(DocumentChangeTest, CluesGoToTheirWordsAsTheListsAreNow) {
     imported.Add(QStringLiteral("fox"), QString());
     imported.Add(QStringLiteral("gnu"), QString());
     imported.CleanAlpha();
-    doc.addImportedWords({"fox", "gnu"}, imported, imported, doc.wordRules());
+    doc.addImportedWords(imported, imported, doc.wordRules());
     doc.removeWord(QStringLiteral("emu"));
 
     const DocumentChange change = doc.setClues({{QStringLiteral("dog"), QStringLiteral("barks")},
@@ -390,7 +390,7 @@ TEST(DocumentChangeTest, ImportedWordsAreTakenWholeOnlyIntoAnEmptyDocumentUnderT
     display.MarkWord(QStringLiteral("owl"), 0, 0, 0);
 
     PuzzleDocument empty;
-    EXPECT_EQ(empty.addImportedWords({"owl", "ant"}, read, display, empty.wordRules()),
+    EXPECT_EQ(empty.addImportedWords(read, display, empty.wordRules()),
               (DocumentChange{.contents = true, .puzzleOutOfDate = true, .wordsShown = true}));
     EXPECT_EQ(wordsOf(empty.fullWordList), (QStringList{"ant", "owl"}));
     EXPECT_TRUE(empty.wordList.IsWordMarked(QStringLiteral("owl")));
@@ -400,16 +400,15 @@ TEST(DocumentChangeTest, ImportedWordsAreTakenWholeOnlyIntoAnEmptyDocumentUnderT
     WordRules then = upper.wordRules();
     upper.RadioButton1 = true;
     upper.RadioButton2 = false;
-    upper.addImportedWords({"owl", "ant"}, read, display, then);
+    upper.addImportedWords(read, display, then);
     EXPECT_EQ(wordsOf(upper.wordList), (QStringList{"ANT", "OWL"}));
 
     // Words there before: the new ones join them.
     PuzzleDocument held = withWords({"cat"});
-    held.addImportedWords({"owl", "ant"}, read, display, held.wordRules());
+    held.addImportedWords(read, display, held.wordRules());
     EXPECT_EQ(wordsOf(held.fullWordList), (QStringList{"ant", "cat", "owl"}));
     EXPECT_FALSE(held.wordList.IsWordMarked(QStringLiteral("owl")));
 
     // An empty file: the list is shown again, nothing changed.
-    EXPECT_EQ(held.addImportedWords({}, {}, {}, held.wordRules()),
-              DocumentChange{.wordsShown = true});
+    EXPECT_EQ(held.addImportedWords({}, {}, held.wordRules()), DocumentChange{.wordsShown = true});
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stop_token>
 #include <vector>
 
 void PrintTo(const WordValidity& v, std::ostream* os) {
@@ -202,6 +203,18 @@ TEST(WordEntry, MakeDisplayListFollowsTheSettings) {
     // Refused words stay in the full list and come back when the settings allow them.
     EXPECT_EQ(wordsOf(doc.full), (QStringList{"Dog", "cat", "ice cream", "ox"}));
     EXPECT_TRUE(doc.messages.notices().isEmpty());
+}
+
+TEST(WordEntry, AStoppedDisplayListIsLeftEmpty) {
+    Doc doc;
+    doc.type({"cat", "dog"});
+    std::stop_source stop;
+    EXPECT_TRUE(doc.entry().makeDisplayList(stop.get_token()));
+    EXPECT_EQ(wordsOf(doc.shown), (QStringList{"cat", "dog"}));
+    stop.request_stop();
+    EXPECT_FALSE(doc.entry().makeDisplayList(stop.get_token()));
+    EXPECT_EQ(doc.shown.GetNumber(), 0);
+    EXPECT_EQ(wordsOf(doc.full), (QStringList{"cat", "dog"})) << "the full list stays whole";
 }
 
 TEST(WordEntry, CaseChange) {
