@@ -1,8 +1,6 @@
 #pragma once
 
 #include "puzzle/CoShuffle.h"
-#include "puzzle/Completion.h"
-#include "puzzle/Lookahead.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleRun.h"
 #include "puzzle/PuzzleSettings.h"
@@ -23,6 +21,10 @@
 
 class QImage;
 class QPainter;
+
+// The search's helpers, used only while it runs.
+class Completion;
+class Lookahead;
 
 // Cell codes of both grids.
 inline constexpr char32_t kEmptyCell = 0;        // free: a word letter or a fill letter goes here

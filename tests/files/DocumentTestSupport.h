@@ -2,8 +2,8 @@
 
 #include "document/PuzzleDocument.h"
 #include "files/Sqlite.h"
-#include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "support/LetterGrid.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -53,16 +53,9 @@ inline std::shared_ptr<Puzzle> placedPuzzle(const std::vector<std::u32string>& s
                                             const SortedList& shown,
                                             const std::vector<PopLetter>& starts,
                                             const std::array<bool, kDirectionCount>& directions) {
-    PuzzleSettings s;
-    s.width = static_cast<int>(solution.front().size());
-    s.height = static_cast<int>(solution.size());
-    std::shared_ptr<Puzzle> z = Puzzle::create(s, true);
-    for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-            z->setGrid(c, r, framework::Chr(solution.at(r).at(c)));
-            z->setdGrid(c, r, framework::Chr(display.at(r).at(c)));
-        }
-    }
+    std::shared_ptr<Puzzle> z =
+        testsupport::letterPuzzle(testsupport::textRows(solution), testsupport::Grids::Solution);
+    testsupport::writeRows(*z, testsupport::textRows(display), testsupport::Grids::Display);
     std::vector<QString> longestFirst;
     for (int i = 0; i < shown.GetNumber(); ++i) {
         longestFirst.push_back(shown.GetWordL(i));

@@ -29,7 +29,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace docs;
 
@@ -94,17 +97,43 @@ TEST_F(PuzzleDatabaseTest, ADocumentSavedAndReopenedIsTheSameDocument) {
 }
 
 TEST_F(PuzzleDatabaseTest, TheFileHoldsTheSevenTablesByTheirExactTexts) {
+    // The seven statements in their order, double blanks included: written out here rather than
+    // taken from the writer, so that a changed text fails.
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {"fullwordlist", "create table fullwordlist(fwlword VarChar not NULL, clue varchar)"},
+        {"wordlist", "create table wordlist(wlword VarChar  not NULL, xpos integer, ypos integer, "
+                     "direction integer, clue varchar)"},
+        {"grid",
+         "create table grid(theFont VarChar, theFontSize integer, theFontSpacing integer, "
+         "theTitleFont varchar, theTitleFontSize integer, theWordFont varchar, theWordFontSize "
+         "integer, dir0 boolean, dir1 boolean, dir2 Boolean, dir3 Boolean, dir4 Boolean, dir5 "
+         "Boolean, dir6 Boolean, dir7 Boolean, len0 Boolean, len1 Boolean, len2 Boolean, len3 "
+         "Boolean, len4 Boolean, len5 Boolean, len6 Boolean, len7 Boolean, len8 Boolean, len9 "
+         "Boolean, len10 Boolean, len11 Boolean, len12 Boolean, len13 Boolean, len14 Boolean, "
+         "len15 Boolean, fillUsed Boolean, allowDuplicates Boolean, showSolution Boolean, "
+         "printHeader Boolean, printWords Boolean, editHeader varchar,  maskValid Boolean, "
+         "isPicture Boolean, picScale integer, puzWidth integer, puzHeight integer, thePhrase "
+         "varchar, theLocked varchar, theInstructions varchar)"},
+        {"theBlobs", "create table theBlobs(thePicture blob, theGrid varchar, theDisplayGrid "
+                     "varchar, theMask varchar, thePictureLength integer)"},
+        {"otherFlags",
+         "create table otherFlags(useInstructions Boolean, usePhrase Boolean, useLocked Boolean, "
+         "listBelow Boolean, printWords Boolean, useClues Boolean, lockBT Boolean, lockRL "
+         "Boolean, phraseBT Boolean, phraseRL Boolean, tUPPER Boolean, tlower Boolean, tMiXeD "
+         "Boolean)"},
+        {"fillStuff", "create table fillStuff(onlyWordLetters Boolean, onlyFillLetters Boolean, "
+                      "wordLetters varchar, fillLetters varchar)"},
+        {"versions", "create table versions(fileVersion integer, numPics integer)"},
+    };
     ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
     sqlite::Db db = sqlite::Db::create(path());
     sqlite::Statement schema =
         db.prepare("select name, sql from sqlite_master where type = 'table' order by rowid");
-    for (std::size_t i = 0; i < PuzzleDatabase::kCreateStatements.size(); ++i) {
-        ASSERT_TRUE(schema.step()) << i;
+    for (const auto& [name, sql] : tables) {
+        ASSERT_TRUE(schema.step()) << name;
         // The engine keeps the text as given, its first two words in capitals.
-        std::string expected(PuzzleDatabase::kCreateStatements[i]);
-        expected.replace(0, 12, "CREATE TABLE");
-        EXPECT_EQ(schema.columnBytes(0).toStdString(), PuzzleDatabase::kTables[i]);
-        EXPECT_EQ(schema.columnBytes(1).toStdString(), expected);
+        EXPECT_EQ(schema.columnBytes(0).toStdString(), name);
+        EXPECT_EQ(schema.columnBytes(1).toStdString(), "CREATE TABLE" + sql.substr(12));
     }
     EXPECT_FALSE(schema.step()) << "nothing else in the file";
     sqlite::Statement journal = db.prepare("pragma journal_mode");

@@ -151,6 +151,7 @@ inline QStringList rowsOf(const ListBox* list, int column = 0) {
 // ---- Generation runs
 
 #include "puzzle/Puzzle.h"
+#include "support/LetterGrid.h"
 
 #include <optional>
 
@@ -199,18 +200,4 @@ inline QStringList hopelessWords() {
     return words;
 }
 
-// A finished puzzle whose solution and display grids both hold these rows (one text per row,
-// all of one width), as a document reader leaves it.
-inline std::shared_ptr<Puzzle> letterPuzzle(const QStringList& rows) {
-    PuzzleSettings s;
-    s.width = static_cast<int>(rows.front().size());
-    s.height = static_cast<int>(rows.size());
-    std::shared_ptr<Puzzle> z = Puzzle::create(s, true);
-    for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-            z->setGrid(c, r, rows.at(r).mid(c, 1));
-            z->setdGrid(c, r, rows.at(r).mid(c, 1));
-        }
-    }
-    return z;
-}
+using testsupport::letterPuzzle;
