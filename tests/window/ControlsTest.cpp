@@ -5,6 +5,7 @@
 #include "window/Anchors.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 

@@ -317,7 +317,7 @@ TEST_F(DocumentFilesTest, APictureThatCannotBeReadIsLeftOutAndTheWindowSaysSo) {
     EXPECT_TRUE(w->doc_.maskValid);
     EXPECT_EQ(w->doc_.mask, docs::sampleDocument().mask);
     EXPECT_EQ(w->doc_.saveTo, file);
-    EXPECT_GT(w->GSIZE, 0) << "drawn";
+    EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
     EXPECT_FALSE(w->isWindowModified());
 }
 
@@ -344,7 +344,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentWithAGarbageResourceForkOpensWithoutIt)
     EXPECT_TRUE(w->doc_.maskBD.isNull());
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_EQ(w->doc_.saveTo, older);
-    EXPECT_GT(w->GSIZE, 0) << "the grid is drawn";
+    EXPECT_GT(w->view().GSIZE(), 0) << "the grid is drawn";
 }
 
 // Two windows on one file would each save over the other's work: opening a file a window
