@@ -1,5 +1,6 @@
 #include "MaskWindow.h"
 
+#include "EditorSupport.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 
@@ -198,6 +199,8 @@ void MaskWindow::CreateControls() {
                                   QStringLiteral("Invert Mask"), false);
     lock(BevelInvertMask_, {350, 406, 92, 22}, leftBottom);
     placeControls();
+    // No cancel button: Escape must not throw the painting away. The close box still cancels.
+    editors::keepOpenOnEscape(this);
 
     // Handlers are bound once every control has its settings.
     canvas->paint = [this](QPainter& g) { runHandler([&] { Canvas1_Paint(g); }); };

@@ -32,7 +32,7 @@ inline const QString kNotAPicture = QStringLiteral("The file \u201c%1\u201d coul
 //
 // An application-modal dialog shown without blocking its opener. It works on its own copy:
 // OK hands the edited value to the OK handler and closes; Cancel and the close box hand over
-// nothing. It deletes itself when closed.
+// nothing; Escape does nothing. It deletes itself when closed.
 class MaskWindow : public QDialog {
     Q_OBJECT
 public:

@@ -288,3 +288,23 @@ TEST_F(MaskWindowTest, OKHandsBackTheValueAndCancelHandsBackNothing) {
         EXPECT_EQ(okCalls_, 1) << closeBox;
     }
 }
+
+TEST_F(MaskWindowTest, EscapeKeepsTheEditorOpenWithItsPainting) {
+    MaskWindow* e = open(setupOf(4, 3, 10));
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    QPointer<MaskWindow> alive(e);
+    QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
+    for (QWidget* focused : std::initializer_list<QWidget*>{e, e->CancelButton(), e->pScale()}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(alive.isNull()) << focused->objectName().toStdString();
+        EXPECT_TRUE(e->isVisible());
+    }
+    EXPECT_EQ(okCalls_, 0);
+    QTest::mouseClick(e->OKButton(), Qt::LeftButton);
+    ASSERT_EQ(okCalls_, 1);
+    EXPECT_EQ(ok_->mask.value(2, 3), 1) << "the painting survived";
+}
