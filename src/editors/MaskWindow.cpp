@@ -3,6 +3,7 @@
 #include "EditorSupport.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "shell/DialogFolder.h"
 #include "shell/WheelScroll.h"
 
 #include <QAction>
@@ -474,9 +475,10 @@ bool MaskWindow::_EditPaste_Action() {
 }
 
 bool MaskWindow::_FileImportPicture_Action() {
-    const QString path = fileChooser_
-                             ? fileChooser_(this, MaskTexts::kSelectAPicture)
-                             : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture);
+    const QString path = noteDialogChoice(
+        fileChooser_ ? fileChooser_(this, MaskTexts::kSelectAPicture)
+                     : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture,
+                                                    dialogStartFolder(documentPath_)));
     if (edit_ && !path.isEmpty()) {
         takePictureFile(path);
     }

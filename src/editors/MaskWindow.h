@@ -53,6 +53,8 @@ public:
     // open dialog unless replaced (tests).
     using FileChooser = std::function<QString(QWidget* parent, const QString& title)>;
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    // The edited document's file (empty when it has none): the open dialog starts beside it.
+    void setDocumentPath(const QString& path) { documentPath_ = path; }
 
     // The editing state; none before init.
     const MaskEdit* edit() const { return edit_.get(); }
@@ -122,6 +124,7 @@ private:
     bool initialised = false;
     OKHandler okHandler_;
     FileChooser fileChooser_;
+    QString documentPath_;
 
     QMenuBar* menuBar_ = nullptr;
     QWidget* content_ = nullptr;

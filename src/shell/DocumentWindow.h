@@ -37,6 +37,9 @@ public:
     virtual void loadAllDB(const QString& path);
     virtual void loadAll(const QString& path);
     virtual void OpenList(const QString& path);
+    // The file the document was read from or last saved to; empty when it has none. File
+    // dialogs start in its folder.
+    virtual QString documentPath() const { return {}; }
 
     Shell& shell() const { return shell_; }
 

@@ -80,6 +80,7 @@ public:
 
     // ---- The document
     const PuzzleDocument& document() const { return doc_; }
+    QString documentPath() const override { return doc_.saveTo; }
     // Shows a whole document (one read from a file): the controls, the list and the picture
     // follow it, with isLoading set and no handler run. Reading the document back gives it
     // unchanged.
