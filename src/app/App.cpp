@@ -5,6 +5,7 @@
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
+#include "shell/DialogFolder.h"
 #include "shell/DocumentWindow.h"
 #include "shell/FontFamilies.h"
 #include "shell/Menu.h"
@@ -459,16 +460,20 @@ bool App::_MenuNew_Action() {
     return false;
 }
 
+QString App::dialogFolder() const {
+    const auto* document = qobject_cast<const DocumentWindow*>(frontWindow());
+    return dialogStartFolder(document != nullptr ? document->documentFile() : QString());
+}
+
 bool App::_FileOpen_Action() {
-    // The platform's default folder: the one the program was started in.
-    const QString folder = QDir::currentPath();
+    const QString folder = dialogFolder();
     const QString filter = FileTypes::dialogFilter({&FileTypes::Puzzle(), &FileTypes::NewPuzzle()});
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const QString path =
+    const QString path = noteDialogChoice(
         fileChooser_ ? fileChooser_(QStringLiteral("Open a Puzzle file"), folder, filter)
                      : QFileDialog::getOpenFileName(
-                           frontWindow(), QStringLiteral("Open a Puzzle file"), folder, filter);
+                           frontWindow(), QStringLiteral("Open a Puzzle file"), folder, filter));
     if (!path.isEmpty()) {
         Event_OpenDocument(path);
     }
@@ -478,9 +483,10 @@ bool App::_FileOpen_Action() {
 bool App::_MOpenList_Action() {
     const QString filter = FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))});
     const QString title = QStringLiteral("Select a word list file");
-    const QString path =
-        fileChooser_ ? fileChooser_(title, QString(), filter)
-                     : QFileDialog::getOpenFileName(frontWindow(), title, QString(), filter);
+    const QString folder = dialogFolder();
+    const QString path = noteDialogChoice(
+        fileChooser_ ? fileChooser_(title, folder, filter)
+                     : QFileDialog::getOpenFileName(frontWindow(), title, folder, filter));
     if (!path.isEmpty()) {
         newDocumentWindow()->OpenList(path);
     }

@@ -151,6 +151,9 @@ private:
     void scheduleEnablingPass();
     void fillFontMenu();
     QStringList fontFamilies() const;
+    // Where Open and Import List start: beside the front document's file, else as every file
+    // dialog does.
+    QString dialogFolder() const;
     // Where a new window goes: a step down and right of the front document window, back to
     // the top-left corner of the screen when it would leave it.
     void cascade(QWidget* window) const;

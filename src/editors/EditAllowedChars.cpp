@@ -68,6 +68,8 @@ EditAllowedChars::EditAllowedChars(PrefContainer& prefs, QWidget* parent)
     connect(PBEACOK_, &QPushButton::clicked, this, [this] { PBEACOK_Action(); });
     connect(PBEACCancel_, &QPushButton::clicked, this, [this] { PBEACCancel_Action(); });
     connect(PBEACPrefer_, &QPushButton::clicked, this, [this] { PBEACPrefer_Action(); });
+    // Cancel is not the cancel button: Escape leaves the sheet open.
+    editors::keepOpenOnEscape(this);
 }
 
 void EditAllowedChars::Setup(const LetterSets& sets) {

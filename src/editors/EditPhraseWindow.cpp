@@ -38,6 +38,8 @@ EditPhraseWindow::EditPhraseWindow(QWidget* parent) : QDialog(parent) {
                            [this](const QString& key) { return EditField1_KeyDown(key); });
     connect(OKButton_, &QPushButton::clicked, this, [this] { OKButton_Action(); });
     connect(CancelButton_, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
+    // Cancel is not the cancel button: Escape leaves the sheet open.
+    editors::keepOpenOnEscape(this);
 }
 
 void EditPhraseWindow::init(bool phrase, const PhraseText& value) {

@@ -11,8 +11,9 @@ class QPushButton;
 
 // The editor of the hidden phrase or of the locked text, chosen by init for the editor's
 // life. OK accepts, and value() then holds the text as typed and the two reading-order boxes;
-// Cancel, Escape and the close button reject. Return and Enter never reach the text, nor does
-// a space in phrase mode (the phrase fills single cells); text pasted in is taken as it is.
+// Cancel and the close button reject; Escape does nothing. Return and Enter never reach the text,
+// nor does a space in phrase mode (the phrase fills single cells); text pasted in is taken as it
+// is.
 class EditPhraseWindow : public QDialog {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -42,6 +43,10 @@ protected:
 private:
     Handler handler_;
 };
+
+// For a dialog with no cancel button: Escape, wherever the focus is, leaves it open and
+// changes nothing. Cancel and the close button still close it.
+void keepOpenOnEscape(QDialog* dialog);
 
 // The making of dialog controls, shared with every window.
 using ::makeButton;

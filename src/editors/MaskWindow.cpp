@@ -1,7 +1,10 @@
 #include "MaskWindow.h"
 
+#include "EditorSupport.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "shell/DialogFolder.h"
+#include "shell/WheelScroll.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -22,7 +26,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -32,7 +38,7 @@ constexpr QSize kDesignSize(457, 450);
 constexpr QSize kMinimumSize(456, 200);
 
 // The surface that shows the composed picture. Its owner paints it and hears of presses,
-// drags with the button held, and drops of files or pictures.
+// drags with the button held, wheel turns, and drops of files or pictures.
 class MaskCanvas : public QWidget {
 public:
     explicit MaskCanvas(QWidget* parent) : QWidget(parent) {
@@ -45,6 +51,8 @@ public:
     std::function<void(int, int)> mouseDown;
     std::function<void(int, int)> mouseDrag;
     std::function<void(const QMimeData&)> drop;
+    // Answers true when the turn scrolled.
+    std::function<bool(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers)> wheel;
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -69,6 +77,10 @@ protected:
     }
 
     void mouseReleaseEvent(QMouseEvent* /*event*/) override { tracking_ = false; }
+
+    void wheelEvent(QWheelEvent* event) override {
+        event->setAccepted(wheel(event->angleDelta(), event->pixelDelta(), event->modifiers()));
+    }
 
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (accepts(event->mimeData())) {
@@ -98,20 +110,16 @@ private:
     bool tracking_ = false;
 };
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        bool takesFocus) {
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     QFont font = button->font();
     font.setPixelSize(12);
     button->setFont(font);
     button->setText(caption);
-    // Neither is pressed by Return: the dialog has no default button.
+    // None is pressed by Return unless it has the focus: the dialog has no default button.
     button->setAutoDefault(false);
     button->setDefault(false);
-    if (!takesFocus) {
-        button->setFocusPolicy(Qt::NoFocus);
-    }
     return button;
 }
 
@@ -145,11 +153,11 @@ void MaskWindow::CreateControls() {
 
     // The menus the editor takes over while it is in front.
     menuBar_ = new QMenuBar(this);
-    QMenu* file = menuBar_->addMenu(QStringLiteral("File"));
-    FileImportPicture_ = file->addAction(QStringLiteral("Import Picture\u2026"));
+    QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
+    FileImportPicture_ = file->addAction(QStringLiteral("&Import Picture\u2026"));
     FileImportPicture_->setObjectName(QStringLiteral("FileImportPicture"));
-    QMenu* edit = menuBar_->addMenu(QStringLiteral("Edit"));
-    EditPaste_ = edit->addAction(QStringLiteral("Paste"));
+    QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
+    EditPaste_ = edit->addAction(QStringLiteral("&Paste"));
     EditPaste_->setObjectName(QStringLiteral("EditPaste"));
     EditPaste_->setShortcut(QKeySequence::Paste);
     frame->setMenuBar(menuBar_);
@@ -170,10 +178,9 @@ void MaskWindow::CreateControls() {
     lock(hScrollBar_, {0, 352, 442, 16}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
     const Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
-    OKButton_ = makeButton(content_, QStringLiteral("OKButton"), QStringLiteral("OK"), true);
+    OKButton_ = makeButton(content_, QStringLiteral("OKButton"), QStringLiteral("OK"));
     lock(OKButton_, {13, 378, 60, 20}, leftBottom);
-    CancelButton_ =
-        makeButton(content_, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), true);
+    CancelButton_ = makeButton(content_, QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
     lock(CancelButton_, {86, 378, 60, 20}, leftBottom);
 
     pScale_ = new QSlider(Qt::Horizontal, content_);
@@ -186,24 +193,38 @@ void MaskWindow::CreateControls() {
     lock(pScale_, {168, 379, 273, 16}, leftBottom);
 
     BevelClearMask_ =
-        makeButton(content_, QStringLiteral("BevelClearMask"), QStringLiteral("Clear Mask"), false);
+        makeButton(content_, QStringLiteral("BevelClearMask"), QStringLiteral("Clear Mask"));
     lock(BevelClearMask_, {13, 406, 92, 22}, leftBottom);
-    BevelClearPicture_ = makeButton(content_, QStringLiteral("BevelClearPicture"),
-                                    QStringLiteral("Clear Picture"), false);
+    BevelClearPicture_ =
+        makeButton(content_, QStringLiteral("BevelClearPicture"), QStringLiteral("Clear Picture"));
     lock(BevelClearPicture_, {125, 406, 92, 22}, leftBottom);
     BevelAutoMask_ =
-        makeButton(content_, QStringLiteral("BevelAutoMask"), QStringLiteral("Auto Mask"), false);
+        makeButton(content_, QStringLiteral("BevelAutoMask"), QStringLiteral("Auto Mask"));
     lock(BevelAutoMask_, {237, 406, 92, 22}, leftBottom);
-    BevelInvertMask_ = makeButton(content_, QStringLiteral("BevelInvertMask"),
-                                  QStringLiteral("Invert Mask"), false);
+    BevelInvertMask_ =
+        makeButton(content_, QStringLiteral("BevelInvertMask"), QStringLiteral("Invert Mask"));
     lock(BevelInvertMask_, {350, 406, 92, 22}, leftBottom);
     placeControls();
+    // Tab walks the controls below the picture in reading order.
+    setTabOrder(OKButton_, CancelButton_);
+    setTabOrder(CancelButton_, pScale_);
+    setTabOrder(pScale_, BevelClearMask_);
+    setTabOrder(BevelClearMask_, BevelClearPicture_);
+    setTabOrder(BevelClearPicture_, BevelAutoMask_);
+    setTabOrder(BevelAutoMask_, BevelInvertMask_);
+    // No cancel button: Escape must not throw the painting away. The close box still cancels.
+    editors::keepOpenOnEscape(this);
 
     // Handlers are bound once every control has its settings.
     canvas->paint = [this](QPainter& g) { runHandler([&] { Canvas1_Paint(g); }); };
     canvas->mouseDown = [this](int x, int y) { runHandler([&] { Canvas1_MouseDown(x, y); }); };
     canvas->mouseDrag = [this](int x, int y) { runHandler([&] { Canvas1_MouseDrag(x, y); }); };
     canvas->drop = [this](const QMimeData& item) { runHandler([&] { Canvas1_DropObject(item); }); };
+    canvas->wheel = [this](QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods) {
+        bool scrolled = false;
+        runHandler([&] { scrolled = Canvas1_MouseWheel(angleDelta, pixelDelta, mods); });
+        return scrolled;
+    };
     const auto bind = [this](auto* sender, auto signal, void (MaskWindow::*handler)()) {
         connect(sender, signal, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
     };
@@ -262,6 +283,18 @@ bool MaskWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void MaskWindow::keyPressEvent(QKeyEvent* event) {
+    // Return presses the focused button; with no default button it presses nothing else.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button != nullptr && button->isEnabled()) {
+            button->click();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 template <class Fn> void MaskWindow::runHandler(Fn&& handler) {
     try {
         handler();
@@ -287,6 +320,9 @@ void MaskWindow::init(const MaskSetup& setup) {
 void MaskWindow::setScrollMaxima() {
     hScrollBar_->setMaximum(edit_->hScrollMaximum());
     vScrollBar_->setMaximum(edit_->vScrollMaximum());
+    // A click in a bar's trough moves by what the canvas shows.
+    hScrollBar_->setPageStep(std::max(1, Canvas1_->width()));
+    vScrollBar_->setPageStep(std::max(1, Canvas1_->height()));
 }
 
 // ---- Canvas and view
@@ -307,6 +343,13 @@ void MaskWindow::Canvas1_MouseDrag(int x, int y) {
     if (edit_ && edit_->mouseDrag(x, y)) {
         Canvas1_->repaint();
     }
+}
+
+bool MaskWindow::Canvas1_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
+                                    Qt::KeyboardModifiers mods) {
+    // A line here is a row of cells.
+    return edit_ && scrollByWheel(hScrollBar_, vScrollBar_, angleDelta, pixelDelta, mods,
+                                  edit_->grid().cellSize());
 }
 
 void MaskWindow::hScrollBar_ValueChanged() {
@@ -432,9 +475,10 @@ bool MaskWindow::_EditPaste_Action() {
 }
 
 bool MaskWindow::_FileImportPicture_Action() {
-    const QString path = fileChooser_
-                             ? fileChooser_(this, MaskTexts::kSelectAPicture)
-                             : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture);
+    const QString path = noteDialogChoice(
+        fileChooser_ ? fileChooser_(this, MaskTexts::kSelectAPicture)
+                     : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture,
+                                                    dialogStartFolder(documentPath_)));
     if (edit_ && !path.isEmpty()) {
         takePictureFile(path);
     }

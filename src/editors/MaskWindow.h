@@ -3,6 +3,7 @@
 #include "editors/MaskEdit.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -32,7 +33,10 @@ inline const QString kNotAPicture = QStringLiteral("The file \u201c%1\u201d coul
 //
 // An application-modal dialog shown without blocking its opener. It works on its own copy:
 // OK hands the edited value to the OK handler and closes; Cancel and the close box hand over
-// nothing. It deletes itself when closed.
+// nothing; Escape does nothing. It deletes itself when closed.
+//
+// The keyboard reaches every button (Tab, then Return or Space presses the focused one); the
+// wheel and the trackpad scroll the picture, Shift turning the wheel sideways.
 class MaskWindow : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +53,8 @@ public:
     // open dialog unless replaced (tests).
     using FileChooser = std::function<QString(QWidget* parent, const QString& title)>;
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    // The edited document's file (empty when it has none): the open dialog starts beside it.
+    void setDocumentPath(const QString& path) { documentPath_ = path; }
 
     // The editing state; none before init.
     const MaskEdit* edit() const { return edit_.get(); }
@@ -75,6 +81,8 @@ public:
     void Canvas1_MouseDown(int x, int y);
     void Canvas1_MouseDrag(int x, int y);
     void Canvas1_DropObject(const QMimeData& item);
+    // The wheel or the trackpad over the canvas scrolls the picture; true when it asked to.
+    bool Canvas1_MouseWheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods);
     void hScrollBar_ValueChanged();
     void vScrollBar_ValueChanged();
     void OKButton_Action();
@@ -90,6 +98,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
@@ -115,6 +124,7 @@ private:
     bool initialised = false;
     OKHandler okHandler_;
     FileChooser fileChooser_;
+    QString documentPath_;
 
     QMenuBar* menuBar_ = nullptr;
     QWidget* content_ = nullptr;

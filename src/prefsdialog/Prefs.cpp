@@ -5,10 +5,13 @@
 #include "prefs/PrefContainer.h"
 #include "shell/BundlePictures.h"
 #include "shell/ControlLook.h"
+#include "shell/FontFamilies.h"
 #include "shell/UpDownArrows.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -16,10 +19,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +102,34 @@ QGroupBox* makeGroup(QWidget* dialog, const char* name, const QString& title, co
     return group;
 }
 
+// Qt sets a group's title above its frame line, in more height than the layout gives it, so
+// the line would cross the group's first row of controls. The frame's top moves up and its
+// bottom stays: the controls keep their places and clear the line.
+void clearFrameLine(QGroupBox* group, int firstRowTop) {
+    constexpr int kLineRoom = 3; // the frame's line lies just below where the contents begin
+    const QRect place = group->geometry();
+    const int lacking = group->contentsMargins().top() + kLineRoom - (firstRowTop - place.top());
+    if (lacking > 0) {
+        group->setGeometry(place.adjusted(0, -lacking, 0, 0));
+    }
+}
+
+// A font menu's list as wide as its longest name, also where the style keeps a pop-up's list
+// to the pop-up's own width, which is narrower than many family names.
+void fitListToNames(QComboBox* menu) {
+    QAbstractItemView* list = menu->view();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < menu->count(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(menu->itemText(i)));
+    }
+    const QStyle* style = list->style();
+    const int textMargins =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(widest + textMargins + scrollBar + 2 * list->frameWidth());
+}
+
 // A letter set as its area holds it: line ends only lay the set out. The raw text, so a
 // no-break space stays one.
 QString letterSet(const QPlainTextEdit* area) {
@@ -107,7 +141,7 @@ QString letterSet(const QPlainTextEdit* area) {
 // ---- Prefs
 
 Prefs::Prefs(PrefContainer& prefs, QStringList installedFonts, QWidget* parent)
-    : QDialog(parent), prefs_(prefs), installedFonts_(std::move(installedFonts)) {
+    : QDialog(parent), prefs_(prefs), installedFonts_(fontMenuFamilies(installedFonts)) {
     setObjectName(QStringLiteral("Prefs"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -169,6 +203,7 @@ void Prefs::createControls() {
 
 void Prefs::createPuzzleControls() {
     GroupBox1_ = makeGroup(this, "GroupBox1", QStringLiteral("Case:"), {27, 84, 80, 80});
+    clearFrameLine(GroupBox1_, 99);
     onPage(Puzzle, GroupBox1_);
     // Children of the group, which makes them one exclusive set.
     const QPoint inGroup = -GroupBox1_->pos();
@@ -205,6 +240,7 @@ void Prefs::createPuzzleControls() {
     }
 
     GroupBox3_ = makeGroup(this, "GroupBox3", QStringLiteral("Lengths:"), {29, 185, 139, 104});
+    clearFrameLine(GroupBox3_, kLengthTops.front());
     onPage(Puzzle, GroupBox3_);
     for (int i = 0; i < kLengthFlagCount; ++i) {
         const auto column = static_cast<std::size_t>(i % 4);
@@ -321,6 +357,10 @@ void Prefs::createCharsControls() {
                                                             StaticText18_, CheckBox1_}) {
         onPage(Chars, control);
     }
+    // Tab goes down the page, whatever order the controls were made in.
+    setTabOrder(CheckBox1_, EditField6_);
+    setTabOrder(EditField6_, CheckBoxAsFill_);
+    setTabOrder(CheckBoxAsFill_, EditField7_);
 }
 
 void Prefs::createDirectionControls() {
@@ -520,12 +560,14 @@ void Prefs::showValues(const PreferenceValues& v) {
 void Prefs::showFont(QComboBox* menu, const QString& name) {
     menu->clear();
     menu->addItems(installedFonts_);
-    int row = fontRow(installedFonts_, name);
+    // A name stored with a foundry tag still names its family.
+    int row = fontRow(installedFonts_, fontFamilyName(name));
     if (row < 0 && !name.isEmpty()) {
         menu->addItem(name);
         row = menu->count() - 1;
     }
     menu->setCurrentIndex(row);
+    fitListToNames(menu);
 }
 
 PreferenceValues Prefs::value() const {

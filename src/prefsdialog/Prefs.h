@@ -34,7 +34,8 @@ class QToolButton;
 class Prefs : public QDialog {
     Q_OBJECT
 public:
-    // A dialog over this store, offering these fonts in its four font menus.
+    // A dialog over this store, offering these fonts in its four font menus, each family
+    // once as the Font menu lists it.
     Prefs(PrefContainer& prefs, QStringList installedFonts, QWidget* parent = nullptr);
 
     // The document window the dialog was opened from. Apply hands it the stored values only
@@ -145,8 +146,8 @@ private:
     void stepNumber(SteppedNumber number, int direction);
     QLineEdit* fieldOf(SteppedNumber number) const;
     void showValues(const PreferenceValues& values);
-    // Fills a font menu with the installed fonts and selects the stored one: the first of that
-    // name, else an extra entry holding it, so storing never loses it.
+    // Fills a font menu with the installed families and selects the stored one's family, else
+    // an extra entry holding the stored name, so storing never loses it.
     void showFont(QComboBox* menu, const QString& name);
 
     PrefContainer& prefs_;

@@ -7,6 +7,7 @@
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "shell/WheelScroll.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,12 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kWheelNotch = 120;
-
-} // namespace
-
 // ---- Painting and scrolling
 
 void Window1::WordCanvas_Paint(QPainter& g) {
@@ -33,24 +28,8 @@ void Window1::WordCanvas_Paint(QPainter& g) {
 
 bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
                                     Qt::KeyboardModifiers mods) {
-    QPoint move = pixelDelta;
-    if (move.isNull()) {
-        // A wheel's notch (120 eighths of a degree) scrolls the system's number of lines; a
-        // line here is a row of letters.
-        const int line = std::max(view_.GSIZE(), 1);
-        move = angleDelta * (QApplication::wheelScrollLines() * line) / kWheelNotch;
-    }
-    // Shift turns a vertical wheel sideways.
-    if ((mods & Qt::ShiftModifier) && move.x() == 0) {
-        move = QPoint(move.y(), 0);
-    }
-    if (move.isNull()) {
-        return false;
-    }
-    // Turning the wheel away from the user shows what lies above: the picture moves down.
-    hScrollBar()->setValue(hScrollBar()->value() - move.x());
-    vScrollBar()->setValue(vScrollBar()->value() - move.y());
-    return true;
+    // A line here is a row of letters.
+    return scrollByWheel(hScrollBar(), vScrollBar(), angleDelta, pixelDelta, mods, view_.GSIZE());
 }
 
 void Window1::hScrollBar_ValueChanged() {

@@ -9,6 +9,7 @@
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
+#include "shell/DialogFolder.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace {
 
@@ -83,17 +83,10 @@ QString Window1::suggestedFileName() const {
 }
 
 QString Window1::askForSaveFile() {
-    // The document's own folder, else the user's documents.
-    QString folder = QFileInfo(doc_.saveTo).absolutePath();
-    if (doc_.saveTo.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!QFileInfo(folder).isDir()) {
-            folder = QDir::homePath();
-        }
-    }
+    const QString folder = dialogStartFolder(doc_.saveTo);
     const QString suggested = QDir(folder).filePath(suggestedFileName());
     if (saveFileChooser_) {
-        return saveFileChooser_(kSaveTitle, kSavePrompt, suggested);
+        return noteDialogChoice(saveFileChooser_(kSaveTitle, kSavePrompt, suggested));
     }
     QFileDialog dialog(this, kSaveTitle, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -104,7 +97,7 @@ QString Window1::askForSaveFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().constFirst();
+    return noteDialogChoice(dialog.selectedFiles().constFirst());
 }
 
 bool Window1::writeDocument(const QString& path) {

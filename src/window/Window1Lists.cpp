@@ -5,8 +5,8 @@
 #include "Controls.h"
 #include "framework/Messages.h"
 #include "puzzle/SortedList.h"
+#include "shell/DialogFolder.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -69,7 +69,7 @@ QString Window1::chooseWordListFile(const QString& suggestedName) {
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (saveChooser_) {
         QString unused;
-        return saveChooser_(suggestedName, QStringList(), unused);
+        return noteDialogChoice(saveChooser_(suggestedName, QStringList(), unused));
     }
     // Qt's own dialog: the platform's has no place for the prompt. Owned by this window, so a
     // window closed while it is up takes it along.
@@ -84,11 +84,10 @@ QString Window1::chooseWordListFile(const QString& suggestedName) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Enter a filename"));
-    // The folder the program was started in.
-    dialog->setDirectory(QDir::currentPath());
+    dialog->setDirectory(dialogStartFolder(doc_.saveTo));
     dialog->selectFile(suggestedName);
     if (dialog->exec() != QDialog::Accepted || dialog.isNull()) {
         return {};
     }
-    return dialog->selectedFiles().value(0);
+    return noteDialogChoice(dialog->selectedFiles().value(0));
 }

@@ -20,6 +20,7 @@
 #include "prefsdialog/Prefs.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "shell/DialogFolder.h"
 #include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -245,6 +247,7 @@ bool Window1::_EditMask_Action() {
     try {
         auto editor = std::make_unique<MaskWindow>(this);
         editor->init(maskSetupOf(doc_, Title()));
+        editor->setDocumentPath(doc_.saveTo);
         editor->setOKHandler(
             [this](const MaskValue& value) { documentChanged(doc_.setMask(value)); });
         editor.release()->show(); // this window owns it; it deletes itself when closed
@@ -431,10 +434,11 @@ QString Window1::chooseExportFile(const QString& suggestedName, const QStringLis
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (saveChooser_) {
-        return saveChooser_(suggestedName, filters, chosenFilter);
+        return noteDialogChoice(saveChooser_(suggestedName, filters, chosenFilter));
     }
-    return QFileDialog::getSaveFileName(this, QString(), suggestedName,
-                                        filters.join(QStringLiteral(";;")), &chosenFilter);
+    return noteDialogChoice(QFileDialog::getSaveFileName(
+        this, QString(), QDir(dialogStartFolder(doc_.saveTo)).filePath(suggestedName),
+        filters.join(QStringLiteral(";;")), &chosenFilter));
 }
 
 void Window1::reportExportFailure(const QString& message) {

@@ -5,6 +5,7 @@
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
+#include "shell/DialogFolder.h"
 #include "shell/MenuNames.h"
 
 #include <QAction>
@@ -437,8 +438,8 @@ TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {
     });
 
     EXPECT_FALSE(app_->_MOpenList_Action()); // cancelled
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("Select a word list file"), QString(),
-                                  QStringLiteral("any (*)")}));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Select a word list file"),
+                                  dialogStartFolder(QString()), QStringLiteral("any (*)")}));
     EXPECT_TRUE(created_.isEmpty());
 
     app_->_MenuNew_Action();

@@ -119,8 +119,8 @@ TEST_F(AllowedCharsTest, MakePreferenceAppendsKeysTheStoreLacks) {
     }
 }
 
-TEST_F(AllowedCharsTest, CancelEscapeAndTheCloseButtonRejectAfterMakePreference) {
-    for (const WayOut way : kWaysOut) {
+TEST_F(AllowedCharsTest, CancelAndTheCloseButtonRejectAfterMakePreference) {
+    for (const WayOut way : {WayOut::Cancel, WayOut::CloseButton}) {
         SCOPED_TRACE(static_cast<int>(way));
         PrefContainer prefs;
         EditAllowedChars editor(prefs);
@@ -178,4 +178,24 @@ TEST_F(AllowedCharsFileTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayS
     EXPECT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
     EXPECT_EQ(prefs_.GetString(PrefKeys::FillLetters), QStringLiteral("aeiou"));
     EXPECT_TRUE(editor_->isVisible());
+}
+
+// Its Cancel is not the cancel button: Escape, wherever the focus is, neither closes the sheet
+// nor loses what was typed.
+TEST_F(AllowedCharsTest, EscapeLeavesTheSheetOpenWithItsEdits) {
+    editor_.EditField2()->setFocus();
+    editor_.EditField2()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor_.EditField2(), QStringLiteral("q"));
+    editor_.CBEACFill()->setChecked(true);
+    for (QWidget* focused : std::initializer_list<QWidget*>{
+             editor_.EditField2(), editor_.EditField1(), editor_.CBEACRestrict(),
+             editor_.PBEACCancel(), editor_.PBEACPrefer()}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_TRUE(editor_.isVisible()) << focused->objectName().toStdString();
+    }
+    QTest::mouseClick(editor_.PBEACOK(), Qt::LeftButton);
+    EXPECT_TRUE(acceptedAndClosed(editor_));
+    EXPECT_EQ(editor_.value(),
+              (LetterSets{QStringLiteral("abc"), QStringLiteral("xyzq"), true, true}));
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,15 @@ void drop(QWidget* w, const QMimeData& item) {
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// The wheel turned over the middle of a widget: a notch is 120; a trackpad also gives pixels.
+void turnWheel(QWidget* w, QPoint angleDelta, Qt::KeyboardModifiers modifiers = {},
+               QPoint pixelDelta = {}) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent event(at, w->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &event);
 }
 
@@ -287,4 +297,129 @@ TEST_F(MaskWindowTest, OKHandsBackTheValueAndCancelHandsBackNothing) {
         EXPECT_TRUE(open.isNull()) << closeBox;
         EXPECT_EQ(okCalls_, 1) << closeBox;
     }
+}
+
+TEST_F(MaskWindowTest, EscapeKeepsTheEditorOpenWithItsPainting) {
+    MaskWindow* e = open(setupOf(4, 3, 10));
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    QPointer<MaskWindow> alive(e);
+    QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
+    for (QWidget* focused : std::initializer_list<QWidget*>{e, e->CancelButton(), e->pScale()}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(alive.isNull()) << focused->objectName().toStdString();
+        EXPECT_TRUE(e->isVisible());
+    }
+    EXPECT_EQ(okCalls_, 0);
+    QTest::mouseClick(e->OKButton(), Qt::LeftButton);
+    ASSERT_EQ(okCalls_, 1);
+    EXPECT_EQ(ok_->mask.value(2, 3), 1) << "the painting survived";
+}
+
+TEST_F(MaskWindowTest, TheWheelAndTheTroughsScrollThePicture) {
+    MaskWindow* e = open(setupOf(100, 80, 18)); // 1800 x 1440 in a 441 x 351 canvas
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    QScrollBar* h = e->hScrollBar();
+    QScrollBar* v = e->vScrollBar();
+    const int notch = QApplication::wheelScrollLines() * 18; // a line is a row of cells
+
+    turnWheel(e->Canvas1(), {0, -120}); // towards the user: further down
+    EXPECT_EQ(v->value(), notch);
+    EXPECT_EQ(e->edit()->ScrollY(), notch);
+    turnWheel(e->Canvas1(), {0, 60});
+    EXPECT_EQ(v->value(), notch / 2);
+    turnWheel(e->Canvas1(), {0, -120}, Qt::ShiftModifier); // sideways
+    EXPECT_EQ(h->value(), notch);
+    EXPECT_EQ(e->edit()->ScrollX(), notch);
+    EXPECT_EQ(v->value(), notch / 2);
+    turnWheel(e->Canvas1(), {0, 0}, {}, {-7, 11}); // a trackpad, pixel by pixel
+    EXPECT_EQ(h->value(), notch + 7);
+    EXPECT_EQ(v->value(), notch / 2 - 11);
+    turnWheel(e->Canvas1(), {0, 120 * 1000}); // no further than the picture's edge
+    EXPECT_EQ(v->value(), 0);
+
+    // A click in a trough moves by what the canvas shows.
+    h->setValue(0);
+    v->setValue(0);
+    QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 30, h->height() / 2));
+    EXPECT_EQ(h->value(), e->Canvas1()->width());
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, v->height() - 30));
+    EXPECT_EQ(v->value(), e->Canvas1()->height());
+    // Still so after the window grows.
+    e->resize(e->size() + QSize(100, 50));
+    settle();
+    v->setValue(0);
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, v->height() - 30));
+    EXPECT_EQ(v->value(), e->Canvas1()->height());
+    EXPECT_EQ(e->Canvas1()->height(), 401);
+}
+
+TEST_F(MaskWindowTest, TheKeyboardReachesAndPressesEveryButton) {
+    MaskSetup s = setupOf(4, 3, 10);
+    s.value.maskBD = filled(40, 30, Qt::black);
+    MaskWindow* e = open(s);
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+
+    // Tab walks the controls below the picture in reading order, and round again.
+    e->OKButton()->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> order{e->OKButton(),        e->CancelButton(),      e->pScale(),
+                                e->BevelClearMask(),  e->BevelClearPicture(), e->BevelAutoMask(),
+                                e->BevelInvertMask(), e->OKButton()};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order.at(i)) << i;
+    }
+
+    // Return presses the focused button, and no other.
+    e->BevelAutoMask()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->BevelAutoMask(), Qt::Key_Return);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 1);
+    e->BevelInvertMask()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->BevelInvertMask(), Qt::Key_Enter);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 0);
+    e->pScale()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->pScale(), Qt::Key_Return);
+    EXPECT_TRUE(e->isVisible()) << "no default button";
+    EXPECT_EQ(okCalls_, 0);
+    QPointer<MaskWindow> alive(e);
+    e->OKButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->OKButton(), Qt::Key_Return);
+    EXPECT_EQ(okCalls_, 1);
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(MaskWindowTest, ItsMenusOpenByTheirAccessKeys) {
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    const QImage picture = filled(16, 16, QColor(10, 120, 10));
+    QGuiApplication::clipboard()->setImage(picture);
+
+    // Alt+E opens Edit; P there is Paste.
+    QTest::keyClick(e, Qt::Key_E, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_P);
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+    QGuiApplication::clipboard()->clear();
+
+    // Alt+F opens File; I there is Import Picture.
+    int asked = 0;
+    e->setFileChooser([&asked](QWidget*, const QString&) {
+        ++asked;
+        return QString();
+    });
+    QTest::keyClick(e, Qt::Key_F, Qt::AltModifier);
+    menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_I);
+    EXPECT_EQ(asked, 1);
 }

@@ -90,8 +90,8 @@ TEST(PhraseEditorTest, OkHandsBackTheTextAsItStandsWithBothBoxes) {
         (PhraseText{QStringLiteral("  Mixed Case  x") + kCR + QStringLiteral("y"), true, false}));
 }
 
-TEST(PhraseEditorTest, CancelEscapeAndTheCloseButtonReject) {
-    for (const WayOut way : kWaysOut) {
+TEST(PhraseEditorTest, CancelAndTheCloseButtonReject) {
+    for (const WayOut way : {WayOut::Cancel, WayOut::CloseButton}) {
         SCOPED_TRACE(static_cast<int>(way));
         EditPhraseWindow editor;
         editor.init(false, {QStringLiteral("text"), false, false});
@@ -99,6 +99,30 @@ TEST(PhraseEditorTest, CancelEscapeAndTheCloseButtonReject) {
         QTest::keyClicks(editor.EditField1(), QStringLiteral("more"));
         leaveBy(editor, way, editor.EditField1(), editor.CancelButton());
         EXPECT_TRUE(rejectedAndClosed(editor));
+    }
+}
+
+// Its Cancel is not the cancel button: Escape, wherever the focus is, neither closes the
+// editor nor loses what was typed.
+TEST(PhraseEditorTest, EscapeLeavesTheEditorOpenWithItsEdits) {
+    for (const bool phrase : {true, false}) {
+        SCOPED_TRACE(phrase ? "phrase" : "locked");
+        EditPhraseWindow editor;
+        editor.init(phrase, {QStringLiteral("text"), false, false});
+        openDialog(editor);
+        editor.EditField1()->setFocus();
+        editor.EditField1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor.EditField1(), QStringLiteral("more"));
+        editor.BottomtoTopCB()->setChecked(true);
+        for (QWidget* focused : std::initializer_list<QWidget*>{
+                 editor.EditField1(), editor.RighttoLeftCB(), editor.CancelButton()}) {
+            focused->setFocus();
+            QTest::keyClick(focused, Qt::Key_Escape);
+            EXPECT_TRUE(editor.isVisible()) << focused->objectName().toStdString();
+        }
+        QTest::mouseClick(editor.OKButton(), Qt::LeftButton);
+        EXPECT_TRUE(acceptedAndClosed(editor));
+        EXPECT_EQ(editor.value(), (PhraseText{QStringLiteral("textmore"), false, true}));
     }
 }
 

@@ -1,0 +1,138 @@
+// Where the file dialogs of the program start: beside the front document's file, else in the
+// folder of the last file chosen in this run, else in the user's Documents folder. Each
+// command opens its real dialog, which the test reads and answers.
+
+#include "WindowTestSupport.h"
+
+#include "editors/MaskWindow.h"
+#include "files/DocumentTestSupport.h"
+#include "shell/DialogFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs a command that opens a file dialog; answers the dialog by cancelling it, or by
+// choosing the file when one is given. The folder the dialog started in; empty when no
+// dialog came.
+QString startFolderOf(const std::function<void()>& command, const QString& choose = {}) {
+    QString folder;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (dialog == nullptr || !dialog->isVisible()) {
+                continue;
+            }
+            poll.stop();
+            folder = dialog->directory().absolutePath();
+            if (choose.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(choose);
+                static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+            }
+            return;
+        }
+    });
+    poll.start();
+    command();
+    poll.stop();
+    settle();
+    return folder;
+}
+
+} // namespace
+
+class DialogFolderWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // The user's Documents folder, as the desktop names it, in the test's own folder.
+        documents_ = path(QStringLiteral("Documents"));
+        ASSERT_TRUE(QDir().mkpath(documents_));
+        writeFile(QStringLiteral("user-dirs.dirs"),
+                  "XDG_DOCUMENTS_DIR=\"" + documents_.toUtf8() + "\"\n");
+        forgetDialogChoice();
+    }
+
+    void TearDown() override {
+        forgetDialogChoice();
+        WindowTest::TearDown();
+    }
+
+    // A front window showing a puzzle, Save As asking through the real dialog.
+    TestWindow* puzzleWindow(const QString& file) {
+        TestWindow* w = frontWindow();
+        PuzzleDocument doc = docs::sampleDocument();
+        doc.saveTo = file;
+        w->setDocument(doc);
+        w->setSaveFileChooser({});
+        return w;
+    }
+
+    // Every command that asks for a file, with the front window w.
+    std::vector<std::pair<const char*, std::function<void()>>> fileCommands(TestWindow* w) {
+        return {
+            {"Open", [this] { app_->_FileOpen_Action(); }},
+            {"Import List", [this] { app_->_MOpenList_Action(); }},
+            {"Save As", [w] { w->_FileSaveAs_Action(); }},
+            {"Export List", [w] { w->_FileSaveList_Action(); }},
+            {"As Text", [w] { w->_ExportPuzzleAsText_Action(); }},
+            {"As Styled Text", [w] { w->_ExportPuzzleAsStyledText_Action(); }},
+            {"As Picture", [w] { w->_ExportPuzzleAsPicture_Action(); }},
+            {"Import Picture",
+             [w] {
+                 w->_EditMask_Action();
+                 auto* mask = w->findChild<MaskWindow*>();
+                 ASSERT_NE(mask, nullptr);
+                 mask->FileImportPictureItem()->trigger();
+                 mask->CancelButton()->click();
+             }},
+        };
+    }
+
+    QString documents_;
+};
+
+TEST_F(DialogFolderWindowTest, EveryFileDialogStartsBesideTheFrontDocumentsFile) {
+    QTemporaryDir work;
+    TestWindow* w = puzzleWindow(QDir(work.path()).filePath(QStringLiteral("animals.RezI")));
+    for (const auto& [name, command] : fileCommands(w)) {
+        EXPECT_EQ(startFolderOf(command), work.path()) << name;
+    }
+}
+
+TEST_F(DialogFolderWindowTest, WithoutAFileTheLastFolderChosenElseDocuments) {
+    TestWindow* w = puzzleWindow(QString());
+    const auto commands = fileCommands(w);
+    for (const auto& [name, command] : commands) {
+        EXPECT_EQ(startFolderOf(command), documents_) << name << ": nothing chosen yet";
+    }
+
+    // A file chosen in one dialog sets where every later one starts.
+    QTemporaryDir elsewhere;
+    const QString list = QDir(elsewhere.path()).filePath(QStringLiteral("words.txt"));
+    startFolderOf([w] { w->_FileSaveList_Action(); }, list);
+    ASSERT_TRUE(QFile::exists(list));
+    for (const auto& [name, command] : commands) {
+        EXPECT_EQ(startFolderOf(command), elsewhere.path()) << name;
+    }
+
+    // A cancelled dialog leaves it so; a document's own folder still comes first.
+    QTemporaryDir work;
+    w->doc_.saveTo = QDir(work.path()).filePath(QStringLiteral("animals.RezI"));
+    EXPECT_EQ(startFolderOf([w] { w->_FileSaveList_Action(); }), work.path());
+    w->doc_.saveTo.clear();
+    EXPECT_EQ(startFolderOf([this] { app_->_FileOpen_Action(); }), elsewhere.path());
+}
