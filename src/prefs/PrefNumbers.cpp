@@ -30,10 +30,6 @@ const std::array<NumberPreference, 8>& table() {
 
 } // namespace
 
-std::span<const NumberPreference> numberPreferences() {
-    return table();
-}
-
 const NumberPreference* numberPreference(const QString& key) {
     for (const NumberPreference& rule : table()) {
         if (rule.key.compare(key, Qt::CaseInsensitive) == 0) {

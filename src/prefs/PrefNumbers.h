@@ -2,13 +2,11 @@
 
 #include <QString>
 
-#include <span>
-
 class PrefContainer;
 
 // The number preferences the preferences dialog steps with its arrows: each key's default
-// and the range the arrows keep it in. The one place these ranges are written: the dialog
-// steps within them, and reading a key holds to them.
+// and the range the arrows keep it in. The one place both are written: SetDefaultPrefs
+// stores the defaults, the dialog steps within the ranges, and reading a key holds to them.
 struct NumberPreference {
     const QString& key;
     int defaultValue;
@@ -16,8 +14,6 @@ struct NumberPreference {
     int ceiling;
 };
 
-// Every number key, in the order the defaults are stored.
-std::span<const NumberPreference> numberPreferences();
 // The rule of a number key (matched as the store matches names); none for any other key.
 const NumberPreference* numberPreference(const QString& key);
 
