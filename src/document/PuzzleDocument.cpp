@@ -13,6 +13,8 @@ namespace {
 
 const QString kEnterSomeWords =
     QStringLiteral("You must enter some words before trying to create a puzzle.");
+const QString kWidthBelowOne = QStringLiteral("The width must be at least 1.");
+const QString kHeightBelowOne = QStringLiteral("The height must be at least 1.");
 
 DocumentChange changeOf(const WordChange& change) {
     return {.contents = change.contentsChanged,
@@ -164,16 +166,32 @@ std::optional<QString> PuzzleDocument::createRefusal() const {
     if (wordList.GetNumber() == 0) {
         return kEnterSomeWords;
     }
+    return gridSizeRefusal();
+}
+
+std::optional<QString>
+PuzzleDocument::gridSizeRefusal(const std::function<bool(int width, int height)>& alsoFits) const {
+    const int width = gridWidth();
+    const int height = gridHeight();
+    if (width < 1) {
+        return kWidthBelowOne;
+    }
+    if (height < 1) {
+        return kHeightBelowOne;
+    }
     // A grid whose picture would pass the limits is refused before any work is done.
+    int tSize = 0;
     try {
-        const QString tooLarge =
-            tooLargeToShow(gridWidth(), gridHeight(), theFontSize,
-                           letterCellSize(theFont, theFontSize, theFontSpacing));
-        if (!tooLarge.isEmpty()) {
-            return tooLarge;
-        }
+        tSize = letterCellSize(theFont, theFontSize, theFontSpacing);
     } catch (const framework::OutOfBoundsException&) {
-        // No cell size at all: the drawing reports it.
+        return std::nullopt; // no cell size at all: the drawing reports it
+    }
+    const auto fits = [tSize, &alsoFits](int w, int h) {
+        return (tSize < 1 || fitsOnScreen(w, h, tSize)) && (!alsoFits || alsoFits(w, h));
+    };
+    const QString tooLarge = tooLargeToShow(width, height, theFontSize, fits);
+    if (!tooLarge.isEmpty()) {
+        return tooLarge;
     }
     return std::nullopt;
 }

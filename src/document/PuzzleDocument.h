@@ -138,8 +138,13 @@ public:
     DrawSettings drawSettings() const;
 
     // Why a Create would be refused now, as the notice to show; none when it may go ahead.
-    // In this order: no words to place, then a grid too large to show at the letter size.
+    // In this order: no words to place, then gridSizeRefusal.
     std::optional<QString> createRefusal() const;
+    // Why the grid the fields give cannot be made or shown, as the notice to show: a width,
+    // then a height, below 1; then a grid too large to show at the letter size, or too large
+    // for alsoFits when given (a test that only gets harder as the grid grows).
+    std::optional<QString>
+    gridSizeRefusal(const std::function<bool(int width, int height)>& alsoFits = {}) const;
 
     // ---- The parts the editors edit, as they stand
     LetterSets letterSets() const;

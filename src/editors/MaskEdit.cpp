@@ -8,8 +8,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
+
+const QString kSpacingBelowOne = QStringLiteral("The letter spacing must be at least 1.");
 
 int heldScale(int percent) {
     return std::clamp(percent, 1, 100);
@@ -25,6 +28,23 @@ MaskSetup maskSetupOf(const PuzzleDocument& document, const QString& title) {
     setup.spacing = document.theFontSpacing;
     setup.value = document.maskValue();
     return setup;
+}
+
+std::optional<QString> maskRefusal(const PuzzleDocument& document) {
+    const qint64 gsize = document.theFontSpacing;
+    std::function<bool(int, int)> editorFits;
+    if (gsize >= 1) {
+        editorFits = [gsize](int width, int height) {
+            return pictureSizeAllowed(width * gsize, height * gsize);
+        };
+    }
+    if (std::optional<QString> why = document.gridSizeRefusal(editorFits)) {
+        return why;
+    }
+    if (gsize < 1) {
+        return kSpacingBelowOne;
+    }
+    return std::nullopt;
 }
 
 int dragCell(int v, int gsize) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class PuzzleDocument;
 
@@ -24,6 +25,11 @@ struct MaskSetup {
 };
 
 MaskSetup maskSetupOf(const PuzzleDocument& document, const QString& title);
+
+// Why the mask editor cannot open on the document, as the notice to show; none when it can.
+// The grid's own refusals first (a size below 1, a grid too large to show, where the editor's
+// pictures count too), then a letter spacing below 1.
+std::optional<QString> maskRefusal(const PuzzleDocument& document);
 
 // The cell a grid pixel belongs to: pixels 0..gsize are cell 1, gsize + 1..2 x gsize cell 2,
 // and so on (each inner grid line belongs to the cell left of or above it); anything below 0

@@ -18,12 +18,16 @@ constexpr qint64 kMaxBytes = qint64{256} * 1024 * 1024;
 
 } // namespace
 
+bool pictureSizeAllowed(qint64 width, qint64 height) {
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+           width * height * 4 <= kMaxBytes;
+}
+
 QImage makePicture(qint64 width, qint64 height, QImage::Format format) {
     const auto fail = [] {
         return framework::NilObjectException(QStringLiteral("Nil object: no picture"));
     };
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
-        width * height * 4 > kMaxBytes) {
+    if (!pictureSizeAllowed(width, height)) {
         throw fail();
     }
     QImage picture(static_cast<int>(width), static_cast<int>(height), format);

@@ -62,3 +62,5 @@ private:
 // a side below 1, a side beyond what a painter can address, or more bytes than a picture of
 // the program may take.
 QImage makePicture(qint64 width, qint64 height, QImage::Format format);
+// Whether makePicture would try a picture of that size.
+bool pictureSizeAllowed(qint64 width, qint64 height);

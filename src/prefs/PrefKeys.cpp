@@ -1,5 +1,7 @@
 #include "PrefKeys.h"
 
+#include "PrefNumbers.h"
+
 #include "framework/Text.h"
 
 QString PrefKeys::charsAllowedKey(int i) {
@@ -16,11 +18,14 @@ QString GetSFontname(const QStringList& installedFonts) {
 
 void SetDefaultPrefs(PrefContainer& prefs, const QString& firstFont) {
     using namespace PrefKeys;
-    prefs.PutInteger(ESBWords, 0);
-    prefs.PutInteger(Height, 10);
-    prefs.PutInteger(Width, 12);
-    prefs.PutInteger(FontSize, 12);
-    prefs.PutInteger(FontSpacing, 12);
+    const auto putDefault = [&prefs](const QString& key) {
+        prefs.PutInteger(key, numberPreference(key)->defaultValue);
+    };
+    putDefault(ESBWords);
+    putDefault(Height);
+    putDefault(Width);
+    putDefault(FontSize);
+    putDefault(FontSpacing);
     prefs.PutBoolean(UCase, false);
     prefs.PutBoolean(LCase, false);
     prefs.PutBoolean(MCase, true);
@@ -30,11 +35,11 @@ void SetDefaultPrefs(PrefContainer& prefs, const QString& firstFont) {
     prefs.PutBoolean(PrintTitle, true);
     prefs.PutBoolean(PrintWords, true);
     prefs.PutBoolean(PrintInstructions, true);
-    prefs.PutInteger(WordFontSize, 10);
+    putDefault(WordFontSize);
     prefs.PutString(WordFontName, firstFont);
-    prefs.PutInteger(TitleFontSize, 24);
+    putDefault(TitleFontSize);
     prefs.PutString(TitleFontName, firstFont);
-    prefs.PutInteger(InstructionFontSize, 10);
+    putDefault(InstructionFontSize);
     prefs.PutString(InstructionFontName, firstFont);
     prefs.PutString(Directions, QStringLiteral("11111111"));
     prefs.PutString(Lengths, QStringLiteral("1111111111111111"));

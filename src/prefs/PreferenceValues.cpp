@@ -2,6 +2,7 @@
 
 #include "PrefContainer.h"
 #include "PrefKeys.h"
+#include "PrefNumbers.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,11 +32,11 @@ PreferenceValues PreferenceValues::load(const PrefContainer& prefs) {
     v.styledMacType = prefs.GetString(K::styledMacType);
     v.styledMacCreator = prefs.GetString(K::styledMacCreator);
 
-    v.ESBWords = prefs.GetInteger(K::ESBWords);
-    v.Height = prefs.GetInteger(K::Height);
-    v.Width = prefs.GetInteger(K::Width);
-    v.FontSize = prefs.GetInteger(K::FontSize);
-    v.FontSpacing = prefs.GetInteger(K::FontSpacing);
+    v.ESBWords = readNumberPreference(prefs, K::ESBWords);
+    v.Height = readNumberPreference(prefs, K::Height);
+    v.Width = readNumberPreference(prefs, K::Width);
+    v.FontSize = readNumberPreference(prefs, K::FontSize);
+    v.FontSpacing = readNumberPreference(prefs, K::FontSpacing);
 
     // As three buttons of one group set in turn: one set on turns the others off.
     for (auto [key, button] : {std::pair{&K::UCase, &PreferenceValues::UCase},
@@ -47,9 +48,9 @@ PreferenceValues PreferenceValues::load(const PrefContainer& prefs) {
         }
     }
 
-    v.TitleFontSize = prefs.GetInteger(K::TitleFontSize);
-    v.WordFontSize = prefs.GetInteger(K::WordFontSize);
-    v.InstructionFontSize = prefs.GetInteger(K::InstructionFontSize);
+    v.TitleFontSize = readNumberPreference(prefs, K::TitleFontSize);
+    v.WordFontSize = readNumberPreference(prefs, K::WordFontSize);
+    v.InstructionFontSize = readNumberPreference(prefs, K::InstructionFontSize);
 
     v.Duplicates = prefs.GetBoolean(K::Duplicates);
     v.ShowSolution = prefs.GetBoolean(K::ShowSolution);

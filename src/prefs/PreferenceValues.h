@@ -58,8 +58,9 @@ struct PreferenceValues {
     bool OnlyFillLetters = false;
     bool UseAsFill = false;
 
-    // What the store holds; a key it lacks reads as empty, 0 or off. Of several case keys on,
-    // the last of UCase, LCase, MCase wins.
+    // What the store holds; a key it lacks reads as empty or off. A number reads as
+    // readNumberPreference reads it: a missing, non-numeric or out-of-range value is the
+    // key's default. Of several case keys on, the last of UCase, LCase, MCase wins.
     static PreferenceValues load(const PrefContainer& prefs);
     // Puts every value into the store in a fixed order; a key the store lacks is appended, so
     // the four Mac codes, which have no default, come last, in the order of this struct.

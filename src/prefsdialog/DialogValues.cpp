@@ -1,26 +1,31 @@
 #include "DialogValues.h"
 
+#include "prefs/PrefKeys.h"
+#include "prefs/PrefNumbers.h"
 #include "shell/UpDownArrows.h"
 
 namespace {
 
-constexpr int kCeiling = 999;
-
-int floorOf(SteppedNumber which) {
+const QString& keyOf(SteppedNumber which) {
     switch (which) {
     case SteppedNumber::Height:
+        return PrefKeys::Height;
     case SteppedNumber::Width:
-    case SteppedNumber::FontSpacing:
-        return 1;
+        return PrefKeys::Width;
     case SteppedNumber::FontSize:
+        return PrefKeys::FontSize;
+    case SteppedNumber::FontSpacing:
+        return PrefKeys::FontSpacing;
     case SteppedNumber::TitleFontSize:
+        return PrefKeys::TitleFontSize;
     case SteppedNumber::WordFontSize:
-    case SteppedNumber::InstructionFontSize:
-        return 8;
+        return PrefKeys::WordFontSize;
     case SteppedNumber::ESBWords:
-        return 0;
+        return PrefKeys::ESBWords;
+    case SteppedNumber::InstructionFontSize:
+        return PrefKeys::InstructionFontSize;
     }
-    return 0;
+    return PrefKeys::Height;
 }
 
 // The member holding a stepped number, of a const or a changeable value.
@@ -54,7 +59,8 @@ int steppedValue(const PreferenceValues& values, SteppedNumber which) {
 
 bool stepValue(PreferenceValues& values, SteppedNumber which, int direction) {
     int& value = numberIn(values, which);
-    const std::optional<int> stepped = boundedStep(value, direction, floorOf(which), kCeiling);
+    const NumberPreference& range = *numberPreference(keyOf(which));
+    const std::optional<int> stepped = boundedStep(value, direction, range.floor, range.ceiling);
     if (!stepped) {
         return false;
     }

@@ -91,8 +91,21 @@ int letterCellSize(const QString& family, int fontSize, int fontSpacing) {
     return cellSize(metrics.height(), fontSpacing, fontSize);
 }
 
+bool fitsOnScreen(int width, int height, int tSize) {
+    return !pictureSize(width, height, tSize).isEmpty();
+}
+
 QString tooLargeToShow(int width, int height, int letterSize, int tSize) {
-    if (width < 1 || height < 1 || tSize < 1 || !pictureSize(width, height, tSize).isEmpty()) {
+    if (tSize < 1) {
+        return {};
+    }
+    return tooLargeToShow(width, height, letterSize,
+                          [tSize](int w, int h) { return fitsOnScreen(w, h, tSize); });
+}
+
+QString tooLargeToShow(int width, int height, int letterSize,
+                       const std::function<bool(int width, int height)>& fits) {
+    if (width < 1 || height < 1 || fits(width, height)) {
         return {};
     }
     const QString grid = QStringLiteral("%1 \u00D7 %2");
@@ -109,7 +122,7 @@ QString tooLargeToShow(int width, int height, int letterSize, int tSize) {
     int high = longer;
     while (low < high) {
         const int mid = low + (high - low + 1) / 2;
-        if (pictureSize(scaled(width, mid), scaled(height, mid), tSize).isEmpty()) {
+        if (!fits(scaled(width, mid), scaled(height, mid))) {
             high = mid - 1;
         } else {
             low = mid;

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class Puzzle;
 class QPainter;
 class SortedList;
@@ -93,6 +95,13 @@ int letterCellSize(const QString& family, int fontSize, int fontSpacing);
 // Why a width x height grid cannot be shown with cells of tSize at this letter size, giving
 // the largest grid of its shape that can; empty when it can, or when a size is below one.
 QString tooLargeToShow(int width, int height, int letterSize, int tSize);
+// The same notice for a grid the caller's test says does not fit (the test must only get
+// harder as the grid grows); empty when it fits, or when a size is below one.
+QString tooLargeToShow(int width, int height, int letterSize,
+                       const std::function<bool(int width, int height)>& fits);
+// Whether a width x height grid with cells of tSize can be shown; false when a size is
+// below one.
+bool fitsOnScreen(int width, int height, int tSize);
 
 // The letter font: the family at a pixel size, so a cell measures the same on screen and
 // on a page scaled to 72 units per inch. A size below 1 keeps the family's default size.

@@ -43,6 +43,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -244,6 +245,10 @@ bool Window1::_FileClose_Action() {
 
 bool Window1::_EditMask_Action() {
     // The editor copies what it needs; a grid it cannot show leaves the document as it was.
+    if (const std::optional<QString> why = maskRefusal(doc_)) {
+        framework::notice(*why);
+        return false;
+    }
     try {
         auto editor = std::make_unique<MaskWindow>(this);
         editor->init(maskSetupOf(doc_, Title()));

@@ -8,6 +8,7 @@
 #include "framework/Messages.h"
 #include "framework/Text.h"
 #include "prefs/PrefKeys.h"
+#include "prefs/PrefNumbers.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
@@ -231,17 +232,17 @@ void Window1::ColourPick_Paint(QPainter& g) {
 
 void Window1::EditField3_Open() {
     // The mask widens to four places, but typing stays limited to three digits, as before.
-    EditField3()->setText(QString::number(prefs_.GetInteger(PrefKeys::Height)));
+    EditField3()->setText(QString::number(readNumberPreference(prefs_, PrefKeys::Height)));
 }
 
 void Window1::EditField4_Open() {
-    EditField4()->setText(QString::number(prefs_.GetInteger(PrefKeys::Width)));
+    EditField4()->setText(QString::number(readNumberPreference(prefs_, PrefKeys::Width)));
 }
 
 void Window1::EditField5_Open() {
-    EditField5()->setText(QString::number(prefs_.GetInteger(PrefKeys::FontSize)));
+    EditField5()->setText(QString::number(readNumberPreference(prefs_, PrefKeys::FontSize)));
 }
 
 void Window1::EFSpacing_Open() {
-    setSpacingText(QString::number(prefs_.GetInteger(PrefKeys::FontSpacing)));
+    setSpacingText(QString::number(readNumberPreference(prefs_, PrefKeys::FontSpacing)));
 }

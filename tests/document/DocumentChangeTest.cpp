@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -377,6 +378,32 @@ TEST(DocumentChangeTest, CreateIsRefusedForNoWordsFirstThenForAGridTooLargeToSho
     doc.EditField4 = QStringLiteral("12");
     doc.EditField3 = QStringLiteral("10");
     EXPECT_EQ(doc.createRefusal(), std::nullopt);
+}
+
+// A size below 1 is named, width before height, whatever else the grid would be.
+TEST(DocumentChangeTest, ASizeBelowOneIsRefusedNamingTheField) {
+    const QString width = QStringLiteral("The width must be at least 1.");
+    const QString height = QStringLiteral("The height must be at least 1.");
+    struct Case {
+        const char* width;
+        const char* height;
+        std::optional<QString> refusal;
+    };
+    const Case cases[] = {
+        {"0", "10", width},  {"", "10", width},   {"abc", "10", width},
+        {"-3", "10", width}, {"12", "0", height}, {"12", "", height},
+        {"0", "", width},    {"0", "999", width}, {"1", "1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        PuzzleDocument doc = withWords({"cat"});
+        doc.theFontSize = 12;
+        doc.theFontSpacing = 12;
+        doc.EditField4 = QString::fromUtf8(c.width);
+        doc.EditField3 = QString::fromUtf8(c.height);
+        EXPECT_EQ(doc.gridSizeRefusal(), c.refusal);
+        EXPECT_EQ(doc.createRefusal(), c.refusal);
+    }
 }
 
 TEST(DocumentChangeTest, ImportedWordsAreTakenWholeOnlyIntoAnEmptyDocumentUnderTheSameRules) {

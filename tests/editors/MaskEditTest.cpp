@@ -2,6 +2,7 @@
 // Mask, the buttons, the backdrop's place, and what goes in and comes back.
 
 #include "editors/MaskEdit.h"
+#include "document/PuzzleDocument.h"
 #include "editors/MaskTestSupport.h"
 #include "framework/Errors.h"
 
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -405,4 +408,44 @@ TEST(MaskEditTest, AGridThatCannotBeShownIsLowMemory) {
             EXPECT_EQ(e.message(), QStringLiteral("Low Memory"));
         }
     }
+}
+
+// The window opens the editor only on a grid it can make and show, and says which limit
+// stands in the way: its own pictures count as much as the window's.
+TEST(MaskEditTest, MaskRefusalNamesTheCause) {
+    struct Case {
+        const char* width;
+        const char* height;
+        int spacing;
+        std::optional<QString> refusal;
+    };
+    const QString tooLarge250 =
+        QStringLiteral("A grid of 250 \u00D7 250 is too large to show at letter size 12. The "
+                       "largest grid of its shape that fits is 204 \u00D7 204.");
+    const Case cases[] = {
+        {"0", "10", 12, QStringLiteral("The width must be at least 1.")},
+        {"12", "", 12, QStringLiteral("The height must be at least 1.")},
+        {"", "", 0, QStringLiteral("The width must be at least 1.")},
+        {"12", "10", 0, QStringLiteral("The letter spacing must be at least 1.")},
+        {"12", "10", -4, QStringLiteral("The letter spacing must be at least 1.")},
+        // Cells of 40 pixels: 204 x 40 is the widest picture the editor takes.
+        {"204", "204", 40, std::nullopt},
+        {"250", "250", 40, tooLarge250},
+        {"12", "10", 12, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height + " of " + std::to_string(c.spacing));
+        PuzzleDocument doc;
+        doc.theFontSize = 12;
+        doc.theFontSpacing = c.spacing;
+        doc.EditField4 = QString::fromUtf8(c.width);
+        doc.EditField3 = QString::fromUtf8(c.height);
+        EXPECT_EQ(maskRefusal(doc), c.refusal);
+    }
+    // The window alone would show 250 x 250 at that spacing.
+    PuzzleDocument doc;
+    doc.theFontSize = 12;
+    doc.theFontSpacing = 40;
+    doc.EditField4 = doc.EditField3 = QStringLiteral("250");
+    EXPECT_EQ(doc.gridSizeRefusal(), std::nullopt);
 }

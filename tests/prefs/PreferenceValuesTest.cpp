@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace K = PrefKeys;
@@ -169,5 +170,56 @@ TEST(PreferenceValuesTest, OfSeveralCaseKeysOnTheLastWinsAndNoneOnStaysNone) {
         EXPECT_EQ(prefs.GetBoolean(K::UCase), c.shownU);
         EXPECT_EQ(prefs.GetBoolean(K::LCase), c.shownL);
         EXPECT_EQ(prefs.GetBoolean(K::MCase), c.shownM);
+    }
+}
+
+// The eight numbers the preferences dialog steps: a stored value its arrows could not have
+// reached, or one that is not a whole number, loads as the key's default; every value in the
+// range loads as stored.
+TEST(PreferenceValuesTest, ANumberOutsideItsRangeOrNotANumberLoadsAsTheDefault) {
+    struct Range {
+        const QString& key;
+        int PreferenceValues::*member;
+        int defaultValue;
+        int floor;
+        int ceiling;
+    };
+    const Range ranges[] = {
+        {K::Height, &PreferenceValues::Height, 10, 1, 999},
+        {K::Width, &PreferenceValues::Width, 12, 1, 999},
+        {K::FontSize, &PreferenceValues::FontSize, 12, 8, 999},
+        {K::FontSpacing, &PreferenceValues::FontSpacing, 12, 1, 999},
+        {K::TitleFontSize, &PreferenceValues::TitleFontSize, 24, 8, 999},
+        {K::WordFontSize, &PreferenceValues::WordFontSize, 10, 8, 999},
+        {K::InstructionFontSize, &PreferenceValues::InstructionFontSize, 10, 8, 999},
+        {K::ESBWords, &PreferenceValues::ESBWords, 0, 0, 999},
+    };
+    for (const Range& r : ranges) {
+        const std::pair<QString, int> cases[] = {
+            {QString::number(r.floor), r.floor},
+            {QString::number(r.floor + 1), r.floor + 1},
+            {QString::number(r.ceiling), r.ceiling},
+            {QString::number(r.floor - 1), r.defaultValue},
+            {QString::number(r.ceiling + 1), r.defaultValue},
+            {QStringLiteral("99999"), r.defaultValue},
+            {QStringLiteral("-5"), r.defaultValue},
+            {QStringLiteral("abc"), r.defaultValue},
+            {QStringLiteral("12abc"), r.defaultValue},
+            {QStringLiteral("9.5"), r.defaultValue},
+            {QStringLiteral("4294967305"), r.defaultValue}, // 2^32 + 9
+            {QString(), r.defaultValue},
+        };
+        for (const auto& [stored, loaded] : cases) {
+            SCOPED_TRACE(r.key.toStdString() + " = \"" + stored.toStdString() + "\"");
+            PrefContainer prefs = defaults();
+            prefs.PutString(r.key, stored);
+            EXPECT_EQ(PreferenceValues::load(prefs).*r.member, loaded);
+        }
+        // A key the store lacks is no number either.
+        PrefContainer prefs = defaults();
+        prefs.Delete(r.key);
+        EXPECT_EQ(PreferenceValues::load(prefs).*r.member, r.defaultValue) << r.key.toStdString();
+        // The defaults the store starts with are the same ones.
+        EXPECT_EQ(defaults().GetInteger(r.key), r.defaultValue) << r.key.toStdString();
     }
 }

@@ -124,7 +124,7 @@ TEST_F(PrefsDialogTest, ArrowsStepTheirFieldsAndStopAtTheFloors) {
     prefs_.PutInteger(K::Height, 2);
     prefs_.PutInteger(K::FontSize, 8);
     prefs_.PutInteger(K::FontSpacing, 14);
-    prefs_.PutInteger(K::TitleFontSize, 6);
+    prefs_.PutInteger(K::TitleFontSize, 9);
     Prefs& d = open();
     d.TabPanel1()->setCurrentIndex(1);
 
@@ -145,14 +145,52 @@ TEST_F(PrefsDialogTest, ArrowsStepTheirFieldsAndStopAtTheFloors) {
 
     d.TabPanel1()->setCurrentIndex(2);
     click(d.LAHFontSize()->downArrow());
-    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("6"));
+    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("8"));
+    click(d.LAHFontSize()->downArrow());
+    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("8"));
     click(d.LAHFontSize()->upArrow());
-    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("7"));
+    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("9"));
 
     QTest::keyClicks(d.EFESB(), QStringLiteral("5"));
     EXPECT_EQ(d.EFESB()->text(), QStringLiteral("0")) << "typing changes nothing";
     for (UpDownArrows* arrows : {d.LittleArrows1(), d.LAesbList()}) {
         EXPECT_EQ(arrows->upArrow()->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+// A hand-edited file: a number the arrows could not have reached, or no number, opens as the
+// key's default and is what OK stores; a number within the range is shown as stored.
+TEST_F(PrefsDialogTest, NumbersOutsideTheArrowsRangeOpenAsTheDefaults) {
+    struct Case {
+        const QString& key;
+        const char* stored;
+        const char* shown;
+        QLineEdit* (Prefs::*field)() const;
+    };
+    const Case cases[] = {
+        {K::Height, "99999", "10", &Prefs::EditField3},
+        {K::Width, "abc", "12", &Prefs::EditField4},
+        {K::FontSize, "0", "12", &Prefs::EditField5},
+        {K::FontSpacing, "-5", "12", &Prefs::EditField1},
+        {K::TitleFontSize, "7", "24", &Prefs::EFHFontSize},
+        {K::WordFontSize, "1000", "10", &Prefs::EFListFontSize},
+        {K::InstructionFontSize, "", "10", &Prefs::EFInstructionsFontSize},
+        {K::ESBWords, "-1", "0", &Prefs::EFESB},
+        {K::Height, "999", "999", &Prefs::EditField3},
+        {K::Width, "1", "1", &Prefs::EditField4},
+        {K::FontSize, "8", "8", &Prefs::EditField5},
+        {K::FontSpacing, "1", "1", &Prefs::EditField1},
+        {K::ESBWords, "0", "0", &Prefs::EFESB},
+        {K::InstructionFontSize, "999", "999", &Prefs::EFInstructionsFontSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString() + " = " + c.stored);
+        SetDefaultPrefs(prefs_, kFonts.front());
+        prefs_.PutString(c.key, QString::fromUtf8(c.stored));
+        Prefs& d = open();
+        EXPECT_EQ((d.*c.field)()->text(), QString::fromUtf8(c.shown));
+        click(d.OKbutton());
+        EXPECT_EQ(prefs_.GetString(c.key), QString::fromUtf8(c.shown));
     }
 }
 

@@ -155,30 +155,51 @@ TEST_F(MaskEditorWindowTest, CancelLeavesTheDocumentAsItWas) {
     EXPECT_FALSE(w->doc_.modified());
 }
 
-TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowEndsInTheNoticeAndChangesNothing) {
+// A size the editor cannot work with is named for what it is, never as a lack of memory.
+TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowIsRefusedWithItsCauseAndChangesNothing) {
     struct Case {
         const char* what;
         std::function<void(TestWindow*)> set;
+        QString notice; // the whole notice, or how it begins
     };
+    const auto setSize = [](const char* width, const char* height, int spacing) {
+        return [=](TestWindow* w) {
+            w->EditField4()->setText(QString::fromUtf8(width));
+            w->EditField3()->setText(QString::fromUtf8(height));
+            w->doc_.theFontSpacing = spacing;
+        };
+    };
+    const QString widthBelowOne = QStringLiteral("The width must be at least 1.");
+    const QString heightBelowOne = QStringLiteral("The height must be at least 1.");
     const std::vector<Case> cases = {
-        {"width 0", [](TestWindow* w) { w->EditField4()->setText(QStringLiteral("0")); }},
-        {"no height", [](TestWindow* w) { w->EditField3()->setText(QString()); }},
-        {"spacing 0", [](TestWindow* w) { w->doc_.theFontSpacing = 0; }},
-        {"a grid too large to show",
-         [](TestWindow* w) {
-             w->EditField4()->setText(QStringLiteral("999"));
-             w->EditField3()->setText(QStringLiteral("999"));
-             w->doc_.theFontSpacing = 40;
-         }},
+        {"width 0", setSize("0", "10", 12), widthBelowOne},
+        {"no width", setSize("", "10", 12), widthBelowOne},
+        {"height 0", setSize("12", "0", 12), heightBelowOne},
+        {"no height", setSize("12", "", 12), heightBelowOne},
+        {"neither", setSize("", "", 12), widthBelowOne},
+        {"spacing 0", setSize("12", "10", 0),
+         QStringLiteral("The letter spacing must be at least 1.")},
+        {"999 x 999 at the default sizes", setSize("999", "999", 12),
+         QStringLiteral("A grid of 999 \u00D7 999 is too large to show at letter size 12. "
+                        "The largest grid of its shape that fits is ")},
+        // Cells of 40 pixels: the window could show it, the editor's pictures could not.
+        {"a grid too large for the editor's pictures alone", setSize("250", "250", 40),
+         QStringLiteral("A grid of 250 \u00D7 250 is too large to show at letter size 12. "
+                        "The largest grid of its shape that fits is 204 \u00D7 204.")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TestWindow* w = frontWindow();
         c.set(w);
         const PuzzleDocument before = w->doc_;
         framework::ScopedMessageCapture messages;
-        EXPECT_EQ(chooseMask(w), nullptr) << c.what;
-        EXPECT_EQ(messages.notices(), QStringList{kNotEnoughMemory}) << c.what;
-        EXPECT_TRUE(w->doc_ == before) << c.what;
+        EXPECT_EQ(chooseMask(w), nullptr);
+        ASSERT_EQ(messages.notices().size(), 1);
+        const QString shown = messages.notices().first();
+        EXPECT_TRUE(shown == c.notice || (c.notice.endsWith(u' ') && shown.startsWith(c.notice)))
+            << shown.toStdString();
+        EXPECT_NE(shown, kNotEnoughMemory);
+        EXPECT_TRUE(w->doc_ == before);
         w->close();
         settle();
     }

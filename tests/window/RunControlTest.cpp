@@ -20,13 +20,12 @@
 #include <QScrollBar>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 const QString kEnterSomeWords =
     QStringLiteral("You must enter some words before trying to create a puzzle.");
-const QString kNotEnoughMemory =
-    QStringLiteral("There is not enough memory to create a new puzzle this size.");
 
 // The notices of a run's end, for the window of that title.
 QString cancelledNotice(const QString& title) {
@@ -323,25 +322,42 @@ TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
     }
 }
 
-TEST_F(RunControlTest, APuzzleThatCannotBeMadeLeavesTheWindowIdle) {
-    for (const bool withPrevious : {false, true}) {
-        SCOPED_TRACE(withPrevious ? "after a run" : "first run");
-        TestWindow* w = openFakeWindow(kWords);
-        std::shared_ptr<Puzzle> previous;
-        if (withPrevious) {
-            previous = completeRun(w);
+// A size below 1 is named for what it is, not reported as a lack of memory.
+TEST_F(RunControlTest, ASizeBelowOneIsRefusedByNameAndLeavesTheWindowIdle) {
+    struct Case {
+        const char* width;
+        const char* height;
+        QString notice;
+    };
+    const QString widthBelowOne = QStringLiteral("The width must be at least 1.");
+    const QString heightBelowOne = QStringLiteral("The height must be at least 1.");
+    const Case cases[] = {{"0", "10", widthBelowOne},
+                          {"", "10", widthBelowOne},
+                          {"12", "", heightBelowOne},
+                          {"12", "0", heightBelowOne},
+                          {"0", "0", widthBelowOne}};
+    for (const Case& c : cases) {
+        for (const bool withPrevious : {false, true}) {
+            SCOPED_TRACE(std::string(c.width) + " x " + c.height +
+                         (withPrevious ? ", after a run" : ", first run"));
+            TestWindow* w = openFakeWindow(kWords);
+            std::shared_ptr<Puzzle> previous;
+            if (withPrevious) {
+                previous = completeRun(w);
+            }
+            const int starts = engine_.starts();
+            w->EditField4()->setText(QString::fromUtf8(c.width));
+            w->EditField3()->setText(QString::fromUtf8(c.height));
+            framework::ScopedMessageCapture messages;
+            press(w->StartStop());
+            EXPECT_EQ(messages.notices(), QStringList{c.notice});
+            EXPECT_EQ(engine_.starts(), starts);
+            expectIdle(w);
+            EXPECT_EQ(w->doc_.z, previous);
+            EXPECT_EQ(w->doc_.puzzleValid, withPrevious);
+            EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
+            w->close();
         }
-        const int starts = engine_.starts();
-        w->EditField4()->setText(QStringLiteral("0"));
-        framework::ScopedMessageCapture messages;
-        press(w->StartStop());
-        EXPECT_EQ(messages.notices(), QStringList{kNotEnoughMemory});
-        EXPECT_EQ(engine_.starts(), starts);
-        expectIdle(w);
-        EXPECT_EQ(w->doc_.z, previous);
-        EXPECT_EQ(w->doc_.puzzleValid, withPrevious);
-        EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
-        w->close();
     }
 }
 

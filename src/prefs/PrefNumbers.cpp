@@ -1,0 +1,53 @@
+#include "PrefNumbers.h"
+
+#include "PrefContainer.h"
+#include "PrefKeys.h"
+
+#include "framework/Errors.h"
+
+#include <array>
+
+namespace {
+
+// The arrows' ceiling: the window's size fields take three digits.
+constexpr int kCeiling = 999;
+
+// Grid sizes and spacing from 1, letter and print font sizes from 8, extra lines from 0.
+const std::array<NumberPreference, 8>& table() {
+    using namespace PrefKeys;
+    static const std::array<NumberPreference, 8> rules{{
+        {ESBWords, 0, 0, kCeiling},
+        {Height, 10, 1, kCeiling},
+        {Width, 12, 1, kCeiling},
+        {FontSize, 12, 8, kCeiling},
+        {FontSpacing, 12, 1, kCeiling},
+        {WordFontSize, 10, 8, kCeiling},
+        {TitleFontSize, 24, 8, kCeiling},
+        {InstructionFontSize, 10, 8, kCeiling},
+    }};
+    return rules;
+}
+
+} // namespace
+
+const NumberPreference* numberPreference(const QString& key) {
+    for (const NumberPreference& rule : table()) {
+        if (rule.key.compare(key, Qt::CaseInsensitive) == 0) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+int readNumberPreference(const PrefContainer& prefs, const QString& key) {
+    const NumberPreference* rule = numberPreference(key);
+    if (rule == nullptr) {
+        throw framework::OutOfBoundsException(QStringLiteral("No number preference ") + key);
+    }
+    bool isNumber = false;
+    const int value = prefs.GetString(key).trimmed().toInt(&isNumber, 10);
+    if (!isNumber || value < rule->floor || value > rule->ceiling) {
+        return rule->defaultValue;
+    }
+    return value;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class PrefContainer;
+
+// The number preferences the preferences dialog steps with its arrows: each key's default
+// and the range the arrows keep it in. The one place both are written: SetDefaultPrefs
+// stores the defaults, the dialog steps within the ranges, and reading a key holds to them.
+struct NumberPreference {
+    const QString& key;
+    int defaultValue;
+    int floor;
+    int ceiling;
+};
+
+// The rule of a number key (matched as the store matches names); none for any other key.
+const NumberPreference* numberPreference(const QString& key);
+
+// The stored value of a number key as a window or the dialog reads it: the key's default
+// when the text is not a whole number or lies outside the key's range (a hand-edited file),
+// else the number. Throws framework::OutOfBoundsException for a key without a rule.
+int readNumberPreference(const PrefContainer& prefs, const QString& key);
