@@ -21,8 +21,10 @@
 #include <string_view>
 #include <vector>
 
+class BoxPainter;
 class QImage;
 class QPainter;
+class WordStarts;
 
 // Cell codes of both grids.
 inline constexpr char32_t kEmptyCell = 0;        // free: a word letter or a fill letter goes here
@@ -164,9 +166,15 @@ private:
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
     bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
+    // Word finding and boxes within one drawing: FindWords (tried only where the starts say,
+    // when given), FindAllWords and showCorrectWords.
+    int findWords(const QString& word, bool findAll, BoxPainter& boxes, const QColor& colour,
+                  WordStarts* starts) const;
+    void findAllWords(BoxPainter& boxes) const;
+    void showCorrectWords(BoxPainter& boxes, const QColor& colour) const;
     // paintPuzzle's layers.
     int drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) const;
-    void drawHandPlaced(QPainter& g, const PuzzleLayout& layout, const SortedList& wordList) const;
+    void drawHandPlaced(BoxPainter& boxes, const SortedList& wordList) const;
     friend int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                            const PuzzleContent& content);
     void takeOut(int i);
