@@ -24,6 +24,7 @@
 class BoxPainter;
 class QImage;
 class QPainter;
+class SearchMemory;
 class WordStarts;
 
 // Cell codes of both grids.
@@ -198,10 +199,11 @@ private:
     std::vector<char32_t> grid_;  // row-major: row * width + column
     std::vector<char32_t> dgrid_; // same layout
     std::vector<QString> wordList_;
-    std::vector<char32_t> letters_;  // every word's letters, one after the other
-    std::vector<WordSpan> words_;    // in letters_
-    std::vector<PopLetter> records_; // the room of every word's stack, same layout as letters_
-    std::unique_ptr<int[]> orders_;  // the room of every word's search order
+    std::vector<char32_t> letters_; // every word's letters, one after the other
+    std::vector<WordSpan> words_;   // in letters_
+    // The room of every word's stack (laid out as letters_) and search order, and the search's
+    // own tables.
+    std::shared_ptr<SearchMemory> memory_;
     std::vector<StackLetter> lettersPlaced_;
     std::vector<CoShuffle> shuffleGrid_;
     std::vector<std::array<int, 3>> rStatus_;
