@@ -45,6 +45,20 @@ WordStarts::WordStarts(const char32_t* grid, int width, int height)
     build(three_, 3);
 }
 
+inline std::size_t WordStarts::groupOf(const Index& index, const std::uint32_t* ids) const {
+    std::uint64_t key = 0;
+    if (!index.hashed) {
+        for (int k = 0; k < index.reach; ++k) {
+            key = key * letters_ + ids[k];
+        }
+        return static_cast<std::size_t>(key);
+    }
+    for (int k = 0; k < index.reach; ++k) {
+        key = (key ^ ids[k]) * 0x9E3779B97F4A7C15u;
+    }
+    return static_cast<std::size_t>(key >> 48) & (kHashedGroups - 1);
+}
+
 void WordStarts::build(Index& index, int reach) const {
     index.reach = reach;
     std::size_t groups = 1;
@@ -112,20 +126,6 @@ std::int32_t WordStarts::idOf(char32_t code) const {
     }
     return static_cast<std::int32_t>(letters_ - others_.size()) +
            static_cast<std::int32_t>(at - others_.begin());
-}
-
-std::size_t WordStarts::groupOf(const Index& index, const std::uint32_t* ids) const {
-    std::uint64_t key = 0;
-    if (!index.hashed) {
-        for (int k = 0; k < index.reach; ++k) {
-            key = key * letters_ + ids[k];
-        }
-        return static_cast<std::size_t>(key);
-    }
-    for (int k = 0; k < index.reach; ++k) {
-        key = (key ^ ids[k]) * 0x9E3779B97F4A7C15u;
-    }
-    return static_cast<std::size_t>(key >> 48) & (kHashedGroups - 1);
 }
 
 std::span<const std::uint32_t> WordStarts::of(std::u32string_view word) {
