@@ -1,7 +1,9 @@
-// Importing a 100,000-word list into a new document window, from OpenList until the busy
-// state ends: the read and the split on the worker, then the words added, the full list
-// sorted, the display list built and the list box filled on the main thread. A 1 ms timer
-// runs meanwhile; its longest gap is how long the window did not answer.
+// Importing a word list of 100,000 and of 400,000 words into a new document window, from
+// OpenList until the busy state ends: the read, the split, the sorted lists and the display
+// list on the worker, then the lists taken and the list box filled on the main thread. A 1 ms
+// timer runs meanwhile: longest_stall_ms is its longest gap, how long the window did not
+// answer; longest_busy_ms the most processor time the main thread spent between two ticks,
+// which leaves out the waits for a processor on a shared machine.
 #include "app/App.h"
 #include "framework/Plugins.h"
 #include "window/Controls.h"
@@ -17,24 +19,30 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
 
 namespace {
 
-constexpr int kWords = 100000;
+// The processor time of the calling thread so far.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // Made-up words of 3 to 12 letters in mixed case, separated as pasted lists are: line ends
 // of every kind, commas, blanks.
-QByteArray listFile() {
+QByteArray listFile(int words) {
     std::mt19937 gen(2024);
     std::uniform_int_distribution<int> len(3, 12);
     std::uniform_int_distribution<int> letter(0, 51);
     std::uniform_int_distribution<int> sep(0, 4);
     const char* separators[] = {"\n", "\r\n", "\r", ", ", " "};
     QByteArray text;
-    for (int i = 0; i < kWords; ++i) {
+    for (int i = 0; i < words; ++i) {
         const int n = len(gen);
         for (int k = 0; k < n; ++k) {
             const int l = letter(gen);
@@ -45,18 +53,20 @@ QByteArray listFile() {
     return text;
 }
 
-void BM_importList_100000_words(benchmark::State& state) {
+void BM_importList(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("words.txt"));
     {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(listFile()) < 0) {
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(listFile(static_cast<int>(state.range(0)))) < 0) {
             state.SkipWithError("could not write the list");
             return;
         }
     }
     App& app = *App::instance();
     qint64 longestStall = 0;
+    double longestBusy = 0;
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -67,36 +77,53 @@ void BM_importList_100000_words(benchmark::State& state) {
         w->setCloseQuestion([](const QString&, bool) { return Window1::SaveAnswer::DontSave; });
         QCoreApplication::processEvents();
         QElapsedTimer sinceTick;
+        double cpuAtTick = 0;
         qint64 stall = 0;
+        double busy = 0;
+        const auto tick = [&] {
+            stall = std::max(stall, sinceTick.restart());
+            const double cpu = threadCpuMs();
+            busy = std::max(busy, cpu - cpuAtTick);
+            cpuAtTick = cpu;
+        };
         QTimer ticker;
         ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout,
-                         [&] { stall = std::max(stall, sinceTick.restart()); });
+        QObject::connect(&ticker, &QTimer::timeout, tick);
         state.ResumeTiming();
 
         sinceTick.start();
+        cpuAtTick = threadCpuMs();
         ticker.start();
         w->OpenList(path);
         while (w->importingList()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
-        stall = std::max(stall, sinceTick.elapsed());
+        tick();
 
         state.PauseTiming();
         ticker.stop();
         longestStall = std::max(longestStall, stall);
+        longestBusy = std::max(longestBusy, busy);
         rows = w->ListBox1()->rowCount();
+        // The import changed the document: nobody is there to answer the close question.
+        w->setCloseQuestion([](const QString&, bool) { return Window1::SaveAnswer::DontSave; });
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
     state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
+    state.counters["longest_busy_ms"] = longestBusy;
 }
 
 } // namespace
 
-BENCHMARK(BM_importList_100000_words)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_importList)
+    ->ArgName("words")
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

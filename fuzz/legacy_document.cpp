@@ -3,7 +3,8 @@
 // read outside the bytes they are given.
 //
 // Input: one byte whose lowest bit says whether there is a resource fork, two bytes (big-endian)
-// with the data fork's length, the data fork, then the resource fork.
+// with the data fork's length, the data fork, then the resource fork. When the first byte's
+// second bit is set, all that follows it is the data fork, of any length, without a fork.
 #include "files/LegacyDocument.h"
 #include "files/LoadedDocument.h"
 #include "files/ResourceFork.h"
@@ -26,11 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) {
         return 0;
     }
-    const bool hasFork = (data[0] & 1) != 0;
-    const std::size_t dataLength = std::min<std::size_t>(size - 3, data[1] << 8 | data[2]);
-    const auto* bytes = reinterpret_cast<const char*>(data + 3);
+    const bool dataForkOnly = (data[0] & 2) != 0;
+    const bool hasFork = !dataForkOnly && (data[0] & 1) != 0;
+    const std::size_t header = dataForkOnly ? 1 : 3;
+    const std::size_t dataLength =
+        dataForkOnly ? size - 1 : std::min<std::size_t>(size - 3, data[1] << 8 | data[2]);
+    const auto* bytes = reinterpret_cast<const char*>(data + header);
     const QByteArrayView dataFork(bytes, static_cast<qsizetype>(dataLength));
-    const QByteArrayView fork(bytes + dataLength, static_cast<qsizetype>(size - 3 - dataLength));
+    const QByteArrayView fork(bytes + dataLength,
+                              static_cast<qsizetype>(size - header - dataLength));
 
     // The resource map on its own, with every look-up the reader makes.
     try {

@@ -1,11 +1,13 @@
-// Writes a few well-formed older puzzle documents into a folder, as seeds for the older
-// document fuzzer, framed as it reads its input.
+// Writes a few well-formed older puzzle documents into a folder, and the tests' hostile one, as
+// seeds for the older document fuzzer, framed as it reads its input.
+#include "files/Inflate.h"
 #include "files/LegacyDocumentBuilder.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -19,6 +21,11 @@ QByteArray framed(const QByteArray& data, const std::optional<QByteArray>& fork)
         out.append(*fork);
     }
     return out;
+}
+
+// A data fork of any length, without a resource fork.
+QByteArray dataForkOnly(const QByteArray& data) {
+    return QByteArray(1, '\x02') + data;
 }
 
 } // namespace
@@ -53,7 +60,22 @@ int main(int argc, char** argv) {
                                        .add("STR ", 131, legacy::str("locked"))
                                        .add("STR ", 132, legacy::str("T"))
                                        .bytes();
-    const bool ok = write("full-big", framed(sample.bytes(Order::Big), fork)) &&
+    // The 16 MB document of one-byte words (its counts as large as the file allows), whole,
+    // and the same shape at a size the fuzzer keeps whole.
+    QFile packed(QStringLiteral(KESTRANE_TEST_FIXTURES "/one-byte-words-16m.zovi.gz"));
+    const std::optional<QByteArray> oneByteWords =
+        packed.open(QIODevice::ReadOnly) ? inflateStream(packed.readAll(), 32 << 20) : std::nullopt;
+    if (!oneByteWords) {
+        std::fprintf(stderr, "could not read the 16 MB fixture\n");
+        return 1;
+    }
+    const qsizetype items = 60'000;
+    const QByteArray smallerOneByteWords =
+        legacy::DataForkBuilder(Order::Big).int32(items - 1).bytes() + QByteArray(items, '\0');
+
+    const bool ok = write("one-byte-words-16m", dataForkOnly(*oneByteWords)) &&
+                    write("one-byte-words-60k", dataForkOnly(smallerOneByteWords)) &&
+                    write("full-big", framed(sample.bytes(Order::Big), fork)) &&
                     write("full-little", framed(sample.bytes(Order::Little), gzipFork)) &&
                     write("no-fork", framed(sample.bytes(Order::Big), std::nullopt)) &&
                     write("no-mask", framed(noMask.bytes(Order::Little), stringsOnly)) &&

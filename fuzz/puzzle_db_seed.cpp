@@ -8,12 +8,22 @@
 #include <QImage>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
+// Each word across its own row from the first column, so that every placement spells its
+// word; the words that do not fit are left out.
 PuzzleDocument seed(int width, int height, bool mask, bool picture) {
     PuzzleDocument d;
-    const QStringList words{"cat", "dog", "na\u00EFve", "x\U0001D538y"};
+    QStringList words;
+    for (const QString& w : {QStringLiteral("cat"), QStringLiteral("dog"),
+                             QStringLiteral("na\u00EFve"), QStringLiteral("x\U0001D538y")}) {
+        if (framework::Len(w) <= width && words.size() < height) {
+            words << w;
+        }
+    }
     for (const QString& w : words) {
         d.fullWordList.Add(w, QStringLiteral("clue ") + w);
         d.wordList.Add(w, QString());
@@ -24,18 +34,29 @@ PuzzleDocument seed(int width, int height, bool mask, bool picture) {
     size.width = width;
     size.height = height;
     std::shared_ptr<Puzzle> z = Puzzle::create(size, true);
+    std::vector<QString> longestFirst;
+    for (int i = 0; i < d.wordList.GetNumber(); ++i) {
+        longestFirst.push_back(d.wordList.GetWordL(i));
+    }
     for (int r = 0; r < height; ++r) {
+        const std::u32string letters =
+            r < static_cast<int>(longestFirst.size())
+                ? framework::toCodePoints(longestFirst[static_cast<std::size_t>(r)])
+                : std::u32string();
         for (int c = 0; c < width; ++c) {
-            z->setGrid(c, r,
-                       framework::Chr((r + c) % 2 == 0 ? 0 : U'A' + static_cast<char32_t>(c)));
-            z->setdGrid(c, r, framework::Chr(U'A' + static_cast<char32_t>(r)));
+            const auto k = static_cast<std::size_t>(c);
+            z->setGrid(c, r, framework::Chr(k < letters.size() ? letters[k] : 0));
+            z->setdGrid(
+                c, r,
+                framework::Chr(k < letters.size() ? letters[k] : U'A' + static_cast<char32_t>(r)));
         }
     }
     for (int i = 0; i < d.wordList.GetNumber(); ++i) {
         StackLetter stack(1);
-        stack.push(PopLetter(U'x', i % width, i % height, i % 8));
+        stack.push(PopLetter(U'x', 0, i, 2));
         z->lettersPlaced().push_back(stack);
     }
+    z->setWordList(longestFirst);
     z->setNumberOfWords(d.wordList.GetNumber());
     d.z = z;
     d.maskValid = mask;

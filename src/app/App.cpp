@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -29,6 +30,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -50,14 +57,60 @@ bool isListedWindow(const QWidget* w) {
 
 // The window a message box stands over: the front one, but never a notice, which closes by
 // itself and would take the box (and its unanswered message) with it.
-void showAlert(const QString& text) {
+void showAlert(const QString& text, const QString& informative) {
     // On the heap and watched: the window it stands over may close while it is open.
     QPointer<QMessageBox> box =
         new QMessageBox(App::instance() != nullptr ? App::instance()->frontWindow() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
+    box->setInformativeText(informative);
     box->exec();
+}
+
+// Shows a window in front of the others.
+void showInFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Why the file at path cannot be read as a document (one sentence), or nothing when it can.
+// What is not a regular file is only looked at, never opened: opening a FIFO or a device
+// could wait for ever or act on it.
+std::optional<QString> openProblem(const QString& path) {
+    const auto reason = [](int error) {
+        return QString::fromStdString(std::generic_category().message(error)) + QLatin1Char('.');
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        return reason(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return OpenTexts::kFolder;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return OpenTexts::kNotAFile;
+    }
+    // Readable? Without waiting, and still a regular file once open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return reason(errno);
+    }
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) {
+        return OpenTexts::kNotAFile;
+    }
+    return std::nullopt;
+}
+
+// The name a notice gives a file: its own name, or the path when it has none ("/").
+QString noticeName(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    const QString name = QFileInfo(clean).fileName();
+    return name.isEmpty() ? clean : name;
 }
 
 } // namespace
@@ -92,12 +145,12 @@ App::App()
     });
 
     framework::setNoticeHandler([this](const QString& text) { smyMsg(text); });
-    framework::setAlertHandler([this](const QString& text) {
+    framework::setDetailedAlertHandler([this](const QString& text, const QString& informative) {
         if (QThread::currentThread() == thread()) {
-            showAlert(text);
+            showAlert(text, informative);
         } else {
             QMetaObject::invokeMethod(
-                this, [text] { showAlert(text); }, Qt::QueuedConnection);
+                this, [text, informative] { showAlert(text, informative); }, Qt::QueuedConnection);
         }
     });
     framework::setBeepHandler([] { QApplication::beep(); });
@@ -335,15 +388,49 @@ void App::scheduleEnablingPass() {
 }
 
 void App::Event_OpenDocument(const QString& path) {
+    if (const QString refusal = openDocument(path); !refusal.isEmpty()) {
+        framework::notice(refusal);
+    }
+}
+
+QString App::openDocument(const QString& path) {
+    if (const std::optional<QString> problem = openProblem(path)) {
+        return OpenTexts::kCannotOpen.arg(noticeName(path), *problem);
+    }
+    // Two windows on one file would each save over the other's work.
+    if (DocumentWindow* shown = windowShowing(path)) {
+        showInFront(shown);
+        return {};
+    }
     const auto codes = FileTypes::macCodesOf(path);
-    if (!codes || codes->creator != FileTypes::NewPuzzle().macCreator) {
-        return;
+    if (codes && codes->creator == FileTypes::NewPuzzle().macCreator) {
+        if (codes->type == FileTypes::NewPuzzle().macType) {
+            newDocumentWindow()->loadAllDB(path);
+            return {};
+        }
+        if (codes->type == FileTypes::Puzzle().macType) {
+            newDocumentWindow()->loadAll(path);
+            return {};
+        }
     }
-    if (codes->type == FileTypes::NewPuzzle().macType) {
-        newDocumentWindow()->loadAllDB(path);
-    } else if (codes->type == FileTypes::Puzzle().macType) {
-        newDocumentWindow()->loadAll(path);
+    return OpenTexts::kCannotOpen.arg(noticeName(path), OpenTexts::kNotAPuzzle);
+}
+
+DocumentWindow* App::windowShowing(const QString& path) const {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty()) {
+        return nullptr;
     }
+    for (QWidget* w : windowList()) {
+        auto* document = qobject_cast<DocumentWindow*>(w);
+        if (document == nullptr || document->documentFile().isEmpty()) {
+            continue;
+        }
+        if (QFileInfo(document->documentFile()).canonicalFilePath() == file) {
+            return document;
+        }
+    }
+    return nullptr;
 }
 
 bool App::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID) {
@@ -412,16 +499,17 @@ bool App::_WindowopenWindows_Action(int index) {
     if (index > 0) {
         const QList<QWidget*> windows = windowList();
         if (index < windows.size()) {
-            QWidget* window = windows.at(index);
-            window->show();
-            window->raise();
-            window->activateWindow();
+            showInFront(windows.at(index));
         }
     }
     return false;
 }
 
 bool App::_checkForUpdate_Action() {
+    if (updateServer_.isEmpty()) {
+        framework::notice(QString::fromUtf8(kNoUpdateServerNotice));
+        return true;
+    }
     // One check per command, each ending in its own window; the program goes on meanwhile.
     auto* check = new UpdateCheck(updateServer_, ShortVersion(), this);
     connect(check, &UpdateCheck::finished, this, [this, check](UpdateCheck::Outcome outcome) {
@@ -496,12 +584,21 @@ void App::cascade(QWidget* window) const {
 }
 
 void App::openStartupDocuments(const QStringList& paths) {
+    QStringList refusals;
     for (const QString& path : paths) {
-        Event_OpenDocument(QFileInfo(path).absoluteFilePath());
+        if (QString refusal = openDocument(QFileInfo(path).absoluteFilePath());
+            !refusal.isEmpty()) {
+            refusals << std::move(refusal);
+        }
     }
     // Without a window there would be no menu bar: start with a new document instead.
     if (placeholder.isNull()) {
         _MenuNew_Action();
+    }
+    // A notice hides when another window comes to the front: shown before the windows, it
+    // would go unseen.
+    for (const QString& refusal : refusals) {
+        framework::notice(refusal);
     }
 }
 

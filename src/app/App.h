@@ -21,6 +21,16 @@ class MenuItems;
 class QWidget;
 class TextCommands;
 
+// What the user is told about a file that cannot be opened as a puzzle document.
+namespace OpenTexts {
+// %1: the file's name; %2: the reason, one sentence.
+inline const QString kCannotOpen =
+    QStringLiteral("The file \u201C%1\u201D could not be opened. %2");
+inline const QString kFolder = QStringLiteral("It is a folder.");
+inline const QString kNotAFile = QStringLiteral("It is not a regular file.");
+inline const QString kNotAPuzzle = QStringLiteral("It is not a puzzle document.");
+} // namespace OpenTexts
+
 // The application object: owns the preferences store, the direction tables and the menu
 // items; numbers and lists the windows; handles the commands that need no document; shows
 // notices. Exactly one exists, created in main after the QApplication. Main thread only,
@@ -63,7 +73,10 @@ public:
     void Event_Close();
     // The application's share of the enabling pass: the window list and its own commands.
     void Event_EnableMenuItems();
-    // Opens a puzzle document, recognised by its Mac creator and type; ignores anything else.
+    // Opens a puzzle document, recognised by its Mac creator and type, in a new window, or
+    // brings to the front the window that already shows that file. Anything that cannot be
+    // opened as a puzzle document (missing, no regular file, unreadable, another kind of file)
+    // gets a notice naming it and the reason; nothing waits on a FIFO or a device.
     void Event_OpenDocument(const QString& path);
     // A system request; "aevt"/"quit" quits with exit code 0. Always answers false.
     bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID);
@@ -97,7 +110,8 @@ public:
     QWidget* frontWindow() const override;
 
     // Desktop open requests at start: opens each path; with no window open afterwards, does
-    // what New does.
+    // what New does. The notices for files that could not be opened come last, over the
+    // windows, where they are seen.
     void openStartupDocuments(const QStringList& paths);
     // Asks every window holding unsaved changes, front to back, whether to save them, until
     // one is kept (Cancel, or a save that did not happen); then closes every window (so
@@ -127,6 +141,11 @@ protected:
 
 private:
     DocumentWindow* newDocumentWindow();
+    // Event_OpenDocument without showing its notice, which it answers (empty: none).
+    QString openDocument(const QString& path);
+    // The document window showing the file at path, compared by canonical path; none when no
+    // window does or the file is not there.
+    DocumentWindow* windowShowing(const QString& path) const;
     void showNotice(const QString& text);
     void bringToFront(QWidget* window);
     void scheduleEnablingPass();

@@ -1,6 +1,96 @@
 #include "PuzzleDocument.h"
 
+#include "PreferenceSettings.h"
+
+#include "framework/Errors.h"
 #include "framework/Text.h"
+#include "puzzle/WordEntry.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString kEnterSomeWords =
+    QStringLiteral("You must enter some words before trying to create a puzzle.");
+
+DocumentChange changeOf(const WordChange& change) {
+    return {.contents = change.contentsChanged,
+            .puzzleOutOfDate = change.puzzleInvalidated,
+            .wordsShown = change.refillListBox,
+            .picture = change.redrawPuzzle};
+}
+
+// The same words in the same rows.
+bool sameWords(const SortedList& a, const SortedList& b) {
+    if (a.GetNumber() != b.GetNumber()) {
+        return false;
+    }
+    for (int i = 0; i < a.GetNumber(); ++i) {
+        if (a.GetWord(i) != b.GetWord(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A cell the mask takes out of the puzzle; no mask in force takes out none.
+bool maskedOut(const MaskValue& v, int column, int row) {
+    return v.maskValid && v.mask.value(column, row) == 1;
+}
+
+// The scale the mask editor starts at: an unset scale is 100.
+int editorScale(int picScale) {
+    return std::clamp(picScale != 0 ? picScale : 100, 1, 100);
+}
+
+// Two masks that do the same: the same cells taken out, wherever either array reaches, and
+// the same picture drawn at the same scale. Without a picture the scale only says where the
+// editor's slider starts.
+bool sameInEffect(const MaskValue& a, const MaskValue& b) {
+    if (a.maskBD != b.maskBD) {
+        return false;
+    }
+    if (a.maskBD.isNull()) {
+        if (editorScale(a.picScale) != editorScale(b.picScale)) {
+            return false;
+        }
+    } else if (a.maskValid != b.maskValid || a.picScale != b.picScale) {
+        return false; // the picture is drawn only under a mask in force
+    }
+    const int columns = std::max(a.mask.upperColumn(), b.mask.upperColumn());
+    const int rows = std::max(a.mask.upperRow(), b.mask.upperRow());
+    for (int c = 0; c <= columns; ++c) {
+        for (int r = 0; r <= rows; ++r) {
+            if (maskedOut(a, c, r) != maskedOut(b, c, r)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A text with its reading order and its "use" box, which the text's editor turns on.
+DocumentChange setUsedText(const PhraseText& value, QString& text, bool& rightToLeft,
+                           bool& bottomToTop, bool& use) {
+    const bool boxTurnedOn = !use;
+    const bool changed = value != PhraseText{text, rightToLeft, bottomToTop} || boxTurnedOn;
+    text = value.text;
+    rightToLeft = value.rightToLeft;
+    bottomToTop = value.bottomToTop;
+    use = true;
+    return {.contents = changed, .optionsShown = boxTurnedOn};
+}
+
+} // namespace
+
+int PuzzleDocument::gridWidth() const {
+    return framework::ValInt(EditField4);
+}
+
+int PuzzleDocument::gridHeight() const {
+    return framework::ValInt(EditField3);
+}
 
 CaseMode PuzzleDocument::caseMode() const {
     if (RadioButton1) {
@@ -23,8 +113,8 @@ WordRules PuzzleDocument::wordRules() const {
 
 PuzzleSettings PuzzleDocument::puzzleSettings(const std::u32string& allowedFill) const {
     PuzzleSettings s;
-    s.width = framework::ValInt(EditField4);
-    s.height = framework::ValInt(EditField3);
+    s.width = gridWidth();
+    s.height = gridHeight();
     s.directions = dirCheck;
     s.caseMode = caseMode();
     s.textColour = theTextColour;
@@ -68,6 +158,219 @@ DrawSettings PuzzleDocument::drawSettings() const {
     s.checkDuplicates = CBDuplicates;
     s.wordList = &wordList;
     return s;
+}
+
+std::optional<QString> PuzzleDocument::createRefusal() const {
+    if (wordList.GetNumber() == 0) {
+        return kEnterSomeWords;
+    }
+    // A grid whose picture would pass the limits is refused before any work is done.
+    try {
+        const QString tooLarge =
+            tooLargeToShow(gridWidth(), gridHeight(), theFontSize,
+                           letterCellSize(theFont, theFontSize, theFontSpacing));
+        if (!tooLarge.isEmpty()) {
+            return tooLarge;
+        }
+    } catch (const framework::OutOfBoundsException&) {
+        // No cell size at all: the drawing reports it.
+    }
+    return std::nullopt;
+}
+
+// ---- The parts the editors edit
+
+LetterSets PuzzleDocument::letterSets() const {
+    return {WordLetters, FillLetters, OnlyWordLetters, OnlyFillLetters};
+}
+
+PhraseText PuzzleDocument::phrase() const {
+    return {thePhrase, phraseRightToLeft, phraseBottomToTop};
+}
+
+PhraseText PuzzleDocument::locked() const {
+    return {theLocked, lockedRightToLeft, lockedBottomToTop};
+}
+
+MaskValue PuzzleDocument::maskValue() const {
+    return {mask, maskValid, maskBD, picScale};
+}
+
+DocumentChange PuzzleDocument::setLetterSets(const LetterSets& sets) {
+    if (sets == letterSets()) {
+        return {};
+    }
+    WordLetters = sets.WordLetters;
+    FillLetters = sets.FillLetters;
+    OnlyWordLetters = sets.OnlyWordLetters;
+    OnlyFillLetters = sets.OnlyFillLetters;
+    DocumentChange change{.contents = true};
+    // The list shows the words legal under the new rules; the full list keeps every word.
+    // Rebuilt only when its words change, so hand-placed marks stay otherwise.
+    SortedList shown;
+    WordEntry(fullWordList, shown, wordRules()).makeDisplayList();
+    if (!sameWords(shown, wordList)) {
+        wordList = std::move(shown);
+        change.wordsShown = true;
+        change.puzzleOutOfDate = true;
+    }
+    return change;
+}
+
+DocumentChange PuzzleDocument::setPhrase(const PhraseText& value) {
+    return setUsedText(value, thePhrase, phraseRightToLeft, phraseBottomToTop, UsePhraseCheckBox);
+}
+
+DocumentChange PuzzleDocument::setLocked(const PhraseText& value) {
+    return setUsedText(value, theLocked, lockedRightToLeft, lockedBottomToTop,
+                       theUseLockedCheckbox);
+}
+
+DocumentChange PuzzleDocument::setInstructions(const QString& instructions) {
+    const bool boxTurnedOn = !useInstructionsCheckBox;
+    const bool changed = instructions != theInstructions || boxTurnedOn;
+    theInstructions = instructions;
+    useInstructionsCheckBox = true;
+    return {.contents = changed, .optionsShown = boxTurnedOn};
+}
+
+DocumentChange PuzzleDocument::setMask(const MaskValue& value) {
+    const bool changed = !sameInEffect(maskValue(), value);
+    mask = value.mask;
+    maskValid = value.maskValid;
+    maskBD = value.maskBD;
+    picScale = value.picScale;
+    return {.contents = changed};
+}
+
+DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
+    bool changed = false;
+    const auto give = [&changed](SortedList& list, const WordClue& c) {
+        const int i = list.indexOfKey(c.word);
+        if (i >= 0 && list.GetClue(i) != c.clue) {
+            list.AddClue(i, c.clue);
+            changed = true;
+        }
+    };
+    for (const WordClue& c : clues) {
+        give(wordList, c);
+        give(fullWordList, c);
+    }
+    return {.contents = changed, .cluesShown = changed};
+}
+
+DocumentChange PuzzleDocument::setFont(const QString& family) {
+    if (family == theFont) {
+        return {};
+    }
+    theFont = family;
+    return {.contents = true, .picture = true};
+}
+
+DocumentChange PuzzleDocument::setTextColour(const QColor& colour) {
+    if (colour == theTextColour) {
+        return {};
+    }
+    theTextColour = colour;
+    return {.contents = true, .picture = true};
+}
+
+DocumentChange PuzzleDocument::setLetterSize(int size, int spacing) {
+    if (size == theFontSize && spacing == theFontSpacing) {
+        return {};
+    }
+    theFontSize = size;
+    theFontSpacing = spacing;
+    return {.contents = true, .picture = true};
+}
+
+DocumentChange PuzzleDocument::applyPreferences(const PreferenceValues& values) {
+    const PuzzleDocument before = *this;
+    applyPreferenceSettings(*this, values);
+    DocumentChange change{.settingsShown = true, .picture = true};
+    if (RadioButton1 != before.RadioButton1 || RadioButton2 != before.RadioButton2 ||
+        RadioButton3 != before.RadioButton3) {
+        change |= followCase();
+    }
+    if (CBLength1 != before.CBLength1) {
+        change |= followLengths();
+    }
+    applyPreferenceLetterSets(*this, values);
+    change.contents = !(*this == before);
+    return change;
+}
+
+// ---- Words
+
+DocumentChange PuzzleDocument::addWord(const QString& word, const QString& clue) {
+    return changeOf(WordEntry(fullWordList, wordList, wordRules()).addWord(word, clue));
+}
+
+DocumentChange PuzzleDocument::editWord(const QString& oldWord, const QString& newWord,
+                                        const QString& clue) {
+    return changeOf(
+        WordEntry(fullWordList, wordList, wordRules()).editWord(oldWord, newWord, clue));
+}
+
+DocumentChange PuzzleDocument::removeWord(const QString& word) {
+    return changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWord(word));
+}
+
+DocumentChange PuzzleDocument::removeWords(const QStringList& words) {
+    return changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWords(words));
+}
+
+DocumentChange PuzzleDocument::addImportedWords(SortedList full, SortedList display,
+                                                const WordRules& rulesAtRead) {
+    const bool added = full.GetNumber() > 0;
+    const bool onlyTheseWords = fullWordList.GetNumber() == 0;
+    if (onlyTheseWords) {
+        fullWordList = std::move(full);
+    } else {
+        // Words that sort equal are the same text with no clue: added sorted, they sort as they
+        // would in the file's order.
+        for (int i = 0; i < full.GetNumber(); ++i) {
+            fullWordList.Add(full.GetWord(i), QString());
+        }
+        fullWordList.CleanAlpha();
+    }
+    if (onlyTheseWords && rulesAtRead == wordRules()) {
+        wordList = std::move(display);
+    } else {
+        makeDisplayList();
+    }
+    // A puzzle made before no longer holds the list, as after any added word.
+    return {.contents = added, .puzzleOutOfDate = added, .wordsShown = true};
+}
+
+void PuzzleDocument::makeDisplayList() {
+    WordEntry(fullWordList, wordList, wordRules()).makeDisplayList();
+}
+
+DocumentChange PuzzleDocument::followCase() {
+    return changeOf(WordEntry(fullWordList, wordList, wordRules()).caseChange(false));
+}
+
+DocumentChange PuzzleDocument::followLengths() {
+    DocumentChange change{.puzzleOutOfDate = true};
+    if (fullWordList.GetNumber() > 0) {
+        makeDisplayList();
+        change.wordsShown = true;
+    }
+    return change;
+}
+
+// ---- The current puzzle
+
+DocumentChange PuzzleDocument::buildPuzzle(std::shared_ptr<Puzzle> building) {
+    z = std::move(building);
+    return {.puzzleOutOfDate = true, .puzzle = true};
+}
+
+DocumentChange PuzzleDocument::keepPuzzle(std::shared_ptr<Puzzle> puzzle) {
+    z = std::move(puzzle);
+    puzzleValid = z != nullptr;
+    return {.puzzle = true};
 }
 
 bool operator==(const PuzzleDocument& a, const PuzzleDocument& b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/DocumentChange.h"
+#include "document/DocumentParts.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
@@ -8,13 +10,18 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Puzzle;
+struct PreferenceValues;
 
 // Everything one puzzle document holds: what a document window shows and a document file
 // stores. Members carry the names of the window fields and controls that show them; a
@@ -22,6 +29,10 @@ class Puzzle;
 //
 // A value: copying a document copies its word lists; the current puzzle is shared, as a
 // puzzle is never changed once its run has ended except by the fill re-roll.
+//
+// What editors, dialogs and handlers change goes through the operations below, each answering
+// what it changed (DocumentChange). They leave the modified flag and puzzleValid to the one who
+// shows the document, which turns the answer into both.
 class PuzzleDocument {
 public:
     // ---- Words
@@ -36,6 +47,10 @@ public:
     // ---- Size, as typed into the height (EditField3) and width (EditField4) fields
     QString EditField3;
     QString EditField4;
+    // The grid size the fields give: the number each text begins with, 0 when none. The one
+    // place the texts are read as numbers.
+    int gridWidth() const;
+    int gridHeight() const;
 
     // ---- Letters and their cells
     QString theFont; // letter font; its size and the cell spacing show in EditField5, EFSpacing
@@ -121,6 +136,64 @@ public:
     FillSettings fillSettings() const;
     // Drawing; the caller adds what belongs to its view (canvas size, loading).
     DrawSettings drawSettings() const;
+
+    // Why a Create would be refused now, as the notice to show; none when it may go ahead.
+    // In this order: no words to place, then a grid too large to show at the letter size.
+    std::optional<QString> createRefusal() const;
+
+    // ---- The parts the editors edit, as they stand
+    LetterSets letterSets() const;
+    PhraseText phrase() const;
+    PhraseText locked() const;
+    MaskValue maskValue() const;
+
+    // ---- Operations, each answering what it changed
+    // The letter sets; the display list follows them when its words change.
+    DocumentChange setLetterSets(const LetterSets& sets);
+    // The hidden phrase, the locked text and the instructions, each with its "use" box turned
+    // on: a change also when only the box was off.
+    DocumentChange setPhrase(const PhraseText& phrase);
+    DocumentChange setLocked(const PhraseText& locked);
+    DocumentChange setInstructions(const QString& instructions);
+    // The mask, its backdrop and its scale, as given. A value that does what the one held did
+    // (the same cells taken out, the same picture drawn at the same scale) is no change to
+    // the document, whatever the array's size or an unused scale.
+    DocumentChange setMask(const MaskValue& value);
+    // Clues given to words of the display list, each written to the word as the lists hold it
+    // now: its display-list entry and its full-list entry (found by key, so in any case). A
+    // word no longer in a list is skipped there.
+    DocumentChange setClues(const QList<WordClue>& clues);
+    // The letter font, text colour, letter size and spacing.
+    DocumentChange setFont(const QString& family);
+    DocumentChange setTextColour(const QColor& colour);
+    DocumentChange setLetterSize(int size, int spacing);
+    // What the preferences dialog's Apply maps onto a document, in two steps: the settings,
+    // after which the display list follows a new case or new lengths (still under the old
+    // letter rules), then the letter sets.
+    DocumentChange applyPreferences(const PreferenceValues& values);
+
+    // ---- Words. A refused word (the rules say why, with a beep and a notice) changes nothing.
+    DocumentChange addWord(const QString& word, const QString& clue = QString());
+    // An in-place edit of a shown word; a refused edit shows the old word again.
+    DocumentChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
+    DocumentChange removeWord(const QString& word);
+    DocumentChange removeWords(const QStringList& words);
+    // Words read from a word-list file join the full list. full (sorted) and display are what
+    // the reader made of them alone, under rulesAtRead: taken as they are when the document held
+    // no word and its rules are still those.
+    DocumentChange addImportedWords(SortedList full, SortedList display,
+                                    const WordRules& rulesAtRead);
+    // The display list rebuilt from the full list under the rules now.
+    void makeDisplayList();
+    // After the case buttons or the length boxes changed: the display list follows.
+    DocumentChange followCase();
+    DocumentChange followLengths();
+
+    // ---- The current puzzle
+    // A run starts building this puzzle: nothing may save, print or search it meanwhile.
+    DocumentChange buildPuzzle(std::shared_ptr<Puzzle> building);
+    // This puzzle is current and valid; none leaves the document without one.
+    DocumentChange keepPuzzle(std::shared_ptr<Puzzle> puzzle);
 
     friend bool operator==(const PuzzleDocument& a, const PuzzleDocument& b);
 

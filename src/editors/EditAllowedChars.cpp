@@ -1,6 +1,7 @@
 #include "EditAllowedChars.h"
 
 #include "EditorSupport.h"
+#include "framework/Messages.h"
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
 
@@ -99,4 +100,8 @@ void EditAllowedChars::PBEACCancel_Action() {
 
 void EditAllowedChars::PBEACPrefer_Action() {
     BackToPrefs();
+    // Written now, as the preferences dialog writes its values, so a later failure loses nothing.
+    if (!prefs_.Write()) {
+        framework::alert(PrefContainer::kNotSaved);
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/DocumentParts.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -8,16 +10,6 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-
-// A document's two letter sets and their flags.
-struct LetterSets {
-    QString WordLetters;
-    QString FillLetters;
-    bool OnlyWordLetters = false; // "Restrict Words"
-    bool OnlyFillLetters = false; // "Use for Fill"
-
-    friend bool operator==(const LetterSets&, const LetterSets&) = default;
-};
 
 // The allowed-characters sheet: the word and fill letter sets with "Restrict Words" and "Use
 // for Fill". OK accepts, and value() then holds the four values for the document; "Make

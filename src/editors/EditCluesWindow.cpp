@@ -49,9 +49,12 @@ EditCluesWindow::EditCluesWindow(QWidget* parent) : QDialog(parent) {
     connect(OKPushButton_, &QPushButton::clicked, this, [this] { OKPushButton_Action(); });
 }
 
-void EditCluesWindow::setup(SortedList fullWordList, SortedList wordList, int selectedRow) {
-    fullWordList_ = std::move(fullWordList);
+void EditCluesWindow::setup(SortedList wordList, int selectedRow) {
     wordList_ = std::move(wordList);
+    startingClues_.clear();
+    for (int i = 0; i < rowCount(); ++i) {
+        startingClues_.append(wordList_.GetClue(i));
+    }
     wordIndex_ = selectedRow >= 0 && selectedRow < rowCount() ? selectedRow : 0;
     showWord();
     checkBevels();
@@ -107,13 +110,18 @@ void EditCluesWindow::storeClue() {
         return; // an empty list: no word to hold a clue
     }
     const QString clue = EditField1_->text();
-    const QString word = wordList_.GetWord(wordIndex_);
     wordList_.AddClue(wordIndex_, clue);
-    const int entry = fullWordList_.indexOfKey(word);
-    if (entry >= 0) {
-        fullWordList_.AddClue(entry, clue);
-    }
     emit clueStored(wordIndex_, clue);
+}
+
+QList<WordClue> EditCluesWindow::clueChanges() const {
+    QList<WordClue> changes;
+    for (int i = 0; i < rowCount(); ++i) {
+        if (wordList_.GetClue(i) != startingClues_.value(i)) {
+            changes.append({wordList_.GetWord(i), wordList_.GetClue(i)});
+        }
+    }
+    return changes;
 }
 
 void EditCluesWindow::showWord() {

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "document/DocumentParts.h"
 #include "puzzle/SortedList.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The clue editor: walks through the display list one word at a time and takes a clue for
-// each. It works on copies of the document's two lists and stores the field's text as the
+// each. It works on a copy of the document's display list and stores the field's text as the
 // current word's clue on every move and on OK; there is no Cancel, so Escape and the close
-// button store and close as OK does. The opener takes the lists back when it is accepted.
-//
-// A stored clue goes into the display list's row and into the full list's entry for the word,
-// found by key without regard to case, so the full list keeps the word as it was entered and
-// never gains a second entry for it.
+// button store and close as OK does. When it is accepted, the opener gives the clues that
+// changed to the words as the document holds them then.
 class EditCluesWindow : public QDialog {
     Q_OBJECT
 public:
@@ -26,13 +26,14 @@ public:
 
     // Starts at the row selected in the document's list (-1: none), or at the first row when
     // it names none.
-    void setup(SortedList fullWordList, SortedList wordList, int selectedRow);
+    void setup(SortedList wordList, int selectedRow);
     // Back off at the first row, Next off at the last.
     void checkBevels();
 
-    // The lists with every clue stored so far.
-    const SortedList& fullWordList() const { return fullWordList_; }
+    // The display list with every clue stored so far.
     const SortedList& wordList() const { return wordList_; }
+    // Each word whose stored clue differs from the one it started with, in row order.
+    QList<WordClue> clueChanges() const;
     // The row whose clue is being edited.
     int wordIndex() const { return wordIndex_; }
 
@@ -65,8 +66,8 @@ private:
     void showWord();
     int rowCount() const { return wordList_.GetNumber(); }
 
-    SortedList fullWordList_;
     SortedList wordList_;
+    QStringList startingClues_; // row by row
     int wordIndex_ = 0;
 
     QLineEdit* EditField1_;

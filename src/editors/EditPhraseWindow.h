@@ -1,20 +1,13 @@
 #pragma once
 
+#include "document/DocumentParts.h"
+
 #include <QDialog>
 #include <QString>
 
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
-
-// A text laid into the grid with its reading order: the hidden phrase or the locked text.
-struct PhraseText {
-    QString text; // line ends as carriage returns
-    bool rightToLeft = false;
-    bool bottomToTop = false;
-
-    friend bool operator==(const PhraseText&, const PhraseText&) = default;
-};
 
 // The editor of the hidden phrase or of the locked text, chosen by init for the editor's
 // life. OK accepts, and value() then holds the text as typed and the two reading-order boxes;

@@ -2,7 +2,6 @@
 
 #include "document/PuzzleDocument.h"
 #include "framework/Errors.h"
-#include "framework/Text.h"
 #include "puzzle/PuzzleDrawing.h"
 
 #include <QImageReader>
@@ -21,21 +20,11 @@ int heldScale(int percent) {
 MaskSetup maskSetupOf(const PuzzleDocument& document, const QString& title) {
     MaskSetup setup;
     setup.title = title;
-    setup.width = framework::ValInt(document.EditField4);
-    setup.height = framework::ValInt(document.EditField3);
+    setup.width = document.gridWidth();
+    setup.height = document.gridHeight();
     setup.spacing = document.theFontSpacing;
-    setup.value.mask = document.mask;
-    setup.value.maskValid = document.maskValid;
-    setup.value.maskBD = document.maskBD;
-    setup.value.picScale = document.picScale;
+    setup.value = document.maskValue();
     return setup;
-}
-
-void applyMask(PuzzleDocument& document, const MaskValue& value) {
-    document.mask = value.mask;
-    document.maskValid = value.maskValid;
-    document.maskBD = value.maskBD;
-    document.picScale = value.picScale;
 }
 
 int dragCell(int v, int gsize) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentParts.h"
 #include "editors/osGrid.h"
 #include "puzzle/PuzzleSettings.h"
 
@@ -13,16 +14,6 @@
 
 class PuzzleDocument;
 
-// What the mask editor changes in a document: the grid's shape and the picture under it.
-struct MaskValue {
-    PuzzleMask mask;
-    bool maskValid = false;
-    QImage maskBD;    // null when there is none
-    int picScale = 0; // percent; 0 when never set
-
-    friend bool operator==(const MaskValue&, const MaskValue&) = default;
-};
-
 // What the mask editor starts from.
 struct MaskSetup {
     QString title;   // the document window's title
@@ -33,8 +24,6 @@ struct MaskSetup {
 };
 
 MaskSetup maskSetupOf(const PuzzleDocument& document, const QString& title);
-// The editor's result into the document; the caller marks the document changed.
-void applyMask(PuzzleDocument& document, const MaskValue& value);
 
 // The cell a grid pixel belongs to: pixels 0..gsize are cell 1, gsize + 1..2 x gsize cell 2,
 // and so on (each inner grid line belongs to the cell left of or above it); anything below 0

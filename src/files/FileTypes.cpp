@@ -1,6 +1,7 @@
 #include "FileTypes.h"
 
-#include <QFile>
+#include "framework/FileIO.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -26,10 +27,9 @@ const std::vector<FileType>& theSet() {
     return set;
 }
 
-bool hasSQLiteHeader(const QString& path) {
+const QByteArray& sqliteHeader() {
     static const QByteArray header("SQLite format 3\0", 16);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
+    return header;
 }
 
 } // namespace
@@ -75,13 +75,20 @@ QString dialogFilter(std::initializer_list<const FileType*> types) {
 }
 
 std::optional<framework::MacFileCodes> macCodesOf(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return std::nullopt; // a folder, a pipe or nothing at all, whatever codes it carries
+    // Opened once, without waiting, and its type checked on the open file: a folder, a pipe
+    // or nothing at all has no codes, whatever it carries, and a FIFO cannot block. A file
+    // that may not be read still has its codes and its name.
+    const framework::FileContents head =
+        framework::readRegularFileHead(path, sqliteHeader().size());
+    if (head.status == framework::ReadStatus::Missing ||
+        head.status == framework::ReadStatus::NotRegular ||
+        (head.status != framework::ReadStatus::Read && !QFileInfo(path).isFile())) {
+        return std::nullopt;
     }
     if (auto stamped = framework::readMacFileCodes(path)) {
         return stamped;
     }
-    if (hasSQLiteHeader(path)) {
+    if (head.status == framework::ReadStatus::Read && head.data == sqliteHeader()) {
         return framework::MacFileCodes{NewPuzzle().macType, NewPuzzle().macCreator};
     }
     const QString suffix = QFileInfo(path).suffix();

@@ -6,17 +6,17 @@
 #include "files/Inflate.h"
 #include "files/ResourceFork.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/MacRoman.h"
 #include "puzzle/Puzzle.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace LegacyDocument {
@@ -30,6 +30,9 @@ constexpr int kMaxGridSide = 999; // as the size fields allow
 constexpr int kMaxFontSize = 999;
 constexpr int kMaxPicScale = 100;
 constexpr qsizetype kPlacementBytes = 12; // column, row, direction
+// More entries than any puzzle uses, as the database reader allows: a list the file's size
+// alone bounds could fill the window with millions of words.
+constexpr std::int32_t kMaxListItems = 1'000'000;
 
 // The resources the fork may hold.
 constexpr int kPictureId = 127;       // 'text'
@@ -108,11 +111,11 @@ public:
 
     QByteArrayView pascal() { return take(byte()); }
 
-    // A list's upper index (-1: empty), no larger than what remains can hold at itemBytes
-    // or more per item.
+    // A list's upper index (-1: empty), for at most kMaxListItems items and no more than
+    // what remains can hold at itemBytes or more per item.
     int upperIndex(qsizetype itemBytes) {
         const std::int32_t u = int32();
-        if (u < -1 || qint64{u} + 1 > (bytes_.size() - at_) / itemBytes) {
+        if (u < -1 || u >= kMaxListItems || qint64{u} + 1 > (bytes_.size() - at_) / itemBytes) {
             throw Damaged(QStringLiteral("A list holds more than the document: %1").arg(u));
         }
         return u;
@@ -240,7 +243,6 @@ struct Reading {
     PuzzleDocument doc;
     bool whole = false;
     bool picture = false;
-    qsizetype reached = 0; // how far it got
 };
 
 Reading readDataFork(QByteArrayView bytes, ByteOrder order, const PuzzleDocument& base) {
@@ -252,7 +254,6 @@ Reading readDataFork(QByteArrayView bytes, ByteOrder order, const PuzzleDocument
     } catch (const Damaged&) {
         reading.whole = false;
     }
-    reading.reached = in.position();
     return reading;
 }
 
@@ -318,12 +319,15 @@ void readClues(const ResourceFork::ResourceMap& fork, int id, SortedList& list) 
     }
 }
 
-void readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
+// True when the picture the data fork announces was read.
+bool readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
     const ResourceFork::ResourceMap fork(bytes);
+    bool pictureRead = false;
     if (picture) {
         if (const std::optional<QByteArrayView> packed = fork.data("text", kPictureId)) {
             if (QImage backdrop = backdropFrom(*packed); !backdrop.isNull()) {
                 doc.maskBD = std::move(backdrop);
+                pictureRead = true;
             }
         }
     }
@@ -343,6 +347,7 @@ void readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
         readClues(fork, kFullListCluesId, doc.fullWordList);
         readClues(fork, kDisplayListCluesId, doc.wordList);
     }
+    return pictureRead;
 }
 
 } // namespace
@@ -351,21 +356,34 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
                      const QString& path, PuzzleDocument base) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
-        Reading reading = readDataFork(dataFork, ByteOrder::BigEndian, loaded.document);
-        if (!reading.whole) {
-            Reading little = readDataFork(dataFork, ByteOrder::LittleEndian, loaded.document);
-            // Read in neither order: what the order that got further read stays.
-            if (little.whole || little.reached > reading.reached) {
-                reading = std::move(little);
-            }
+        std::optional<Reading> reading =
+            readDataFork(dataFork, ByteOrder::BigEndian, loaded.document);
+        if (!reading->whole) {
+            // Gone before the other order is tried, so the two are never held at once.
+            reading.reset();
+            reading = readDataFork(dataFork, ByteOrder::LittleEndian, loaded.document);
         }
-        loaded.document = std::move(reading.doc);
-        if (!reading.whole) {
+        // Read in neither order: nothing of it is taken, so no part-read list reaches the
+        // window.
+        if (!reading->whole) {
             throw Damaged(QStringLiteral("The data fork holds no document"));
         }
+        loaded.document = std::move(reading->doc);
+        const bool picture = reading->picture;
+        reading.reset();
+        bool pictureRead = false;
         if (resourceFork) {
-            readResourceFork(*resourceFork, reading.picture, loaded.document);
+            // A damaged fork counts as none: nothing of it is taken, and the data fork's
+            // document opens without it.
+            try {
+                PuzzleDocument withFork = loaded.document;
+                pictureRead = readResourceFork(*resourceFork, picture, withFork);
+                loaded.document = std::move(withFork);
+            } catch (const ResourceFork::Damaged&) {
+            } catch (const Damaged&) {
+            }
         }
+        loaded.pictureLeftOut = picture && !pictureRead;
         return LoadOutcome::Loaded;
     });
     return loaded;
@@ -376,13 +394,11 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
     std::optional<QByteArray> fork;
     bool readable = false;
     try {
-        if (QFileInfo(path).isFile()) { // also keeps a pipe from blocking the read
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxDataForkBytes) {
-                dataFork = file.readAll();
-                readable = file.error() == QFileDevice::NoError;
-            }
-        }
+        // Opened once, without waiting, and read only when it is a regular file: a FIFO put
+        // in its place cannot block the read.
+        framework::FileContents contents = framework::readRegularFile(path, kMaxDataForkBytes);
+        readable = contents.status == framework::ReadStatus::Read;
+        dataFork = std::move(contents.data);
         if (readable) {
             fork = ResourceFork::find(path);
         }

@@ -21,10 +21,11 @@ LoadedDocument read(const QString& path, PuzzleDocument base);
 // The same, from the bytes of the data fork and of the resource fork (none: the document has
 // no resource fork); path names the document. The 32-bit fields are read big-endian, and
 // once more little-endian when they do not hold a document that way. Every size, count,
-// position and offset is checked against the bytes before it is used; a document cut short
-// or damaged ends as unreadable with what was read so far. A backdrop picture that cannot be
-// inflated or decoded is left out and the rest loads. Never throws for anything the bytes
-// hold.
+// position and offset is checked against the bytes before it is used, and no list may hold
+// more than 1,000,000 items. A data fork that holds a document in neither order is
+// unreadable and leaves base as it was. A resource fork whose map or string lists are damaged
+// counts as no fork. A backdrop picture that cannot be found, inflated or decoded is left out
+// (pictureLeftOut) and the rest loads. Never throws for anything the bytes hold.
 LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> resourceFork,
                      const QString& path, PuzzleDocument base);
 

@@ -5,12 +5,13 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <utility>
 
 QString LoadedDocument::message() const {
     switch (outcome) {
     case LoadOutcome::Loaded:
-        return {};
+        return pictureLeftOut ? LoadTexts::kPictureLeftOut : QString();
     case LoadOutcome::NewerVersion:
         return LoadTexts::kNewerVersion;
     case LoadOutcome::OutOfBounds:
@@ -51,15 +52,29 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
         doc.saveTo = loaded.path;
         doc.wordList.CleanAlpha();
         const int n = doc.wordList.GetNumber();
-        if (n != z.getnumberofwords() || n != static_cast<int>(z.lettersPlaced().size())) {
+        std::vector<StackLetter>& stacks = z.lettersPlaced();
+        if (n > z.getnumberofwords() || n > static_cast<int>(stacks.size())) {
             throw framework::OutOfBoundsException(
-                QStringLiteral("%1 words for %2 placements").arg(n).arg(z.lettersPlaced().size()));
+                QStringLiteral("%1 words for %2 placements").arg(n).arg(stacks.size()));
         }
+        // An older document may hold placements beyond its words; they belong to no word.
+        stacks.erase(stacks.begin() + n, stacks.end());
+        z.setNumberOfWords(n);
         // The stored placements follow the longest-first order of the saved list.
         std::vector<QString> placementOrder;
         placementOrder.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             placementOrder.push_back(doc.wordList.GetWordL(i));
+        }
+        // A row taken out of the file, or words and placements stored apart, would put the
+        // solution boxes on the wrong letters: each placement must spell its word.
+        for (int i = 0; i < n; ++i) {
+            const std::optional<PopLetter> start = stacks[static_cast<std::size_t>(i)].first();
+            if (!start || !z.placedAt(placementOrder[static_cast<std::size_t>(i)], start->xpos,
+                                      start->ypos, start->direction)) {
+                throw framework::IOException(
+                    QStringLiteral("Placement %1 does not spell its word").arg(i));
+            }
         }
         z.setWordList(std::move(placementOrder));
         for (int d = 0; d < kDirectionCount; ++d) {

@@ -21,6 +21,8 @@ inline const QString kNewerVersion = QStringLiteral(
     "The file was created with a newer version of KTR and cannot be opened by this version.");
 inline const QString kBusyOrLocked = QStringLiteral("The file was busy or locked.");
 inline const QString kOutOfBounds = QStringLiteral("Out of Bounds Exception in loadall");
+inline const QString kPictureLeftOut =
+    QStringLiteral("The backdrop picture could not be read. The document was opened without it.");
 } // namespace LoadTexts
 
 // What every document reader hands the window that asked for it. A reader starts from the
@@ -33,9 +35,11 @@ struct LoadedDocument {
     QString path;
     QString title; // the file's display name: the window's title whatever the outcome
     LoadOutcome outcome = LoadOutcome::Unreadable;
+    // The file holds a backdrop picture that could not be read; the rest was read without it.
+    bool pictureLeftOut = false;
 
-    // What the user is told: nothing when loaded; a notice, or for OutOfBounds a modal
-    // message, otherwise.
+    // What the user is told: nothing when loaded whole, a notice when loaded without its
+    // picture; a notice, or for OutOfBounds a modal message, when the read failed.
     QString message() const;
     bool messageIsModal() const { return outcome == LoadOutcome::OutOfBounds; }
 
@@ -65,8 +69,11 @@ LoadedDocument startLoading(const QString& path, PuzzleDocument base);
 
 // The common end of every reader, once it has read its whole file: binds the document to the
 // file, sorts the display list, gives the puzzle its words longest first so word i meets
-// stored placement i, gives it the directions of the direction toggles and its fill pools
-// (from the allowed fill characters), and makes it valid. The document is then what its file
-// holds: not modified, and `saved` stays as it was (false in a new window), so Save waits for
-// a Save As. Does nothing unless the read was whole; a failure here fails the read.
+// stored placement i (placements beyond the last word are not used; fewer placements than
+// words are out of bounds), checks that each placement spells its word in the solution grid
+// (a file whose rows no longer pair is unreadable), gives the puzzle the directions of the
+// direction toggles and its fill pools (from the allowed fill characters), and makes it valid.
+// The document is then what its file holds: not modified, and `saved` stays as it was (false
+// in a new window), so Save waits for a Save As. Does nothing unless the read was whole; a
+// failure here fails the read.
 void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill);

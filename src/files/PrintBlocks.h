@@ -32,8 +32,9 @@ public:
 
     // The font of the text measured and drawn next (the family at a pixel size) and its colour.
     virtual void setTextFont(const QString& family, int size, const QColor& colour) = 0;
-    // The line height of that font.
+    // The line height of that font, and how far its letters reach below their baseline.
     virtual int textHeight() const = 0;
+    virtual int textDescent() const = 0;
     virtual double textWidth(const QString& text) const = 0;
     // The height of text wrapped at width; its own line ends break lines too.
     virtual int wrappedHeight(const QString& text, int width) const = 0;
@@ -57,12 +58,14 @@ int printTitle(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, c
 // page width.
 int printInstructions(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int y);
 // The display list (words, or clues with "Print Clues") in columns from y, with the document's
-// empty lines under it.
+// empty lines under it. An entry too wide for its column wraps in it. What does not fit above
+// the page's foot goes on in the same columns on the next page, from its top; the answer is
+// then an offset on the last page the list took.
 int printwordlist(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int y);
 
 // The word list's columns for count entries whose measured entry has L characters and is t
-// wide: column width c, columns n, rows r and column step s. When no column fits, the
-// entries stand in one column, one under the other, rather than beyond the page's edge.
+// wide: column width c, columns n, rows r and column step s. A column never gets wider than
+// the printable width, so the entries then stand in one column, one under the other.
 struct WordColumns {
     int c = 0;
     int n = 0;
@@ -85,5 +88,8 @@ GridPlacement placeGrid(const PrintSurface& g, const PageArea& ps, const PuzzleD
                         int y);
 
 // The pages of a job for doc, which holds a puzzle. title is the text of the title block.
+// A page's blocks go on to the next page when they do not fit: the word list where it reaches
+// the page's foot, and the grid when the room left would shrink it to less than half the size
+// it has alone on a page. The solution's pages follow the puzzle's.
 void printPages(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
                 const QString& title, PrintJob job);

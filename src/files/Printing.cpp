@@ -25,6 +25,8 @@ public:
 
     int textHeight() const override { return g_.fontMetrics().height(); }
 
+    int textDescent() const override { return g_.fontMetrics().descent(); }
+
     double textWidth(const QString& text) const override {
         return QFontMetricsF(g_.font(), g_.device()).horizontalAdvance(text);
     }

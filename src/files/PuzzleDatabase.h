@@ -54,10 +54,12 @@ inline const QString kSaveFailed = QStringLiteral("A file error ocurred"); // wr
 inline const QString kOutOfBounds = QStringLiteral("Internal out of bounds error");
 } // namespace SaveTexts
 
-// How a save ended: nothing to say when it succeeded, else the one message for the user.
+// How a save ended: nothing to say when it succeeded, else the one message for the user, and
+// under it, where the system gave one, the file's name and the system's reason.
 struct SaveResult {
     bool saved = false;
     QString message;
+    QString detail;
 };
 
 // Called after each table's rows are in, with the table's name; a failure it throws fails the
@@ -72,15 +74,22 @@ void saveAllDBCreateDB(sqlite::Db& db);
 void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& afterTable = {});
 
 // Saves the document as the file at path, never destroying what is there: a complete new
-// database is written beside it, flushed to the disk and renamed over it (following a symbolic
-// link to the file it names), then stamped with the document's Mac codes. A failure leaves the
-// earlier file as it was and no stray file behind.
+// database is written beside it (".name.XXXXXXXX.tmp", without a journal), flushed to the disk
+// and renamed over it (following a symbolic link to the file it names), then stamped with the
+// document's Mac codes. A failure leaves the earlier file as it was and no stray file behind;
+// so does a read-only file, which is refused with the system's reason. What earlier saves of
+// the same document left when they were killed part way is removed first.
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the
-// file is opened read-only, its schema must hold the seven names as plain tables and no view
-// or trigger, and every size, length, position, direction, count and the picture are checked
-// before they are used. Never throws for anything the file holds.
+// file is read once into memory (a regular file only, never waited on) and only read there;
+// its schema must hold the seven names as plain tables and no view or trigger; a table is
+// read only when its columns are those of its create text, by name and in order, with none
+// hidden or generated; the engine's work is bounded in steps and in time; and every size,
+// length, position, direction, count and the picture are checked before they are used. Its
+// version is read from "versions" before the other six tables are asked for (so a newer file
+// is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut).
+// Never throws for anything the file holds.
 LoadedDocument read(const QString& path, PuzzleDocument base);
 
 } // namespace PuzzleDatabase

@@ -7,20 +7,23 @@
 #include "files/PuzzleDatabaseColumns.h"
 #include "files/Sqlite.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PuzzleDatabase {
@@ -31,8 +34,11 @@ namespace {
 constexpr int kMaxValueBytes = 64 << 20;                        // any one value
 constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all values together
 constexpr std::int64_t kWorkBudget = 200'000'000;               // engine steps
-constexpr int kMaxRows = 1'000'000;                             // per table
-constexpr int kMaxGridSide = 999;                               // as the size fields allow
+constexpr std::chrono::seconds kTimeBudget{10};                 // engine time, in all
+// More than all the values a read may take, with room for the file's own structure.
+constexpr qint64 kMaxFileBytes = kMaxTextBytes + kMaxValueBytes;
+constexpr int kMaxRows = 1'000'000; // per table
+constexpr int kMaxGridSide = 999;   // as the size fields allow
 constexpr int kMaxFontSize = 999;
 constexpr int kMaxPicScale = 100;
 constexpr int kMaxPictureSide = 16384;
@@ -56,9 +62,9 @@ std::string lowerAscii(std::string_view s) {
     return out;
 }
 
-// The seven tables must be there as plain tables; a view or a trigger anywhere refuses the
+// The tables asked for must be there as plain tables; a view or a trigger anywhere refuses the
 // file, as nothing the program writes has one.
-void checkSchema(sqlite::Db& db) {
+void checkSchema(sqlite::Db& db, std::span<const std::string_view> tables) {
     std::set<std::string> plainTables;
     sqlite::Statement schema = db.prepare("select type, name, sql from sqlite_master");
     while (schema.step()) {
@@ -71,7 +77,7 @@ void checkSchema(sqlite::Db& db) {
             plainTables.insert(lowerAscii(schema.columnBytes(1).toStdString()));
         }
     }
-    for (std::string_view table : kTables) {
+    for (std::string_view table : tables) {
         if (plainTables.count(lowerAscii(table)) == 0) {
             throw framework::NilObjectException(QStringLiteral("Nil object: no table ") +
                                                 nameOf(table));
@@ -79,13 +85,54 @@ void checkSchema(sqlite::Db& db) {
     }
 }
 
-// One table's rows, read column by column by name ("select * from" the table). Every value
-// read counts against the read's text budget.
+// The names of the columns a create text declares, in order, in lower case.
+std::vector<std::string> declaredColumns(std::string_view create) {
+    const std::size_t open = create.find('(');
+    const std::size_t close = create.rfind(')');
+    std::string_view list = create.substr(open + 1, close - open - 1);
+    std::vector<std::string> names;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        const std::string_view column = list.substr(0, comma);
+        const std::size_t start = column.find_first_not_of(' ');
+        names.push_back(lowerAscii(column.substr(start, column.find(' ', start) - start)));
+        if (comma == std::string_view::npos) {
+            return names;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// A table must have the columns of its create text, by name and in order, and no other: a
+// hidden or generated column would have the engine compute its value for every row read,
+// at a cost the file alone decides.
+void checkColumns(sqlite::Db& db, std::string_view table) {
+    const auto at = std::find(kTables.begin(), kTables.end(), table);
+    const std::vector<std::string> expected =
+        declaredColumns(kCreateStatements.at(static_cast<std::size_t>(at - kTables.begin())));
+    sqlite::Statement columns = db.prepare("select name, hidden from pragma_table_xinfo(?1)");
+    columns.bindText(1, QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    std::size_t n = 0;
+    while (columns.step()) {
+        if (n >= expected.size() ||
+            lowerAscii(columns.columnBytes(0).toStdString()) != expected[n] ||
+            columns.columnInt(1) != 0) {
+            throw Damaged(QStringLiteral("The table %1 is not the format's").arg(nameOf(table)));
+        }
+        ++n;
+    }
+    if (n != expected.size()) {
+        throw Damaged(QStringLiteral("The table %1 is not the format's").arg(nameOf(table)));
+    }
+}
+
+// One table's rows, read column by column by name ("select * from" the table), once its
+// columns are known to be the format's. Every value read counts against the read's text
+// budget.
 class Rows {
 public:
     Rows(sqlite::Db& db, std::string_view table, std::int64_t& textBudget)
-        : table_(table), stmt_(db.prepare("select * from " + std::string(table))),
-          textBudget_(textBudget) {}
+        : table_(table), stmt_(prepared(db, table)), textBudget_(textBudget) {}
 
     bool next() {
         if (!stmt_.step()) {
@@ -149,6 +196,11 @@ public:
     }
 
 private:
+    static sqlite::Statement prepared(sqlite::Db& db, std::string_view table) {
+        checkColumns(db, table);
+        return db.prepare("select * from " + std::string(table));
+    }
+
     int column(std::string_view name) {
         const std::optional<int> c = stmt_.columnNamed(name);
         if (!c) {
@@ -222,6 +274,7 @@ std::u32string cellText(Rows& row, std::string_view name, int width, int height)
     return cells;
 }
 
+// The stored picture; none when it is no PNG, too large or cannot be decoded.
 QImage backdropFrom(const QByteArray& png) {
     QBuffer buffer;
     buffer.setData(png);
@@ -231,13 +284,9 @@ QImage backdropFrom(const QByteArray& png) {
     reader.setAllocationLimit(kPictureAllocationMB);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
-        throw Damaged(QStringLiteral("The backdrop picture is no picture or too large"));
+        return {};
     }
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        throw Damaged(QStringLiteral("The backdrop picture could not be read"));
-    }
-    return picture;
+    return reader.read();
 }
 
 void readFlags(Rows& row, std::span<const FlagColumn> columns, PuzzleDocument& doc) {
@@ -251,8 +300,8 @@ void readCase(Rows& flags, PuzzleDocument& doc) {
 }
 
 // Everything after the version, in the order a window reads it; a failure leaves what was
-// read so far in doc.
-void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget) {
+// read so far in doc. False when the document's picture could not be read and was left out.
+bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget) {
     doc.fullWordList.Empty();
     {
         Rows rows(db, "fullwordlist", textBudget);
@@ -298,6 +347,7 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
         readCase(flags, doc);
     }
 
+    bool pictureRead = true;
     std::vector<PopLetter> placements;
     doc.wordList.Empty();
     {
@@ -311,8 +361,8 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
         }
     }
     PuzzleSettings size;
-    size.width = framework::ValInt(doc.EditField4);
-    size.height = framework::ValInt(doc.EditField3);
+    size.width = width;
+    size.height = height;
     std::shared_ptr<Puzzle> z = Puzzle::create(size, true);
     if (!z) {
         throw Damaged(QStringLiteral("No room for the puzzle"));
@@ -357,7 +407,12 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
         }
         doc.mask = std::move(mask);
         if (isPicture) {
-            doc.maskBD = backdropFrom(picture);
+            // A picture that cannot be read is left out; the puzzle does not depend on it.
+            QImage backdrop = backdropFrom(picture);
+            pictureRead = !backdrop.isNull();
+            if (pictureRead) {
+                doc.maskBD = std::move(backdrop);
+            }
         }
     }
 
@@ -374,6 +429,7 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     doc.OnlyFillLetters = letters.boolean("onlyFillLetters");
     doc.WordLetters = letters.text("wordLetters");
     doc.FillLetters = letters.text("fillLetters");
+    return pictureRead;
 }
 
 } // namespace
@@ -381,11 +437,17 @@ void readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
 LoadedDocument read(const QString& path, PuzzleDocument base) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
-        if (!QFileInfo(path).isFile()) {
+        // Opened once, without waiting, and read only when it is a regular file: a FIFO put
+        // in its place cannot block the read. The engine then reads the bytes in memory.
+        framework::FileContents file = framework::readRegularFile(path, kMaxFileBytes);
+        if (file.status != framework::ReadStatus::Read) {
             throw framework::NilObjectException(QStringLiteral("Nil object: no file"));
         }
-        sqlite::Db db = sqlite::Db::openUntrusted(path, kMaxValueBytes, kWorkBudget);
-        checkSchema(db);
+        sqlite::Db db = sqlite::Db::openUntrusted(std::move(file.data), kMaxValueBytes, kWorkBudget,
+                                                  kTimeBudget);
+        // The version first: a later program may keep other tables.
+        constexpr std::array<std::string_view, 1> kVersions{"versions"};
+        checkSchema(db, kVersions);
         std::int64_t textBudget = kMaxTextBytes;
         {
             Rows versions(db, "versions", textBudget);
@@ -394,7 +456,8 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
                 return LoadOutcome::NewerVersion;
             }
         }
-        readDocument(db, loaded.document, textBudget);
+        checkSchema(db, kTables);
+        loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget);
         return LoadOutcome::Loaded;
     });
     return loaded;

@@ -6,6 +6,7 @@
 #include "files/PuzzleDatabaseColumns.h"
 #include "files/Sqlite.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
 #include "puzzle/Puzzle.h"
 
@@ -15,10 +16,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -172,58 +175,128 @@ QString saveTarget(const QString& path) {
     return target;
 }
 
+// The temporary of a save of the document named name: ".name.XXXXXXXX.tmp", eight hex
+// digits. An earlier version kept the engine's journal beside it as "…tmp-journal".
+constexpr int kTempDigits = 8;
+const QString kTempSuffix = QStringLiteral(".tmp");
+const QString kJournalSuffix = QStringLiteral("-journal");
+
+QString tempPrefix(const QString& name) {
+    return QLatin1Char('.') + name + QLatin1Char('.');
+}
+
+// Whether entry is the temporary (or its journal) of a save of the document named name.
+bool isTempOf(const QString& entry, const QString& name) {
+    const QString prefix = tempPrefix(name);
+    if (!entry.startsWith(prefix)) {
+        return false;
+    }
+    QStringView rest = QStringView(entry).sliced(prefix.size());
+    if (rest.endsWith(kJournalSuffix)) {
+        rest.chop(kJournalSuffix.size());
+    }
+    if (rest.size() != kTempDigits + kTempSuffix.size() || !rest.endsWith(kTempSuffix)) {
+        return false;
+    }
+    return std::all_of(rest.begin(), rest.begin() + kTempDigits, [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+// Removes what earlier saves of the document at target left beside it when they were killed
+// part way. A save under way holds a lock on its temporary, so its files stay.
+void removeLeftovers(const QString& target) {
+    const QFileInfo info(target);
+    const QDir folder = info.dir();
+    const QStringList entries =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (!isTempOf(entry, info.fileName()) || entry.endsWith(kJournalSuffix)) {
+            continue;
+        }
+        const QByteArray temp = QFile::encodeName(folder.filePath(entry));
+        const QByteArray journal = temp + QFile::encodeName(kJournalSuffix);
+        const int fd = ::open(temp.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(journal.constData());
+            ::unlink(temp.constData());
+        }
+        ::close(fd);
+    }
+    // A journal whose temporary is gone belongs to no save.
+    for (const QString& entry : entries) {
+        if (isTempOf(entry, info.fileName()) && entry.endsWith(kJournalSuffix) &&
+            !QFileInfo::exists(folder.filePath(entry.chopped(kJournalSuffix.size())))) {
+            ::unlink(QFile::encodeName(folder.filePath(entry)).constData());
+        }
+    }
+}
+
+// The detail under a save's message: the file's name and the system's reason.
+QString notWritten(const QString& path, int error) {
+    return QStringLiteral("\"%1\" could not be written: %2")
+        .arg(QFileInfo(path).fileName(), framework::errorText(error));
+}
+
 // A new file beside the one a save replaces, removed unless it has taken that file's place.
+// It stays open and locked while it lives, so that no other save takes it for a leftover.
 class FileBeside {
 public:
-    static std::optional<FileBeside> create(const QString& target) {
+    // The new file, or the errno value of the failure.
+    static std::variant<FileBeside, int> create(const QString& target) {
         const QFileInfo info(target);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name =
-                QStringLiteral(".%1.%2.tmp")
-                    .arg(info.fileName())
-                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            const QString name = tempPrefix(info.fileName()) +
+                                 QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
+                                                          kTempDigits, 16, QLatin1Char('0')) +
+                                 kTempSuffix;
             const QString path = info.dir().filePath(name);
             const int fd = ::open(QFile::encodeName(path).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+                                  O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd >= 0) {
-                ::close(fd);
-                return FileBeside(path);
+                ::flock(fd, LOCK_EX | LOCK_NB); // a file system without locks goes without
+                return FileBeside(path, fd);
             }
             if (errno != EEXIST) {
-                return std::nullopt;
+                return errno;
             }
         }
-        return std::nullopt;
+        return EEXIST;
     }
 
-    FileBeside(FileBeside&& other) noexcept : path_(std::exchange(other.path_, QString())) {}
+    FileBeside(FileBeside&& other) noexcept
+        : path_(std::exchange(other.path_, QString())), fd_(std::exchange(other.fd_, -1)) {}
     FileBeside& operator=(FileBeside&&) = delete;
     FileBeside(const FileBeside&) = delete;
     FileBeside& operator=(const FileBeside&) = delete;
     ~FileBeside() {
         if (!path_.isEmpty()) {
             ::unlink(QFile::encodeName(path_).constData());
-            ::unlink(QFile::encodeName(path_ + QStringLiteral("-journal")).constData());
+            ::unlink(QFile::encodeName(path_ + kJournalSuffix).constData());
+        }
+        // Only now: closing it lets go of every lock the process holds on the file, the
+        // engine's included.
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
     }
 
     const QString& path() const { return path_; }
 
-    // On the disk, with the permissions of the file it replaces, then in its place.
+    // On the disk, with the permissions of the file it replaces, then in its place. Only once
+    // the engine has closed it.
     void replace(const QString& target) {
         const QByteArray from = QFile::encodeName(path_);
         const QByteArray to = QFile::encodeName(target);
-        const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) {
-            throw framework::IOException(QStringLiteral("The new file went missing"));
-        }
         struct stat old {};
         if (::stat(to.constData(), &old) == 0) {
-            ::fchmod(fd, old.st_mode & 07777);
+            ::fchmod(fd_, old.st_mode & 07777);
         }
-        const bool synced = ::fsync(fd) == 0;
-        ::close(fd);
-        if (!synced || ::rename(from.constData(), to.constData()) != 0) {
+        if (::fsync(fd_) != 0 || ::rename(from.constData(), to.constData()) != 0) {
             throw framework::IOException(QStringLiteral("The new file could not replace the old"));
         }
         path_.clear();
@@ -237,8 +310,9 @@ public:
     }
 
 private:
-    explicit FileBeside(QString path) : path_(std::move(path)) {}
+    FileBeside(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
     QString path_;
+    int fd_ = -1;
 };
 
 } // namespace
@@ -361,35 +435,42 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable) {
     const QString target = saveTarget(path);
-    std::optional<FileBeside> file = FileBeside::create(target);
-    if (!file) {
-        return {false, SaveTexts::kFileError};
+    // A read-only document is not replaced behind its mode's back.
+    if (const int refusal = framework::writeRefusal(target)) {
+        return {false, SaveTexts::kSaveFailed, notWritten(path, refusal)};
     }
+    removeLeftovers(target);
+    std::variant<FileBeside, int> created = FileBeside::create(target);
+    if (const int* error = std::get_if<int>(&created)) {
+        return {false, SaveTexts::kFileError, notWritten(path, *error)};
+    }
+    FileBeside& file = std::get<FileBeside>(created);
     try {
         std::optional<sqlite::Db> db;
         try {
-            db.emplace(sqlite::Db::create(file->path()));
+            db.emplace(sqlite::Db::create(file.path()));
         } catch (const sqlite::SqliteError&) {
-            return {false, SaveTexts::kNotCreated};
+            return {false, SaveTexts::kNotCreated, {}};
         }
-        // One self-contained file: no journal left beside it once the save is in.
-        db->exec("pragma journal_mode = delete");
+        // No journal: the new file is of no use until it is whole, and the rename that puts
+        // it in place is the commit. Nothing is left beside it if the save is killed.
+        db->exec("pragma journal_mode = off");
         db->exec("begin");
         saveAllDBCreateDB(*db);
         saveAllDB(*db, doc, afterTable);
         db->exec("commit");
         db->close();
-        file->replace(target);
+        file.replace(target);
     } catch (const framework::OutOfBoundsException&) {
-        return {false, SaveTexts::kOutOfBounds};
+        return {false, SaveTexts::kOutOfBounds, {}};
     } catch (const std::exception&) {
-        return {false, SaveTexts::kSaveFailed};
+        return {false, SaveTexts::kSaveFailed, {}};
     }
     // A new file carries none of the old one's attributes. A refusal is no failure: the
     // document is recognised by its contents too.
     framework::writeMacFileCodes(
         target, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 } // namespace PuzzleDatabase

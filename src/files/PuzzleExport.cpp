@@ -6,9 +6,9 @@
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -36,8 +36,17 @@ QString failureMessage(const QString& path, const QString& reason) {
         .arg(QFileInfo(path).fileName(), reason);
 }
 
-// Aliases the image writer lists as formats of their own.
-const QList<QList<QByteArray>> kSameFormat = {{"jpeg", "jpg"}, {"tiff", "tif"}};
+// The formats offered, in this order, where the image writer has them: each keeps the whole
+// picture (an icon or cursor format would shrink it, a bitmap one drop its colours). The first
+// suffix is the one a name without a suffix gets.
+struct OfferedFormat {
+    const char* format;
+    std::initializer_list<const char*> suffixes;
+};
+const OfferedFormat kOfferedFormats[] = {
+    {"png", {"png"}},          {"jpeg", {"jpg", "jpeg"}}, {"bmp", {"bmp"}},
+    {"tiff", {"tif", "tiff"}}, {"webp", {"webp"}},
+};
 
 } // namespace
 
@@ -99,33 +108,18 @@ QString PictureFormat::filter() const {
 }
 
 std::vector<PictureFormat> pictureFormats() {
-    QList<QByteArray> names = QImageWriter::supportedImageFormats();
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
     std::vector<PictureFormat> formats;
-    for (const QByteArray& name : names) {
-        const QByteArray lower = name.toLower();
-        PictureFormat format{lower, {QString::fromLatin1(lower)}};
-        bool alias = false;
-        for (const QList<QByteArray>& same : kSameFormat) {
-            if (same.contains(lower)) {
-                alias = lower != same.front();
-                format = PictureFormat{same.front(), {}};
-                for (const QByteArray& suffix : same) {
-                    format.suffixes << QString::fromLatin1(suffix);
-                }
-            }
+    for (const OfferedFormat& offered : kOfferedFormats) {
+        if (!writable.contains(QByteArray(offered.format))) {
+            continue;
         }
-        const bool listed = std::any_of(formats.begin(), formats.end(),
-                                        [&](const auto& f) { return f.format == format.format; });
-        if (!alias && !listed) {
-            formats.push_back(std::move(format));
+        PictureFormat format{offered.format, {}};
+        for (const char* suffix : offered.suffixes) {
+            format.suffixes << QString::fromLatin1(suffix);
         }
+        formats.push_back(std::move(format));
     }
-    std::stable_sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) {
-        if ((a.format == "png") != (b.format == "png")) {
-            return a.format == "png";
-        }
-        return a.format < b.format;
-    });
     return formats;
 }
 
@@ -145,19 +139,26 @@ PictureFormat pictureFormatFor(const QString& path, const QString& chosenFilter)
     return PictureFormat{"png", {QStringLiteral("png")}};
 }
 
+QString picturePath(const QString& path, const PictureFormat& format) {
+    if (!QFileInfo(path).suffix().isEmpty() || format.suffixes.isEmpty()) {
+        return path;
+    }
+    return path + QLatin1Char('.') + format.suffixes.front();
+}
+
 QString writePicture(const QString& path, const QImage& picture, const QByteArray& format) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failureMessage(path, file.errorString());
+    // Encoded whole in memory first, so the file is written by the one checked writer.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(picture)) {
+            return failureMessage(path, writer.errorString());
+        }
     }
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        const QString reason = writer.errorString();
-        file.cancelWriting();
-        return failureMessage(path, reason);
-    }
-    if (!file.commit()) {
-        return failureMessage(path, file.errorString());
+    if (const auto reason = saveWhole(path, bytes)) {
+        return failureMessage(path, *reason);
     }
     return {};
 }

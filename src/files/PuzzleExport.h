@@ -43,11 +43,14 @@ struct PictureFormat {
     QString filter() const;
 };
 
-// The formats the image writer offers here, PNG first, the others by name.
+// The formats a picture is exported in: PNG, then JPEG, BMP, TIFF and WebP where the image
+// writer has them.
 std::vector<PictureFormat> pictureFormats();
 // The format to write the chosen file in: the one its suffix names, else the one of the
 // chosen filter, else PNG.
 PictureFormat pictureFormatFor(const QString& path, const QString& chosenFilter);
+// The file to write: path, with the format's suffix added when path has none.
+QString picturePath(const QString& path, const PictureFormat& format);
 // Writes the picture in the format, on the terms of writeTextExport (no codes).
 QString writePicture(const QString& path, const QImage& picture, const QByteArray& format);
 

@@ -1,12 +1,13 @@
 #include "ResourceFork.h"
 
+#include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace ResourceFork {
 
@@ -49,16 +50,14 @@ bool within(qint64 offset, qint64 length, qint64 size) {
     return offset >= 0 && length >= 0 && offset <= size && length <= size - offset;
 }
 
+// Opened once, without waiting, and read only when it is a regular file: a FIFO put in its
+// place cannot block the read.
 QByteArray readHead(const QString& path, qint64 limit) {
-    if (!QFileInfo(path).isFile()) {
-        return {}; // also keeps a pipe from blocking the read
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    framework::FileContents contents = framework::readRegularFileHead(path, limit);
+    if (contents.status != framework::ReadStatus::Read) {
         return {};
     }
-    // Reading asks for room for the whole length it is given.
-    return file.read(std::min(file.size(), limit));
+    return std::move(contents.data);
 }
 
 // The fork in an AppleDouble sidecar, as much of it as the file holds.

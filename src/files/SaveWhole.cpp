@@ -1,16 +1,10 @@
 #include "SaveWhole.h"
 
-#include <QSaveFile>
+#include "framework/FileIO.h"
 
 std::optional<QString> saveWhole(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    if (const int error = framework::replaceFile(path, data)) {
+        return framework::errorText(error);
     }
     return std::nullopt;
 }

@@ -1,8 +1,6 @@
 #include "Sqlite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -15,11 +13,13 @@ namespace {
 // How often the engine reports its steps to the budget.
 constexpr int kStepsPerReport = 1000;
 
-int spendBudget(void* budget) {
-    auto* left = static_cast<std::int64_t*>(budget);
-    *left -= kStepsPerReport;
-    return *left < 0 ? 1 : 0; // non-zero interrupts the statement
-}
+using Clock = std::chrono::steady_clock;
+
+// Where a database file's header says which journal it reads and writes with.
+constexpr qsizetype kWriteVersionAt = 18;
+constexpr qsizetype kReadVersionAt = 19;
+constexpr char kRollbackJournal = 1;
+constexpr char kWriteAheadLog = 2;
 
 QString errorText(sqlite3* db, const char* what) {
     const char* detail = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
@@ -28,37 +28,59 @@ QString errorText(sqlite3* db, const char* what) {
 
 } // namespace
 
-QByteArray fileUri(const QString& path) {
-    const QByteArray native =
-        QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    QByteArray uri("file://");
-    for (const char c : native) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '~' ||
-                           b == '/';
-        if (plain) {
-            uri.append(c);
-        } else {
-            uri.append('%');
-            uri.append(QByteArray::number(b, 16).rightJustified(2, '0').toUpper());
+// The bytes an untrusted connection reads, and what its engine may still spend.
+struct Untrusted {
+    QByteArray image;
+    std::int64_t stepsLeft = 0;
+    Clock::duration timeLeft{};
+    Clock::time_point runningSince; // when the engine's current call began
+};
+
+namespace {
+
+// Counts the engine's time for the length of one call into it on an untrusted connection.
+class EngineCall {
+public:
+    explicit EngineCall(Untrusted* untrusted) : untrusted_(untrusted) {
+        if (untrusted_ != nullptr) {
+            untrusted_->runningSince = Clock::now();
         }
     }
-    return uri;
+    ~EngineCall() {
+        if (untrusted_ != nullptr) {
+            untrusted_->timeLeft -= Clock::now() - untrusted_->runningSince;
+        }
+    }
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
+
+private:
+    Untrusted* untrusted_;
+};
+
+// Called by the engine every kStepsPerReport steps; non-zero interrupts the statement.
+int spendBudget(void* context) {
+    auto* untrusted = static_cast<Untrusted*>(context);
+    untrusted->stepsLeft -= kStepsPerReport;
+    const bool spent =
+        untrusted->stepsLeft < 0 || Clock::now() - untrusted->runningSince > untrusted->timeLeft;
+    return spent ? 1 : 0;
 }
+
+} // namespace
 
 // ---- Db
 
 Db::Db(sqlite3* db) : db_(db) {}
 
 Db::Db(Db&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), budgetLeft_(std::move(other.budgetLeft_)) {}
+    : db_(std::exchange(other.db_, nullptr)), untrusted_(std::move(other.untrusted_)) {}
 
 Db& Db::operator=(Db&& other) noexcept {
     if (this != &other) {
         sqlite3_close_v2(db_);
         db_ = std::exchange(other.db_, nullptr);
-        budgetLeft_ = std::move(other.budgetLeft_);
+        untrusted_ = std::move(other.untrusted_);
     }
     return *this;
 }
@@ -81,13 +103,10 @@ Db Db::create(const QString& path) {
     return db;
 }
 
-Db Db::openUntrusted(const QString& path, int maxValueBytes, std::int64_t workBudget) {
-    // immutable: no locks, no journal, no shared memory; the file is only read.
-    const QByteArray uri = fileUri(path) + "?immutable=1";
+Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
+                     std::chrono::milliseconds timeBudget) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(uri.constData(), &raw,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
         db.fail("open");
@@ -104,12 +123,33 @@ Db Db::openUntrusted(const QString& path, int maxValueBytes, std::int64_t workBu
     }
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
-    db.budgetLeft_ = std::make_unique<std::int64_t>(workBudget);
-    sqlite3_progress_handler(raw, kStepsPerReport, spendBudget, db.budgetLeft_.get());
+    // Without the log beside it, the main file is all there is to read: the engine is told it
+    // is a plain one, or it would look for the log and read nothing.
+    if (image.size() > kReadVersionAt && image[kWriteVersionAt] == kWriteAheadLog &&
+        image[kReadVersionAt] == kWriteAheadLog) {
+        image[kWriteVersionAt] = kRollbackJournal;
+        image[kReadVersionAt] = kRollbackJournal;
+    }
+    db.untrusted_ = std::make_shared<Untrusted>();
+    db.untrusted_->image = std::move(image);
+    db.untrusted_->stepsLeft = workBudget;
+    db.untrusted_->timeLeft = timeBudget;
+    db.untrusted_->runningSince = Clock::now();
+    sqlite3_progress_handler(raw, kStepsPerReport, spendBudget, db.untrusted_.get());
+    // The engine reads the bytes where they are (read-only); the connection and its
+    // statements keep them.
+    const QByteArray& bytes = db.untrusted_->image;
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    if (sqlite3_deserialize(raw, "main",
+                            reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData())),
+                            size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        db.fail("open");
+    }
     return db;
 }
 
 void Db::exec(const char* sql) {
+    const EngineCall call(untrusted_.get());
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     sqlite3_free(message); // the connection's error text says the same
@@ -119,6 +159,7 @@ void Db::exec(const char* sql) {
 }
 
 Statement Db::prepare(std::string_view sql) {
+    const EngineCall call(untrusted_.get()); // reading the schema is the engine's work
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -126,7 +167,7 @@ Statement Db::prepare(std::string_view sql) {
         sqlite3_finalize(stmt);
         fail("prepare");
     }
-    return Statement(db_, stmt);
+    return Statement(db_, stmt, untrusted_);
 }
 
 void Db::close() {
@@ -145,21 +186,25 @@ void Db::fail(const char* what) const {
 
 // ---- Statement
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<Untrusted> untrusted)
+    : db_(db), stmt_(stmt), untrusted_(std::move(untrusted)) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)),
+      untrusted_(std::move(other.untrusted_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(stmt_);
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
+        untrusted_ = std::move(other.untrusted_);
     }
     return *this;
 }
 
 Statement::~Statement() {
+    // Before the bytes it may still read go.
     sqlite3_finalize(stmt_);
 }
 
@@ -187,7 +232,10 @@ void Statement::bindBlob(int index, const QByteArray& bytes) {
 }
 
 bool Statement::step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = [this] {
+        const EngineCall call(untrusted_.get());
+        return sqlite3_step(stmt_);
+    }();
     if (rc == SQLITE_ROW) {
         return true;
     }

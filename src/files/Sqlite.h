@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,17 +25,22 @@ public:
 };
 
 class Statement;
+struct Untrusted;
 
 // One connection; closed when it goes.
 class Db {
 public:
     // A database file opened for writing, created when it does not exist.
     static Db create(const QString& path);
-    // A database file opened read-only as untrusted input: nothing beside it (journal, lock or
-    // shared-memory files) is read or written, its schema is not trusted, no single value may
-    // exceed maxValueBytes, and every statement fails once the connection has run about
-    // workBudget steps of the engine.
-    static Db openUntrusted(const QString& path, int maxValueBytes, std::int64_t workBudget);
+    // The bytes of a database file, opened read-only as untrusted input: the engine reads them
+    // in memory and touches no file (no journal, lock or shared-memory file, nothing that
+    // blocks), its schema is not trusted, no single value may exceed maxValueBytes, and every
+    // statement fails once the engine has run, for this connection, about workBudget steps or
+    // for timeBudget in all, whichever comes first (the time the program spends between the
+    // engine's calls is not counted). A file written in write-ahead-log mode is read as its
+    // main file alone.
+    static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
+                            std::chrono::milliseconds timeBudget);
 
     Db(Db&& other) noexcept;
     Db& operator=(Db&& other) noexcept;
@@ -52,8 +58,9 @@ private:
     [[noreturn]] void fail(const char* what) const;
 
     sqlite3* db_ = nullptr;
-    // Counts engine steps against the budget of an untrusted connection.
-    std::unique_ptr<std::int64_t> budgetLeft_;
+    // What an untrusted connection reads and may still spend; its statements share it, since
+    // a statement may outlive the object that opened it.
+    std::shared_ptr<Untrusted> untrusted_;
 };
 
 // One prepared statement of a connection; finalized when it goes.
@@ -89,15 +96,12 @@ public:
 
 private:
     friend class Db;
-    Statement(sqlite3* db, sqlite3_stmt* stmt);
+    Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<Untrusted> untrusted);
     [[noreturn]] void fail(const char* what) const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<Untrusted> untrusted_;
 };
-
-// The "file:" URI of a local path, each byte outside the unreserved set percent-encoded, so no
-// character of a file name can reach the URI's query.
-QByteArray fileUri(const QString& path);
 
 } // namespace sqlite

@@ -80,6 +80,25 @@ bool tokenize(const QString& piece, QStringList& words, const std::stop_token& s
     return true;
 }
 
+// Text is decoded this many bytes at a time, a stop looked at before each.
+constexpr qsizetype kDecodeSlice = 1 << 20;
+
+// All of bytes through decoder, which keeps a sequence cut by a slice's end for the next.
+QString decodeSlices(QStringDecoder& decoder, QByteArrayView bytes, const std::stop_token& stop) {
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar* const start = text.data();
+    QChar* end = start;
+    for (qsizetype at = 0; at < bytes.size(); at += kDecodeSlice) {
+        if (stop.stop_requested()) {
+            return {};
+        }
+        end = decoder.appendToBuffer(end,
+                                     bytes.sliced(at, std::min(kDecodeSlice, bytes.size() - at)));
+    }
+    text.truncate(end - start);
+    return text;
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -98,23 +117,32 @@ private:
 
 } // namespace
 
-QString decodeText(QByteArrayView bytes) {
+QString decodeText(QByteArrayView bytes, std::stop_token stop) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         // Declared UTF-8: a bad sequence is one bad character, not a reason to read it otherwise.
         QStringDecoder utf8(QStringConverter::Utf8);
-        return utf8(bytes);
+        return decodeSlices(utf8, bytes, stop);
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                           : QStringConverter::Utf16BE);
-        return utf16(bytes.sliced(2));
+        return decodeSlices(utf16, bytes.sliced(2), stop);
     }
     QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError()) {
+    QString text = decodeSlices(utf8, bytes, stop);
+    if (!utf8.hasError() || stop.stop_requested()) {
         return text;
     }
-    return framework::fromMacRoman(bytes);
+    text.clear();
+    text.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size(); at += kDecodeSlice) {
+        if (stop.stop_requested()) {
+            return {};
+        }
+        text.append(
+            framework::fromMacRoman(bytes.sliced(at, std::min(kDecodeSlice, bytes.size() - at))));
+    }
+    return text;
 }
 
 ReadResult splitWords(const QString& text, const QString& letters, std::stop_token stop,
@@ -255,7 +283,7 @@ ReadResult read(const QString& path, const QString& letters, std::stop_token sto
     if (!result.ok()) {
         return result;
     }
-    return splitWords(decodeText(bytes), letters, stop);
+    return splitWords(decodeText(bytes, stop), letters, stop);
 }
 
 QByteArray exportText(const SortedList& list) {

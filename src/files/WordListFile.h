@@ -40,8 +40,9 @@ struct ReadResult {
 };
 
 // The text of a file's bytes: UTF-8 (a byte-order mark dropped), UTF-16 when it begins with a
-// byte-order mark, and Mac Roman when the bytes are not valid UTF-8.
-QString decodeText(QByteArrayView bytes);
+// byte-order mark, and Mac Roman when the bytes are not valid UTF-8. Decoded a slice at a time;
+// empty once stop is requested.
+QString decodeText(QByteArrayView bytes, std::stop_token stop = {});
 
 // The words of text: every maximal run of characters (code points) of letters. A line end
 // (CR, LF, U+0085, U+2028, U+2029) never belongs to a word, whatever the set holds. The

@@ -103,7 +103,11 @@ void syncFolder(const QByteArray& folder) {
 
 } // namespace
 
-FileContents readRegularFile(const QString& path, qint64 maxBytes) {
+namespace {
+
+// Reads the regular file at path; a file larger than maxBytes is TooLarge, or cut at maxBytes
+// when cut is true.
+FileContents readRegular(const QString& path, qint64 maxBytes, bool cut) {
     const QByteArray native = QFile::encodeName(path);
     int fd = -1;
     do {
@@ -120,7 +124,7 @@ FileContents readRegularFile(const QString& path, qint64 maxBytes) {
     if (!S_ISREG(info.st_mode)) {
         return failed(ReadStatus::NotRegular);
     }
-    if (info.st_size > maxBytes) {
+    if (info.st_size > maxBytes && !cut) {
         return failed(ReadStatus::TooLarge);
     }
 
@@ -133,7 +137,7 @@ FileContents readRegularFile(const QString& path, qint64 maxBytes) {
     for (;;) {
         if (got == capacity) {
             if (capacity > maxBytes) {
-                return failed(ReadStatus::TooLarge);
+                break;
             }
             capacity = std::min<qint64>(capacity * 2, maxBytes + 1);
             result.data.resize(capacity);
@@ -152,11 +156,44 @@ FileContents readRegularFile(const QString& path, qint64 maxBytes) {
         got += n;
     }
     if (got > maxBytes) {
-        return failed(ReadStatus::TooLarge);
+        if (!cut) {
+            return failed(ReadStatus::TooLarge);
+        }
+        got = maxBytes;
     }
     result.data.truncate(got);
     result.status = ReadStatus::Read;
     return result;
+}
+
+} // namespace
+
+FileContents readRegularFile(const QString& path, qint64 maxBytes) {
+    return readRegular(path, maxBytes, false);
+}
+
+FileContents readRegularFileHead(const QString& path, qint64 maxBytes) {
+    return readRegular(path, maxBytes, true);
+}
+
+int writeRefusal(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    // Opened as a write into the file would open it (without waiting, nothing truncated), so
+    // the answer is the file system's own, whoever the user is.
+    const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return errno == ENOENT ? 0 : lastError();
+    }
+    ::close(fd);
+    return 0;
+}
+
+QString errorText(int error) {
+    return qt_error_string(error);
 }
 
 int replaceFile(const QString& path, const QByteArray& data) {
@@ -173,6 +210,10 @@ int replaceFile(const QString& path, const QByteArray& data) {
     if (::stat(target.constData(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
             return EISDIR;
+        }
+        // Replacing a read-only file would write what its mode forbids.
+        if (const int refusal = writeRefusal(QFile::decodeName(target))) {
+            return refusal;
         }
         keepMode = true;
     }

@@ -31,11 +31,22 @@ struct FileContents {
 // open descriptor before anything is read.
 FileContents readRegularFile(const QString& path, qint64 maxBytes);
 
+// The first maxBytes bytes of the regular file at path (all of it when shorter), opened and
+// checked as readRegularFile does; never TooLarge.
+FileContents readRegularFileHead(const QString& path, qint64 maxBytes);
+
+// 0 when the file at path may be written or is not there; else the errno value that opening
+// it for writing gets (EACCES for a read-only file). Nothing is written.
+int writeRefusal(const QString& path);
+
+// The system's text for an errno value.
+QString errorText(int error);
+
 // Replaces the file at path with data. The data goes to a new file in the same folder, is
 // written in full and synced, and only then takes the file's name, keeping the old file's
-// permissions; a symbolic link is followed and its target replaced. Answers 0, or the errno
-// value of the first step that failed, in which case the new file is removed and the old
-// file is untouched.
+// permissions; a symbolic link is followed and its target replaced. A file that may not be
+// written (writeRefusal) is not replaced either. Answers 0, or the errno value of the first
+// step that failed, in which case the new file is removed and the old file is untouched.
 int replaceFile(const QString& path, const QByteArray& data);
 
 // The system calls replaceFile makes on the new file. Tests put failing ones in their place;

@@ -1,5 +1,7 @@
 #include "MacFileInfo.h"
 
+#include "FileIO.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,15 +99,13 @@ std::optional<MacFileCodes> readMacFileCodes(const QString& path) {
     if (auto codes = codesFromFinderInfo(readAttribute(path))) {
         return codes;
     }
-    const QString sidecarPath = appleDoubleSidecarPath(path);
-    if (!QFileInfo(sidecarPath).isFile()) {
-        return std::nullopt; // also keeps a pipe from blocking the read
-    }
-    QFile sidecar(sidecarPath);
-    if (!sidecar.open(QIODevice::ReadOnly)) {
+    // Opened once, without waiting: a FIFO in the sidecar's place cannot block the read.
+    const FileContents sidecar =
+        readRegularFileHead(appleDoubleSidecarPath(path), kSidecarReadLimit);
+    if (sidecar.status != ReadStatus::Read) {
         return std::nullopt;
     }
-    return parseAppleDoubleCodes(sidecar.read(kSidecarReadLimit));
+    return parseAppleDoubleCodes(sidecar.data);
 }
 
 bool writeMacFileCodes(const QString& path, const MacFileCodes& codes) {

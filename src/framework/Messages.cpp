@@ -9,7 +9,7 @@ namespace {
 struct Handlers {
     std::mutex mutex;
     MessageHandler notice;
-    MessageHandler alert;
+    DetailedMessageHandler alert;
     std::function<void()> beep;
 };
 
@@ -40,8 +40,12 @@ void notice(const QString& text) {
 }
 
 void alert(const QString& text) {
+    alert(text, QString());
+}
+
+void alert(const QString& text, const QString& informative) {
     if (auto fn = current(&Handlers::alert)) {
-        fn(text);
+        fn(text, informative);
     }
 }
 
@@ -55,6 +59,15 @@ void setNoticeHandler(MessageHandler handler) {
     exchange(&Handlers::notice, std::move(handler));
 }
 void setAlertHandler(MessageHandler handler) {
+    DetailedMessageHandler detailed;
+    if (handler) {
+        detailed = [handler = std::move(handler)](const QString& text, const QString&) {
+            handler(text);
+        };
+    }
+    exchange(&Handlers::alert, std::move(detailed));
+}
+void setDetailedAlertHandler(DetailedMessageHandler handler) {
     exchange(&Handlers::alert, std::move(handler));
 }
 void setBeepHandler(std::function<void()> handler) {
@@ -65,6 +78,7 @@ struct ScopedMessageCapture::State {
     mutable std::mutex mutex;
     QStringList notices;
     QStringList alerts;
+    QStringList alertDetails;
     int beeps = 0;
 };
 
@@ -76,12 +90,14 @@ ScopedMessageCapture::ScopedMessageCapture() : state_(std::make_shared<State>())
             s->notices << t;
         }
     }));
-    oldAlert_ = exchange(&Handlers::alert, MessageHandler([weak](const QString& t) {
-        if (auto s = weak.lock()) {
-            std::lock_guard lock(s->mutex);
-            s->alerts << t;
-        }
-    }));
+    oldAlert_ = exchange(&Handlers::alert,
+                         DetailedMessageHandler([weak](const QString& t, const QString& i) {
+                             if (auto s = weak.lock()) {
+                                 std::lock_guard lock(s->mutex);
+                                 s->alerts << t;
+                                 s->alertDetails << i;
+                             }
+                         }));
     oldBeep_ = exchange(&Handlers::beep, std::function<void()>([weak] {
         if (auto s = weak.lock()) {
             std::lock_guard lock(s->mutex);
@@ -106,6 +122,11 @@ QStringList ScopedMessageCapture::alerts() const {
     return state_->alerts;
 }
 
+QStringList ScopedMessageCapture::alertDetails() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->alertDetails;
+}
+
 int ScopedMessageCapture::beeps() const {
     std::lock_guard lock(state_->mutex);
     return state_->beeps;
@@ -115,6 +136,7 @@ void ScopedMessageCapture::clear() {
     std::lock_guard lock(state_->mutex);
     state_->notices.clear();
     state_->alerts.clear();
+    state_->alertDetails.clear();
     state_->beeps = 0;
 }
 

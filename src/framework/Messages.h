@@ -11,16 +11,23 @@
 namespace framework {
 
 using MessageHandler = std::function<void(const QString&)>;
+// A message and its informative text (empty: none).
+using DetailedMessageHandler = std::function<void(const QString&, const QString&)>;
 
 // A short non-modal notice. Any thread; the handler must not block.
 void notice(const QString& text);
 // A modal message box. Main thread only.
 void alert(const QString& text);
+// The same with an informative text under the message, such as the file and the system's
+// reason for a failure.
+void alert(const QString& text, const QString& informative);
 // The system beep.
 void beep();
 
 void setNoticeHandler(MessageHandler handler);
+// A plain handler is given the message alone.
 void setAlertHandler(MessageHandler handler);
+void setDetailedAlertHandler(DetailedMessageHandler handler);
 void setBeepHandler(std::function<void()> handler);
 
 // Test hook: records notices, alerts and beeps while alive, then restores the previous handlers.
@@ -33,6 +40,8 @@ public:
 
     QStringList notices() const;
     QStringList alerts() const;
+    // The informative text of each alert, in the same order (empty for none).
+    QStringList alertDetails() const;
     int beeps() const;
     void clear();
 
@@ -40,7 +49,7 @@ private:
     struct State;
     std::shared_ptr<State> state_;
     MessageHandler oldNotice_;
-    MessageHandler oldAlert_;
+    DetailedMessageHandler oldAlert_;
     std::function<void()> oldBeep_;
 };
 

@@ -39,11 +39,6 @@ QString describe(const std::filesystem::path& file, const PluginLoadResult& load
 } // namespace
 
 std::filesystem::path pluginFileIn(const std::filesystem::path& programDir) {
-    const auto buildTree = programDir / "plugins" / kTokenizerPluginFile;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(buildTree, ec)) {
-        return buildTree;
-    }
     return (programDir / ".." / "lib" / "kestrane" / "plugins" / kTokenizerPluginFile)
         .lexically_normal();
 }

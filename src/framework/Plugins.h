@@ -13,9 +13,10 @@ namespace framework {
 
 inline constexpr const char* kTokenizerPluginFile = "Brindlet.so";
 
-// The plug-in file the program loads: <program dir>/plugins/Brindlet.so when it is there
-// (the build tree), else <program dir>/../lib/kestrane/plugins/Brindlet.so (installed, the
-// program in <prefix>/bin). Never the current folder or a search path.
+// The plug-in file the program loads, in one fixed place relative to the program, in the
+// build tree as installed (the program in <prefix>/bin):
+// <program dir>/../lib/kestrane/plugins/Brindlet.so. Never the current folder or a search
+// path.
 std::filesystem::path pluginFileIn(const std::filesystem::path& programDir);
 
 // Start-up: loads the tokenizer plug-in and binds its entry points. Call once from main on

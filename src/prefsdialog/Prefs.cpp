@@ -5,6 +5,7 @@
 #include "prefs/PrefContainer.h"
 #include "shell/BundlePictures.h"
 #include "shell/ControlLook.h"
+#include "shell/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,27 +103,6 @@ QString letterSet(const QPlainTextEdit* area) {
 }
 
 } // namespace
-
-// ---- StepArrows
-
-StepArrows::StepArrows(QWidget* parent)
-    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
-    setFocusPolicy(Qt::NoFocus);
-    for (auto [arrow, type] : {std::pair{up_, Qt::UpArrow}, std::pair{down_, Qt::DownArrow}}) {
-        arrow->setArrowType(type);
-        arrow->setAutoRepeat(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-    }
-    connect(up_, &QToolButton::clicked, this, &StepArrows::up);
-    connect(down_, &QToolButton::clicked, this, &StepArrows::down);
-}
-
-void StepArrows::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int half = height() / 2;
-    up_->setGeometry(0, 0, width(), half);
-    down_->setGeometry(0, half, width(), height() - half);
-}
 
 // ---- Prefs
 
@@ -361,10 +341,10 @@ void Prefs::createDirectionControls() {
     connect(flipDirs_, &QToolButton::clicked, this, [this] { flipDirs_Action(); });
 }
 
-StepArrows* Prefs::makeArrows(const char* name, const QRect& place, SteppedNumber number) {
-    auto* arrows = makeControl<StepArrows>(this, name, place, kDefaultTextSize);
-    connect(arrows, &StepArrows::up, this, [this, number] { stepNumber(number, 1); });
-    connect(arrows, &StepArrows::down, this, [this, number] { stepNumber(number, -1); });
+UpDownArrows* Prefs::makeArrows(const char* name, const QRect& place, SteppedNumber number) {
+    auto* arrows = makeControl<UpDownArrows>(this, name, place, kDefaultTextSize);
+    connect(arrows, &UpDownArrows::up, this, [this, number] { stepNumber(number, 1); });
+    connect(arrows, &UpDownArrows::down, this, [this, number] { stepNumber(number, -1); });
     return arrows;
 }
 
@@ -392,10 +372,10 @@ QLineEdit* Prefs::fieldOf(SteppedNumber number) const {
 
 void Prefs::stepNumber(SteppedNumber number, int direction) {
     PreferenceValues values = value();
-    if (!values.step(number, direction)) {
+    if (!stepValue(values, number, direction)) {
         return;
     }
-    fieldOf(number)->setText(QString::number(values.number(number)));
+    fieldOf(number)->setText(QString::number(steppedValue(values, number)));
     // A letter-size step carries the spacing along.
     if (number == SteppedNumber::FontSize) {
         EditField1_->setText(QString::number(values.FontSpacing));
@@ -504,7 +484,7 @@ void Prefs::showValues(const PreferenceValues& v) {
          {SteppedNumber::ESBWords, SteppedNumber::Height, SteppedNumber::Width,
           SteppedNumber::FontSize, SteppedNumber::FontSpacing, SteppedNumber::TitleFontSize,
           SteppedNumber::WordFontSize, SteppedNumber::InstructionFontSize}) {
-        fieldOf(number)->setText(QString::number(v.number(number)));
+        fieldOf(number)->setText(QString::number(steppedValue(v, number)));
     }
     // Exclusivity off while they are set: the values may hold none on.
     const std::array<std::pair<QRadioButton*, bool>, 3> cases{
@@ -530,7 +510,7 @@ void Prefs::showValues(const PreferenceValues& v) {
     EditField6_->setPlainText(v.WordLetters);
     EditField7_->setPlainText(v.FillLetters);
     CheckBox1_->setChecked(v.OnlyWordLetters);
-    CheckBoxAsFill_->setChecked(v.UseForFill);
+    CheckBoxAsFill_->setChecked(v.OnlyFillLetters);
     showFont(PopupMenu1_, v.FontName);
     showFont(PMListFont_, v.WordFontName);
     showFont(PMHeaderFontName_, v.TitleFontName);
@@ -583,7 +563,8 @@ PreferenceValues Prefs::value() const {
     v.WordLetters = letterSet(EditField6_);
     v.OnlyWordLetters = CheckBox1_->isChecked();
     v.FillLetters = letterSet(EditField7_);
-    v.UseForFill = CheckBoxAsFill_->isChecked();
+    // "Use for fill" is kept in both of its keys.
+    v.OnlyFillLetters = v.UseAsFill = CheckBoxAsFill_->isChecked();
     return v;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "PreferenceValues.h"
+#include "DialogValues.h"
+#include "prefs/PreferenceValues.h"
+#include "puzzle/PuzzleTypes.h"
+#include "shell/UpDownArrows.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,28 +25,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
-
-// Two small arrows beside a number field, up above down; holding one repeats it. Takes no
-// keyboard focus.
-class StepArrows : public QWidget {
-    Q_OBJECT
-public:
-    explicit StepArrows(QWidget* parent = nullptr);
-
-    QToolButton* upArrow() const { return up_; }
-    QToolButton* downArrow() const { return down_; }
-
-signals:
-    void up();
-    void down();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QToolButton* up_;
-    QToolButton* down_;
-};
 
 // The preferences dialog: the program's stored default settings on four pages ("Chars",
 // "Puzzle", "Print", "File"). It opens loaded from the preferences store and always on the
@@ -79,10 +60,10 @@ public:
     QLineEdit* EditField4() const { return EditField4_; }
     QLineEdit* EditField5() const { return EditField5_; }
     QLineEdit* EditField1() const { return EditField1_; }
-    StepArrows* LittleArrows1() const { return LittleArrows1_; }
-    StepArrows* LittleArrows2() const { return LittleArrows2_; }
-    StepArrows* LittleArrows3() const { return LittleArrows3_; }
-    StepArrows* LittleArrows4() const { return LittleArrows4_; }
+    UpDownArrows* LittleArrows1() const { return LittleArrows1_; }
+    UpDownArrows* LittleArrows2() const { return LittleArrows2_; }
+    UpDownArrows* LittleArrows3() const { return LittleArrows3_; }
+    UpDownArrows* LittleArrows4() const { return LittleArrows4_; }
     QGroupBox* GroupBox1() const { return GroupBox1_; }
     QRadioButton* RadioButton1() const { return RadioButton1_; }
     QRadioButton* RadioButton2() const { return RadioButton2_; }
@@ -95,18 +76,18 @@ public:
     // "Print"
     QComboBox* PMHeaderFontName() const { return PMHeaderFontName_; }
     QLineEdit* EFHFontSize() const { return EFHFontSize_; }
-    StepArrows* LAHFontSize() const { return LAHFontSize_; }
+    UpDownArrows* LAHFontSize() const { return LAHFontSize_; }
     QCheckBox* CBHeaderPrint() const { return CBHeaderPrint_; }
     QComboBox* PMListFont() const { return PMListFont_; }
     QLineEdit* EFListFontSize() const { return EFListFontSize_; }
-    StepArrows* LAListFontSize() const { return LAListFontSize_; }
+    UpDownArrows* LAListFontSize() const { return LAListFontSize_; }
     QCheckBox* CBListPrint() const { return CBListPrint_; }
     QComboBox* PMInstructionsFont() const { return PMInstructionsFont_; }
     QLineEdit* EFInstructionsFontSize() const { return EFInstructionsFontSize_; }
-    StepArrows* LAInstructionsFontSize() const { return LAInstructionsFontSize_; }
+    UpDownArrows* LAInstructionsFontSize() const { return LAInstructionsFontSize_; }
     QCheckBox* CBInstructionsPrint() const { return CBInstructionsPrint_; }
     QLineEdit* EFESB() const { return EFESB_; }
-    StepArrows* LAesbList() const { return LAesbList_; }
+    UpDownArrows* LAesbList() const { return LAesbList_; }
     // "File"
     QLineEdit* EFTextFileMacType() const { return EFTextFileMacType_; }
     QLineEdit* EFTextFileMacCreator() const { return EFTextFileMacCreator_; }
@@ -160,7 +141,7 @@ private:
     void onPage(int page, QWidget* control);
     void showPage(int index);
     // A number field with its arrows: one step of the number, shown in its field.
-    StepArrows* makeArrows(const char* name, const QRect& place, SteppedNumber number);
+    UpDownArrows* makeArrows(const char* name, const QRect& place, SteppedNumber number);
     void stepNumber(SteppedNumber number, int direction);
     QLineEdit* fieldOf(SteppedNumber number) const;
     void showValues(const PreferenceValues& values);
@@ -184,38 +165,38 @@ private:
     QLineEdit* EditField4_ = nullptr;
     QLabel* StaticText2_ = nullptr;
     QLabel* StaticText3_ = nullptr;
-    StepArrows* LittleArrows2_ = nullptr;
-    StepArrows* LittleArrows3_ = nullptr;
+    UpDownArrows* LittleArrows2_ = nullptr;
+    UpDownArrows* LittleArrows3_ = nullptr;
     QLineEdit* EditField5_ = nullptr;
-    StepArrows* LittleArrows1_ = nullptr;
+    UpDownArrows* LittleArrows1_ = nullptr;
     QLabel* StaticText1_ = nullptr;
     QGroupBox* GroupBox3_ = nullptr;
     std::array<QCheckBox*, kLengthFlagCount> CBLength1_{};
     QCheckBox* CBDuplicates_ = nullptr;
     QCheckBox* CBShowSolution_ = nullptr;
-    StepArrows* LittleArrows4_ = nullptr;
+    UpDownArrows* LittleArrows4_ = nullptr;
     QLineEdit* EditField1_ = nullptr;
     QLabel* StaticText8_ = nullptr;
     QGroupBox* GroupBox4_ = nullptr;
     QComboBox* PMHeaderFontName_ = nullptr;
     QLineEdit* EFHFontSize_ = nullptr;
-    StepArrows* LAHFontSize_ = nullptr;
+    UpDownArrows* LAHFontSize_ = nullptr;
     QLabel* StaticText9_ = nullptr;
     QGroupBox* GroupBox5_ = nullptr;
     QComboBox* PMListFont_ = nullptr;
     QLineEdit* EFListFontSize_ = nullptr;
-    StepArrows* LAListFontSize_ = nullptr;
+    UpDownArrows* LAListFontSize_ = nullptr;
     QLabel* StaticText10_ = nullptr;
     QCheckBox* CBHeaderPrint_ = nullptr;
     QCheckBox* CBListPrint_ = nullptr;
     QGroupBox* GroupBox6_ = nullptr;
     QLineEdit* EFESB_ = nullptr;
-    StepArrows* LAesbList_ = nullptr;
+    UpDownArrows* LAesbList_ = nullptr;
     QLabel* StaticText11_ = nullptr;
     QGroupBox* GroupBox7_ = nullptr;
     QComboBox* PMInstructionsFont_ = nullptr;
     QLineEdit* EFInstructionsFontSize_ = nullptr;
-    StepArrows* LAInstructionsFontSize_ = nullptr;
+    UpDownArrows* LAInstructionsFontSize_ = nullptr;
     QCheckBox* CBInstructionsPrint_ = nullptr;
     QLabel* StaticText12_ = nullptr;
     QLineEdit* EFTextFileMacType_ = nullptr;

@@ -9,12 +9,6 @@
 #include <span>
 #include <vector>
 
-// One word's letters in a puzzle's letter block.
-struct WordSpan {
-    std::size_t start = 0;
-    int length = 0;
-};
-
 // The first and last start cell on one axis from which `length` letters stay inside the grid.
 struct AxisRange {
     int lo;

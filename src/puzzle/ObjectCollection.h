@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -93,6 +95,31 @@ public:
         }
     }
 
+    // As Sort, but gives up soon after stop is requested: then answers false and leaves the
+    // collection empty (what a sort cut short leaves is no order anyone could use).
+    bool Sort(bool ascending, const IComparer<T>& comparer, const std::stop_token& stop) {
+        struct Stopped {};
+        std::uint32_t untilCheck = kComparisonsPerStopCheck;
+        const auto ordered = [&](const Slot& a, const Slot& b) {
+            if (--untilCheck == 0) {
+                untilCheck = kComparisonsPerStopCheck;
+                if (stop.stop_requested()) {
+                    // Unwinds out of the sort, which leaves every item whole but in no order.
+                    throw Stopped{};
+                }
+            }
+            const int c = comparer.Compare(a.item, b.item);
+            return ascending ? c < 0 : c > 0;
+        };
+        try {
+            std::stable_sort(slots_.begin(), slots_.end(), ordered);
+        } catch (const Stopped&) {
+            slots_.clear();
+            return false;
+        }
+        return true;
+    }
+
     void Clear() { slots_.clear(); }
     qsizetype Count() const { return static_cast<qsizetype>(slots_.size()); }
     void reserve(qsizetype n) {
@@ -103,6 +130,9 @@ public:
     friend bool operator==(const ObjectCollection&, const ObjectCollection&) = default;
 
 private:
+    // A stop is looked at every this many comparisons: well under a millisecond apart.
+    static constexpr std::uint32_t kComparisonsPerStopCheck = 4096;
+
     struct Slot {
         T item;
         QString key;

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "puzzle/CoShuffle.h"
-#include "puzzle/Completion.h"
-#include "puzzle/Lookahead.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleRun.h"
 #include "puzzle/PuzzleSettings.h"
@@ -26,6 +24,10 @@ class QImage;
 class QPainter;
 class SearchMemory;
 class WordStarts;
+
+// The search's helpers, used only while it runs.
+class Completion;
+class Lookahead;
 
 // Cell codes of both grids.
 inline constexpr char32_t kEmptyCell = 0;        // free: a word letter or a fill letter goes here
@@ -104,6 +106,10 @@ public:
     // Whether word reads in the display grid from the cell in some direction; the first such
     // direction, when there is one, goes to direction.
     bool checkWordForCMM(int column, int row, const QString& word, int& direction) const;
+    // Whether word reads in the solution grid from the cell in the direction, by the test word
+    // finding makes: a stored placement is only good when it spells its word where the words
+    // were laid.
+    bool placedAt(const QString& word, int column, int row, int direction) const;
 
     // Writes text into the solution grid along a reading order, over any cell; text beyond
     // the last cell is dropped.
@@ -167,6 +173,8 @@ private:
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
     bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
+    bool readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column, int row,
+                 int direction) const;
     // Word finding and boxes within one drawing: FindWords (tried only where the starts say,
     // when given), FindAllWords and showCorrectWords.
     int findWords(const QString& word, bool findAll, BoxPainter& boxes, const QColor& colour,

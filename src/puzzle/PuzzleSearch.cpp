@@ -3,6 +3,8 @@
 #include "Puzzle.h"
 
 #include "framework/Errors.h"
+#include "puzzle/Completion.h"
+#include "puzzle/Lookahead.h"
 #include "puzzle/SearchMemory.h"
 
 #include <algorithm>

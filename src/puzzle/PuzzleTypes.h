@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // Small value types shared by the word list, the generator and the drawing code.
 
@@ -18,3 +19,9 @@ inline constexpr std::array<int, kDirectionCount> kDirY{-1, -1, 0, 1, 1, 1, 0, -
 
 // Word length flags: flag k allows k + 2 letters; the last flag allows 17 and more.
 inline constexpr int kLengthFlagCount = 16;
+
+// One word's letters in a puzzle's letter block.
+struct WordSpan {
+    std::size_t start = 0;
+    int length = 0;
+};

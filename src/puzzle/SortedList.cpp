@@ -33,6 +33,9 @@ void sortedListEntry::GetCoords(int& x, int& y, int& dir) const {
 
 namespace {
 
+// A worker's stop is looked at every this many entries copied.
+constexpr qsizetype kEntriesPerStopCheck = 4096;
+
 // Moves surrogates above the rest of the BMP, so UTF-16 units order as code points.
 char16_t codePointOrderKey(char16_t u) {
     if (u >= 0xE000) {
@@ -95,20 +98,34 @@ QString SortedList::GetWord(int i) const {
 }
 
 void SortedList::CleanAlpha() {
-    if (theList.Count() == 0) {
-        theListL.Clear();
-        return;
-    }
-    theList.Sort(true, sortA);
+    CleanAlpha(std::stop_token());
+}
+
+bool SortedList::CleanAlpha(const std::stop_token& stop) {
     theListL.Clear();
+    if (theList.Count() == 0) {
+        return true;
+    }
+    if (!theList.Sort(true, sortA, stop)) {
+        return false;
+    }
     theListL.reserve(theList.Count());
     for (qsizetype i = 0; i < theList.Count(); ++i) {
+        if (i % kEntriesPerStopCheck == 0 && stop.stop_requested()) {
+            Empty();
+            theListL.Clear();
+            return false;
+        }
         const sortedListEntry& e = *theList.Item(i);
         theListL.Add(e.Clone(), e.GetWord());
     }
     // Filled in alphabetical order and sorted stably, so equally long words stay
     // alphabetical: saved documents pair placements with positions in this view.
-    theListL.Sort(false, sortL);
+    if (!theListL.Sort(false, sortL, stop)) {
+        Empty();
+        return false;
+    }
+    return true;
 }
 
 void SortedList::DelWord(int i) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stop_token>
+
 // One word of a word list with its clue and, when the word was placed by hand, its
 // start cell and direction.
 class sortedListEntry {
@@ -76,6 +78,9 @@ public:
     int GetNumber() const;
     QString GetWord(int i) const;
     void CleanAlpha();
+    // CleanAlpha on a worker thread: gives up soon after stop is requested, answering false
+    // and leaving both views empty.
+    bool CleanAlpha(const std::stop_token& stop);
     // Removes entry i; throws framework::OutOfBoundsException when there is none.
     void DelWord(int i);
     QString GetWordL(int i) const;

@@ -13,16 +13,27 @@ WordValidity WordEntry::isLegal(const QString& word) const {
 }
 
 void WordEntry::makeDisplayList() {
+    makeDisplayList(std::stop_token());
+}
+
+bool WordEntry::makeDisplayList(const std::stop_token& stop) {
+    // A worker's stop is looked at every this many words.
+    constexpr int kWordsPerStopCheck = 4096;
     const CaseMode mode = validator_.rules().caseMode;
     wordList_.Empty();
     const int n = fullWordList_.GetNumber();
     for (int i = 0; i < n; ++i) {
+        if (i % kWordsPerStopCheck == 0 && stop.stop_requested()) {
+            wordList_.Empty();
+            wordList_.CleanAlpha(); // empties the longest-first view too
+            return false;
+        }
         const QString w = toCaseMode(fullWordList_.GetWord(i), mode);
         if (validator_.isLegal(w).isLegal()) {
             wordList_.Add(w, fullWordList_.GetClue(i));
         }
     }
-    wordList_.CleanAlpha();
+    return wordList_.CleanAlpha(stop);
 }
 
 WordChange WordEntry::caseChange(bool isLoading) {
@@ -101,9 +112,9 @@ WordChange WordEntry::accept(const QString& word, const QString& clue) {
 WordChange WordEntry::refuse(const WordValidity& validity) {
     framework::beep();
     framework::notice(noticeText(validity));
-    // The field keeps the refused text, so the user can put it right.
+    // The field keeps the refused text, so the user can put it right. Nothing else changed:
+    // the puzzle still holds the words.
     WordChange change;
     change.validity = validity;
-    change.puzzleInvalidated = true;
     return change;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stop_token>
+
 // What a word operation did, for the window to apply to its controls and flags.
 struct WordChange {
     // The answer for the word added or edited in; legal for the other operations.
@@ -35,6 +37,9 @@ public:
     // Rebuilds the display list: every full-list word converted to the case mode and kept
     // when legal, with its clue; then sorted. Refused words stay in the full list.
     void makeDisplayList();
+    // makeDisplayList on a worker thread: gives up soon after stop is requested, answering
+    // false and leaving the display list empty.
+    bool makeDisplayList(const std::stop_token& stop);
 
     // After the case mode changed. Does nothing while a document is loading.
     WordChange caseChange(bool isLoading);

@@ -82,6 +82,15 @@ WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCen
 }
 
 bool Puzzle::foundCodes(std::u32string_view word, int column, int row, int direction) const {
+    return readsIn(dgrid_, word, column, row, direction);
+}
+
+bool Puzzle::placedAt(const QString& word, int column, int row, int direction) const {
+    return readsIn(grid_, framework::toCodePoints(word), column, row, direction);
+}
+
+bool Puzzle::readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column,
+                     int row, int direction) const {
     if (word.empty() || direction < 0 || direction >= kDirectionCount) {
         return false;
     }
@@ -98,13 +107,13 @@ bool Puzzle::foundCodes(std::u32string_view word, int column, int row, int direc
         return false;
     }
     // The end cell first: most candidates fail there without walking the word.
-    if (word.back() != dgrid_[cellIndex(static_cast<int>(ce), static_cast<int>(re))]) {
+    if (word.back() != cells[cellIndex(static_cast<int>(ce), static_cast<int>(re))]) {
         return false;
     }
     int c = column;
     int r = row;
     for (std::size_t k = 0; k + 1 < word.size(); ++k) {
-        if (word[k] != dgrid_[cellIndex(c, r)]) {
+        if (word[k] != cells[cellIndex(c, r)]) {
             return false;
         }
         c += dx;

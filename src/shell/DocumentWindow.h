@@ -37,6 +37,9 @@ public:
     virtual void loadAllDB(const QString& path);
     virtual void loadAll(const QString& path);
     virtual void OpenList(const QString& path);
+    // The file whose document the window shows (read from it or saved to it), or none. A file
+    // is shown in one window only.
+    virtual QString documentFile() const { return {}; }
 
     Shell& shell() const { return shell_; }
 

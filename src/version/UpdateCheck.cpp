@@ -8,17 +8,25 @@
 
 namespace {
 
-// The maker's web server. Over HTTPS only: the reply decides what the program tells the user
-// and which page the browser is sent to. No address is published yet: a reserved name never
-// resolves, so a check ends in the could-not-check notice until the real one is set here.
-constexpr const char* kUpdateServer = "https://www.morrowfen.example";
+// The maker's web server, set when the program is built; empty when the build named none.
+constexpr const char* kUpdateServer = KESTRANE_UPDATE_SERVER;
 
 constexpr int kHttpOk = 200;
 
 } // namespace
 
 QUrl UpdateCheck::updateServer() {
-    return QUrl(QString::fromLatin1(kUpdateServer));
+    return serverFrom(QString::fromLatin1(kUpdateServer));
+}
+
+QUrl UpdateCheck::serverFrom(const QString& address) {
+    // Over HTTPS only: the reply decides what the program tells the user and which page the
+    // browser is sent to.
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) {
+        return QUrl();
+    }
+    return url;
 }
 
 UpdateCheck::UpdateCheck(const QUrl& server, const QString& localVersion, QObject* parent)

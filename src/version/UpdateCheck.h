@@ -30,8 +30,10 @@ public:
     static constexpr qint64 kMaxReplyBytes = 1024;
 
     // The maker's server, over HTTPS. Fixed when the program is built: nothing a user or
-    // another program sets can send the check elsewhere.
+    // another program sets can send the check elsewhere. Empty when the build set none.
     static QUrl updateServer();
+    // An update server's address as a URL: empty unless it is an HTTPS address with a host.
+    static QUrl serverFrom(const QString& address);
 
     // A check against `server` (scheme, host and port; its path is ignored) for a program
     // whose version is `localVersion`.

@@ -76,3 +76,6 @@ void showUpdateCheckOutcome(UpdateCheck::Outcome outcome, const QUrl& homePage,
 // The notice of a check that could not be made.
 inline constexpr const char* kCouldNotCheckNotice =
     "Could not check for an update. Please try again later.";
+// The notice of Check for Update in a copy built without an update server: nothing is asked.
+inline constexpr const char* kNoUpdateServerNotice =
+    "No update address is set for this copy of Kestrane, so it cannot check for a newer version.";

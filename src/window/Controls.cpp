@@ -3,13 +3,13 @@
 #include "shell/BundlePictures.h"
 
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPersistentModelIndex>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -38,93 +38,6 @@ void LineControl::paintEvent(QPaintEvent* /*event*/) {
     g.setPen(QPen(Qt::black, 1));
     const QPoint origin = pos();
     g.drawLine(QPoint(x1_, y1_) - origin, QPoint(x2_, y2_) - origin);
-}
-
-// ---- UpDownArrows
-
-namespace {
-
-constexpr int kRepeatDelayMs = 400;
-constexpr int kRepeatIntervalMs = 80;
-
-void drawArrowHead(QPainter& g, const QRectF& box, bool pointsUp, const QColor& colour) {
-    const double w = std::min(box.width() - 4.0, 7.0);
-    const double h = w / 2.0;
-    const QPointF c = box.center();
-    QPainterPath path;
-    if (pointsUp) {
-        path.moveTo(c.x() - w / 2, c.y() + h / 2);
-        path.lineTo(c.x() + w / 2, c.y() + h / 2);
-        path.lineTo(c.x(), c.y() - h / 2);
-    } else {
-        path.moveTo(c.x() - w / 2, c.y() - h / 2);
-        path.lineTo(c.x() + w / 2, c.y() - h / 2);
-        path.lineTo(c.x(), c.y() + h / 2);
-    }
-    path.closeSubpath();
-    g.fillPath(path, colour);
-}
-
-} // namespace
-
-UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    repeat_.setInterval(kRepeatDelayMs);
-    connect(&repeat_, &QTimer::timeout, this, [this] {
-        repeat_.setInterval(kRepeatIntervalMs);
-        fire();
-    });
-}
-
-void UpDownArrows::paintEvent(QPaintEvent* /*event*/) {
-    QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double half = frame.height() / 2.0;
-    const QRectF top(frame.left(), frame.top(), frame.width(), half);
-    const QRectF bottom(frame.left(), frame.top() + half, frame.width(), half);
-    const QColor face = palette().color(QPalette::Button);
-    const QColor down = face.darker(125);
-    g.setPen(Qt::NoPen);
-    g.setBrush(pressed_ == Part::Up ? down : face);
-    g.drawRect(top);
-    g.setBrush(pressed_ == Part::Down ? down : face);
-    g.drawRect(bottom);
-    g.setBrush(Qt::NoBrush);
-    g.setPen(palette().color(QPalette::Mid));
-    g.drawRoundedRect(frame, 3, 3);
-    g.drawLine(QPointF(frame.left(), frame.top() + half),
-               QPointF(frame.right(), frame.top() + half));
-    const QColor ink = isEnabled() ? palette().color(QPalette::ButtonText)
-                                   : palette().color(QPalette::Disabled, QPalette::ButtonText);
-    drawArrowHead(g, top, true, ink);
-    drawArrowHead(g, bottom, false, ink);
-}
-
-void UpDownArrows::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    pressed_ = event->position().y() < height() / 2.0 ? Part::Up : Part::Down;
-    update();
-    fire();
-    repeat_.setInterval(kRepeatDelayMs);
-    repeat_.start();
-}
-
-void UpDownArrows::mouseReleaseEvent(QMouseEvent* /*event*/) {
-    repeat_.stop();
-    pressed_ = Part::None;
-    update();
-}
-
-void UpDownArrows::fire() {
-    if (pressed_ == Part::Up) {
-        emit up();
-    } else if (pressed_ == Part::Down) {
-        emit down();
-    }
 }
 
 // ---- BevelButton
@@ -361,7 +274,21 @@ public:
     }
 };
 
-ListBox::ListBox(QWidget* parent) : QTableWidget(parent), delegate_(new Delegate(this)) {
+namespace {
+
+// A fill adds rows this many at a time, so a short list is filled at once, and a slice goes
+// on while it has taken less than kFillSliceMs: short, as the slice in which the table's row
+// storage grows (at each doubling) pays for that too.
+constexpr int kFillStepRows = 512;
+constexpr qint64 kFillSliceMs = 8;
+
+} // namespace
+
+ListBox::ListBox(QWidget* parent)
+    : QTableWidget(parent), delegate_(new Delegate(this)), fillTimer_(new QTimer(this)) {
+    fillTimer_->setSingleShot(true);
+    fillTimer_->setInterval(0);
+    connect(fillTimer_, &QTimer::timeout, this, [this] { fillSlice(); });
     setItemDelegate(delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -431,6 +358,44 @@ QList<int> ListBox::selectedRowNumbers() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void ListBox::fillRows(int rows, CellSource source) {
+    fillTimer_->stop();
+    fillSource_ = std::move(source);
+    fillRows_ = std::max(rows, 0);
+    filledRows_ = 0;
+    setRowCount(0);
+    fillSlice();
+}
+
+void ListBox::fillSlice() {
+    const int columns = columnCount();
+    QElapsedTimer slice;
+    slice.start();
+    setUpdatesEnabled(false);
+    while (filledRows_ < fillRows_) {
+        const int end = std::min(fillRows_, filledRows_ + kFillStepRows);
+        setRowCount(end);
+        for (int r = filledRows_; r < end; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                auto* cell = new QTableWidgetItem(fillSource_(r, c)); // owned by the table
+                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+                setItem(r, c, cell);
+            }
+        }
+        filledRows_ = end;
+        if (slice.elapsed() >= kFillSliceMs) {
+            break;
+        }
+    }
+    setUpdatesEnabled(true);
+    if (filledRows_ < fillRows_) {
+        fillTimer_->start();
+        return;
+    }
+    fillSource_ = nullptr;
+    emit rowsFilled();
 }
 
 void ListBox::resizeEvent(QResizeEvent* event) {

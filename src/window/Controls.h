@@ -44,30 +44,6 @@ private:
     int y2_ = 0;
 };
 
-// A pair of small up and down arrows stepping a number field. Holding an arrow repeats it.
-// Takes no keyboard focus.
-class UpDownArrows : public QWidget {
-    Q_OBJECT
-public:
-    explicit UpDownArrows(QWidget* parent = nullptr);
-
-signals:
-    void up();
-    void down();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    enum class Part { None, Up, Down };
-    void fire();
-
-    Part pressed_ = Part::None;
-    QTimer repeat_;
-};
-
 // A square bevel button showing a picture and no caption. Checkable buttons flip their
 // pressed state on every click by themselves and show it sunken.
 class BevelButton : public QAbstractButton {
@@ -214,12 +190,23 @@ public:
     void editCellLater(int row, int column);
     // The rows selected now, in ascending order.
     QList<int> selectedRowNumbers() const;
+    // The text of a cell, for fillRows.
+    using CellSource = std::function<QString(int row, int column)>;
+    // Replaces every row with rows rows of plain cells, each cell's text taken from source
+    // as its row comes in. The rows come in slices, so a long list never holds up the window:
+    // the first slice at once, the rest from the event loop. A later fillRows drops what an
+    // earlier one has still to add.
+    void fillRows(int rows, CellSource source);
+    // Rows of the last fillRows are still to come.
+    bool fillingRows() const { return fillTimer_->isActive(); }
     // The modifier keys of the last mouse press or key press that reached the list.
     Qt::KeyboardModifiers inputModifiers() const { return inputModifiers_; }
 
 signals:
     // The user finished editing a cell and the editor has closed.
     void cellAction(int row, int column);
+    // The last row of a fillRows is in.
+    void rowsFilled();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -229,8 +216,15 @@ protected:
 
 private:
     class Delegate;
+    // Adds the next slice of rows of the fill under way.
+    void fillSlice();
+
     Delegate* delegate_;
     Qt::KeyboardModifiers inputModifiers_;
+    CellSource fillSource_; // the texts of the fill under way
+    int fillRows_ = 0;      // its rows
+    int filledRows_ = 0;    // how many of them are in
+    QTimer* fillTimer_;     // the next slice
 };
 
 // The document window's own control classes: the elements of its two control groups, which

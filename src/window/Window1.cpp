@@ -3,7 +3,8 @@
 
 #include "Anchors.h"
 #include "Controls.h"
-#include "prefs/PrefKeys.h"
+#include "document/PreferenceSettings.h"
+#include "prefs/PreferenceValues.h"
 #include "puzzle/SortedList.h"
 #include "shell/ControlLook.h"
 
@@ -17,25 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <utility>
-
-namespace {
-
-void setRadioValue(QRadioButton* button, bool on) {
-    if (on) {
-        button->setChecked(true);
-        return;
-    }
-    if (!button->isChecked()) {
-        return;
-    }
-    // An exclusive group will not let its chosen button go; the stored values may want none
-    // chosen, and validation then reads MiXeD.
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(true);
-}
-
-} // namespace
 
 // ---- Accessors
 
@@ -56,63 +38,30 @@ void Window1::Event_Open() {
     doc_.fullWordList.Empty();
     doc_.saved = false;
 
-    const PrefContainer& prefs = prefs_;
-    doc_.OnlyFillLetters = prefs.GetBoolean(PrefKeys::OnlyFillLetters);
-    doc_.OnlyWordLetters = prefs.GetBoolean(PrefKeys::OnlyWordLetters);
-    doc_.WordLetters = prefs.GetString(PrefKeys::WordLetters);
-    doc_.FillLetters = prefs.GetString(PrefKeys::FillLetters);
-    doc_.styledMacCreator = prefs.GetString(PrefKeys::styledMacCreator);
-    doc_.styledMacType = prefs.GetString(PrefKeys::styledMacType);
-    doc_.plainMacCreator = prefs.GetString(PrefKeys::plainMacCreator);
-    doc_.plainMacType = prefs.GetString(PrefKeys::plainMacType);
-    doc_.eSpaceUnderList = prefs.GetInteger(PrefKeys::ESBWords);
-    doc_.theFont = prefs.GetString(PrefKeys::FontName);
-    doc_.theFontSize = prefs.GetInteger(PrefKeys::FontSize);
-    doc_.theWordFont = prefs.GetString(PrefKeys::WordFontName);
-    doc_.theWordFontSize = prefs.GetInteger(PrefKeys::WordFontSize);
-    doc_.theTitleFont = prefs.GetString(PrefKeys::TitleFontName);
-    doc_.theTitleFontSize = prefs.GetInteger(PrefKeys::TitleFontSize);
-    doc_.theInstructionFont = prefs.GetString(PrefKeys::InstructionFontName);
-    doc_.theInstructionFontSize = prefs.GetInteger(PrefKeys::InstructionFontSize);
-    CBFillUsed_->setChecked(!prefs.GetBoolean(PrefKeys::UseAsFill));
-    EditField3_->setText(QString::number(prefs.GetInteger(PrefKeys::Height)));
-    EditField4_->setText(QString::number(prefs.GetInteger(PrefKeys::Width)));
-    EditField5_->setText(QString::number(prefs.GetInteger(PrefKeys::FontSize)));
-    // The spacing field's change handler gives theFontSize and theFontSpacing their values.
-    setSpacingText(QString::number(prefs.GetInteger(PrefKeys::FontSpacing)));
-    setRadioValue(RadioButton1_, prefs.GetBoolean(PrefKeys::UCase));
-    setRadioValue(RadioButton2_, prefs.GetBoolean(PrefKeys::LCase));
-    setRadioValue(RadioButton3_, prefs.GetBoolean(PrefKeys::MCase));
-    CBDuplicates_->setChecked(prefs.GetBoolean(PrefKeys::Duplicates));
-    CBShowSolution_->setChecked(prefs.GetBoolean(PrefKeys::ShowSolution));
-    const std::vector<bool> directions =
-        readFlags(prefs.GetString(PrefKeys::Directions), kDirectionCount);
-    for (int i = 0; i < kDirectionCount; ++i) {
-        dirCheck(i)->setChecked(directions.at(static_cast<std::size_t>(i)));
-    }
-    const std::vector<bool> lengths =
-        readFlags(prefs.GetString(PrefKeys::Lengths), kLengthFlagCount);
-    for (int i = 0; i < kLengthFlagCount; ++i) {
-        CBLength1(i)->setChecked(lengths.at(static_cast<std::size_t>(i)));
-    }
+    applyNewWindowPreferences(doc_, PreferenceValues::load(prefs_));
+    // The controls show the settings with no handler run: with no words and no puzzle yet,
+    // all the handlers of the changed controls would add is a pass over the menus.
+    showDocument();
+    menuStateChanged();
 
-    p = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-    p.fill(Qt::white);
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    view_.setPicture(std::move(blank));
     // Nothing to scroll yet. A negative maximum would drag the minimum down with it.
-    hScrollBar_->setMaximum(std::max(0, p.width() - WordCanvas_->width()));
-    vScrollBar_->setMaximum(std::max(0, p.height() - WordCanvas_->height()));
+    hScrollBar_->setMaximum(std::max(0, view_.p().width() - WordCanvas_->width()));
+    vScrollBar_->setMaximum(std::max(0, view_.p().height() - WordCanvas_->height()));
     doc_.theTextColour = Qt::black;
-    // Setting the controls above went into the document as changes; a new window holds
-    // nothing to lose.
+    // The fields filled as the controls opened went into the document as changes; a new
+    // window holds nothing to lose.
     doc_.clearModified();
     setWindowModified(false);
 }
 
 void Window1::setDocument(PuzzleDocument document) {
-    isLoading = true;
+    setLoading(true);
     doc_ = std::move(document);
     showDocument();
-    isLoading = false;
+    setLoading(false);
 
     fillListBox();
     if (doc_.z && !creating()) {
@@ -123,23 +72,52 @@ void Window1::setDocument(PuzzleDocument document) {
     menuStateChanged();
 }
 
-void Window1::showDocument() {
-    const auto show = [](auto* control, auto set) {
-        const QSignalBlocker quiet(control);
-        set(control);
-    };
-    const auto check = [&show](QAbstractButton* control, bool on) {
-        show(control, [on](QAbstractButton* c) { c->setChecked(on); });
-    };
-    const auto text = [&show](QLineEdit* field, const QString& t) {
-        show(field, [&t](QLineEdit* f) { f->setText(t); });
-    };
+void Window1::documentChanged(const DocumentChange& change) {
+    if (change.settingsShown) {
+        showDocument();
+    } else if (change.optionsShown) {
+        showOptions();
+    }
+    if (change.wordsShown) {
+        fillListBox();
+    } else if (change.cluesShown) {
+        showClues();
+    }
+    if (change.puzzleOutOfDate) {
+        doc_.puzzleValid = false;
+    }
+    // Showing a whole document changes nothing of it.
+    if (change.contents && !isLoading_) {
+        doc_.markModified();
+        setWindowModified(true);
+    }
+    if (change.picture) {
+        reRender();
+        WordCanvas_->update();
+    }
+    if (change.any()) {
+        menuStateChanged();
+    }
+}
 
+void Window1::showDocument() {
+    const auto text = [](QLineEdit* field, const QString& t) {
+        const QSignalBlocker quiet(field);
+        field->setText(t);
+    };
     text(EditField3_, doc_.EditField3);
     text(EditField4_, doc_.EditField4);
     text(EditField5_, QString::number(doc_.theFontSize));
     text(EFSpacing_, QString::number(doc_.theFontSpacing));
     text(EditHeader_, doc_.EditHeader);
+    showOptions();
+}
+
+void Window1::showOptions() {
+    const auto check = [](QAbstractButton* control, bool on) {
+        const QSignalBlocker quiet(control);
+        control->setChecked(on);
+    };
     for (int i = 0; i < kDirectionCount; ++i) {
         check(dirCheck(i), doc_.dirCheck.at(static_cast<std::size_t>(i)));
     }
@@ -190,23 +168,12 @@ void Window1::unshowBusy() {
     if (runActive()) {
         // The run's own state: Stop while it creates, nothing until its end restores Create.
         StartStop_->setEnabled(creating());
-    } else if (nudgeOver) {
+    } else if (nudgeOver_) {
         // Nudge even with no puzzle: its handler then does nothing.
         NudgeButton_->setEnabled(true);
         StartStop_->setEnabled(true);
     }
     ChasingArrows1_->setVisible(false);
-}
-
-void Window1::markContentsChanged() {
-    doc_.markModified();
-    setWindowModified(true);
-}
-
-void Window1::reRender() {
-    if (!creating() && doc_.z) {
-        drawPuzzle();
-    }
 }
 
 // ---- Events

@@ -9,10 +9,10 @@
 #include "puzzle/WordRules.h"
 #include "shell/DocumentWindow.h"
 #include "window/GenerationRun.h"
+#include "window/PuzzleView.h"
 #include "window/WordListImport.h"
 
 #include <QColor>
-#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -54,14 +54,13 @@ class UpDownArrows;
 class WindowSplitter;
 class WindowTimer;
 class dirCheckElement;
-class WordEntry;
 struct PreferenceValues;
-struct WordChange;
 enum class PrintJob;
 
 // The document window: it owns one PuzzleDocument and its controls are the document's view.
-// A handler changes the document and the controls show it; setDocument shows a whole
-// document at once (a document read from a file).
+// A handler changes the document through one of its operations and hands the answer to
+// documentChanged, which shows what changed; setDocument shows a whole document at once (a
+// document read from a file).
 //
 // The window builds its controls once, in three batches, while it is constructed: each
 // control is created, registered, given its text size and settings, and only then connected,
@@ -78,28 +77,30 @@ public:
     Window1(Shell& shell, PrefContainer& prefs, std::function<void()> handlerObserver = {});
     ~Window1() override;
 
-    // ---- The document
+    // ---- The document (Window1.cpp)
     const PuzzleDocument& document() const { return doc_; }
     // Shows a whole document (one read from a file): the controls, the list and the picture
     // follow it, with isLoading set and no handler run. Reading the document back gives it
     // unchanged.
     void setDocument(PuzzleDocument document);
-    // A document reader is setting the controls: handlers leave the document alone.
-    bool isLoading = false;
+    // A document is being shown whole: handlers leave the document alone and mark no change.
+    bool isLoading() const { return isLoading_; }
+    // What an operation on the document changed, shown: the changed mark (unless loading),
+    // the puzzle no longer valid, the list, the controls and the picture as they now are, and
+    // a menu-enabling pass. Every change to the document a user makes ends here.
+    void documentChanged(const DocumentChange& change);
 
-    // ---- Fill re-roll (a generation run's state lives in its controller, run_)
-    std::unique_ptr<Nudge> nudgeT;
-    bool nudgeOver = true;
+    // ---- Fill re-roll (Window1Run.cpp)
+    // No re-roll is under way.
+    bool nudgeOver() const { return nudgeOver_; }
+    // The re-roll until Timer2 sees it over; none otherwise.
+    const Nudge* nudgeT() const { return nudgeT_.get(); }
 
-    // ---- View
-    int ScrollX = 0;
-    int ScrollY = 0;
-    QImage p; // the rendered puzzle; null until the Open event
-    int GSIZE = 0;
-    int hsbMax = 0;
-    int vsbMax = 0;
+    // ---- The canvas's picture and scrolling (Window1Canvas.cpp, Window1Drawing.cpp)
+    const PuzzleView& view() const { return view_; }
 
-    // ---- Control accessors. The group accessors answer none for an index outside the group.
+    // ---- Control accessors. The group accessors answer none for an index outside the group
+    // (Window1.cpp).
     LineControl* Line2() const { return Line2_; }
     LineControl* Line1() const { return Line1_; }
     QTabWidget* TabPanel1() const { return TabPanel1_; }
@@ -153,7 +154,7 @@ public:
     // The container of the window's controls: window coordinates are its coordinates.
     QWidget* contents() const { return content_; }
 
-    // ---- Opening
+    // ---- Opening (Window1.cpp)
     void Event_Open() override;
     void Event_Activate() {}
     void Event_Deactivate() {}
@@ -166,12 +167,12 @@ public:
     // Imports the words of a text file in the background: they join the full list, the
     // window takes the file's name, and the busy state shows until the words are in.
     void OpenList(const QString& path) override;
-    // A word-list import is under way.
-    bool importingList() const { return listImport_.active(); }
+    // A word-list import is under way: until its words are in the list box.
+    bool importingList() const { return listImport_.active() || importAwaitsRows_; }
     // How imports read their files: WordListFile::read unless a test replaces it.
     void setListReader(WordListImport::Reader reader) { listImport_.setReader(std::move(reader)); }
 
-    // ---- Words
+    // ---- Words (Window1Words.cpp)
     WordValidity isLegal(const QString& word) const { return ::isLegal(doc_.wordRules(), word); }
     void makeDisplayList();
     void addWord(const QString& word);
@@ -181,12 +182,10 @@ public:
     QString cleanString(const QString& text) const;
     // Empties ListBox1 and fills it from the display list: word and clue per row.
     void fillListBox();
-    // Marks the document changed: its modified flag and the unsaved-changes mark.
-    void markContentsChanged();
-    // Redraws the current puzzle when no run is active and a puzzle exists.
+    // Redraws the current puzzle when no run is active and a puzzle exists (Window1Drawing.cpp).
     void reRender();
 
-    // ---- Word entry handlers
+    // ---- Word entry handlers (Window1Words.cpp)
     bool EditField1_KeyDown(const QString& key);
     void PushButton1_Action();
     void PushButton2_Action();
@@ -265,7 +264,8 @@ public:
     using ColourChooser = std::function<QColor(const QString& prompt, const QColor& initial)>;
     void setColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
 
-    // ---- Menus (Window1Menus.cpp)
+    // ---- Menus and the editors they open (Window1Menus.cpp; Save and Save As are with the
+    // files, below)
     void AddMenuHandlers();
     void Event_EnableMenuItems();
     // Asks for a menu-enabling pass once the current event is over, when this window is in
@@ -282,8 +282,6 @@ public:
     bool _ExportPuzzleAsText_Action();
     bool _ExportPuzzleAsPicture_Action();
     bool _FileClose_Action();
-    bool _FileSaveAs_Action();
-    bool _FileSave_Action();
     bool _EditClues_Action();
     bool _EditPhrase_Action();
     bool _EditLocked_Action();
@@ -311,6 +309,8 @@ public:
     void setPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
 
     // ---- Documents and their files (Window1Files.cpp)
+    bool _FileSaveAs_Action();
+    bool _FileSave_Action();
     // Reads a puzzle database document into this new window.
     void loadAllDB(const QString& path) override;
     // Reads an older puzzle document into this new window.
@@ -320,6 +320,8 @@ public:
     // drawn, the window bound to the file and not modified); otherwise what was read, and the
     // reader's message. Every reader ends here.
     void applyLoadedDocument(LoadedDocument loaded);
+    // The file the document was read from or last saved to.
+    QString documentFile() const override { return doc_.saveTo; }
     // The answers to "Save changes to the document ... before closing?".
     enum class SaveAnswer { Save, DontSave, Cancel };
     bool askToSaveChanges() override;
@@ -347,6 +349,7 @@ public:
 
 protected:
     PuzzleDocument doc_;
+    PuzzleView view_;
 
     bool ActionDisabled = false;
     QString oldEditedWord;
@@ -355,8 +358,12 @@ protected:
     int cmm_X = 0;
     int cmm_Y = 0;
 
+    // The case buttons changed: the list follows (Window1Words.cpp).
     void caseChange();
+    // A document is being shown whole (setDocument, and tests acting as a reader).
+    void setLoading(bool on) { isLoading_ = on; }
 
+    // Events (Window1.cpp; the Escape key in Window1Run.cpp, closing in Window1Files.cpp).
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -364,7 +371,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Construction, in order.
+    // Construction, in order (Window1Controls.cpp).
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -373,6 +380,8 @@ private:
     void runControlOpenEvents();
     // One of the sixteen length boxes: created, registered, set, then connected.
     void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
+
+    bool isLoading_ = false;
 
     // The control's changes go into its document member, before any handler of it runs.
     void keepInDocument(QAbstractButton* control, bool& member);
@@ -383,16 +392,23 @@ private:
     QWidget* page(int number) const; // 1 "Basic" .. 4 "Extra"
 
     // Connects a control's signal to a handler: the handler observer hears of it and no
-    // exception leaves it.
+    // exception leaves it (Window1Handlers.h).
     template <class Sender, class Signal, class Fn>
     void connectHandler(Sender* sender, Signal signal, Fn handler);
     template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
 
-    // The word operations over this document's lists and rules.
-    WordEntry wordEntry();
-    void applyWordChange(const WordChange& change);
-    // Sets every control from the document, with no handler run.
+    // Sets every control from the document, with no handler run (Window1.cpp).
     void showDocument();
+    // Sets the check boxes, case buttons, directions and lengths from the document, with no
+    // handler run (Window1.cpp).
+    void showOptions();
+    // A word operation's change; a word taken in (added or edited in) also empties the entry
+    // field (Window1Words.cpp).
+    void wordEntered(const DocumentChange& change);
+    // Sets the list's clue column from the display list; its rows stay (Window1Words.cpp).
+    void showClues();
+
+    // Drawing (Window1Drawing.cpp).
     // Highlights a word of the current puzzle in the window's picture.
     void highlightWord(const QString& word);
     // Draws the current puzzle into the window's picture.
@@ -403,17 +419,21 @@ private:
     void applyScrollRanges();
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;
+
+    // Menus (Window1Menus.cpp).
     // The three print commands: page setup when none is stored, the print dialog, the pages.
     bool printCommand(PrintJob job);
-
     // Opens the phrase editor on the hidden phrase, else on the locked text.
     void openPhraseEditor(bool phrase);
 
-    // Word lists: an import's words go into the document; where Export List writes.
+    // Word lists: an import's words go into the document; where Export List writes
+    // (Window1Lists.cpp).
     void applyListImport(const QString& path, ImportedList& list);
+    // The list box has all its rows: an import waiting for them ends its busy state.
+    void listRowsFilled();
     QString chooseWordListFile(const QString& suggestedName);
 
-    // Settings and menus.
+    // Settings and menus (Window1Settings.cpp, Window1Menus.cpp).
     PrefContainer& prefs_;
     ColourChooser colourChooser_;
     SaveChooser saveChooser_;
@@ -428,7 +448,8 @@ private:
     void reportExportFailure(const QString& message);
     PrintDialogs printDialogs_;
     bool menuPassPending_ = false;
-    // The control whose focus waits on the window while it is off (see focusNextPrevChild).
+    // The control whose focus waits on the window while it is off (see focusNextPrevChild,
+    // Window1.cpp).
     QPointer<QWidget> parkedFocus_;
     void restoreParkedFocus();
     // The last run's puzzle could not be drawn: the previous one is back, and no re-roll.
@@ -492,6 +513,8 @@ private:
 
     // ---- Run control (Window1Run.cpp)
     void startRun();
+    std::unique_ptr<Nudge> nudgeT_;
+    bool nudgeOver_ = true;
     void stopRun();
     void applyRunResult(const RunResult& result);
     void endRunWithoutPuzzle();
@@ -520,6 +543,8 @@ private:
 protected:
     // Its worker reaches nothing of the window; a result still queued goes with it.
     WordListImport listImport_;
+    // The last import's words are in the lists, not yet all in the list box.
+    bool importAwaitsRows_ = false;
     // Last, so it goes first: its worker is joined before anything it might reach goes.
     GenerationRun run_;
 };

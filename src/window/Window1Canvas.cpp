@@ -28,7 +28,7 @@ constexpr int kWheelNotch = 120;
 
 void Window1::WordCanvas_Paint(QPainter& g) {
     g.fillRect(0, 0, WordCanvas()->width(), WordCanvas()->height(), Qt::white);
-    g.drawImage(QPoint(std::min(0, -ScrollX), std::min(0, -ScrollY)), p);
+    g.drawImage(QPoint(std::min(0, -view_.ScrollX()), std::min(0, -view_.ScrollY())), view_.p());
 }
 
 bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
@@ -37,7 +37,7 @@ bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
     if (move.isNull()) {
         // A wheel's notch (120 eighths of a degree) scrolls the system's number of lines; a
         // line here is a row of letters.
-        const int line = std::max(GSIZE, 1);
+        const int line = std::max(view_.GSIZE(), 1);
         move = angleDelta * (QApplication::wheelScrollLines() * line) / kWheelNotch;
     }
     // Shift turns a vertical wheel sideways.
@@ -54,12 +54,12 @@ bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
 }
 
 void Window1::hScrollBar_ValueChanged() {
-    ScrollX = hScrollBar()->value();
+    view_.setScrollX(hScrollBar()->value());
     WordCanvas()->update();
 }
 
 void Window1::vScrollBar_ValueChanged() {
-    ScrollY = vScrollBar()->value();
+    view_.setScrollY(vScrollBar()->value());
     WordCanvas()->update();
 }
 
@@ -96,6 +96,7 @@ void Window1::TrackClick(int x, int y, bool dragging) {
 }
 
 void Window1::startPictureDrag(int x, int y) {
+    const QImage& p = view_.p();
     if (p.isNull()) {
         return;
     }
@@ -120,8 +121,8 @@ QString Window1::GetStartLetter(int x, int y, int& column, int& row) const {
     }
     const int t = doc_.z->getTSize();
     if (t > 0) {
-        const int sx = std::max(ScrollX, 0);
-        const int sy = std::max(ScrollY, 0);
+        const int sx = std::max(view_.ScrollX(), 0);
+        const int sy = std::max(view_.ScrollY(), 0);
         column = (x + sx) / t - 1;
         row = (y + sy) / t - 1;
     }

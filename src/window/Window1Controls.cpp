@@ -9,6 +9,7 @@
 #include "puzzle/SortedList.h"
 #include "shell/BundlePictures.h"
 #include "shell/ControlLook.h"
+#include "shell/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -162,9 +163,7 @@ void Window1::keepInDocument(QAbstractButton* control, bool& member) {
     connect(control, &QAbstractButton::toggled, this, [this, &member](bool on) {
         if (alive_) {
             member = on;
-            if (!isLoading) {
-                markContentsChanged();
-            }
+            documentChanged({.contents = true});
         }
     });
 }
@@ -173,9 +172,7 @@ void Window1::keepInDocument(QLineEdit* control, QString& member) {
     connect(control, &QLineEdit::textChanged, this, [this, &member](const QString& text) {
         if (alive_) {
             member = text;
-            if (!isLoading) {
-                markContentsChanged();
-            }
+            documentChanged({.contents = true});
         }
     });
 }
@@ -588,6 +585,8 @@ void Window1::_CreateControls2() {
                    [this](int row, int column) { ListBox1_CellAction(row, column); });
     connectHandler(ListBox1_, &ListBox::cellDoubleClicked, [this] { ListBox1_DoubleClick(); });
     connectHandler(ListBox1_, &ListBox::itemSelectionChanged, [this] { ListBox1_Change(); });
+    // Not a user's event: no handler hears of it.
+    connect(ListBox1_, &ListBox::rowsFilled, this, [this] { listRowsFilled(); });
     ListBox1_->installEventFilter(this);
 
     InvisibleEditField_ = new QTextEdit(content_);

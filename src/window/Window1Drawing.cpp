@@ -14,7 +14,7 @@
 
 DrawSettings Window1::drawSettings() const {
     DrawSettings s = doc_.drawSettings();
-    s.isLoading = isLoading;
+    s.isLoading = isLoading_;
     s.canvasWidth = WordCanvas()->width();
     s.canvasHeight = WordCanvas()->height();
     return s;
@@ -26,25 +26,28 @@ void Window1::drawPuzzle() {
     }
 }
 
+void Window1::reRender() {
+    if (!creating() && doc_.z) {
+        drawPuzzle();
+    }
+}
+
 void Window1::showPicture(DrawResult drawn) {
     if (!drawn.changed) {
         return;
     }
-    p = std::move(drawn.p);
-    GSIZE = drawn.GSIZE;
-    hsbMax = drawn.hsbMax;
-    vsbMax = drawn.vsbMax;
+    view_.show(std::move(drawn));
     applyScrollRanges();
 }
 
 void Window1::applyScrollRanges() {
     // A negative maximum (a canvas larger than the picture) would drag the minimum down too.
-    hScrollBar()->setMaximum(std::max(0, hsbMax));
-    vScrollBar()->setMaximum(std::max(0, vsbMax));
+    hScrollBar()->setMaximum(std::max(0, view_.hsbMax()));
+    vScrollBar()->setMaximum(std::max(0, view_.vsbMax()));
 }
 
 void Window1::highlightWord(const QString& word) {
     if (doc_.z) {
-        doc_.z->HiLiteSingleWord(word, p);
+        doc_.z->HiLiteSingleWord(word, view_.p());
     }
 }

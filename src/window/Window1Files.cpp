@@ -110,7 +110,7 @@ QString Window1::askForSaveFile() {
 bool Window1::writeDocument(const QString& path) {
     const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(doc_, path);
     if (!result.saved) {
-        framework::alert(result.message);
+        framework::alert(result.message, result.detail);
         return false;
     }
     doc_.saveTo = path;

@@ -25,6 +25,18 @@ template <class Fn> auto Window1::runHandler(Fn&& handler) -> decltype(handler()
     }
 }
 
+namespace window_detail {
+// A handler takes the signal's values or none of them. Decided here rather than inside the
+// connection's generic lambda, where clang 14 tests its parameter pack wrongly.
+template <class Fn, class... Args> void callWithOrWithout(const Fn& handler, const Args&... args) {
+    if constexpr (std::is_invocable_v<const Fn&, const Args&...>) {
+        handler(args...);
+    } else {
+        handler();
+    }
+}
+} // namespace window_detail
+
 template <class Sender, class Signal, class Fn>
 void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
     connect(sender, signal, this, [this, handler](const auto&... args) {
@@ -32,13 +44,6 @@ void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
             return;
         }
         handlerObserver_();
-        // A handler takes the signal's values or none of them.
-        runHandler([&] {
-            if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>) {
-                handler(args...);
-            } else {
-                handler();
-            }
-        });
+        runHandler([&] { window_detail::callWithOrWithout(handler, args...); });
     });
 }

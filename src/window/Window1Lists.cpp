@@ -32,37 +32,33 @@ void Window1::OpenList(const QString& path) {
 
 void Window1::applyListImport(const QString& path, ImportedList& list) {
     try {
-        if (!list.read.ok()) {
+        if (!list.ok()) {
             framework::notice(kSomethingOdd);
         } else {
-            // The worker has sorted the words and made their display list; they are taken as
-            // they are unless there were words before or the rules have changed since.
-            const bool onlyTheseWords = doc_.fullWordList.GetNumber() == 0;
-            if (onlyTheseWords) {
-                doc_.fullWordList = std::move(list.full);
-            } else {
-                for (const QString& word : list.read.words) {
-                    doc_.fullWordList.Add(word, QString());
-                }
-                doc_.fullWordList.CleanAlpha();
-            }
+            // The worker has sorted the words and made their display list; the document takes
+            // them as they are unless it held words before or its rules have changed since.
+            const DocumentChange change =
+                doc_.addImportedWords(std::move(list.full), std::move(list.display), list.rules);
             setTitle(QFileInfo(path).fileName());
-            if (onlyTheseWords && list.rules == doc_.wordRules()) {
-                doc_.wordList = std::move(list.display);
-            } else {
-                makeDisplayList();
-            }
-            fillListBox();
-            if (!list.read.words.isEmpty()) {
-                // A puzzle made before no longer holds the list, as after any added word.
-                doc_.puzzleValid = false;
-                markContentsChanged();
-            }
-            menuStateChanged();
+            documentChanged(change);
         }
     } catch (...) {
         framework::notice(kSomethingOdd);
     }
+    if (!listImport_.active()) {
+        // The busy state lasts until the rows are in.
+        importAwaitsRows_ = ListBox1()->fillingRows();
+        if (!importAwaitsRows_) {
+            unshowBusy();
+        }
+    }
+}
+
+void Window1::listRowsFilled() {
+    if (!importAwaitsRows_) {
+        return;
+    }
+    importAwaitsRows_ = false;
     if (!listImport_.active()) {
         unshowBusy();
     }

@@ -3,6 +3,7 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "document/PreferenceSettings.h"
 #include "editors/EditAllowedChars.h"
 #include "editors/EditCluesWindow.h"
 #include "editors/EditInstructionsWindow.h"
@@ -19,14 +20,12 @@
 #include "prefsdialog/Prefs.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
-#include "puzzle/WordEntry.h"
 #include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/Shell.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -137,19 +136,6 @@ bool ask(const std::function<bool(QPrinter&)>& replaced, bool (*platform)(QPrint
     return replaced ? replaced(printer) : platform(printer);
 }
 
-// The same words in the same rows.
-bool sameWords(const SortedList& a, const SortedList& b) {
-    if (a.GetNumber() != b.GetNumber()) {
-        return false;
-    }
-    for (int i = 0; i < a.GetNumber(); ++i) {
-        if (a.GetWord(i) != b.GetWord(i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // An editor of this window: window-modal, gone once closed.
 void openEditor(QDialog* editor) {
     editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -240,17 +226,11 @@ bool Window1::_FontFontName_Action(int index) {
         itemNamed(N::FontFontName, i)->setChecked(false);
     }
     chosen->setChecked(true);
-    const QString font = plainMenuText(chosen);
-    if (font != doc_.theFont) {
-        doc_.theFont = font;
-        markContentsChanged();
-    }
-    // During a run the generator draws with the font current when it ends.
-    if (!creating() && doc_.z) {
-        drawPuzzle();
-        WordCanvas()->update();
-    }
-    menuStateChanged();
+    DocumentChange change = doc_.setFont(plainMenuText(chosen));
+    // Drawn in the chosen font even when it was the font already; during a run the generator
+    // draws with the font current when it ends.
+    change.picture = true;
+    documentChanged(change);
     return false;
 }
 
@@ -265,10 +245,8 @@ bool Window1::_EditMask_Action() {
     try {
         auto editor = std::make_unique<MaskWindow>(this);
         editor->init(maskSetupOf(doc_, Title()));
-        editor->setOKHandler([this](const MaskValue& value) {
-            applyMask(doc_, value);
-            markContentsChanged();
-        });
+        editor->setOKHandler(
+            [this](const MaskValue& value) { documentChanged(doc_.setMask(value)); });
         editor.release()->show(); // this window owns it; it deletes itself when closed
     } catch (...) {
         framework::notice(kNotEnoughMemory);
@@ -345,32 +323,32 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
     const QString path = chooseExportFile(
         PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters, chosenFilter);
     if (!path.isEmpty()) {
-        reportExportFailure(PuzzleExport::writePicture(
-            path, p, PuzzleExport::pictureFormatFor(path, chosenFilter).format));
+        const PuzzleExport::PictureFormat format =
+            PuzzleExport::pictureFormatFor(path, chosenFilter);
+        reportExportFailure(PuzzleExport::writePicture(PuzzleExport::picturePath(path, format),
+                                                       view_.p(), format.format));
     }
     return false;
 }
 
 // ---- The option editors. Each works on a copy of its part of the document; what it hands
-// back goes into the document, which is marked changed when that differs from what it held.
+// back goes to the document's operation for that part, which answers what changed.
 
 bool Window1::_EditClues_Action() {
     auto* editor = new EditCluesWindow(this);
-    editor->setup(doc_.fullWordList, doc_.wordList, ListBox1()->selectedRowNumbers().value(0, -1));
-    // A stored clue shows in its row at once; the lists come back when the editor closes.
-    connect(editor, &EditCluesWindow::clueStored, this, [this](int row, const QString& clue) {
-        if (QTableWidgetItem* cell = ListBox1()->item(row, 1)) {
-            cell->setText(clue);
-        }
-    });
-    connect(editor, &QDialog::accepted, this, [this, editor] {
-        if (editor->fullWordList() == doc_.fullWordList && editor->wordList() == doc_.wordList) {
-            return;
-        }
-        doc_.fullWordList = editor->fullWordList();
-        doc_.wordList = editor->wordList();
-        markContentsChanged();
-    });
+    editor->setup(doc_.wordList, ListBox1()->selectedRowNumbers().value(0, -1));
+    // A stored clue shows in its word's row at once; the clues reach the document when the
+    // editor closes, given to the words as the lists hold them then (an import may have
+    // landed meanwhile).
+    connect(editor, &EditCluesWindow::clueStored, this,
+            [this, editor](int row, const QString& clue) {
+                const int shown = doc_.wordList.indexOfKey(editor->wordList().GetWord(row));
+                if (QTableWidgetItem* cell = shown >= 0 ? ListBox1()->item(shown, 1) : nullptr) {
+                    cell->setText(clue);
+                }
+            });
+    connect(editor, &QDialog::accepted, this,
+            [this, editor] { documentChanged(doc_.setClues(editor->clueChanges())); });
     openEditor(editor);
     return false;
 }
@@ -387,25 +365,10 @@ bool Window1::_EditLocked_Action() {
 
 void Window1::openPhraseEditor(bool phrase) {
     auto* editor = new EditPhraseWindow(this);
-    editor->init(phrase,
-                 phrase
-                     ? PhraseText{doc_.thePhrase, doc_.phraseRightToLeft, doc_.phraseBottomToTop}
-                     : PhraseText{doc_.theLocked, doc_.lockedRightToLeft, doc_.lockedBottomToTop});
+    editor->init(phrase, phrase ? doc_.phrase() : doc_.locked());
     connect(editor, &QDialog::accepted, this, [this, editor, phrase] {
-        QString& text = phrase ? doc_.thePhrase : doc_.theLocked;
-        bool& rightToLeft = phrase ? doc_.phraseRightToLeft : doc_.lockedRightToLeft;
-        bool& bottomToTop = phrase ? doc_.phraseBottomToTop : doc_.lockedBottomToTop;
-        QCheckBox* use = phrase ? UsePhraseCheckBox() : theUseLockedCheckbox();
         const PhraseText edited = editor->value();
-        const bool changed =
-            edited != PhraseText{text, rightToLeft, bottomToTop} || !use->isChecked();
-        text = edited.text;
-        rightToLeft = edited.rightToLeft;
-        bottomToTop = edited.bottomToTop;
-        use->setChecked(true);
-        if (changed) {
-            markContentsChanged();
-        }
+        documentChanged(phrase ? doc_.setPhrase(edited) : doc_.setLocked(edited));
     });
     openEditor(editor);
 }
@@ -423,46 +386,16 @@ bool Window1::_EditPrefs_Action() {
 }
 
 void Window1::applyPreferences(const PreferenceValues& values) {
-    PuzzleDocument before = doc_;
-    values.applySettings(doc_);
-    // The controls show the new values with no handler run; what the handlers of the changed
-    // ones do follows here, in their order. The word list is rebuilt before the letter sets
-    // change, so it still follows the old letter rules.
-    showDocument();
-    setSpacingText(QString::number(doc_.theFontSpacing));
-    if (doc_.RadioButton1 != before.RadioButton1 || doc_.RadioButton2 != before.RadioButton2 ||
-        doc_.RadioButton3 != before.RadioButton3) {
-        caseChange();
-    }
-    if (doc_.CBShowSolution != before.CBShowSolution) {
-        CBShowSolution_Action();
-    }
-    if (doc_.CBLength1 != before.CBLength1) {
-        CBLength1_Action(0);
-    }
-    values.applyLetterSets(doc_);
-    WordCanvas()->update();
-    menuStateChanged();
-    // An out-of-date puzzle is no change of what the document stores.
-    before.puzzleValid = doc_.puzzleValid;
-    if (!(doc_ == before)) {
-        markContentsChanged();
-    }
+    // The controls then show the new values, with no handler run; the list follows a new case
+    // or new lengths, and the puzzle is drawn again.
+    documentChanged(doc_.applyPreferences(values));
 }
 
 bool Window1::_EditInstructions_Action() {
     auto* editor = new EditInstructionsWindow(this);
     editor->init(doc_.theInstructions);
-    connect(editor, &QDialog::accepted, this, [this, editor] {
-        const QString edited = editor->instructions();
-        const bool changed =
-            edited != doc_.theInstructions || !useInstructionsCheckBox()->isChecked();
-        doc_.theInstructions = edited;
-        useInstructionsCheckBox()->setChecked(true);
-        if (changed) {
-            markContentsChanged();
-        }
-    });
+    connect(editor, &QDialog::accepted, this,
+            [this, editor] { documentChanged(doc_.setInstructions(editor->instructions())); });
     openEditor(editor);
     return false;
 }
@@ -513,31 +446,9 @@ void Window1::reportExportFailure(const QString& message) {
 bool Window1::_EditCharacters_Action() {
     // "Make Preference" writes the preferences itself; OK hands the sets to this document.
     auto* editor = new EditAllowedChars(prefs_, this);
-    editor->Setup({doc_.WordLetters, doc_.FillLetters, doc_.OnlyWordLetters, doc_.OnlyFillLetters});
-    connect(editor, &QDialog::accepted, this, [this, editor] {
-        const LetterSets edited = editor->value();
-        const LetterSets held{doc_.WordLetters, doc_.FillLetters, doc_.OnlyWordLetters,
-                              doc_.OnlyFillLetters};
-        if (edited == held) {
-            return;
-        }
-        doc_.WordLetters = edited.WordLetters;
-        doc_.FillLetters = edited.FillLetters;
-        doc_.OnlyWordLetters = edited.OnlyWordLetters;
-        doc_.OnlyFillLetters = edited.OnlyFillLetters;
-        markContentsChanged();
-        // The list shows the words legal under the new rules; the full list keeps every word.
-        // Rebuilt only when its words change, so hand-placed marks stay otherwise.
-        SortedList full = doc_.fullWordList;
-        SortedList shown;
-        WordEntry(full, shown, doc_.wordRules()).makeDisplayList();
-        if (!sameWords(shown, doc_.wordList)) {
-            doc_.wordList = std::move(shown);
-            fillListBox();
-            doc_.puzzleValid = false;
-            menuStateChanged();
-        }
-    });
+    editor->Setup(doc_.letterSets());
+    connect(editor, &QDialog::accepted, this,
+            [this, editor] { documentChanged(doc_.setLetterSets(editor->value())); });
     openEditor(editor);
     return false;
 }

@@ -13,7 +13,6 @@
 
 #include "framework/Errors.h"
 #include "framework/Messages.h"
-#include "framework/Text.h"
 #include "prefs/PrefKeys.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
@@ -29,13 +28,12 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const QString kCreateCaption = QStringLiteral("Create");
 const QString kStopCaption = QStringLiteral("Stop");
-const QString kEnterSomeWords =
-    QStringLiteral("You must enter some words before trying to create a puzzle.");
 const QString kNilInCancelClose = QStringLiteral("Nil object in CancelClose");
 
 // Sets a flag for as long as it lives.
@@ -95,22 +93,9 @@ void Window1::StartStop_Action() {
         // The puzzle there is can still be re-rolled.
         NudgeButton()->setEnabled(doc_.z != nullptr);
     };
-    if (doc_.wordList.GetNumber() == 0) {
-        refuse(kEnterSomeWords);
-        return;
-    }
-    // A grid whose picture would pass the limits is refused before any work is done, and the
-    // puzzle shown stays.
-    QString tooLarge;
-    try {
-        tooLarge = tooLargeToShow(
-            framework::ValInt(doc_.EditField4), framework::ValInt(doc_.EditField3),
-            doc_.theFontSize, letterCellSize(doc_.theFont, doc_.theFontSize, doc_.theFontSpacing));
-    } catch (const framework::OutOfBoundsException&) {
-        // No cell size at all: the drawing reports it.
-    }
-    if (!tooLarge.isEmpty()) {
-        refuse(tooLarge);
+    // The puzzle shown stays.
+    if (const std::optional<QString> why = doc_.createRefusal()) {
+        refuse(*why);
         return;
     }
     startRun();
@@ -120,8 +105,8 @@ void Window1::startRun() {
     run_.begin(doc_.z);
     StartStop()->setText(kStopCaption);
     StartStop()->setEnabled(true);
-    doc_.pHeight = framework::ValInt(doc_.EditField3);
-    doc_.pWidth = framework::ValInt(doc_.EditField4);
+    doc_.pHeight = doc_.gridHeight();
+    doc_.pWidth = doc_.gridWidth();
 
     std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
     if (!made) {
@@ -131,9 +116,7 @@ void Window1::startRun() {
     }
     ProgressBar1()->setRange(0, made->getnumberofwords());
     ProgressBar1()->setValue(0);
-    doc_.z = made;
-    // Nothing may save, print or search the puzzle being built.
-    doc_.puzzleValid = false;
+    documentChanged(doc_.buildPuzzle(made));
     try {
         run_.start(std::move(made), [this](const RunResult& result) { applyRunResult(result); });
     } catch (...) {
@@ -142,27 +125,22 @@ void Window1::startRun() {
     }
     Timer1()->setSingleShot(false);
     Timer1()->start();
-    menuStateChanged();
 }
 
 void Window1::endRunWithoutPuzzle() {
     // Back to Idle with the previous puzzle, as if Create had not been pressed.
     run_.abandon();
-    doc_.z = run_.previous();
-    doc_.puzzleValid = doc_.z != nullptr;
+    documentChanged(doc_.keepPuzzle(run_.previous()));
     StartStop()->setText(kCreateCaption);
     StartStop()->setEnabled(true);
     NudgeButton()->setEnabled(doc_.z != nullptr);
-    menuStateChanged();
 }
 
 void Window1::stopRun() {
     run_.stop(doc_.wordList.GetNumber() + 1);
     // The previous puzzle is current again at once; a success that was already on its way
     // still replaces it when it arrives.
-    doc_.z = run_.previous();
-    doc_.puzzleValid = doc_.z != nullptr;
-    menuStateChanged();
+    documentChanged(doc_.keepPuzzle(run_.previous()));
     // Both buttons stay off: the result's arrival ends the run and Timer1 restores them.
 }
 
@@ -209,17 +187,10 @@ void Window1::applyRunResult(const RunResult& result) {
         complete = !drawn.failed;
         runDrawFailed_ = drawn.failed;
         if (complete) {
-            doc_.z = built;
             showPicture(std::move(drawn));
         }
     }
-    if (complete) {
-        doc_.puzzleValid = true;
-    } else {
-        doc_.z = run_.previous();
-        doc_.puzzleValid = doc_.z != nullptr;
-    }
-    menuStateChanged();
+    documentChanged(doc_.keepPuzzle(complete ? built : run_.previous()));
 }
 
 // ---- Watching the run
@@ -239,7 +210,7 @@ void Window1::Timer1_Action() {
     WordCanvas()->update();
     StartStop()->setEnabled(true);
     if (newPuzzle) {
-        markContentsChanged();
+        documentChanged({.contents = true});
     }
     applyScrollRanges();
     StartStop()->setText(kCreateCaption);
@@ -254,25 +225,26 @@ void Window1::NudgeButton_Action() {
     }
     StartStop()->setEnabled(false);
     NudgeButton()->setEnabled(false);
-    nudgeT = std::make_unique<Nudge>(doc_.z, fillSettings(), [this](Puzzle&) { drawPuzzle(); });
-    nudgeOver = false;
+    nudgeT_ = std::make_unique<Nudge>(doc_.z, fillSettings(), [this](Puzzle&) { drawPuzzle(); });
+    nudgeOver_ = false;
     Timer2()->setSingleShot(true);
     Timer2()->start();
     // The re-roll draws random numbers and the window's picture: it runs here, on the main
     // thread, and is over before anything else can happen to the window.
-    nudgeT->Event_Run();
-    nudgeOver = true;
+    nudgeT_->Event_Run();
+    nudgeOver_ = true;
 }
 
 void Window1::Timer2_Action() {
-    if (!nudgeOver) {
+    if (!nudgeOver_) {
         Timer2()->setSingleShot(true);
         Timer2()->start();
         return;
     }
     Timer2()->stop();
-    nudgeT.reset();
-    markContentsChanged();
+    nudgeT_.reset();
+    // The re-roll changed the puzzle's letters.
+    documentChanged({.contents = true});
     WordCanvas()->update();
     NudgeButton()->setEnabled(true);
     StartStop()->setEnabled(true);
@@ -289,8 +261,7 @@ bool Window1::Event_CancelClose(bool appQuitting) {
         // The worker looks at the kill often, so the wait for it is short; its result is
         // dropped with the run.
         if (run_.close()) {
-            doc_.z = run_.previous();
-            doc_.puzzleValid = doc_.z != nullptr;
+            documentChanged(doc_.keepPuzzle(run_.previous()));
         }
     } catch (const std::exception&) {
         framework::alert(kNilInCancelClose);
@@ -299,10 +270,10 @@ bool Window1::Event_CancelClose(bool appQuitting) {
     listImport_.cancel();
     Timer1()->stop();
     Timer2()->stop();
-    if (nudgeOver) {
+    if (nudgeOver_) {
         // A re-roll under way (its message is up) still runs on the stack; the window's own
         // end releases it.
-        nudgeT.reset();
+        nudgeT_.reset();
     }
     return false;
 }

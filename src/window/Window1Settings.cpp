@@ -11,6 +11,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
+#include "shell/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -32,11 +33,9 @@ const QString kColourPrompt = QStringLiteral("Select a colour for the text");
 
 // The field's number one step up or down, or none when that step would leave the range.
 std::optional<QString> steppedText(const QLineEdit* field, int step, int floor) {
-    const int value = framework::ValInt(field->text());
-    if (step > 0 ? value >= kArrowCeiling : value <= floor) {
-        return std::nullopt;
-    }
-    return QString::number(value + step);
+    const std::optional<int> value =
+        boundedStep(framework::ValInt(field->text()), step, floor, kArrowCeiling);
+    return value ? std::optional<QString>(QString::number(*value)) : std::nullopt;
 }
 
 // Height or width; false when the step would leave the range.
@@ -101,8 +100,7 @@ void Window1::LittleArrows2_Up() {
 
 void Window1::LittleArrows2_Down() {
     if (stepGridSize(EditField3(), -1)) {
-        doc_.puzzleValid = false;
-        menuStateChanged();
+        documentChanged({.puzzleOutOfDate = true});
     }
 }
 
@@ -112,8 +110,7 @@ void Window1::LittleArrows3_Up() {
 
 void Window1::LittleArrows3_Down() {
     if (stepGridSize(EditField4(), -1)) {
-        doc_.puzzleValid = false;
-        menuStateChanged();
+        documentChanged({.puzzleOutOfDate = true});
     }
 }
 
@@ -139,16 +136,11 @@ void Window1::EditField5_TextChange() {}
 // The window's opening relies on this one: it is what gives theFontSize and theFontSpacing
 // the numbers the two fields show.
 void Window1::EFSpacing_TextChange() {
-    const int size = framework::ValInt(EditField5()->text());
-    const int spacing = framework::ValInt(EFSpacing()->text());
-    if (size != doc_.theFontSize || spacing != doc_.theFontSpacing) {
-        doc_.theFontSize = size;
-        doc_.theFontSpacing = spacing;
-        if (!isLoading) {
-            markContentsChanged();
-        }
-    }
-    reRender();
+    DocumentChange change = doc_.setLetterSize(framework::ValInt(EditField5()->text()),
+                                               framework::ValInt(EFSpacing()->text()));
+    // Drawn again even at the same size, as when setSpacingText sets the same text again.
+    change.picture = true;
+    documentChanged(change);
 }
 
 void Window1::setSpacingText(const QString& text) {
@@ -165,27 +157,19 @@ void Window1::setSpacingText(const QString& text) {
 // A case change also makes the puzzle out of date: its grid keeps the old case.
 void Window1::RadioButton1_Action() {
     caseChange();
-    menuStateChanged();
 }
 
 void Window1::RadioButton2_Action() {
     caseChange();
-    menuStateChanged();
 }
 
 void Window1::RadioButton3_Action() {
     caseChange();
-    menuStateChanged();
 }
 
 void Window1::CBLength1_Action(int /*index*/) {
     // A document being read sets its own display list and makes its puzzle valid at the end.
-    if (doc_.fullWordList.GetNumber() > 0 && !isLoading) {
-        makeDisplayList();
-        fillListBox();
-    }
-    doc_.puzzleValid = false;
-    menuStateChanged();
+    documentChanged(isLoading_ ? DocumentChange{.puzzleOutOfDate = true} : doc_.followLengths());
 }
 
 void Window1::flipDirs_Action() {
@@ -224,16 +208,15 @@ bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
     if (!chosen.isValid()) {
         return false; // cancelled
     }
-    if (chosen != doc_.theTextColour) {
-        doc_.theTextColour = chosen;
-        markContentsChanged();
-    }
-    // The puzzle takes the colour now rather than at the swatch's next paint.
+    DocumentChange change = doc_.setTextColour(chosen);
+    // The puzzle takes the colour now rather than at the swatch's next paint, and is drawn
+    // again even in the colour it had.
     if (doc_.z) {
         doc_.z->setCBlack(doc_.theTextColour);
     }
     ColourPick()->update();
-    reRender();
+    change.picture = true;
+    documentChanged(change);
     return false;
 }
 

@@ -7,14 +7,14 @@
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
-#include "puzzle/WordEntry.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,27 +24,17 @@ const QColor kMarkedRowColour(0xFE, 0xFF, 0x0F);
 const QString kReturnKey = QStringLiteral("\r");
 const QString kEnterKey = QString(QChar(3));
 
-QTableWidgetItem* plainCell(const QString& text) {
-    auto* item = new QTableWidgetItem(text); // owned by the list box
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
 } // namespace
 
-WordEntry Window1::wordEntry() {
-    return {doc_.fullWordList, doc_.wordList, doc_.wordRules()};
-}
-
 void Window1::makeDisplayList() {
-    wordEntry().makeDisplayList();
+    doc_.makeDisplayList();
 }
 
 void Window1::caseChange() {
-    if (isLoading) {
+    if (isLoading_) {
         return;
     }
-    applyWordChange(wordEntry().caseChange(isLoading));
+    documentChanged(doc_.followCase());
 }
 
 void Window1::addWord(const QString& word) {
@@ -52,15 +42,15 @@ void Window1::addWord(const QString& word) {
 }
 
 void Window1::addWord(const QString& word, const QString& clue) {
-    applyWordChange(wordEntry().addWord(word, clue));
+    wordEntered(doc_.addWord(word, clue));
 }
 
 void Window1::removeWord(const QString& word) {
-    applyWordChange(wordEntry().removeWord(word));
+    documentChanged(doc_.removeWord(word));
 }
 
 void Window1::removeWords(const QStringList& words) {
-    applyWordChange(wordEntry().removeWords(words));
+    documentChanged(doc_.removeWords(words));
 }
 
 QString Window1::cleanString(const QString& text) const {
@@ -68,35 +58,32 @@ QString Window1::cleanString(const QString& text) const {
 }
 
 void Window1::fillListBox() {
-    ListBox* list = ListBox1();
-    list->setUpdatesEnabled(false);
-    list->clearContents();
-    list->setRowCount(0);
-    const int n = doc_.wordList.GetNumber();
-    list->setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        list->setItem(i, 0, plainCell(doc_.wordList.GetWord(i)));
-        list->setItem(i, 1, plainCell(doc_.wordList.GetClue(i)));
-    }
-    list->setUpdatesEnabled(true);
+    // Read as the rows come in: every change of the display list fills the rows again.
+    const SortedList& shown = doc_.wordList;
+    ListBox1()->fillRows(shown.GetNumber(), [&shown](int row, int column) {
+        if (row >= shown.GetNumber()) {
+            return QString();
+        }
+        return column == 0 ? shown.GetWord(row) : shown.GetClue(row);
+    });
 }
 
-void Window1::applyWordChange(const WordChange& change) {
-    if (change.refillListBox) {
-        fillListBox();
+void Window1::showClues() {
+    ListBox* list = ListBox1();
+    const int n = std::min(list->rowCount(), doc_.wordList.GetNumber());
+    for (int i = 0; i < n; ++i) {
+        if (QTableWidgetItem* cell = list->item(i, 1)) {
+            cell->setText(doc_.wordList.GetClue(i));
+        }
     }
-    if (change.clearEntryField) {
+}
+
+void Window1::wordEntered(const DocumentChange& change) {
+    // Only a word taken in stores anything.
+    if (change.contents) {
         EditField1()->clear();
     }
-    if (change.puzzleInvalidated) {
-        doc_.puzzleValid = false;
-    }
-    if (change.contentsChanged) {
-        markContentsChanged();
-    }
-    if (change.redrawPuzzle) {
-        reRender();
-    }
+    documentChanged(change);
 }
 
 // ---- Handlers
@@ -170,7 +157,7 @@ void Window1::ListBox1_CellAction(int row, int column) {
     const QString word = ListBox1()->cell(row, 0);
     const QString clue = ListBox1()->cell(row, 1);
     // A refused edit keeps the old word: the rows are refilled with it.
-    applyWordChange(wordEntry().editWord(oldEditedWord, word, clue));
+    wordEntered(doc_.editWord(oldEditedWord, word, clue));
     if (row < ListBox1()->rowCount()) {
         ListBox1()->setCellType(row, column, ListBox::TypeDefault);
     }

@@ -7,26 +7,31 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stop_token>
 #include <thread>
 
-// What an import hands its window: the file's words and, made from them on the worker, the
-// full list they form on their own (sorted) and its display list under the rules the import
-// started with. The window takes the lists as they are when it held no word and its rules
-// have not changed since.
+// What an import hands its window: how the read went and, made on the worker from the file's
+// words, the full list they form on their own (sorted, each with an empty clue) and its
+// display list under the rules the import started with. The window takes the lists as they
+// are when it held no word and its rules have not changed since.
 struct ImportedList {
-    WordListFile::ReadResult read;
+    WordListFile::ReadProblem problem = WordListFile::ReadProblem::None;
     SortedList full;
     SortedList display;
     WordRules rules;
+
+    bool ok() const { return problem == WordListFile::ReadProblem::None; }
 };
 
-// A window's word-list imports. The file is read and split on a worker thread, which touches
-// nothing of the window; the words come back once, on this object's thread, where the
-// window adds them. One import at a time: a further one waits for those before it.
-// Destroying the controller drops what is under way, as cancel() does.
+// A window's word-list imports. The file is read and split, and its lists made, on a worker
+// thread, which touches nothing of the window; the words come back once, on this object's
+// thread, where the window adds them. One import at a time: a further one waits for those
+// before it. Destroying the controller drops what is under way, as cancel() does.
 class WordListImport : public QObject {
 public:
     // Reads and splits one file, looking at stop now and then.
@@ -48,7 +53,9 @@ public:
     // From start() until the last result has been handed over (its handler runs with this
     // still true only when a further import waits).
     bool active() const;
-    // Drops every import: the worker is told to stop and joined, no result arrives.
+    // Drops every import: no result arrives. The worker is told to stop and left to end on
+    // its own, so this never waits for it (it may still be letting go of a large list); it
+    // is joined once it has ended, at the latest when the application object goes.
     void cancel();
 
 private:
@@ -57,8 +64,17 @@ private:
         WordRules rules;
         ResultHandler onResult;
     };
+    // Where a worker hands its result: this controller, until it lets go of the worker.
+    struct Mailbox {
+        std::mutex mutex;
+        WordListImport* owner = nullptr;
+    };
 
+    static void work(const std::stop_token& stop, const std::shared_ptr<Mailbox>& mailbox,
+                     quint64 import, const Reader& reader, const QString& path,
+                     const WordRules& rules);
     void startNext();
+    void letGoOfWorker();
     void deliver(quint64 import, ImportedList& list);
 
     Reader reader_;
@@ -66,6 +82,7 @@ private:
     Job current_;
     bool running_ = false;
     quint64 import_ = 0; // counts the imports started: a result of an earlier one is dropped
-    // Last, so it is joined before anything it reaches goes.
+    std::shared_ptr<Mailbox> mailbox_;
+    std::shared_ptr<std::atomic<bool>> workerEnded_;
     std::jthread worker_;
 };

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "files/DocumentTestSupport.h"
 #include "framework/Errors.h"
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
@@ -11,11 +12,42 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+// Once its time is up, lets whatever waits on the FIFO go on (a writer opens it, then closes
+// it) and tells: a test that would wait there for ever fails instead.
+class FifoWatchdog {
+public:
+    FifoWatchdog(const QString& fifo, std::chrono::seconds patience)
+        : thread_([this, path = QFile::encodeName(fifo), patience](const std::stop_token& stop) {
+              const auto deadline = std::chrono::steady_clock::now() + patience;
+              while (!stop.stop_requested()) {
+                  if (std::chrono::steady_clock::now() >= deadline) {
+                      const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                      if (fd >= 0) {
+                          fired_ = true;
+                          ::close(fd);
+                      }
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+
+    bool fired() const { return fired_; }
+
+private:
+    std::atomic<bool> fired_{false};
+    std::jthread thread_;
+};
 
 QString shortcutText(const QAction* a) {
     return a->shortcut().toString(QKeySequence::PortableText);
@@ -208,26 +240,31 @@ TEST_F(AppTest, OpensPuzzleDocumentsByCreatorThenCaseSensitiveType) {
     int n = 0;
     for (const Case& c : cases) {
         // A database extension too: the stamped codes decide.
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("doc%1.RezI").arg(++n));
+        const QString name = QStringLiteral("doc%1.RezI").arg(++n);
+        const QString path = QDir(dir.path()).filePath(name);
         writeBytes(path, "x");
         if (!framework::writeMacFileCodes(
                 path, {QString::fromLatin1(c.type), QString::fromLatin1(c.creator)})) {
             GTEST_SKIP() << "file system refuses user extended attributes";
         }
         const qsizetype before = created_.size();
+        messages.clear();
         app_->Event_OpenDocument(path);
         if (c.loader) {
             ASSERT_EQ(created_.size(), before + 1) << c.type << c.creator;
             EXPECT_EQ(lastCreated()->loads, QStringList{*c.loader + QLatin1Char(' ') + path});
+            EXPECT_TRUE(messages.notices().isEmpty());
         } else {
             EXPECT_EQ(created_.size(), before) << c.type << c.creator;
+            EXPECT_EQ(messages.notices(),
+                      QStringList{OpenTexts::kCannotOpen.arg(name, OpenTexts::kNotAPuzzle)})
+                << c.type << c.creator;
         }
     }
-    EXPECT_TRUE(messages.notices().isEmpty());
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
-TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndIgnoresOtherFiles) {
+TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndRefusesOtherFiles) {
     app_->Event_Open();
     QTemporaryDir dir;
     const QString older = QDir(dir.path()).filePath(QStringLiteral("old.zovi"));
@@ -251,12 +288,143 @@ TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndIgnoresOtherFiles) {
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAll ") + older});
 
-    for (const QString& ignored : {text, QString()}) { // another kind of file; Cancel
-        answer = ignored;
+    framework::ScopedMessageCapture messages;
+    for (const QString& refused : {text, QString()}) { // another kind of file; Cancel
+        answer = refused;
         EXPECT_FALSE(app_->_FileOpen_Action());
         EXPECT_EQ(created_.size(), 1);
     }
+    EXPECT_EQ(messages.notices(), QStringList{OpenTexts::kCannotOpen.arg(
+                                      QStringLiteral("words.txt"), OpenTexts::kNotAPuzzle)})
+        << "said once, for the file; Cancel says nothing";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A file that cannot be opened as a puzzle document gets a notice naming it and the reason,
+// whether the desktop, the Open dialog or the command line asks; none of them waits on a FIFO
+// or opens a device, and no window is made for it.
+TEST_F(AppTest, WhatCannotBeOpenedAsADocumentGetsANoticeNamingItAndWhy) {
+    using namespace std::chrono_literals;
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString fifo = d.filePath(QStringLiteral("pipe.RezI"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const FifoWatchdog watchdog(fifo, 20s);
+    ASSERT_TRUE(d.mkdir(QStringLiteral("folder.RezI")));
+    const QString notes = d.filePath(QStringLiteral("notes.txt"));
+    writeBytes(notes, "cat\ndog\n");
+
+    struct Case {
+        QString path;
+        QString name;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {fifo, QStringLiteral("pipe.RezI"), OpenTexts::kNotAFile},
+        {d.filePath(QStringLiteral("folder.RezI")), QStringLiteral("folder.RezI"),
+         OpenTexts::kFolder},
+        {d.filePath(QStringLiteral("folder.RezI/")), QStringLiteral("folder.RezI"),
+         OpenTexts::kFolder},
+        {d.filePath(QStringLiteral("gone.RezI")), QStringLiteral("gone.RezI"),
+         QStringLiteral("No such file or directory.")},
+        {notes, QStringLiteral("notes.txt"), OpenTexts::kNotAPuzzle},
+        {QStringLiteral("/dev/zero"), QStringLiteral("zero"), OpenTexts::kNotAFile},
+    };
+    QString chosen;
+    app_->setFileChooser(
+        [&chosen](const QString&, const QString&, const QString&) { return chosen; });
+    framework::ScopedMessageCapture messages;
+    QStringList all;
+    QStringList paths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString expected = OpenTexts::kCannotOpen.arg(c.name, c.reason);
+        messages.clear();
+        app_->Event_OpenDocument(c.path);
+        EXPECT_EQ(messages.notices(), QStringList{expected}) << "from the desktop";
+        messages.clear();
+        chosen = c.path;
+        app_->_FileOpen_Action();
+        EXPECT_EQ(messages.notices(), QStringList{expected}) << "from the Open dialog";
+        EXPECT_TRUE(created_.isEmpty());
+        all << expected;
+        paths << c.path;
+    }
+
+    // A file this user may not read, in a folder it may look into.
+    const QString locked = d.filePath(QStringLiteral("locked.RezI"));
+    writeBytes(locked, "SQLite format 3");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    {
+        const docs::WithoutWriteRights user;
+        messages.clear();
+        app_->Event_OpenDocument(locked);
+        EXPECT_EQ(messages.notices(),
+                  QStringList{OpenTexts::kCannotOpen.arg(QStringLiteral("locked.RezI"),
+                                                         QStringLiteral("Permission denied."))});
+        EXPECT_TRUE(created_.isEmpty());
+    }
+
+    // On the command line: the program still starts with its new window, then tells.
+    messages.clear();
+    app_->openStartupDocuments(paths);
+    ASSERT_EQ(created_.size(), 1);
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
+    EXPECT_TRUE(lastCreated()->loads.isEmpty());
+    EXPECT_EQ(messages.notices(), all);
+    EXPECT_FALSE(watchdog.fired()) << "something waited on the FIFO";
+}
+
+// Two windows on one file would each save over the other: a file a window already shows,
+// however it is named, brings that window to the front, and nothing is read again.
+TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString doc = d.filePath(QStringLiteral("a.RezI"));
+    writeBytes(doc, "x");
+    const QString link = d.filePath(QStringLiteral("link.RezI"));
+    ASSERT_TRUE(QFile::link(doc, link));
+    ASSERT_TRUE(d.mkdir(QStringLiteral("sub")));
+
+    app_->Event_OpenDocument(doc);
+    ASSERT_EQ(created_.size(), 1);
+    TestDocumentWindow* shown = lastCreated();
+    shown->shownFile = doc; // as a reader that read it leaves it
+    app_->_MenuNew_Action();
+    TestDocumentWindow* other = lastCreated();
+    framework::ScopedMessageCapture messages;
+    QString chosen;
+    app_->setFileChooser(
+        [&chosen](const QString&, const QString&, const QString&) { return chosen; });
+    for (const QString& again :
+         {doc, link, d.filePath(QStringLiteral("sub/../a.RezI")), link + QStringLiteral("/")}) {
+        SCOPED_TRACE(again.toStdString());
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        if (again.endsWith(QLatin1Char('/'))) {
+            // A file named as a folder: refused with the system's reason; no window moves.
+            app_->Event_OpenDocument(again);
+            EXPECT_EQ(messages.notices(),
+                      QStringList{OpenTexts::kCannotOpen.arg(QStringLiteral("link.RezI"),
+                                                             QStringLiteral("Not a directory."))});
+            EXPECT_TRUE(other->isActiveWindow());
+            continue;
+        }
+        chosen = again;
+        app_->_FileOpen_Action();
+        EXPECT_EQ(created_.size(), 2);
+        EXPECT_EQ(shown->loads.size(), 1) << "read once";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+    }
+
+    // Bound to another file (a Save As), the window no longer stands for this one.
+    shown->shownFile = d.filePath(QStringLiteral("b.RezI"));
+    app_->Event_OpenDocument(link);
+    ASSERT_EQ(created_.size(), 3);
+    EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + link});
 }
 
 TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {
@@ -282,15 +450,26 @@ TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("OpenList ") + answer});
 }
 
-TEST_F(AppTest, StartupWithoutARecognisedDocumentOpensANewWindow) {
+TEST_F(AppTest, StartupWithoutARecognisedDocumentOpensANewWindowThenTellsWhy) {
     app_->Event_Open();
     QTemporaryDir dir;
     const QString other = QDir(dir.path()).filePath(QStringLiteral("b.txt"));
     writeBytes(other, "x");
+    // Each notice, with the number of windows open when it came.
+    QStringList notices;
+    QList<qsizetype> windowsBefore;
+    framework::setNoticeHandler([&](const QString& text) {
+        notices << text;
+        windowsBefore << created_.size();
+    });
     app_->openStartupDocuments({other, QDir(dir.path()).filePath(QStringLiteral("gone.RezI"))});
     ASSERT_EQ(created_.size(), 1);
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
     EXPECT_TRUE(lastCreated()->loads.isEmpty());
+    EXPECT_EQ(notices,
+              (QStringList{OpenTexts::kCannotOpen.arg("b.txt", OpenTexts::kNotAPuzzle),
+                           OpenTexts::kCannotOpen.arg("gone.RezI", "No such file or directory.")}));
+    EXPECT_EQ(windowsBefore, (QList<qsizetype>{1, 1})) << "over the window, not before it";
 }
 
 TEST_F(AppTest, StartupOpensTheGivenDocumentsOnly) {

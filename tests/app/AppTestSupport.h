@@ -22,6 +22,7 @@ public:
     explicit TestDocumentWindow(Shell& shell) : DocumentWindow(shell) {}
 
     QStringList loads; // "loadAllDB <path>", "loadAll <path>", "OpenList <path>"
+    QString shownFile; // the file the window says it shows
     int enablingPasses = 0;
     std::function<void()> onEnable;
 
@@ -30,6 +31,7 @@ public:
     void loadAllDB(const QString& path) override { loads << QStringLiteral("loadAllDB ") + path; }
     void loadAll(const QString& path) override { loads << QStringLiteral("loadAll ") + path; }
     void OpenList(const QString& path) override { loads << QStringLiteral("OpenList ") + path; }
+    QString documentFile() const override { return shownFile; }
     void enableMenuItems() override {
         ++enablingPasses;
         if (onEnable) {

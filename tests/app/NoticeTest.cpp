@@ -4,6 +4,7 @@
 #include "shell/MsgWindow.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -143,4 +144,29 @@ TEST_F(AppTest, AMessageBoxOpenedOverANoticeStaysUntilItIsAnswered) {
     EXPECT_TRUE(shownWhileOpen);
     EXPECT_TRUE(notice.isNull());
     EXPECT_TRUE(outlivedTheNotice);
+}
+
+// A failure's message box carries the file and the system's reason under its message.
+TEST_F(AppTest, AMessageBoxShowsItsInformativeTextUnderTheMessage) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    QString text;
+    QString informative;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            informative = box->informativeText();
+            box->close();
+        }
+    });
+    const QObject guard; // never wait for a box nobody answers
+    QTimer::singleShot(5000, &guard, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    framework::alert(QStringLiteral("A file error occurred"),
+                     QStringLiteral("\"x.RezI\" could not be written: Permission denied"));
+    EXPECT_EQ(text, QStringLiteral("A file error occurred"));
+    EXPECT_EQ(informative, QStringLiteral("\"x.RezI\" could not be written: Permission denied"));
 }

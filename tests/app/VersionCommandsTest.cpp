@@ -64,6 +64,21 @@ TEST_F(AppVersionTest, GoToWebSiteOpensTheHomePageOfTheServerAsked) {
     EXPECT_EQ(opened_, QList<QUrl>{home});
 }
 
+TEST_F(AppVersionTest, WithoutAnUpdateServerTheCommandSaysSoAndAsksNobody) {
+    app_->setUpdateServer(QUrl());
+    framework::ScopedMessageCapture messages;
+
+    EXPECT_TRUE(app_->_checkForUpdate_Action());
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("No update address is set for this copy of Kestrane, so "
+                                         "it cannot check for a newer version.")});
+    EXPECT_TRUE(app_->findChildren<UpdateCheck*>().isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(messages.notices().size(), 1);
+    EXPECT_TRUE(openWindows<noUpdateWindow>().isEmpty());
+    EXPECT_TRUE(openWindows<updateWindow>().isEmpty());
+}
+
 TEST_F(AppVersionTest, QuittingDuringACheckEndsItAtOnceWithNothingShown) {
     LoopbackServer server({LoopbackServer::Mode::Silent, {}});
     app_->setUpdateServer(server.url());

@@ -4,8 +4,10 @@
 #include "EditorsTestSupport.h"
 
 #include "editors/EditAllowedChars.h"
+#include "framework/Messages.h"
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
+#include "prefs/PrefsTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -130,4 +132,50 @@ TEST_F(AllowedCharsTest, CancelEscapeAndTheCloseButtonRejectAfterMakePreference)
         EXPECT_EQ(prefs.GetString(PrefKeys::WordLetters), QStringLiteral("abc"))
             << "what Make Preference stored stays";
     }
+}
+
+namespace {
+
+// The sheet over a store with a file in a folder of the test's own.
+class AllowedCharsFileTest : public PrefsFolderTest {
+protected:
+    void SetUp() override {
+        PrefsFolderTest::SetUp();
+        prefs_.Init(QStringLiteral("Kestrane Prefs"));
+        SetDefaultPrefs(prefs_, QStringLiteral("Alpha Sans"));
+        editor_ = std::make_unique<EditAllowedChars>(prefs_);
+        editor_->Setup({QStringLiteral("abc"), QStringLiteral("xyz"), true, false});
+        openDialog(*editor_);
+    }
+    void TearDown() override {
+        editor_.reset();
+        PrefsFolderTest::TearDown();
+    }
+
+    PrefContainer prefs_;
+    std::unique_ptr<EditAllowedChars> editor_;
+};
+
+} // namespace
+
+TEST_F(AllowedCharsFileTest, MakePreferenceWritesThePreferencesFileAtOnce) {
+    editor_->EditField2()->setPlainText(QStringLiteral("aeiou"));
+    QTest::mouseClick(editor_->PBEACPrefer(), Qt::LeftButton);
+
+    PrefContainer reread;
+    reread.Init(QStringLiteral("Kestrane Prefs"));
+    ASSERT_EQ(reread.Read(), PrefContainer::ReadOutcome::Read);
+    EXPECT_EQ(reread.GetString(PrefKeys::FillLetters), QStringLiteral("aeiou"));
+    EXPECT_EQ(reread.GetString(PrefKeys::WordLetters), QStringLiteral("abc"));
+    EXPECT_TRUE(editor_->isVisible());
+}
+
+TEST_F(AllowedCharsFileTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayStored) {
+    prefs_.SetPrefFileName(QStringLiteral("no such folder/Kestrane Prefs"));
+    framework::ScopedMessageCapture messages;
+    editor_->EditField2()->setPlainText(QStringLiteral("aeiou"));
+    editor_->PBEACPrefer_Action();
+    EXPECT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
+    EXPECT_EQ(prefs_.GetString(PrefKeys::FillLetters), QStringLiteral("aeiou"));
+    EXPECT_TRUE(editor_->isVisible());
 }

@@ -1,5 +1,5 @@
 // The clue editor: where it starts, the walk with Back, Next, Return and Enter, the store on
-// every move into both lists, and its ways out.
+// every move, the clues it hands back, and its ways out.
 
 #include "EditorsTestSupport.h"
 
@@ -21,9 +21,9 @@ SortedList threeWords() {
 
 class CluesEditorTest : public ::testing::Test {
 protected:
-    // The editor on lists of the three words, started at the selected row, shown.
-    void start(int selectedRow, SortedList full = threeWords(), SortedList shown = threeWords()) {
-        editor_.setup(std::move(full), std::move(shown), selectedRow);
+    // The editor on the three words, started at the selected row, shown.
+    void start(int selectedRow, SortedList shown = threeWords()) {
+        editor_.setup(std::move(shown), selectedRow);
         openDialog(editor_);
     }
 
@@ -60,7 +60,7 @@ TEST_F(CluesEditorTest, StartsAtTheSelectedRowOrTheFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
         EditCluesWindow editor;
-        editor.setup(threeWords(), threeWords(), c.selected);
+        editor.setup(threeWords(), c.selected);
         EXPECT_EQ(editor.wordIndex(), c.row);
         EXPECT_EQ(editor.StaticTextWord()->text(), QString::fromUtf8(c.word));
         EXPECT_EQ(editor.EditField1()->text(), QString::fromUtf8(c.clue));
@@ -70,7 +70,7 @@ TEST_F(CluesEditorTest, StartsAtTheSelectedRowOrTheFirst) {
     }
 }
 
-TEST_F(CluesEditorTest, EveryMoveStoresTheClueInBothListsAndReportsIt) {
+TEST_F(CluesEditorTest, EveryMoveStoresTheClueAndReportsIt) {
     start(0);
     QSignalSpy stored(&editor_, &EditCluesWindow::clueStored);
 
@@ -96,15 +96,14 @@ TEST_F(CluesEditorTest, EveryMoveStoresTheClueInBothListsAndReportsIt) {
     EXPECT_EQ(shownClue(), QString());
 
     const SortedList& shown = editor_.wordList();
-    const SortedList& full = editor_.fullWordList();
+    ASSERT_EQ(shown.GetNumber(), 3) << "no entry moved or was added";
     EXPECT_EQ(shown.GetClue(0), QStringLiteral("tiny worker"));
     EXPECT_EQ(shown.GetClue(1), QString());
     EXPECT_EQ(shown.GetClue(2), QStringLiteral("purrs"));
-    ASSERT_EQ(full.GetNumber(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(full.GetWord(i), shown.GetWord(i)) << "no entry moved or was added";
-        EXPECT_EQ(full.GetClue(i), shown.GetClue(i));
-    }
+    // Only the clues that differ from where they started go back, by word.
+    EXPECT_EQ(editor_.clueChanges(),
+              (QList<WordClue>{{QStringLiteral("ant"), QStringLiteral("tiny worker")},
+                               {QStringLiteral("bee"), QString()}}));
 
     ASSERT_EQ(stored.size(), 3);
     const QList<QPair<int, QString>> expected = {
@@ -119,13 +118,13 @@ TEST_F(CluesEditorTest, ReturnOrEnterAtTheLastWordStoresAndCloses) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key);
         EditCluesWindow editor;
-        editor.setup(threeWords(), threeWords(), 2);
+        editor.setup(threeWords(), 2);
         openDialog(editor);
         editor.EditField1()->setText(QStringLiteral("hunts mice"));
         QTest::keyClick(editor.EditField1(), key);
         EXPECT_TRUE(acceptedAndClosed(editor));
-        EXPECT_EQ(editor.wordList().GetClue(2), QStringLiteral("hunts mice"));
-        EXPECT_EQ(editor.fullWordList().GetClue(2), QStringLiteral("hunts mice"));
+        EXPECT_EQ(editor.clueChanges(),
+                  (QList<WordClue>{{QStringLiteral("cat"), QStringLiteral("hunts mice")}}));
     }
 }
 
@@ -136,72 +135,34 @@ TEST_F(CluesEditorTest, WalkingTheWholeListWithEnterStoresEachClue) {
         QTest::keyClick(editor_.EditField1(), Qt::Key_Enter);
     }
     EXPECT_TRUE(acceptedAndClosed(editor_));
-    EXPECT_EQ(editor_.fullWordList().GetClue(0), QStringLiteral("one"));
-    EXPECT_EQ(editor_.fullWordList().GetClue(1), QStringLiteral("two"));
-    EXPECT_EQ(editor_.fullWordList().GetClue(2), QStringLiteral("three"));
+    EXPECT_EQ(editor_.clueChanges(),
+              (QList<WordClue>{{QStringLiteral("ant"), QStringLiteral("one")},
+                               {QStringLiteral("bee"), QStringLiteral("two")},
+                               {QStringLiteral("cat"), QStringLiteral("three")}}));
 }
 
 TEST_F(CluesEditorTest, WithOneWordBothWalkButtonsAreOffAndOkStoresAndCloses) {
-    const SortedList one = wordsWithClues({{QStringLiteral("owl"), QString()}});
-    start(0, one, one);
+    start(0, wordsWithClues({{QStringLiteral("owl"), QString()}}));
     EXPECT_FALSE(backOn());
     EXPECT_FALSE(nextOn());
     type(QStringLiteral("hoots"));
     QTest::mouseClick(editor_.OKPushButton(), Qt::LeftButton);
     EXPECT_TRUE(acceptedAndClosed(editor_));
-    EXPECT_EQ(editor_.fullWordList().GetClue(0), QStringLiteral("hoots"));
-}
-
-// The full list holds each word as it was entered; the display list shows it in the
-// document's case. A clue goes to the word's own entry, which keeps its case, and no second
-// entry appears.
-TEST_F(CluesEditorTest, TheFullListEntryKeepsItsWordAndIsNeverDuplicated) {
-    struct Case {
-        const char* entered;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"McGuffin", "McGuffin"}, // MiXeD
-        {"McGuffin", "MCGUFFIN"}, // UPPER
-        {"McGuffin", "mcguffin"}, // lower
-        {"bee", "BEE"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
-        const QString entered = QString::fromUtf8(c.entered);
-        const QString shownWord = QString::fromUtf8(c.shown);
-        const SortedList shown =
-            wordsWithClues({{QStringLiteral("ant"), QString()}, {shownWord, QString()}});
-        const int row = shown.indexOfKey(shownWord);
-        EditCluesWindow editor;
-        editor.setup(wordsWithClues({{QStringLiteral("ant"), QString()}, {entered, QString()}}),
-                     shown, row);
-        editor.EditField1()->setText(QStringLiteral("the clue"));
-        editor.OKPushButton_Action();
-
-        const SortedList& full = editor.fullWordList();
-        ASSERT_EQ(full.GetNumber(), 2);
-        const int i = full.indexOfKey(entered);
-        ASSERT_GE(i, 0);
-        EXPECT_EQ(full.GetWord(i), entered);
-        EXPECT_EQ(full.GetClue(i), QStringLiteral("the clue"));
-        EXPECT_EQ(full.GetClue(1 - i), QString()) << "the other word keeps its clue";
-        EXPECT_EQ(editor.wordList().GetWord(row), shownWord);
-        EXPECT_EQ(editor.wordList().GetClue(row), QStringLiteral("the clue"));
-    }
+    EXPECT_EQ(editor_.clueChanges(),
+              (QList<WordClue>{{QStringLiteral("owl"), QStringLiteral("hoots")}}));
 }
 
 TEST_F(CluesEditorTest, EscapeAndTheCloseButtonStoreAndCloseLikeOk) {
     for (const WayOut way : {WayOut::Escape, WayOut::CloseButton}) { // there is no Cancel
         SCOPED_TRACE(static_cast<int>(way));
         EditCluesWindow editor;
-        editor.setup(threeWords(), threeWords(), 1);
+        editor.setup(threeWords(), 1);
         openDialog(editor);
         editor.EditField1()->setText(QStringLiteral("stings"));
         leaveBy(editor, way, editor.EditField1(), nullptr);
         EXPECT_TRUE(acceptedAndClosed(editor));
-        EXPECT_EQ(editor.wordList().GetClue(1), QStringLiteral("stings"));
-        EXPECT_EQ(editor.fullWordList().GetClue(1), QStringLiteral("stings"));
+        EXPECT_EQ(editor.clueChanges(),
+                  (QList<WordClue>{{QStringLiteral("bee"), QStringLiteral("stings")}}));
     }
 }
 

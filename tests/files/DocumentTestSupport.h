@@ -2,8 +2,8 @@
 
 #include "document/PuzzleDocument.h"
 #include "files/Sqlite.h"
-#include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "support/LetterGrid.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -53,16 +53,9 @@ inline std::shared_ptr<Puzzle> placedPuzzle(const std::vector<std::u32string>& s
                                             const SortedList& shown,
                                             const std::vector<PopLetter>& starts,
                                             const std::array<bool, kDirectionCount>& directions) {
-    PuzzleSettings s;
-    s.width = static_cast<int>(solution.front().size());
-    s.height = static_cast<int>(solution.size());
-    std::shared_ptr<Puzzle> z = Puzzle::create(s, true);
-    for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-            z->setGrid(c, r, framework::Chr(solution.at(r).at(c)));
-            z->setdGrid(c, r, framework::Chr(display.at(r).at(c)));
-        }
-    }
+    std::shared_ptr<Puzzle> z =
+        testsupport::letterPuzzle(testsupport::textRows(solution), testsupport::Grids::Solution);
+    testsupport::writeRows(*z, testsupport::textRows(display), testsupport::Grids::Display);
     std::vector<QString> longestFirst;
     for (int i = 0; i < shown.GetNumber(); ++i) {
         longestFirst.push_back(shown.GetWordL(i));
@@ -92,9 +85,10 @@ inline QImage translucentPicture() {
 }
 
 // A document in which every stored value differs from what a new window holds: words and clues
-// beyond ASCII (one letter outside the Basic Multilingual Plane), empty cells (code 0) and a
-// masked cell in the solution grid, a mask in force over a translucent backdrop, words of equal
-// length, and unusual settings.
+// beyond ASCII (one letter outside the Basic Multilingual Plane), an empty cell (code 0) and a
+// masked cell in the solution grid, words in four directions and sharing letters, each where
+// its placement says, a mask in force over a translucent backdrop, words of equal length, and
+// unusual settings.
 inline PuzzleDocument sampleDocument() {
     PuzzleDocument d;
     const QStringList words{"naïve", "Dog", "ant", "cat", "x\U0001D538y"};
@@ -107,12 +101,13 @@ inline PuzzleDocument sampleDocument() {
     d.wordList.CleanAlpha();
     d.dirCheck = {true, false, true, true, false, false, true, false};
     // Longest first: naïve, then the three-letter words alphabetically: Dog, ant, cat, x𝔸y.
+    // cat runs left and shares ant's t; x𝔸y runs down the last column.
     using namespace std::string_literals;
     d.z =
-        placedPuzzle({U"na\u00EFve\0"s, U"Dog \0\0"s, U"ant\U0001D538\0\0"s},
-                     {U"na\u00EFveQ", U"DogZXW", U"ant\U0001D538\u00DF\u4E2D"}, d.wordList,
+        placedPuzzle({U"na\u00EFvex"s, U"Dog \0\U0001D538"s, U"antacy"s},
+                     {U"na\u00EFvex", U"Dog\u00DF\u4E2D\U0001D538", U"antacy"}, d.wordList,
                      {PopLetter(U'n', 0, 0, 2), PopLetter(U'D', 0, 1, 2), PopLetter(U'a', 0, 2, 2),
-                      PopLetter(U'c', 5, 2, 7), PopLetter(U'x', 3, 0, 4)},
+                      PopLetter(U'c', 4, 2, 6), PopLetter(U'x', 5, 0, 4)},
                      d.dirCheck);
     d.pWidth = 6;
     d.pHeight = 3;

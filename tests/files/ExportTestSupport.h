@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
-#include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "support/LetterGrid.h"
 
 #include <QString>
 
@@ -15,19 +15,7 @@ namespace exporttest {
 
 // A display grid, row by row: "~" a cell the fill has not reached, " " a masked cell.
 inline std::shared_ptr<Puzzle> displayGrid(const std::vector<std::u32string>& rows) {
-    PuzzleSettings s;
-    s.width = static_cast<int>(rows.front().size());
-    s.height = static_cast<int>(rows.size());
-    std::shared_ptr<Puzzle> z = Puzzle::create(s, true);
-    for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-            const char32_t cell = rows[r][c];
-            if (cell != U'~') {
-                z->setdGrid(c, r, framework::Chr(cell));
-            }
-        }
-    }
-    return z;
+    return testsupport::letterPuzzle(testsupport::textRows(rows), testsupport::Grids::Display);
 }
 
 // The display list as a window builds it: entered in any order, then sorted.

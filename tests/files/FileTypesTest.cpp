@@ -8,33 +8,49 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 using framework::MacFileCodes;
 
-TEST(FileTypes, SetHoldsTheSixTypesInBuildOrder) {
+TEST(FileTypes, EachTypeIsFoundByItsExactNameWithItsCodes) {
     FileTypes::_Initialize();
-    struct Row {
+    struct Lookup {
         const char* name;
-        const char* ext;
-        const char* type;
-        const char* creator;
+        const char* extension; // null: no type of that name
+        const char* macType;
+        const char* macCreator;
     };
-    const std::vector<Row> expected = {
-        {"text", "", "TEXT", "R*ch"},       {"any", "", "????", "????"},
-        {"mine", "", "TEXT", "Yvet"},       {"prefs", "", "pref", "Yvet"},
-        {"Puzzle", "zovi", "Zovi", "Yvet"}, {"NewPuzzle", "RezI", "ZovI", "Yvet"},
+    const std::vector<Lookup> lookups = {
+        {"text", "", "TEXT", "R*ch"},
+        {"any", "", "????", "????"},
+        {"mine", "", "TEXT", "Yvet"},
+        {"prefs", "", "pref", "Yvet"},
+        {"Puzzle", "zovi", "Zovi", "Yvet"},
+        {"NewPuzzle", "RezI", "ZovI", "Yvet"},
+        // By the name alone, spelt exactly.
+        {"puzzle", nullptr, nullptr, nullptr},
+        {"Any", nullptr, nullptr, nullptr},
+        {"zovi", nullptr, nullptr, nullptr},
+        {"ZovI", nullptr, nullptr, nullptr},
+        {"", nullptr, nullptr, nullptr},
     };
-    const auto& set = FileTypes::all();
-    ASSERT_EQ(set.size(), expected.size());
-    for (std::size_t i = 0; i < set.size(); ++i) {
-        EXPECT_EQ(set[i].name, QLatin1String(expected[i].name));
-        EXPECT_EQ(set[i].extensions, QLatin1String(expected[i].ext)) << expected[i].name;
-        EXPECT_EQ(set[i].macType, QLatin1String(expected[i].type)) << expected[i].name;
-        EXPECT_EQ(set[i].macCreator, QLatin1String(expected[i].creator)) << expected[i].name;
+    for (const Lookup& l : lookups) {
+        const FileType* type = FileTypes::named(QString::fromLatin1(l.name));
+        if (l.extension == nullptr) {
+            EXPECT_EQ(type, nullptr) << '"' << l.name << '"';
+            continue;
+        }
+        ASSERT_NE(type, nullptr) << l.name;
+        EXPECT_EQ(type->name, QLatin1String(l.name));
+        EXPECT_EQ(type->extensions, QLatin1String(l.extension)) << l.name;
+        EXPECT_EQ(type->macType, QLatin1String(l.macType)) << l.name;
+        EXPECT_EQ(type->macCreator, QLatin1String(l.macCreator)) << l.name;
     }
+    EXPECT_EQ(FileTypes::all().size(), 6u) << "no type beyond these";
+    // The two documents' accessors are the named types.
     EXPECT_EQ(&FileTypes::Puzzle(), FileTypes::named(QStringLiteral("Puzzle")));
     EXPECT_EQ(&FileTypes::NewPuzzle(), FileTypes::named(QStringLiteral("NewPuzzle")));
-    EXPECT_EQ(FileTypes::named(QStringLiteral("puzzle")), nullptr);
 }
 
 TEST(FileTypes, DialogFiltersOfferBothPuzzleKindsOrEveryFile) {
@@ -97,6 +113,7 @@ TEST(FileTypes, RecognisesDocumentsByStampSidecarHeaderThenExtension) {
         {"older document extension", "h.zovi", plain, codes("Zovi", "Yvet")},
         {"extension in the wrong case", "i.rezi", plain, std::nullopt},
         {"other extension", "j.txt", plain, std::nullopt},
+        {"a type's name as extension", "j.Puzzle", plain, std::nullopt},
         {"no extension", "k", plain, std::nullopt},
         {"missing file", "l.zovi", [](const QString&) {}, std::nullopt},
         {"folder named like a document", "m.RezI", [](const QString& path) { QDir().mkpath(path); },

@@ -312,8 +312,9 @@ inline QImage samplePicture() {
 }
 
 // Six words stored out of order, five of them displayed ("na\x8Ave" is Mac Roman for
-// "naäve"); a 6 x 3 grid with empty (0), masked (32) and Mac Roman (0x8A) cells; a mask in
-// force with a non-zero byte other than 1; a backdrop picture.
+// "naäve"); a 6 x 3 grid with empty (0), masked (32) and Mac Roman (0x8A) cells, each word
+// where its placement says; a mask in force with a non-zero byte other than 1; a backdrop
+// picture.
 inline DataFork sampleDataFork() {
     DataFork d;
     d.fullList = {"na\x8Ave", "Dog", "zebra", "ant", "cat", "bird"};
@@ -332,12 +333,17 @@ inline DataFork sampleDataFork() {
     for (std::size_t i = 0; i < d.lengths.size(); ++i) {
         d.lengths.at(i) = i % 3 != 0;
     }
-    // Longest first, the display list is: naäve, bird, Dog, ant, cat.
-    d.placements = {{0, 0, 2}, {0, 2, 2}, {0, 1, 2}, {3, 2, 7}, {5, 2, 6}};
+    // Longest first, the display list is: naäve (leftwards), bird, Dog, ant (sharing naäve's
+    // a), cat (upwards, sharing ant's t).
+    d.placements = {{4, 0, 6}, {0, 2, 2}, {0, 1, 2}, {3, 0, 2}, {5, 2, 0}};
     d.options = {false, true, false, false, true};
     d.header = "Tiere \xD0 Animals";
-    d.solution = QByteArray("na\x8Ave\0Dog \0tbirdAc", 18);
-    d.display = QByteArray("na\x8AveQDog Ztbirdac", 18);
+    d.solution = QByteArray("ev\x8A"
+                            "antDog \0abird\0c",
+                            18);
+    d.display = QByteArray("ev\x8A"
+                           "antDog Zabirdxc",
+                           18);
     d.maskFlag = 1;
     d.mask = QByteArray(18, '\0');
     d.mask[9] = 7;  // column 4, row 2

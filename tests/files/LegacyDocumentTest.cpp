@@ -9,12 +9,17 @@
 #include "files/LegacyDocument.h"
 #include "files/PuzzleDatabase.h"
 #include "files/ResourceFork.h"
+#include "support/BoundedRun.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace docs;
 using legacy::Order;
@@ -118,11 +123,11 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
                                                   {"cat", "meow"},
                                                   {u("naäve"), u("naäive")}}));
         ASSERT_NE(d.z, nullptr);
-        EXPECT_EQ(placementsOf(*d.z), (std::vector<Placement>{{u("naäve"), 0, 0, 2},
+        EXPECT_EQ(placementsOf(*d.z), (std::vector<Placement>{{u("naäve"), 4, 0, 6},
                                                               {"bird", 0, 2, 2},
                                                               {"Dog", 0, 1, 2},
-                                                              {"ant", 3, 2, 7},
-                                                              {"cat", 5, 2, 6}}));
+                                                              {"ant", 3, 0, 2},
+                                                              {"cat", 5, 2, 0}}));
         EXPECT_EQ(d.z->getnumberofwords(), 5);
 
         // Size, fonts (names byte for byte), toggles and options.
@@ -157,8 +162,8 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
 
         // Both grids cell by cell, row-major from row 0; the mask from row 1, column 1.
         using namespace std::string_literals;
-        const std::u32string solution = U"na\u00E4ve\0Dog \0tbirdAc"s;
-        const std::u32string display = U"na\u00E4veQDog Ztbirdac"s;
+        const std::u32string solution = U"ev\u00E4antDog \0abird\0c"s;
+        const std::u32string display = U"ev\u00E4antDog Zabirdxc"s;
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 6; ++c) {
                 const auto i = static_cast<std::size_t>(r * 6 + c);
@@ -244,6 +249,8 @@ TEST_F(LegacyDocumentTest, WithoutAResourceForkTheDataForkLoadsAlone) {
         EXPECT_TRUE(d.maskValid);
         EXPECT_EQ(d.picScale, 55);
         EXPECT_TRUE(d.maskBD.isNull()) << "no fork, no picture";
+        EXPECT_TRUE(loaded.pictureLeftOut) << "the data fork announces one";
+        EXPECT_EQ(loaded.message(), LoadTexts::kPictureLeftOut);
         EXPECT_TRUE(d.puzzleValid);
         EXPECT_EQ(fileBytes(file), data);
         EXPECT_EQ(folderEntries(folder_.path()), before) << "nothing made beside the file";
@@ -356,11 +363,24 @@ TEST_F(LegacyDocumentTest, DataForkFieldsAreCheckedBeforeUse) {
          [](legacy::DataFork& d) { d.placementUpperIndex = 60; },
          LoadOutcome::Unreadable,
          {}},
-        {"more placements than displayed words",
+        {"more placements than displayed words: the extra one is not used",
          [](legacy::DataFork& d) {
              d.placements.push_back({1, 1, 1});
          },
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) {
+             EXPECT_EQ(d.z->getnumberofwords(), 5);
+             EXPECT_EQ(d.z->lettersPlaced().size(), 5u);
+             EXPECT_EQ(placementsOf(*d.z).back(), (Placement{"cat", 5, 2, 0}));
+             EXPECT_TRUE(d.puzzleValid);
+         }},
+        {"fewer placements than displayed words",
+         [](legacy::DataFork& d) { d.placements.pop_back(); },
          LoadOutcome::OutOfBounds,
+         {}},
+        {"a placement that does not spell its word",
+         [](legacy::DataFork& d) { d.placements[3].direction = 3; },
+         LoadOutcome::Unreadable,
          {}},
     };
     for (const Case& c : cases) {
@@ -480,10 +500,33 @@ TEST_F(LegacyDocumentTest, FlagAndTextResourcesReadAsStored) {
     }
 }
 
-TEST_F(LegacyDocumentTest, DamagedResourceForksAreUnreadable) {
+// A damaged resource fork counts as none: the data fork's document opens, with none of the
+// fork's texts, flags, clues or picture.
+TEST_F(LegacyDocumentTest, ADamagedResourceForkCountsAsNone) {
     const QByteArray data = legacy::sampleDataFork().bytes(Order::Big);
     const QByteArray good = legacy::sampleResources().bytes();
     ASSERT_EQ(open(data, good).outcome, LoadOutcome::Loaded);
+    PuzzleDocument base;
+    base.thePhrase = QStringLiteral("before");
+    base.theInstructions = QStringLiteral("keep these");
+    const auto expectWithoutFork = [&base](const LoadedDocument& loaded) {
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        const PuzzleDocument& d = loaded.document;
+        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_EQ(d.wordList.GetNumber(), 5);
+        EXPECT_EQ(placementsOf(*d.z).front().word, u("naäve"));
+        EXPECT_EQ(d.EditHeader, u("Tiere – Animals"));
+        for (int i = 0; i < d.wordList.GetNumber(); ++i) {
+            EXPECT_EQ(d.wordList.GetClue(i), QString()) << i;
+        }
+        EXPECT_EQ(d.thePhrase, base.thePhrase);
+        EXPECT_EQ(d.theLocked, base.theLocked);
+        EXPECT_EQ(d.theInstructions, base.theInstructions);
+        EXPECT_EQ(d.UsePhraseCheckBox, base.UsePhraseCheckBox);
+        EXPECT_TRUE(d.CBPrintWords) << "the data fork's value stands";
+        EXPECT_TRUE(d.maskBD.isNull());
+        EXPECT_EQ(loaded.message(), LoadTexts::kPictureLeftOut) << "the picture is missed";
+    };
     const qsizetype map = get32(good, 4);
     const qsizetype typeList = map + 28;
     const qsizetype firstType = typeList + 2;              // 'text'
@@ -519,10 +562,11 @@ TEST_F(LegacyDocumentTest, DamagedResourceForksAreUnreadable) {
         QByteArray fork = good;
         damage(fork);
         EXPECT_THROW(ResourceFork::ResourceMap{fork}, ResourceFork::Damaged);
-        expectUnreadable(open(data, fork));
+        expectWithoutFork(open(data, fork, base));
     }
 
-    // Clue lists that do not fit their bytes or their list.
+    // Clue lists that do not fit their bytes: damaged too, so nothing of the fork is taken,
+    // not even what was read before them.
     const std::vector<std::pair<const char*, QByteArray>> lists = {
         {"a count beyond the strings", QByteArray("\x00\x03\x01"
                                                   "a\x01"
@@ -532,14 +576,34 @@ TEST_F(LegacyDocumentTest, DamagedResourceForksAreUnreadable) {
                                               "ab",
                                               5)},
         {"a count and no more", QByteArray("\x00", 1)},
-        {"more clues than words", legacy::strList({"1", "2", "3", "4", "5", "6", "7"})},
     };
     for (const auto& [name, list] : lists) {
         SCOPED_TRACE(name);
-        const QByteArray fork =
-            legacy::ResourceForkBuilder().add("STR#", 128, list).add("STR#", 129, {}).bytes();
-        expectUnreadable(open(data, fork));
+        const QByteArray fork = legacy::ResourceForkBuilder()
+                                    .add("STR ", 130, legacy::str("phrase"))
+                                    .add("STR ", 131, legacy::str("locked"))
+                                    .add("STR#", 128, list)
+                                    .add("STR#", 129, {})
+                                    .bytes();
+        expectWithoutFork(open(data, fork, base));
     }
+    // A whole list for words the document does not have is no damage of the fork: a missing
+    // entry, which ends the load.
+    const QByteArray moreClues =
+        legacy::ResourceForkBuilder()
+            .add("STR#", 128, legacy::strList({"1", "2", "3", "4", "5", "6", "7"}))
+            .add("STR#", 129, {})
+            .bytes();
+    expectUnreadable(open(data, moreClues));
+
+    // Garbage where the fork should be, beside a good data fork, as a copy leaves them.
+    const QString file = path(QStringLiteral("garbage fork.zovi"));
+    writeBytes(file, data);
+    writeBytes(path(QStringLiteral("._garbage fork.zovi")),
+               legacy::sidecar(QByteArray(600, '\xA5')));
+    const LoadedDocument fromFile = openFile(file, base);
+    expectWithoutFork(fromFile);
+    EXPECT_EQ(fromFile.document.saveTo, file);
 }
 
 TEST_F(LegacyDocumentTest, TheResourceForkIsFoundBesideTheFileFirstPlaceFirst) {
@@ -619,10 +683,91 @@ TEST_F(LegacyDocumentTest, TheBackdropIsInflatedInMemoryOrLeftOut) {
         EXPECT_EQ(loaded.document.thePhrase, QStringLiteral("phrase"));
         EXPECT_EQ(loaded.document.picScale, 55);
         EXPECT_EQ(loaded.document.maskBD.isNull(), !c.picture);
+        EXPECT_EQ(loaded.pictureLeftOut, !c.picture);
+        EXPECT_EQ(loaded.message(), c.picture ? QString() : LoadTexts::kPictureLeftOut)
+            << "said once, as a notice";
+        EXPECT_FALSE(loaded.messageIsModal());
         if (c.picture) {
             expectSamePixels(loaded.document.maskBD, legacy::samplePicture());
         }
     }
+}
+
+namespace {
+
+// The sample data fork with its full list replaced by `items` one-byte items (empty words) under
+// the given upper-index bytes (as stored), the rest of the document after them.
+QByteArray withOneByteWords(Order order, const QByteArray& upperIndex, qsizetype items) {
+    legacy::DataFork fields = legacy::sampleDataFork();
+    fields.fullList.clear();
+    const QByteArray rest = fields.bytes(order).sliced(4); // after the empty list's -1
+    return upperIndex + QByteArray(items, '\0') + rest;
+}
+
+QByteArray int32In(Order order, std::int32_t value) {
+    return legacy::DataForkBuilder(order).int32(value).bytes();
+}
+
+// Reads the data fork in a child process, cut off after ten seconds: 1 when it was refused
+// as unreadable and left no word behind.
+BoundedRun refusedLeavingNothing(const QByteArray& dataFork) {
+    return runBounded(
+        [&dataFork] {
+            const LoadedDocument loaded = open(dataFork, std::nullopt);
+            return loaded.outcome == LoadOutcome::Unreadable &&
+                           loaded.document.fullWordList.GetNumber() == 0 &&
+                           loaded.document.wordList.GetNumber() == 0
+                       ? 1
+                       : 0;
+        },
+        std::chrono::seconds(10));
+}
+
+} // namespace
+
+// A list may hold a million items, however many the file has room for: a longer one is refused
+// at its count, at once and without memory to speak of, in either byte order, and nothing of
+// it reaches the window. Neither is the first byte order's reading still held while the other
+// is tried.
+TEST_F(LegacyDocumentTest, ListsLongerThanAMillionAreRefusedAtOnce) {
+    const auto fixture = [] {
+        QFile packed(QStringLiteral(KESTRANE_TEST_FIXTURES "/one-byte-words-16m.zovi.gz"));
+        return packed.open(QIODevice::ReadOnly)
+                   ? inflateStream(packed.readAll(), 32 << 20).value_or(QByteArray())
+                   : QByteArray();
+    }();
+    ASSERT_EQ(fixture.size(), 16'777'220) << "the 16 MB document of one-byte words";
+
+    struct Case {
+        std::string name;
+        QByteArray dataFork;
+    };
+    std::vector<Case> cases{{"the 16 MB document of one-byte words", fixture}};
+    for (Order order : kOrders) {
+        // The rest is a whole document: only the count can refuse it.
+        cases.push_back({std::string("1,200,000 words, then a document, ") + legacy::name(order),
+                         withOneByteWords(order, int32In(order, 1'199'999), 1'200'000)});
+    }
+    // 0x00121200 reads alike in both orders: 1,184,256 words, then nothing more of a document.
+    cases.push_back({"a count that reads alike in both byte orders",
+                     QByteArray("\x00\x12\x12\x00", 4) + QByteArray(1'184'257, '\0')});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoundedRun run = refusedLeavingNothing(c.dataFork);
+        EXPECT_TRUE(run.finished) << "still reading after ten seconds";
+        if (!run.finished) {
+            continue;
+        }
+        EXPECT_EQ(run.answer, 1) << "refused, with no word left";
+        EXPECT_LT(run.took.count(), 1000) << "milliseconds";
+        EXPECT_LT(run.peakGrowth, std::int64_t{32} << 20) << "bytes more at the peak";
+    }
+
+    // A list of a million is still a document.
+    const LoadedDocument loaded =
+        open(withOneByteWords(Order::Big, int32In(Order::Big, 999'999), 1'000'000), std::nullopt);
+    EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+    EXPECT_EQ(loaded.document.fullWordList.GetNumber(), 1'000'000);
 }
 
 TEST(InflateTest, AStreamIsInflatedUpToItsLimit) {

@@ -17,9 +17,10 @@
 
 namespace {
 
-// Fixed metrics: a line is as high as the font's size; a character is half the size wide,
-// except "m" and "w", which are as wide as the size. Wrapping breaks anywhere. Every drawing
-// is written down as one line of the log; a text line names its font's family first.
+// Fixed metrics: a line is as high as the font's size, a quarter of it below the baseline; a
+// character is half the size wide, except "m" and "w", which are as wide as the size. Wrapping
+// breaks anywhere. Every drawing is written down as one line of the log; a text line names its
+// font's family first.
 class RecordingPage : public PrintSurface {
 public:
     QStringList log;
@@ -29,6 +30,7 @@ public:
         size_ = size;
     }
     int textHeight() const override { return size_; }
+    int textDescent() const override { return size_ / 4; }
     double textWidth(const QString& text) const override {
         double w = 0;
         for (const QChar c : text) {
@@ -254,14 +256,15 @@ TEST(PrintLayoutTest, BlocksAndPagesPutEachTextWhereTheLayoutSays) {
          listFrom(5),
          29,
          {}},
-        {"no column fits: one entry under the other",
+        {"no column fits: one entry under the other, each wrapped a space short of the margin",
          [](PuzzleDocument& d) {
              setWords(d, {QString(100, u'x'), QString(90, u'y'), "z"});
              d.eSpaceUnderList = 0;
          },
          listFrom(0),
-         36,
-         {"W 0,12 " + QString(100, u'x'), "W 0,24 " + QString(90, u'y'), "W 0,36 z"}},
+         60,
+         {"W 0,12 " + QString(89, u'x'), "W 0,24 " + QString(11, u'x'),
+          "W 0,36 " + QString(89, u'y'), "W 0,48 y", "W 0,60 z"}},
         {"an empty list draws nothing and keeps its empty lines",
          [](PuzzleDocument& d) { setWords(d, {}); },
          listFrom(7),
@@ -370,6 +373,123 @@ TEST(PrintLayoutTest, BlocksAndPagesPutEachTextWhereTheLayoutSays) {
         RecordingPage g;
         const std::optional<int> next = c.action(g, d);
         EXPECT_EQ(next, c.next);
+        EXPECT_EQ(g.log.join(u'\n').toStdString(), c.log.join(u'\n').toStdString());
+    }
+}
+
+TEST(PrintLayoutTest, WhatDoesNotFitAPageGoesOnToTheNext) {
+    struct Case {
+        const char* name;
+        PageArea page;
+        std::function<void(PuzzleDocument&)> setup;
+        PrintJob job;
+        QStringList log;
+    };
+    // Two-letter words of the list font, 12 high and 12 wide: columns 36 wide.
+    const QStringList seven{"aa", "bb", "cc", "dd", "ee", "ff", "gg"};
+    const QStringList ten{"aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii", "jj"};
+    const auto listOnly = [](const QStringList& words, bool below) {
+        return [words, below](PuzzleDocument& d) {
+            d.CBPrintHeader = false;
+            d.CBPrintWords = true;
+            d.ListBelowCheckBox = below;
+            setWords(d, words);
+        };
+    };
+    const std::vector<Case> cases = {
+        // The 4 x 3 grid of 20-unit cells is 120 x 100 with its margins.
+        {"the list goes on at the top of the next page in columns of the rows that fit, the "
+         "last row's descent included; the grid, left 2 of the 38 it has alone, takes a page "
+         "of its own",
+         {100, 38, 120},
+         listOnly(seven, false),
+         PrintJob::Puzzle,
+         {"W 0,12 aa", "W 0,24 bb", "W 50,12 cc", "W 50,24 dd", "page", "W 0,12 ee", "W 0,24 ff",
+          "W 50,12 gg", "page", "grid 0 t20 k0.38"}},
+        {"a list without room for its first row under the title starts on the next page",
+         {100, 80, 120},
+         [&](PuzzleDocument& d) {
+             listOnly(seven, false)(d);
+             d.CBPrintHeader = true;
+         },
+         PrintJob::Puzzle,
+         {"T 14,24 Puzzle", "page", "W 0,12 aa", "W 0,24 bb", "W 0,36 cc", "W 0,48 dd",
+          "W 50,12 ee", "W 50,24 ff", "W 50,36 gg", "page", "grid 0 t20 k0.8"}},
+        {"a grid left exactly half its size alone stays on the page",
+         {100, 80, 120},
+         [&](PuzzleDocument& d) {
+             listOnly({"aa"}, false)(d);
+             d.theWordFontSize = 10;
+             d.eSpaceUnderList = 3;
+         },
+         PrintJob::Puzzle,
+         {"W 0,10 aa", "grid 40 t20 k0.4"}},
+        {"a grid left less than half its size alone goes to the next page",
+         {100, 80, 120},
+         [&](PuzzleDocument& d) {
+             listOnly({"aa"}, false)(d);
+             d.theWordFontSize = 10;
+             d.eSpaceUnderList = 4;
+         },
+         PrintJob::Puzzle,
+         {"W 0,10 aa", "page", "grid 0 t20 k0.8"}},
+        {"List Below: the list under the grid when it fits there",
+         {130, 140, 150},
+         listOnly(seven, true),
+         PrintJob::Puzzle,
+         {"grid 0 t20 k1", "W 0,112 aa", "W 0,124 bb", "W 0,136 cc", "W 43,112 dd", "W 43,124 ee",
+          "W 43,136 ff", "W 86,112 gg"}},
+        {"List Below: the rows that do not fit under the grid go on on the next page; the "
+         "solution follows on its own page, shrunk under its title",
+         {130, 140, 150},
+         listOnly(ten, true),
+         PrintJob::Both,
+         {"grid 0 t20 k1", "W 0,112 aa", "W 0,124 bb", "W 0,136 cc", "W 43,112 dd", "W 43,124 ee",
+          "W 43,136 ff", "W 86,112 gg", "W 86,124 hh", "W 86,136 ii", "page", "W 0,12 jj", "page",
+          "T 29,24 Puzzle", "solution 72 t20 k0.68"}},
+        {"List Below under a grid shrunk to the height of the page: the list on the next page",
+         {400, 100, 420},
+         [&](PuzzleDocument& d) {
+             listOnly({"aa", "bb"}, true)(d);
+             d.z = puzzleOf(10, 20, 20);
+         },
+         PrintJob::Puzzle,
+         // 100 / (22 x 20): the list has no room under it
+         {"grid 0 t20 k0.2273", "page", "W 0,12 aa", "W 36,12 bb"}},
+        {"clues too wide for their column wrap in it, at spaces or else where the column ends; "
+         "a row is as high as its tallest entry",
+         {200, 300, 220},
+         [&](PuzzleDocument& d) {
+             listOnly({}, false)(d);
+             d.z = puzzleOf(1, 1, 20);
+             setWords(d, {"a", "b", "c", "d", "e"},
+                      {"mmmm mmmm", "ii ii ii ii", "mmmmmmmmmm", "y", "zz"});
+             d.UseCluesCheckBox = true;
+             d.eSpaceUnderList = 0;
+         },
+         PrintJob::Puzzle,
+         // 11 characters 66 wide: columns of 90, two of them, 100 apart; 94 to wrap in.
+         {"W 0,12 mmmm", "W 0,24 mmmm", "W 0,36 ii ii ii ii", "W 0,48 mmmmmmm", "W 0,60 mmm",
+          "W 100,12 y", "W 100,36 zz", "grid 60 t20 k1"}},
+        {"an entry taller than a page runs on over the pages",
+         {100, 12, 120},
+         [&](PuzzleDocument& d) {
+             listOnly({}, false)(d);
+             setWords(d, {"a", "b"}, {"ii ii ii ii ii ii ii ii", "x"});
+             d.UseCluesCheckBox = true;
+             d.eSpaceUnderList = 0;
+             d.z = puzzleOf(1, 1, 4);
+         },
+         PrintJob::Puzzle,
+         {"W 0,12 ii ii ii ii ii", "page", "W 0,12 ii ii ii", "page", "W 0,12 x", "page",
+          "grid 0 t4 k1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDocument d = sampleDocument();
+        c.setup(d);
+        RecordingPage g;
+        printPages(g, c.page, d, QStringLiteral("Puzzle"), c.job);
         EXPECT_EQ(g.log.join(u'\n').toStdString(), c.log.join(u'\n').toStdString());
     }
 }

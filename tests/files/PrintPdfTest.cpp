@@ -14,11 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::inkAdded;
 using testsupport::inkBounds;
 using testsupport::inkIn;
+using testsupport::PdfPage;
 using testsupport::pdfText;
+using testsupport::pdfWords;
 using testsupport::renderPdf;
+using testsupport::textLines;
 
 namespace {
 
@@ -154,5 +159,80 @@ TEST_F(PrintPdfTest, ALargeGridIsShrunkInsideTheMargins) {
         // Shrunk to the width, not lost: the frame spans nearly all of it.
         EXPECT_GT(ink.width(), kPrintable.width() * 9 / 10);
         EXPECT_GT(inkIn(pages[0], QRect(kMargin, kMargin + 300, kPrintable.width(), 100)), 1000);
+    }
+}
+
+// A job that fits one page (two for Both) keeps every text where it has always been.
+TEST_F(PrintPdfTest, AJobThatFitsItsPageKeepsEveryTextInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(PuzzleDocument&)> setup;
+        PrintJob job;
+        std::vector<QStringList> pages;
+    };
+    const std::vector<Case> cases = {
+        {"every block above the grid, then the solution page",
+         [](PuzzleDocument& d) {
+             d.CBPrintHeader = true;
+             d.useInstructionsCheckBox = true;
+             d.theInstructions = QStringLiteral("Circle every word.\nThey run eight ways.");
+             d.CBPrintWords = true;
+             d.drawBorder = true;
+             d.eSpaceUnderList = 1;
+             for (const char* word : {"antelope", "bee", "camel", "dingo", "eel", "ferret", "gnu",
+                                      "hare", "ibis", "jackal", "koala"}) {
+                 d.wordList.Add(QString::fromLatin1(word), QString());
+             }
+             d.wordList.CleanAlpha();
+         },
+         PrintJob::Both,
+         {{"41.72: 217.00 Kestrane 330.37 Test", "122.86: 36.00 Circle 73.47 every 111.14 word.",
+           "136.86: 36.00 They 69.20 run 93.13 eight 127.55 ways.",
+           "164.86: 36.00 antelope 123.00 cat 210.00 eel 297.00 gnu 384.00 jackal",
+           "178.86: 36.00 bee 123.00 dingo 210.00 emu 297.00 hare 384.00 koala",
+           "192.86: 36.00 camel 123.00 dog 210.00 ferret 297.00 ibis",
+           "242.15: 69.00 C 93.00 A 117.00 T 141.00 Q 165.00 W 189.00 E 213.00 R 237.00 T",
+           "266.15: 69.00 X 93.00 D 117.00 O 141.00 G 165.00 P 189.00 L 213.00 M 237.00 K",
+           "290.15: 69.00 B 93.00 N 117.00 V 141.00 H 165.00 J 189.00 E 213.00 M 237.00 U",
+           "314.15: 69.00 Z 93.00 X 117.00 C 141.00 V 165.00 B 189.00 N 213.00 M 237.00 Q",
+           "338.15: 69.00 P 93.00 O 117.00 I 141.00 U 165.00 Y 189.00 T 213.00 R 237.00 E",
+           "362.15: 69.00 A 93.00 S 117.00 D 141.00 F 165.00 G 189.00 H 213.00 J 237.00 K"},
+          {"41.72: 217.00 Kestrane 330.37 Test",
+           "144.15: 69.00 C 93.00 A 117.00 T 141.00 Q 165.00 W 189.00 E 213.00 R 237.00 T",
+           "168.15: 69.00 X 93.00 D 117.00 O 141.00 G 165.00 P 189.00 L 213.00 M 237.00 K",
+           "192.15: 69.00 B 93.00 N 117.00 V 141.00 H 165.00 J 189.00 E 213.00 M 237.00 U",
+           "216.15: 69.00 Z 93.00 X 117.00 C 141.00 V 165.00 B 189.00 N 213.00 M 237.00 Q",
+           "240.15: 69.00 P 93.00 O 117.00 I 141.00 U 165.00 Y 189.00 T 213.00 R 237.00 E",
+           "264.15: 69.00 A 93.00 S 117.00 D 141.00 F 165.00 G 189.00 H 213.00 J 237.00 K"}}},
+        {"the clues under the grid",
+         [](PuzzleDocument& d) {
+             d.CBPrintWords = true;
+             d.ListBelowCheckBox = true;
+             d.UseCluesCheckBox = true;
+             d.wordList.AddClue(0, QStringLiteral("purrs"));
+             d.wordList.AddClue(1, QStringLiteral("barks at the post"));
+             d.wordList.AddClue(2, QStringLiteral("tall bird"));
+         },
+         PrintJob::Puzzle,
+         {{"60.15: 69.00 C 93.00 A 117.00 T 141.00 Q 165.00 W 189.00 E 213.00 R 237.00 T",
+           "84.15: 69.00 X 93.00 D 117.00 O 141.00 G 165.00 P 189.00 L 213.00 M 237.00 K",
+           "108.15: 69.00 B 93.00 N 117.00 V 141.00 H 165.00 J 189.00 E 213.00 M 237.00 U",
+           "132.15: 69.00 Z 93.00 X 117.00 C 141.00 V 165.00 B 189.00 N 213.00 M 237.00 Q",
+           "156.15: 69.00 P 93.00 O 117.00 I 141.00 U 165.00 Y 189.00 T 213.00 R 237.00 E",
+           "180.15: 69.00 A 93.00 S 117.00 D 141.00 F 165.00 G 189.00 H 213.00 J 237.00 K",
+           "230.86: 36.00 purrs 166.00 barks 202.87 at 218.73 the 242.22 post 296.00 tall "
+           "318.52 bird"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDocument d = sampleDocument();
+        c.setup(d);
+        print(d, c.job);
+        const std::vector<PdfPage> pages = pdfWords(pdf());
+        ASSERT_EQ(pages.size(), c.pages.size());
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(textLines(pages[i]).join(u'\n').toStdString(),
+                      c.pages[i].join(u'\n').toStdString());
+        }
     }
 }

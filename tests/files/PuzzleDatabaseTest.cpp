@@ -5,18 +5,34 @@
 
 #include "files/FileTypes.h"
 #include "files/PuzzleDatabase.h"
+#include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
+#include "support/BoundedRun.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace docs;
 
@@ -81,17 +97,43 @@ TEST_F(PuzzleDatabaseTest, ADocumentSavedAndReopenedIsTheSameDocument) {
 }
 
 TEST_F(PuzzleDatabaseTest, TheFileHoldsTheSevenTablesByTheirExactTexts) {
+    // The seven statements in their order, double blanks included: written out here rather than
+    // taken from the writer, so that a changed text fails.
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {"fullwordlist", "create table fullwordlist(fwlword VarChar not NULL, clue varchar)"},
+        {"wordlist", "create table wordlist(wlword VarChar  not NULL, xpos integer, ypos integer, "
+                     "direction integer, clue varchar)"},
+        {"grid",
+         "create table grid(theFont VarChar, theFontSize integer, theFontSpacing integer, "
+         "theTitleFont varchar, theTitleFontSize integer, theWordFont varchar, theWordFontSize "
+         "integer, dir0 boolean, dir1 boolean, dir2 Boolean, dir3 Boolean, dir4 Boolean, dir5 "
+         "Boolean, dir6 Boolean, dir7 Boolean, len0 Boolean, len1 Boolean, len2 Boolean, len3 "
+         "Boolean, len4 Boolean, len5 Boolean, len6 Boolean, len7 Boolean, len8 Boolean, len9 "
+         "Boolean, len10 Boolean, len11 Boolean, len12 Boolean, len13 Boolean, len14 Boolean, "
+         "len15 Boolean, fillUsed Boolean, allowDuplicates Boolean, showSolution Boolean, "
+         "printHeader Boolean, printWords Boolean, editHeader varchar,  maskValid Boolean, "
+         "isPicture Boolean, picScale integer, puzWidth integer, puzHeight integer, thePhrase "
+         "varchar, theLocked varchar, theInstructions varchar)"},
+        {"theBlobs", "create table theBlobs(thePicture blob, theGrid varchar, theDisplayGrid "
+                     "varchar, theMask varchar, thePictureLength integer)"},
+        {"otherFlags",
+         "create table otherFlags(useInstructions Boolean, usePhrase Boolean, useLocked Boolean, "
+         "listBelow Boolean, printWords Boolean, useClues Boolean, lockBT Boolean, lockRL "
+         "Boolean, phraseBT Boolean, phraseRL Boolean, tUPPER Boolean, tlower Boolean, tMiXeD "
+         "Boolean)"},
+        {"fillStuff", "create table fillStuff(onlyWordLetters Boolean, onlyFillLetters Boolean, "
+                      "wordLetters varchar, fillLetters varchar)"},
+        {"versions", "create table versions(fileVersion integer, numPics integer)"},
+    };
     ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
     sqlite::Db db = sqlite::Db::create(path());
     sqlite::Statement schema =
         db.prepare("select name, sql from sqlite_master where type = 'table' order by rowid");
-    for (std::size_t i = 0; i < PuzzleDatabase::kCreateStatements.size(); ++i) {
-        ASSERT_TRUE(schema.step()) << i;
+    for (const auto& [name, sql] : tables) {
+        ASSERT_TRUE(schema.step()) << name;
         // The engine keeps the text as given, its first two words in capitals.
-        std::string expected(PuzzleDatabase::kCreateStatements[i]);
-        expected.replace(0, 12, "CREATE TABLE");
-        EXPECT_EQ(schema.columnBytes(0).toStdString(), PuzzleDatabase::kTables[i]);
-        EXPECT_EQ(schema.columnBytes(1).toStdString(), expected);
+        EXPECT_EQ(schema.columnBytes(0).toStdString(), name);
+        EXPECT_EQ(schema.columnBytes(1).toStdString(), "CREATE TABLE" + sql.substr(12));
     }
     EXPECT_FALSE(schema.step()) << "nothing else in the file";
     sqlite::Statement journal = db.prepare("pragma journal_mode");
@@ -100,17 +142,18 @@ TEST_F(PuzzleDatabaseTest, TheFileHoldsTheSevenTablesByTheirExactTexts) {
 }
 
 TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) {
-    // Placed as elephant, cat, dog; a 3 x 2 grid with cat across row 0 and nothing else; no
-    // mask, no picture.
+    // Placed as elephant, cat, dog in an 8 x 3 grid: elephant across row 0, cat from column 2
+    // of row 1, dog leftwards from the last cell; no mask, no picture.
     PuzzleDocument doc;
     for (const char* word : {"dog", "elephant", "cat"}) {
         doc.wordList.Add(QString::fromLatin1(word), QString());
     }
     doc.wordList.CleanAlpha();
     using namespace std::string_literals;
+    const std::vector<std::u32string> solution{U"elephant"s, U"\0\0cat\0\0\0"s, U"\0\0\0\0\0god"s};
     doc.z =
-        placedPuzzle({U"cat"s, U"\0\0\0"s}, {U"cat"s, U"xyz"s}, doc.wordList,
-                     {PopLetter(U'e', 1, 1, 1), PopLetter(U'c', 2, 0, 2), PopLetter(U'd', 0, 1, 3)},
+        placedPuzzle(solution, {U"elephant"s, U"xycatxyz"s, U"xyzxygod"s}, doc.wordList,
+                     {PopLetter(U'e', 0, 0, 2), PopLetter(U'c', 2, 1, 2), PopLetter(U'd', 7, 2, 6)},
                      doc.dirCheck);
     ASSERT_EQ(placementsOf(*doc.z).front().word, QStringLiteral("elephant"));
     doc.maskValid = false;
@@ -121,7 +164,7 @@ TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) 
     sqlite::Statement rows =
         db.prepare("select wlword, xpos, ypos, direction from wordlist order by rowid");
     const std::vector<Placement> expected{
-        {"cat", 1, 1, 1}, {"dog", 2, 0, 2}, {"elephant", 0, 1, 3}};
+        {"cat", 0, 0, 2}, {"dog", 2, 1, 2}, {"elephant", 7, 2, 6}};
     for (const Placement& p : expected) {
         ASSERT_TRUE(rows.step());
         EXPECT_EQ((Placement{QString::fromUtf8(rows.columnBytes(0)), int(rows.columnInt(1)),
@@ -131,7 +174,8 @@ TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) 
     sqlite::Statement blobs = db.prepare("select theGrid, theMask, thePicture, "
                                          "typeof(thePicture) from theBlobs");
     ASSERT_TRUE(blobs.step());
-    EXPECT_EQ(blobs.columnBytes(0), QByteArray("cat\0\0\0", 6)) << "row 0, then row 1";
+    EXPECT_EQ(blobs.columnBytes(0), QByteArray("elephant\0\0cat\0\0\0\0\0\0\0\0god", 24))
+        << "row by row";
     EXPECT_TRUE(blobs.columnBytes(1).isEmpty());
     EXPECT_TRUE(blobs.columnBytes(2).isEmpty());
     EXPECT_EQ(blobs.columnBytes(3), QByteArray("blob"));
@@ -151,14 +195,6 @@ TEST_F(PuzzleDatabaseTest, RowsPairAlphabeticalWordsWithPlacementsLongestFirst) 
 TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
     // Sample cells: 6 x 3 = 18 characters, some of several bytes.
     const QByteArray sixteenLetters = QByteArray("abcdefghijklmnop");
-    QImage wide(20000, 1, QImage::Format_ARGB32);
-    wide.fill(Qt::red);
-    QByteArray widePng;
-    {
-        QBuffer buffer(&widePng);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(wide.save(&buffer, "PNG"));
-    }
 
     using Check = std::function<void(const PuzzleDocument&)>;
     const Check readNothing = [](const PuzzleDocument& d) {
@@ -189,7 +225,14 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          LoadOutcome::NewerVersion,
          readNothing},
+        // The version is read before the other tables are asked for.
+        {"fileVersion 2 without the other tables",
+         {"update versions set fileVersion = 2", "drop table fillStuff", "drop table wordlist"},
+         {},
+         LoadOutcome::NewerVersion,
+         readNothing},
         {"no versions row", {"delete from versions"}, {}, LoadOutcome::Unreadable, readNothing},
+        {"no versions table", {"drop table versions"}, {}, LoadOutcome::Unreadable, readNothing},
         {"a missing table", {"drop table fillStuff"}, {}, LoadOutcome::Unreadable, readNothing},
         {"a missing column",
          {"drop table otherFlags", "create table otherFlags(tUPPER Boolean, tMiXeD Boolean)",
@@ -270,13 +313,20 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          LoadOutcome::Unreadable,
          readTheWords},
-        {"a picture that is no PNG",
-         {"update theBlobs set thePicture = x'00112233'"},
+        // Rows pair words with placements by position: with one taken out, or a placement
+        // changed, the boxes would sit on the wrong letters.
+        {"a wordlist row deleted",
+         {"delete from wordlist where rowid = 3"},
          {},
          LoadOutcome::Unreadable,
          readTheWords},
-        {"a picture too wide to hold",
-         {update("theBlobs", "thePicture = x'" + hex(widePng) + "'")},
+        {"a placement turned",
+         {"update wordlist set direction = 3 where rowid = 1"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"a placement moved by one cell",
+         {"update wordlist set xpos = 1 where rowid = 3"},
          {},
          LoadOutcome::Unreadable,
          readTheWords},
@@ -290,6 +340,52 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          LoadOutcome::Unreadable,
          readNothing},
+        // A table is read only when its columns are the format's: a generated one would be
+        // computed for every row read.
+        {"a generated column",
+         {"alter table fullwordlist add column slow as (length(fwlword)) virtual"},
+         {},
+         LoadOutcome::Unreadable,
+         readNothing},
+        {"a stored generated column",
+         {"drop table versions",
+          "create table versions(fileVersion integer, numPics integer, one as (1) stored)",
+          "insert into versions (fileVersion, numPics) values (1, 0)"},
+         {},
+         LoadOutcome::Unreadable,
+         readNothing},
+        {"a column more",
+         {"alter table grid add column extra integer"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"two columns swapped",
+         {"drop table fillStuff",
+          "create table fillStuff(onlyFillLetters Boolean, onlyWordLetters Boolean, "
+          "wordLetters varchar, fillLetters varchar)",
+          "insert into fillStuff values (0, 0, 'ABC', 'ABC')"},
+         {},
+         LoadOutcome::Unreadable,
+         [](const PuzzleDocument& d) {
+             EXPECT_EQ(d.fullWordList.GetNumber(), 5) << "read up to the table";
+             EXPECT_FALSE(d.puzzleValid);
+         }},
+        {"a column renamed",
+         {"alter table wordlist rename column clue to hint"},
+         {},
+         LoadOutcome::Unreadable,
+         readTheWords},
+        {"written in write-ahead-log mode",
+         {"pragma journal_mode = wal", "update grid set editHeader = 'logged'"},
+         {},
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) { EXPECT_EQ(d.EditHeader, QStringLiteral("logged")); }},
+        {"the format's columns in other capitals",
+         {"drop table versions", "create table versions(FILEVERSION integer, NumPics integer)",
+          "insert into versions values (1, 0)"},
+         {},
+         LoadOutcome::Loaded,
+         [](const PuzzleDocument& d) { EXPECT_EQ(d.fullWordList.GetNumber(), 5); }},
         {"Booleans stored as text",
          {"update grid set dir0 = 'true', dir1 = 'True', dir2 = 'false', dir3 = 'yes', "
           "dir4 = '1'",
@@ -333,6 +429,60 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
     EXPECT_EQ(refused.message(),
               QStringLiteral("The file was created with a newer version of KTR and cannot be "
                              "opened by this version."));
+}
+
+// A stored picture that cannot be decoded is left out: the document opens with its mask, and
+// the reader says so, once, in a notice.
+TEST_F(PuzzleDatabaseTest, APictureThatCannotBeReadIsLeftOutAndTheRestOpens) {
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(translucentPicture().save(&buffer, "PNG"));
+    }
+    // Its header still says 2 x 2, but the pixel data no longer checks out.
+    QByteArray undecodable = png;
+    const qsizetype pixels = undecodable.indexOf("IDAT");
+    ASSERT_GT(pixels, 0);
+    undecodable[pixels + 6] = static_cast<char>(undecodable[pixels + 6] ^ 0x5A);
+    QImage wide(20000, 1, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    QByteArray widePng;
+    {
+        QBuffer buffer(&widePng);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(wide.save(&buffer, "PNG"));
+    }
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"no PNG at all", QByteArray("\x00\x11\x22\x33", 4)},
+        {"pixel data that does not decode", undecodable},
+        {"a PNG cut short", png.left(png.size() / 2)},
+        {"a picture too wide to hold", widePng},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        QFile::remove(path());
+        ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+        runSql(path(), {"update theBlobs set thePicture = x'" + bytes.toHex().toStdString() + "'"});
+        const LoadedDocument loaded = open(path());
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
+        EXPECT_TRUE(loaded.pictureLeftOut);
+        EXPECT_EQ(loaded.message(), LoadTexts::kPictureLeftOut);
+        EXPECT_FALSE(loaded.messageIsModal());
+        const PuzzleDocument& d = loaded.document;
+        EXPECT_TRUE(d.maskBD.isNull());
+        EXPECT_TRUE(d.maskValid);
+        EXPECT_EQ(d.mask, sampleDocument().mask) << "the mask is kept";
+        EXPECT_EQ(d.picScale, 55);
+        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_EQ(d.saveTo, path());
+    }
+    // The sample's own picture reads.
+    QFile::remove(path());
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const LoadedDocument whole = open(path());
+    EXPECT_FALSE(whole.pictureLeftOut);
+    EXPECT_FALSE(whole.document.maskBD.isNull());
 }
 
 TEST_F(PuzzleDatabaseTest, AJournalBesideTheFileIsNeitherReadNorTouched) {
@@ -384,7 +534,8 @@ TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
         EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"}) << "no stray file";
     }
 
-    // A folder that takes no new file.
+    // A folder that takes no new file (the file itself may be written).
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0555), 0);
     {
         const WithoutWriteRights user;
@@ -395,6 +546,8 @@ TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
         const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(other, path());
         EXPECT_FALSE(result.saved);
         EXPECT_EQ(result.message, QStringLiteral("A file error occurred"));
+        EXPECT_EQ(result.detail,
+                  QStringLiteral("\"sample.RezI\" could not be written: Permission denied"));
         EXPECT_EQ(fileBytes(path()), earlier);
     }
     ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
@@ -426,4 +579,140 @@ TEST_F(PuzzleDatabaseTest, ASaveKeepsTheFilesPermissionsItsLinkAndItsCodes) {
     ASSERT_TRUE(codes.has_value());
     EXPECT_EQ(codes->type, QStringLiteral("ZovI"));
     EXPECT_EQ(codes->creator, QStringLiteral("Yvet"));
+}
+
+// The 48 KB document whose word table computes a 60 MB text for each of its 1,005 rows.
+TEST_F(PuzzleDatabaseTest, TheGeneratedColumnDocumentIsRefusedWithinASecond) {
+    const QString fixture = QStringLiteral(KESTRANE_TEST_FIXTURES "/generated-column.RezI");
+    ASSERT_TRUE(QFileInfo(fixture).isFile());
+    const BoundedRun run = runBounded(
+        [&fixture] {
+            const LoadedDocument loaded = open(fixture);
+            return loaded.outcome == LoadOutcome::Unreadable &&
+                           loaded.message() == LoadTexts::kBusyOrLocked &&
+                           loaded.document.fullWordList.GetNumber() == 0
+                       ? 1
+                       : 0;
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(run.finished) << "still reading after ten seconds";
+    EXPECT_EQ(run.answer, 1) << "refused as busy or locked, nothing read";
+    EXPECT_LT(run.took.count(), 1000) << "milliseconds";
+}
+
+// Work that takes the engine few steps but long for each is stopped by the time it takes.
+TEST(UntrustedDatabase, AStatementStopsOnceItsTimeIsSpent) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("any.db"));
+    runSql(file, {"create table t(a)", "insert into t values (1)"});
+    // A fraction of a millisecond a row (the row's number keeps the engine from working it out
+    // once for all), a few steps each: half a minute in all.
+    const char* slow = "with recursive n(i) as (select 1 union all select i + 1 from n "
+                       "where i < 100000) select length(replace(hex(zeroblob(50000 + 0 * i)), "
+                       "'0', 'x')) from n";
+    struct Case {
+        const char* name;
+        std::int64_t steps;
+        std::chrono::milliseconds time;
+    };
+    const std::vector<Case> cases = {
+        {"time", std::int64_t{1} << 40, std::chrono::milliseconds(200)},
+        {"steps", 2000, std::chrono::hours(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sqlite::Db db = sqlite::Db::openUntrusted(fileBytes(file), 64 << 20, c.steps, c.time);
+        sqlite::Statement rows = db.prepare("select a from t");
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.columnInt(0), 1);
+        sqlite::Statement statement = db.prepare(slow);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THROW(
+            {
+                while (statement.step()) {
+                }
+            },
+            sqlite::SqliteError);
+        EXPECT_LT(timer.elapsed(), 5000) << "milliseconds";
+    }
+}
+
+// A document that may not be written is not replaced by a save beside it: the save fails with
+// its message and the system's reason, and the file stays as it was.
+TEST_F(PuzzleDatabaseTest, AReadOnlyDocumentIsRefused) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const QByteArray earlier = fileBytes(path());
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    // The folder takes new files from anyone: only the file's own mode refuses.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0777), 0);
+    PuzzleDocument other = sampleDocument();
+    other.EditHeader = QStringLiteral("second save");
+    PuzzleDatabase::SaveResult result;
+    {
+        const WithoutWriteRights user;
+        result = PuzzleDatabase::write(other, path());
+    }
+    ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.message, QStringLiteral("A file error ocurred"));
+    EXPECT_EQ(result.detail, QStringLiteral("\"sample.RezI\" could not be written: ") +
+                                 framework::errorText(EACCES));
+    EXPECT_EQ(fileBytes(path()), earlier);
+    EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
+}
+
+// A save killed part way leaves only its temporary (no journal: the rename is the commit), and
+// the next save of the same document removes it. What belongs to another document, or to a
+// save under way (it holds a lock on its temporary), stays.
+TEST_F(PuzzleDatabaseTest, ALaterSaveRemovesWhatKilledSavesLeft) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        PuzzleDatabase::write(sampleDocument(), path(), [](std::string_view table) {
+            if (table == "grid") {
+                ::raise(SIGKILL);
+            }
+        });
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QStringList left = folderEntries(folder_.path());
+    left.removeAll(QStringLiteral("sample.RezI"));
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.sample\\.RezI\\.[0-9a-f]{8}\\.tmp$"))
+                    .match(left.front())
+                    .hasMatch())
+        << left.front().toStdString();
+
+    // Leftovers of older saves and files that are no save's.
+    const QStringList stays{".other.RezI.0123abcd.tmp", ".sample.RezI.0123abcd.tmp.bak",
+                            ".sample.RezI.notmine1.tmp", "sample.RezI.0123abcd.tmp"};
+    const QStringList goes{".sample.RezI.89abcdef.tmp", ".sample.RezI.89abcdef.tmp-journal",
+                           ".sample.RezI.00000000.tmp-journal"};
+    for (const QString& name : stays + goes) {
+        writeBytes(path(name), "left");
+    }
+    // A save under way: its temporary is locked.
+    const QString busy = QStringLiteral(".sample.RezI.fedcba98.tmp");
+    writeBytes(path(busy), "busy");
+    const int lock = ::open(QFile::encodeName(path(busy)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    QStringList expected = stays;
+    expected << busy << QStringLiteral("sample.RezI");
+    expected.sort();
+    EXPECT_EQ(folderEntries(folder_.path()), expected);
+
+    ::close(lock);
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    expected.removeAll(busy);
+    EXPECT_EQ(folderEntries(folder_.path()), expected);
+    EXPECT_EQ(open(path()).outcome, LoadOutcome::Loaded);
 }

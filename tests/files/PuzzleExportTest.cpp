@@ -1,8 +1,12 @@
 // The plain-text and RTF exports of a puzzle, and how exports reach the disk.
 
 #include "files/PuzzleExport.h"
+#include "DocumentTestSupport.h"
 #include "ExportTestSupport.h"
 #include "files/RtfWriter.h"
+#include "files/WordListFile.h"
+#include "framework/FileIO.h"
+#include "support/SmallDisk.h"
 
 #include "document/PuzzleDocument.h"
 #include "framework/Text.h"
@@ -10,16 +14,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,35 +246,174 @@ TEST_F(ExportWriting, APictureComesBackPixelForPixel) {
     EXPECT_EQ(entries(), QStringList{QStringLiteral("Puzzle.png")});
 }
 
-TEST(PictureFormats, PngComesFirstAndEachFormatOnce) {
-    const std::vector<PuzzleExport::PictureFormat> formats = PuzzleExport::pictureFormats();
-    ASSERT_FALSE(formats.empty());
-    EXPECT_EQ(formats.front().format, QByteArray("png"));
-    EXPECT_EQ(formats.front().filter(), QStringLiteral("PNG (*.png)"));
-    QStringList suffixes;
-    for (const auto& f : formats) {
-        EXPECT_FALSE(f.format.isEmpty());
-        suffixes << f.suffixes;
-        if (f.format == "jpeg") {
-            EXPECT_EQ(f.filter(), QStringLiteral("JPEG (*.jpeg *.jpg)"));
+namespace {
+
+// A document whose exports are each about ten kilobytes, less than the buffers of a writer
+// that would hold them back: a display list of about 9 KB and a grid.
+PuzzleDocument exportedDocument() {
+    PuzzleDocument doc = smallPuzzle(false);
+    for (int i = 0; i < 1000; ++i) {
+        doc.wordList.Add(QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0')), QString());
+    }
+    doc.wordList.CleanAlpha();
+    return doc;
+}
+
+// A picture of noise, which PNG cannot squeeze much.
+QImage noisePicture() {
+    QImage picture(56, 56, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            picture.setPixel(x, y, state >> 8);
         }
     }
-    EXPECT_EQ(suffixes.removeDuplicates(), 0) << suffixes.join(u' ').toStdString();
+    return picture;
+}
+
+// Each export the window offers, through the writer the window calls, and the start of its
+// failure message.
+struct ExportCommand {
+    const char* name;
+    std::function<QString(const QString& path)> write;
+    QString failure;
+};
+
+std::vector<ExportCommand> exportCommands() {
+    const PuzzleDocument doc = exportedDocument();
+    const QString puzzleFailure = QStringLiteral("The puzzle could not be exported to ");
+    return {
+        {"Export List", [doc](const QString& p) { return WordListFile::write(p, doc.wordList); },
+         QStringLiteral("The word list could not be exported to ")},
+        {"As Text",
+         [doc](const QString& p) {
+             return PuzzleExport::writeTextExport(p, PuzzleExport::plainText(doc), {});
+         },
+         puzzleFailure},
+        {"As Styled Text",
+         [doc](const QString& p) {
+             return PuzzleExport::writeTextExport(p, PuzzleExport::styledText(doc), {});
+         },
+         puzzleFailure},
+        {"As Picture",
+         [](const QString& p) { return PuzzleExport::writePicture(p, noisePicture(), "png"); },
+         puzzleFailure},
+    };
+}
+
+} // namespace
+
+class ExportFullDisk : public ::testing::TestWithParam<off_t> {};
+
+// A disk too full for the export: the command says so with the file and the reason, and the
+// earlier file of that name stays byte for byte, with nothing beside it. On a real small disk
+// when this process may mount one (an export small enough to sit in a buffer then fails only
+// when the buffer is written), else on a device that runs out of room at the same point.
+TEST_P(ExportFullDisk, EveryExportSaysSoAndKeepsTheEarlierFile) {
+    const off_t freeBytes = GetParam();
+    const QByteArray earlier(900, 'e');
+    for (const ExportCommand& command : exportCommands()) {
+        SCOPED_TRACE(command.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("disk"));
+        SmallTmpfs disk(folder, 64);
+        const QString file = QDir(folder).filePath(QStringLiteral("Untitled 1 Puzzle"));
+        writeFile(file, earlier);
+        // What the export would write, measured on a disk with room.
+        const QString roomy = QDir(dir.path()).filePath(QStringLiteral("roomy"));
+        ASSERT_EQ(command.write(roomy), QString());
+        ASSERT_GT(QFileInfo(roomy).size(), freeBytes + 1024) << "the export must not fit";
+
+        std::optional<framework::ScopedFileSystemCalls> device;
+        if (disk.mounted()) {
+            ASSERT_TRUE(disk.fillLeaving(QStringLiteral("filler"), freeBytes));
+        } else {
+            device.emplace(deviceWithRoom(static_cast<std::size_t>(freeBytes), ENOSPC));
+        }
+        const QString message = command.write(file);
+        device.reset();
+        EXPECT_TRUE(message.startsWith(command.failure + QStringLiteral("\"Untitled 1 Puzzle\": ")))
+            << (disk.mounted() ? "tmpfs: " : "injected device: ") << message.toStdString();
+        EXPECT_TRUE(message.endsWith(framework::errorText(ENOSPC))) << message.toStdString();
+        EXPECT_EQ(readAll(file), earlier);
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeAll(QStringLiteral("filler"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("Untitled 1 Puzzle")});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeBytes, ExportFullDisk, ::testing::Values(off_t{0}, off_t{4096}));
+
+// An export over a file that may not be written leaves it as it is, as a write into it would.
+TEST_F(ExportWriting, AReadOnlyFileIsNotReplaced) {
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
+    for (const ExportCommand& command : exportCommands()) {
+        SCOPED_TRACE(command.name);
+        const QString file = path(QStringLiteral("Untitled 1 Puzzle"));
+        writeFile(file, "read only");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        QString message;
+        {
+            const docs::WithoutWriteRights user;
+            message = command.write(file);
+        }
+        EXPECT_EQ(message, command.failure + QStringLiteral("\"Untitled 1 Puzzle\": ") +
+                               framework::errorText(EACCES));
+        EXPECT_EQ(readAll(file), QByteArray("read only"));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Untitled 1 Puzzle")});
+        QFile::remove(file);
+    }
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
+}
+
+TEST(PictureFormats, OnlyFormatsThatKeepTheWholePicturePngFirst) {
+    const std::vector<PuzzleExport::PictureFormat> formats = PuzzleExport::pictureFormats();
+    QStringList filters;
+    for (const auto& f : formats) {
+        filters << f.filter();
+    }
+    // What this machine's image writer has of the five, in their order.
+    QStringList expected;
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    const std::vector<std::pair<QByteArray, QString>> offered = {
+        {"png", QStringLiteral("PNG (*.png)")},    {"jpeg", QStringLiteral("JPEG (*.jpg *.jpeg)")},
+        {"bmp", QStringLiteral("BMP (*.bmp)")},    {"tiff", QStringLiteral("TIFF (*.tif *.tiff)")},
+        {"webp", QStringLiteral("WEBP (*.webp)")},
+    };
+    for (const auto& [name, filter] : offered) {
+        if (writable.contains(name)) {
+            expected << filter;
+        }
+    }
+    EXPECT_EQ(filters, expected);
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_EQ(filters.front(), QStringLiteral("PNG (*.png)"));
+    for (const char* shrinking : {"ico", "cur", "xbm", "pbm"}) {
+        EXPECT_FALSE(filters.join(u' ').contains(QLatin1String(shrinking))) << shrinking;
+    }
 
     struct Case {
         const char* path;
         QString filter;
         QByteArray format;
+        const char* written; // the file written
     };
     const std::vector<Case> cases = {
-        {"a.png", QStringLiteral("BMP (*.bmp)"), "png"},
-        {"a.BMP", QStringLiteral("PNG (*.png)"), "bmp"},
-        {"a", QStringLiteral("BMP (*.bmp)"), "bmp"},
-        {"a.puzzle", QString(), "png"},
+        {"a.png", QStringLiteral("BMP (*.bmp)"), "png", "a.png"},
+        {"a.BMP", QStringLiteral("PNG (*.png)"), "bmp", "a.BMP"},
+        {"a", QStringLiteral("BMP (*.bmp)"), "bmp", "a.bmp"},
+        {"a", QStringLiteral("JPEG (*.jpg *.jpeg)"), "jpeg", "a.jpg"},
+        {"dir.v2/a", QStringLiteral("PNG (*.png)"), "png", "dir.v2/a.png"},
+        {"a.puzzle", QString(), "png", "a.puzzle"},
+        {"a.ico", QStringLiteral("PNG (*.png)"), "png", "a.ico"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PuzzleExport::pictureFormatFor(QString::fromLatin1(c.path), c.filter).format,
-                  c.format)
-            << c.path;
+        SCOPED_TRACE(c.path);
+        const auto format = PuzzleExport::pictureFormatFor(QString::fromLatin1(c.path), c.filter);
+        EXPECT_EQ(format.format, c.format);
+        EXPECT_EQ(PuzzleExport::picturePath(QString::fromLatin1(c.path), format),
+                  QString::fromLatin1(c.written));
     }
 }

@@ -255,6 +255,36 @@ TEST_F(WordListFileTest, AStoppedReadEndsWithoutWords) {
     EXPECT_TRUE(r.words.isEmpty());
     EXPECT_EQ(WordListFile::splitWords("cat dog", kDefaultLetters, stop.get_token()).problem,
               ReadProblem::Cancelled);
+    EXPECT_TRUE(WordListFile::decodeText("cat dog", stop.get_token()).isEmpty());
+}
+
+TEST_F(WordListFileTest, LargeTextDecodesAcrossItsSlices) {
+    // The text is decoded a mebibyte at a time: a character cut by a slice's end, and a byte
+    // that is not UTF-8 only after the first slice.
+    const QByteArray start((1 << 20) - 1, 'a');
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-8 across the cut", start + "\xC3\xA9z",
+         QString::fromLatin1(start) + QStringLiteral("\u00e9z")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + QByteArray((1 << 20) - 4, 'a') + "\xE2\x82\xAC",
+         QString((1 << 20) - 4, QLatin1Char('a')) + QStringLiteral("\u20ac")},
+        {"UTF-16 with a pair across the cut",
+         "\xFF\xFE" + QByteArray("a\0", 2).repeated((1 << 19) - 1) +
+             QByteArray("\x3D\xD8\x00\xDE"
+                        "z\0",
+                        6),
+         QString((1 << 19) - 1, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600z")},
+        {"Mac Roman from a late byte", start + "a\x8E",
+         QString::fromLatin1(start) + QStringLiteral("a\u00e9")},
+    };
+    for (const Case& c : cases) {
+        // Not EXPECT_EQ: a failure would print a mebibyte of text.
+        EXPECT_TRUE(WordListFile::decodeText(c.bytes) == c.text) << c.what;
+    }
 }
 
 TEST_F(WordListFileTest, AnExportedListReadsBackAsTheSameWords) {

@@ -24,3 +24,32 @@ TEST(Messages, CaptureRecordsAndRestores) {
     framework::notice(QStringLiteral("nobody listens"));
     EXPECT_EQ(outer.size(), 1);
 }
+
+// An alert may carry an informative text; a plain handler still gets the message.
+TEST(Messages, AnAlertsInformativeTextReachesADetailedHandlerOnly) {
+    QStringList plain;
+    framework::setAlertHandler([&](const QString& t) { plain << t; });
+    framework::alert(QStringLiteral("A file error occurred"), QStringLiteral("the reason"));
+    EXPECT_EQ(plain, QStringList{QStringLiteral("A file error occurred")});
+
+    QStringList detailed;
+    framework::setDetailedAlertHandler(
+        [&](const QString& t, const QString& i) { detailed << t + QLatin1Char('|') + i; });
+    framework::alert(QStringLiteral("with"), QStringLiteral("reason"));
+    framework::alert(QStringLiteral("without"));
+    EXPECT_EQ(detailed, (QStringList{QStringLiteral("with|reason"), QStringLiteral("without|")}));
+    {
+        framework::ScopedMessageCapture capture;
+        framework::alert(QStringLiteral("captured"), QStringLiteral("why"));
+        framework::alert(QStringLiteral("plain"));
+        EXPECT_EQ(capture.alerts(),
+                  (QStringList{QStringLiteral("captured"), QStringLiteral("plain")}));
+        EXPECT_EQ(capture.alertDetails(), (QStringList{QStringLiteral("why"), QString()}));
+    }
+    framework::alert(QStringLiteral("restored"), QStringLiteral("again"));
+    EXPECT_EQ(detailed.last(), QStringLiteral("restored|again"));
+    framework::setAlertHandler(nullptr);
+    framework::alert(QStringLiteral("nobody listens"), QStringLiteral("at all"));
+    EXPECT_EQ(plain.size(), 1);
+    EXPECT_EQ(detailed.size(), 3);
+}

@@ -3,6 +3,7 @@
 #include "framework/FileIO.h"
 
 #include "PrefsTestSupport.h"
+#include "support/FifoUnblocker.h"
 #include "support/SmallDisk.h"
 
 #include <QElapsedTimer>
@@ -308,24 +309,6 @@ std::string filesIn(const QString& folder) {
     return names.join(u'|').toStdString();
 }
 
-// A device that takes `room` bytes in all, then refuses with the given error.
-framework::FileSystemCalls deviceWithRoom(std::size_t room, int error) {
-    auto left = std::make_shared<std::size_t>(room);
-    framework::FileSystemCalls calls;
-    calls.write = [left, error](int fd, const void* buffer, std::size_t count) -> ssize_t {
-        if (*left == 0) {
-            errno = error;
-            return -1;
-        }
-        const ssize_t n = ::write(fd, buffer, std::min(count, *left));
-        if (n > 0) {
-            *left -= static_cast<std::size_t>(n);
-        }
-        return n;
-    };
-    return calls;
-}
-
 } // namespace
 
 class PrefFullDisk : public PrefsFolderTest, public ::testing::WithParamInterface<off_t> {};
@@ -417,44 +400,6 @@ TEST_F(PrefFile, WriteKeepsPermissionsAndWritesThroughALink) {
     ASSERT_EQ(::stat(target.toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
-
-namespace {
-
-// Opens a FIFO's write end after a while, so that a reader blocked in open (the fault this
-// guards against) comes free and the test ends instead of hanging.
-class FifoUnblocker {
-public:
-    explicit FifoUnblocker(QString fifo) : fifo_(std::move(fifo)) {
-        thread_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            if (!done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) {
-                const int fd = ::open(fifo_.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    ::close(fd);
-                }
-            }
-        });
-    }
-    ~FifoUnblocker() {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        thread_.join();
-    }
-    FifoUnblocker(const FifoUnblocker&) = delete;
-    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
-
-private:
-    QString fifo_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread thread_;
-};
-
-} // namespace
 
 // Anything but a regular file is unreadable at once, never waited on, and never replaced;
 // neither is a file over the size limit. The store keeps what it held.

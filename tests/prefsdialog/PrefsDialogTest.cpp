@@ -151,7 +151,7 @@ TEST_F(PrefsDialogTest, ArrowsStepTheirFieldsAndStopAtTheFloors) {
 
     QTest::keyClicks(d.EFESB(), QStringLiteral("5"));
     EXPECT_EQ(d.EFESB()->text(), QStringLiteral("0")) << "typing changes nothing";
-    for (StepArrows* arrows : {d.LittleArrows1(), d.LAesbList()}) {
+    for (UpDownArrows* arrows : {d.LittleArrows1(), d.LAesbList()}) {
         EXPECT_EQ(arrows->upArrow()->focusPolicy(), Qt::NoFocus);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "puzzle/Puzzle.h"
+#include "support/LetterGrid.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,19 +13,11 @@ namespace testsupport {
 // A finished puzzle built from its display rows, with the word finding methods open to tests.
 class FindingPuzzle : public Puzzle {
 public:
-    // One text per row, all of one width; a space is a masked cell.
+    // One text per row, all of one width, in both grids (see letterPuzzle); a space is a
+    // masked cell.
     static std::unique_ptr<FindingPuzzle> make(const QStringList& rows) {
-        PuzzleSettings s;
-        s.width = rows.isEmpty() ? 0 : static_cast<int>(rows.front().size());
-        s.height = static_cast<int>(rows.size());
-        auto z = std::make_unique<FindingPuzzle>(s);
-        for (int r = 0; r < s.height; ++r) {
-            for (int c = 0; c < s.width; ++c) {
-                const QString cell = rows[r].mid(c, 1);
-                z->setGrid(c, r, cell);
-                z->setdGrid(c, r, cell);
-            }
-        }
+        auto z = std::make_unique<FindingPuzzle>(sizeOf(rows));
+        writeRows(*z, rows);
         return z;
     }
 

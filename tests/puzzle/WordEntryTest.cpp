@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stop_token>
 #include <vector>
 
 void PrintTo(const WordValidity& v, std::ostream* os) {
@@ -149,10 +150,9 @@ TEST(WordEntry, RefusedWordsShowTheirNotice) {
         EXPECT_EQ(doc.messages.beeps(), 1);
         EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"}) << "lists unchanged";
         EXPECT_EQ(wordsOf(doc.shown), QStringList{"bee"});
-        // The field keeps the refused word; the puzzle goes out of date all the same, but the
-        // document holds nothing new.
+        // The field keeps the refused word; nothing else changed, the puzzle included.
         EXPECT_FALSE(change.clearEntryField);
-        EXPECT_TRUE(change.puzzleInvalidated);
+        EXPECT_FALSE(change.puzzleInvalidated);
         EXPECT_FALSE(change.contentsChanged);
         EXPECT_FALSE(change.refillListBox);
     }
@@ -203,6 +203,18 @@ TEST(WordEntry, MakeDisplayListFollowsTheSettings) {
     // Refused words stay in the full list and come back when the settings allow them.
     EXPECT_EQ(wordsOf(doc.full), (QStringList{"Dog", "cat", "ice cream", "ox"}));
     EXPECT_TRUE(doc.messages.notices().isEmpty());
+}
+
+TEST(WordEntry, AStoppedDisplayListIsLeftEmpty) {
+    Doc doc;
+    doc.type({"cat", "dog"});
+    std::stop_source stop;
+    EXPECT_TRUE(doc.entry().makeDisplayList(stop.get_token()));
+    EXPECT_EQ(wordsOf(doc.shown), (QStringList{"cat", "dog"}));
+    stop.request_stop();
+    EXPECT_FALSE(doc.entry().makeDisplayList(stop.get_token()));
+    EXPECT_EQ(doc.shown.GetNumber(), 0);
+    EXPECT_EQ(wordsOf(doc.full), (QStringList{"cat", "dog"})) << "the full list stays whole";
 }
 
 TEST(WordEntry, CaseChange) {
@@ -275,6 +287,7 @@ TEST(WordEntry, EditWord) {
     EXPECT_EQ(wordsOf(doc.full), (QStringList{"cat", "dog"}));
     EXPECT_EQ(doc.full.GetClue(0), QStringLiteral("meow"));
     EXPECT_TRUE(change.refillListBox) << "the cell shows the refused text until refilled";
+    EXPECT_FALSE(change.puzzleInvalidated || change.contentsChanged) << "nothing else changed";
 
     change = doc.entry().editWord(QStringLiteral("cat"), QStringLiteral("kitten"),
                                   QStringLiteral("meow"));

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "framework/FileIO.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
+#include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -56,3 +61,23 @@ private:
     QString folder_;
     bool mounted_ = false;
 };
+
+// The stand-in for a small disk where none can be mounted: a device under the checked writer
+// (framework::replaceFile) that takes `room` bytes in all, then refuses with the given error
+// (0: without saying why). Install it with ScopedFileSystemCalls.
+inline framework::FileSystemCalls deviceWithRoom(std::size_t room, int error) {
+    auto left = std::make_shared<std::size_t>(room);
+    framework::FileSystemCalls calls;
+    calls.write = [left, error](int fd, const void* buffer, std::size_t count) -> ssize_t {
+        if (*left == 0) {
+            errno = error;
+            return -1;
+        }
+        const ssize_t n = ::write(fd, buffer, std::min(count, *left));
+        if (n > 0) {
+            *left -= static_cast<std::size_t>(n);
+        }
+        return n;
+    };
+    return calls;
+}

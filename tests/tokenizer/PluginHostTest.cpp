@@ -87,14 +87,20 @@ TEST(PluginHost, HostStringsCountCodePoints) {
     EXPECT_EQ(HostString::fromQString(QString()).get(), nullptr) << "the empty text is null";
 }
 
-TEST(PluginFolder, BuildTreeFolderFirstThenInstalledLayout) {
+TEST(PluginFolder, OneFixedPlaceBesideTheProgramsFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path root = dir.path().toStdString();
     const auto bin = root / "bin";
-    EXPECT_EQ(pluginFileIn(bin), root / "lib" / "kestrane" / "plugins" / "Brindlet.so");
+    const auto place = root / "lib" / "kestrane" / "plugins" / "Brindlet.so";
+    EXPECT_EQ(pluginFileIn(bin), place);
+    // A file anywhere else is never taken, not even one beside the program.
     writeFile(bin / "plugins" / "Brindlet.so", "x");
-    EXPECT_EQ(pluginFileIn(bin), bin / "plugins" / "Brindlet.so");
+    writeFile(bin / "Brindlet.so", "x");
+    EXPECT_EQ(pluginFileIn(bin), place);
+    // The built plug-in lies there, relative to the built program.
+    EXPECT_EQ(pluginFileIn(std::filesystem::path(KESTRANE_PROGRAM_DIR)),
+              std::filesystem::path(BRINDLET_FILE).lexically_normal());
 }
 
 TEST(ProgramPlugins, MissingPluginLeavesTheTokenizerUnavailable) {

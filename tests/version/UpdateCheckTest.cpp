@@ -138,13 +138,31 @@ TEST_F(VersionTest, ACancelledCheckDropsItsConnectionAndReportsNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections() == 2; }, 5000));
 }
 
-TEST_F(VersionTest, TheUpdateServerIsReachedOverHttpsOnly) {
-    UpdateCheck check(UpdateCheck::updateServer(), kOurVersion);
-    EXPECT_EQ(UpdateCheck::updateServer().scheme(), QStringLiteral("https"));
-    EXPECT_FALSE(UpdateCheck::updateServer().host().isEmpty());
-    EXPECT_EQ(check.versionFile().scheme(), QStringLiteral("https"));
-    EXPECT_EQ(check.versionFile().path(), QStringLiteral("/version.txt"));
-    EXPECT_EQ(check.homePage().scheme(), QStringLiteral("https"));
-    EXPECT_EQ(check.homePage().path(), QStringLiteral("/"));
-    EXPECT_EQ(check.homePage().host(), UpdateCheck::updateServer().host());
+TEST_F(VersionTest, TheUpdateServerIsAnHttpsAddressOrNone) {
+    struct Case {
+        const char* address;
+        const char* host; // empty: no server
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"http://updates.example.org", ""},
+        {"ftp://updates.example.org", ""},
+        {"https://", ""},
+        {"updates.example.org", ""},
+        {"https://updates.example.org", "updates.example.org"},
+        {"https://updates.example.org:8443/", "updates.example.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const QUrl server = UpdateCheck::serverFrom(QString::fromLatin1(c.address));
+        EXPECT_EQ(server.host(), QString::fromLatin1(c.host));
+        EXPECT_EQ(server.isEmpty(), QString::fromLatin1(c.host).isEmpty());
+    }
+
+    // What the check asks and where the browser goes stay on that server, over HTTPS.
+    UpdateCheck check(UpdateCheck::serverFrom(QStringLiteral("https://updates.example.org:8443")),
+                      kOurVersion);
+    EXPECT_EQ(check.versionFile(),
+              QUrl(QStringLiteral("https://updates.example.org:8443/version.txt")));
+    EXPECT_EQ(check.homePage(), QUrl(QStringLiteral("https://updates.example.org:8443/")));
 }

@@ -72,13 +72,13 @@ TEST_F(WindowTest, TheWheelOverTheCanvasMovesTheScrollBars) {
     w->setDocument(doc);
     QScrollBar* h = w->hScrollBar();
     QScrollBar* v = w->vScrollBar();
-    const int notch = QApplication::wheelScrollLines() * w->GSIZE;
+    const int notch = QApplication::wheelScrollLines() * w->view().GSIZE();
     ASSERT_GT(v->maximum(), 3 * notch);
     ASSERT_GT(h->maximum(), 3 * notch);
 
     turnWheel(w->WordCanvas(), {0, -120}); // towards the user: further down the puzzle
     EXPECT_EQ(v->value(), notch);
-    EXPECT_EQ(w->ScrollY, notch);
+    EXPECT_EQ(w->view().ScrollY(), notch);
     turnWheel(w->WordCanvas(), {0, 60});
     EXPECT_EQ(v->value(), notch / 2);
     turnWheel(w->WordCanvas(), {0, -120}, Qt::ShiftModifier); // sideways
@@ -91,7 +91,7 @@ TEST_F(WindowTest, TheWheelOverTheCanvasMovesTheScrollBars) {
     EXPECT_EQ(v->value(), notch / 2 - 11);
     turnWheel(w->WordCanvas(), {0, -120 * 1000}); // no further than the picture's end
     EXPECT_EQ(v->value(), v->maximum());
-    EXPECT_EQ(w->ScrollY, v->maximum());
+    EXPECT_EQ(w->view().ScrollY(), v->maximum());
 }
 
 // The scroll bars reach the picture as it is after any redraw, not as the last run left it.
@@ -101,22 +101,25 @@ TEST_F(WindowTest, EveryRedrawRenewsTheScrollRanges) {
     doc.z = letterPuzzle(squareRows(25));
     w->setDocument(doc);
     const auto expectRangesOfThePicture = [w](const char* after) {
-        EXPECT_EQ(w->hScrollBar()->maximum(), w->p.width() - w->WordCanvas()->width()) << after;
-        EXPECT_EQ(w->vScrollBar()->maximum(), w->p.height() - w->WordCanvas()->height()) << after;
+        EXPECT_EQ(w->hScrollBar()->maximum(), w->view().p().width() - w->WordCanvas()->width())
+            << after;
+        EXPECT_EQ(w->vScrollBar()->maximum(), w->view().p().height() - w->WordCanvas()->height())
+            << after;
     };
     expectRangesOfThePicture("opening");
     const int before = w->vScrollBar()->maximum();
     for (int i = 0; i < 6; ++i) {
         w->LittleArrows1_Up();
     }
-    ASSERT_GT(w->p.height() - w->WordCanvas()->height(), before);
+    ASSERT_GT(w->view().p().height() - w->WordCanvas()->height(), before);
     expectRangesOfThePicture("a larger letter size");
     w->vScrollBar()->setValue(w->vScrollBar()->maximum());
     for (int i = 0; i < 6; ++i) {
         w->LASpacing_Down();
     }
     expectRangesOfThePicture("a smaller spacing");
-    EXPECT_EQ(w->ScrollY, w->vScrollBar()->maximum()) << "the view keeps within the picture";
+    EXPECT_EQ(w->view().ScrollY(), w->vScrollBar()->maximum())
+        << "the view keeps within the picture";
     w->handleMenuItem(MenuNames::FontFontName, 0);
     expectRangesOfThePicture("a font chosen");
 }
@@ -147,8 +150,8 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
     };
     for (const Case& c : cases) {
         w->doc_.z->setTSize(c.tSize);
-        w->ScrollX = c.scrollX;
-        w->ScrollY = c.scrollY;
+        w->view_.setScrollX(c.scrollX);
+        w->view_.setScrollY(c.scrollY);
         int column = 99;
         int row = 99;
         const QString letter = w->GetStartLetter(c.x, c.y, column, row);
@@ -215,7 +218,7 @@ TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     const int t = w->doc_.z->getTSize();
     ASSERT_GT(t, 0);
     const QRect columnZero(t, t, 3 * t / 2, 3 * t); // around the picture's column 0
-    EXPECT_EQ(redPixels(w->p, w->p.rect()), 0);
+    EXPECT_EQ(redPixels(w->view().p(), w->view().p().rect()), 0);
 
     QMenu menu;
     ASSERT_TRUE(w->WordCanvas_ConstructContextualMenu(menu, t + t / 2, t + t / 2));
@@ -225,7 +228,7 @@ TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     QAction* cob = menu.actions().at(1);
     EXPECT_FALSE(w->WordCanvas_ContextualMenuAction(cob));
     EXPECT_FALSE(w->doc_.wordList.IsWordMarked(QStringLiteral("cob")));
-    EXPECT_EQ(redPixels(w->p, w->p.rect()), 0);
+    EXPECT_EQ(redPixels(w->view().p(), w->view().p().rect()), 0);
 
     // The word is taken from the item's data, whatever its text says.
     QAction* cow = menu.actions().at(2);
@@ -239,8 +242,8 @@ TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(direction, 4) << "down";
-    EXPECT_GT(redPixels(w->p, columnZero), 0);
-    EXPECT_EQ(redPixels(w->p, QRect(3 * t, t, t, t)), 0) << "the row of cat stays unboxed";
+    EXPECT_GT(redPixels(w->view().p(), columnZero), 0);
+    EXPECT_EQ(redPixels(w->view().p(), QRect(3 * t, t, t, t)), 0) << "the row of cat stays unboxed";
 
     QMenu again;
     ASSERT_TRUE(w->WordCanvas_ConstructContextualMenu(again, t + t / 2, t + t / 2));
@@ -255,20 +258,20 @@ TEST_F(WindowTest, TheCanvasShowsThePictureAtTheScrollOffset) {
             picture.setPixelColor(x, y, QColor(x % 256, y % 256, 128));
         }
     }
-    w->p = picture;
+    w->view_.setPicture(picture);
     w->hScrollBar()->setMaximum(picture.width() - w->WordCanvas()->width());
     w->vScrollBar()->setMaximum(picture.height() - w->WordCanvas()->height());
     w->hScrollBar()->setValue(30);
     w->vScrollBar()->setValue(7);
-    EXPECT_EQ(w->ScrollX, 30);
-    EXPECT_EQ(w->ScrollY, 7);
+    EXPECT_EQ(w->view().ScrollX(), 30);
+    EXPECT_EQ(w->view().ScrollY(), 7);
     QImage shown = w->WordCanvas()->grab().toImage();
     for (const QPoint at : {QPoint(0, 0), QPoint(10, 20), QPoint(200, 300)}) {
         EXPECT_EQ(shown.pixelColor(at), picture.pixelColor(at + QPoint(30, 7))) << at.x();
     }
 
     // Beyond a small picture the canvas is white.
-    w->p = picture.copy(0, 0, 50, 40);
+    w->view_.setPicture(picture.copy(0, 0, 50, 40));
     w->hScrollBar()->setValue(0);
     w->vScrollBar()->setValue(0);
     shown = w->WordCanvas()->grab().toImage();
@@ -280,7 +283,7 @@ TEST_F(WindowTest, DraggingCarriesTheWholePictureOnceTheMouseHasMoved) {
     TestWindow* w = openWindow();
     QImage picture(60, 50, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(10, 200, 30));
-    w->p = picture;
+    w->view_.setPicture(picture);
     w->hScrollBar()->setMaximum(10);
     w->hScrollBar()->setValue(10);
     QWidget* canvas = w->WordCanvas();

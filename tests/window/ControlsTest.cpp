@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,25 +57,6 @@ TEST(WindowTimer, KnowsItsWindowOnlyWhileTheWindowLives) {
     EXPECT_EQ(timer.Window(), nullptr);
 }
 
-TEST(UpDownArrows, EachHalfStepsItsWayAndHoldingRepeats) {
-    UpDownArrows arrows;
-    arrows.resize(13, 23);
-    QSignalSpy ups(&arrows, &UpDownArrows::up);
-    QSignalSpy downs(&arrows, &UpDownArrows::down);
-    QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 4));
-    QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 19));
-    EXPECT_EQ(ups.count(), 1);
-    EXPECT_EQ(downs.count(), 1);
-
-    QTest::mousePress(&arrows, Qt::LeftButton, {}, QPoint(6, 4));
-    QTest::qWait(700);
-    QTest::mouseRelease(&arrows, Qt::LeftButton, {}, QPoint(6, 4));
-    EXPECT_GE(ups.count(), 3);
-    const auto afterRelease = ups.count();
-    QTest::qWait(200);
-    EXPECT_EQ(ups.count(), afterRelease) << "stops when let go";
-}
-
 TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     ListBox list;
     list.setColumnCount(1);
@@ -115,6 +97,57 @@ TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     settle();
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(list.cell(0, 0), QStringLiteral("keep"));
+}
+
+TEST(ListBox, FillsRowsInSlicesBetweenOtherEvents) {
+    ListBox list;
+    list.setColumnCount(2);
+    QSignalSpy filled(&list, &ListBox::rowsFilled);
+    const auto text = [](const QString& tag) {
+        return [tag](int row, int column) {
+            return QStringLiteral("%1 %2 %3").arg(tag).arg(row).arg(column);
+        };
+    };
+
+    // A short list is in at once.
+    list.fillRows(3, text(QStringLiteral("short")));
+    EXPECT_FALSE(list.fillingRows());
+    EXPECT_EQ(filled.count(), 1);
+    EXPECT_EQ(rowsOf(&list, 1), (QStringList{"short 0 1", "short 1 1", "short 2 1"}));
+
+    // A long one: the first rows at once, the rest while other events still run.
+    constexpr int kRows = 60000;
+    list.fillRows(kRows, text(QStringLiteral("first")));
+    EXPECT_GT(list.rowCount(), 0);
+    EXPECT_EQ(list.cell(0, 0), QStringLiteral("first 0 0"));
+    // Dropped before its end by a fill of its own.
+    int eventsDuringFill = 0;
+    QTimer other;
+    other.setInterval(0);
+    QObject::connect(&other, &QTimer::timeout, [&] { eventsDuringFill += list.fillingRows(); });
+    other.start();
+    while (list.fillingRows() && list.rowCount() < kRows / 2) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(list.fillingRows()) << "no slices: all rows at once";
+    list.fillRows(kRows, text(QStringLiteral("second")));
+    while (list.fillingRows()) {
+        QCoreApplication::processEvents();
+    }
+    other.stop();
+    EXPECT_GT(eventsDuringFill, 0);
+    EXPECT_EQ(filled.count(), 2) << "once for the short fill and once for the second";
+    ASSERT_EQ(list.rowCount(), kRows);
+    for (int r = 0; r < kRows; r += 997) {
+        EXPECT_EQ(list.cell(r, 0), QStringLiteral("second %1 0").arg(r));
+        EXPECT_EQ(list.cell(r, 1), QStringLiteral("second %1 1").arg(r));
+        EXPECT_EQ(list.cellType(r, 0), ListBox::TypeDefault);
+    }
+    EXPECT_EQ(list.cell(kRows - 1, 1), QStringLiteral("second %1 1").arg(kRows - 1));
+
+    list.fillRows(0, text(QStringLiteral("none")));
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(filled.count(), 3);
 }
 
 TEST(ListBox, ColumnsKeepTheirSharesOfTheWidth) {

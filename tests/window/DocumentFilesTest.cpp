@@ -66,6 +66,25 @@ protected:
         return static_cast<TestWindow*>(app_->placeholder.data());
     }
 
+    // A copy of the file under the same name in a folder of its own: a file no window shows.
+    QString copyElsewhere(const QString& file) const {
+        const QString folder = docPath(QStringLiteral("copy"));
+        QDir().mkpath(folder);
+        const QString copy = QDir(folder).filePath(QFileInfo(file).fileName());
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(file, copy));
+        return copy;
+    }
+
+    // The document windows open.
+    static int documentWindows() {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            n += qobject_cast<DocumentWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+        }
+        return n;
+    }
+
     static QAction* item(QLatin1StringView name) { return menuItem(name); }
 
     QTemporaryDir folder_;
@@ -99,7 +118,9 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     EXPECT_EQ(dialog.asked.size(), 1);
     EXPECT_FALSE(w->isWindowModified());
 
-    TestWindow* opened = openFile(dialog.answer);
+    // The file itself is shown by w: a copy opens in a window of its own.
+    const QString copy = copyElsewhere(dialog.answer);
+    TestWindow* opened = openFile(copy);
     ASSERT_NE(opened, w);
     EXPECT_EQ(opened->Title(), QStringLiteral("animals.RezI"));
     EXPECT_EQ(opened->EditHeader()->text(), QStringLiteral("Zoo"));
@@ -111,10 +132,11 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     EXPECT_EQ(docs::placementsOf(*opened->doc_.z), docs::placementsOf(*w->doc_.z));
     EXPECT_TRUE(opened->doc_.puzzleValid);
     EXPECT_FALSE(opened->doc_.saved);
-    EXPECT_EQ(opened->doc_.saveTo, dialog.answer);
+    EXPECT_EQ(opened->doc_.saveTo, copy);
     EXPECT_FALSE(opened->isWindowModified());
-    EXPECT_GT(opened->GSIZE, 0) << "drawn";
-    EXPECT_EQ(opened->p.size(), QSize(8 * opened->GSIZE, 5 * opened->GSIZE));
+    EXPECT_GT(opened->view().GSIZE(), 0) << "drawn";
+    EXPECT_EQ(opened->view().p().size(),
+              QSize(8 * opened->view().GSIZE(), 5 * opened->view().GSIZE()));
     EXPECT_TRUE(messages.notices().isEmpty());
     // Save waits for a Save As, which suggests the file's own name.
     opened->activateWindow();
@@ -136,10 +158,11 @@ TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
     EXPECT_TRUE(w->_FileSaveAs_Action()) << "cancelled";
     EXPECT_EQ(dialog.asked.size(), 1);
 
-    // A folder that takes no new file, holding an earlier document.
+    // A folder that takes no new file, holding an earlier document (which may be written).
     const QString earlier = docPath(QStringLiteral("earlier.RezI"));
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), earlier).saved);
     const QByteArray bytes = docs::fileBytes(earlier);
+    ASSERT_EQ(::chmod(QFile::encodeName(earlier).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0555), 0);
     dialog.answer = earlier;
     {
@@ -147,6 +170,10 @@ TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
         if (docs::WithoutWriteRights::refused(folder_.path())) {
             EXPECT_FALSE(w->_FileSaveAs_Action());
             EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("A file error occurred")});
+            // Under it, the file and the system's reason.
+            EXPECT_EQ(messages.alertDetails(),
+                      QStringList{QStringLiteral(
+                          "\"earlier.RezI\" could not be written: Permission denied")});
             EXPECT_EQ(docs::fileBytes(earlier), bytes);
         }
     }
@@ -193,7 +220,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_FALSE(w->CBPrintWords()->isChecked());
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_FALSE(w->doc_.maskBD.isNull());
-    EXPECT_GT(w->GSIZE, 0) << "drawn";
+    EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
     EXPECT_FALSE(w->isWindowModified());
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -211,7 +238,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_EQ(w->Title(), QStringLiteral("old puzzle.RezI"));
     EXPECT_TRUE(messages.alerts().isEmpty());
 
-    TestWindow* current = openFile(dialog.answer);
+    TestWindow* current = openFile(copyElsewhere(dialog.answer));
     ASSERT_NE(current, w);
     EXPECT_EQ(rowsOf(current->ListBox1()), rowsOf(w->ListBox1()));
     EXPECT_EQ(rowsOf(current->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
@@ -242,7 +269,14 @@ TEST_F(DocumentFilesTest, FilesThatCannotBeReadLeaveAnUntouchedWindowNamedAfterT
     };
     const std::vector<Case> cases = {
         {"a newer version", {"update versions set fileVersion = 2"}, LoadTexts::kNewerVersion},
+        {"a newer version without a table of this one",
+         {"update versions set fileVersion = 2", "drop table fillStuff"},
+         LoadTexts::kNewerVersion},
         {"damaged", {"update grid set puzHeight = 0"}, LoadTexts::kBusyOrLocked},
+        // Its boxes would sit on the wrong letters, and a save would keep them there.
+        {"a row deleted from wordlist",
+         {"delete from wordlist where rowid = 3"},
+         LoadTexts::kBusyOrLocked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,10 +292,100 @@ TEST_F(DocumentFilesTest, FilesThatCannotBeReadLeaveAnUntouchedWindowNamedAfterT
         EXPECT_FALSE(w->doc_.puzzleValid);
         EXPECT_TRUE(w->doc_.saveTo.isEmpty());
         EXPECT_FALSE(w->isWindowModified());
+        SaveDialog dialog;
+        dialog.install(*w);
+        EXPECT_FALSE(w->_FileSaveAs_Action());
+        EXPECT_TRUE(dialog.asked.isEmpty()) << "nothing to save";
         w->close();
         settle();
         EXPECT_TRUE(closeQuestions_.isEmpty()) << "nothing to lose";
     }
+}
+
+TEST_F(DocumentFilesTest, APictureThatCannotBeReadIsLeftOutAndTheWindowSaysSo) {
+    const QString file = docPath(QStringLiteral("no picture.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
+    docs::runSql(file, {"update theBlobs set thePicture = x'89504e470d0a1a0a00112233'"});
+    framework::ScopedMessageCapture messages;
+    TestWindow* w = openFile(file);
+    ASSERT_NE(w, nullptr);
+    settle();
+    EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kPictureLeftOut});
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->doc_.maskBD.isNull());
+    EXPECT_TRUE(w->doc_.maskValid);
+    EXPECT_EQ(w->doc_.mask, docs::sampleDocument().mask);
+    EXPECT_EQ(w->doc_.saveTo, file);
+    EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
+    EXPECT_FALSE(w->isWindowModified());
+}
+
+// A resource fork that cannot be parsed counts as none: the data fork's document opens.
+TEST_F(DocumentFilesTest, AnOlderDocumentWithAGarbageResourceForkOpensWithoutIt) {
+    const QString older = docPath(QStringLiteral("garbage fork.zovi"));
+    docs::writeBytes(older, legacy::sampleDataFork().bytes(legacy::Order::Big));
+    docs::writeBytes(docPath(QStringLiteral("._garbage fork.zovi")),
+                     legacy::sidecar(QByteArray(700, '\x5C')));
+    const PuzzleDocument fresh = openWindow()->document(); // what a window holds before
+    framework::ScopedMessageCapture messages;
+    TestWindow* w = openFile(older);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kPictureLeftOut});
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_EQ(w->Title(), QStringLiteral("garbage fork.zovi"));
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"Dog", "ant", "bird", "cat", "naäve"}));
+    EXPECT_EQ(rowsOf(w->ListBox1(), 1), QStringList(5, QString())) << "no clues";
+    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
+    EXPECT_EQ(w->doc_.thePhrase, fresh.thePhrase);
+    EXPECT_EQ(w->doc_.theLocked, fresh.theLocked);
+    EXPECT_EQ(w->doc_.theInstructions, fresh.theInstructions);
+    EXPECT_TRUE(w->doc_.maskBD.isNull());
+    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->doc_.saveTo, older);
+    EXPECT_GT(w->view().GSIZE(), 0) << "the grid is drawn";
+}
+
+// Two windows on one file would each save over the other's work: opening a file a window
+// shows, by any of its names, brings that window to the front and reads nothing again.
+TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
+    const QString file = docPath(QStringLiteral("shown.RezI"));
+    const QString link = docPath(QStringLiteral("link to shown.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
+    ASSERT_TRUE(QFile::link(file, link));
+    framework::ScopedMessageCapture messages;
+    TestWindow* shown = openFile(file);
+    ASSERT_NE(shown, nullptr);
+    shown->EditHeader()->setText(QStringLiteral("edited, not saved"));
+    TestWindow* other = frontWindow();
+    const int windows = documentWindows();
+
+    app_->setFileChooser([&link](const QString&, const QString&, const QString&) { return link; });
+    app_->_FileOpen_Action(); // through the symbolic link
+    EXPECT_EQ(documentWindows(), windows) << "no second window";
+    EXPECT_EQ(app_->placeholder.data(), other);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+    EXPECT_EQ(shown->EditHeader()->text(), QStringLiteral("edited, not saved")) << "not re-read";
+    EXPECT_TRUE(shown->isWindowModified());
+    EXPECT_TRUE(messages.notices().isEmpty());
+
+    // Saved as another file, the window shows that one: the first opens anew.
+    SaveDialog dialog;
+    dialog.install(*shown);
+    dialog.answer = docPath(QStringLiteral("moved.RezI"));
+    ASSERT_FALSE(shown->_FileSaveAs_Action());
+    ASSERT_EQ(shown->doc_.saveTo, dialog.answer);
+    TestWindow* again = openFile(link);
+    EXPECT_NE(again, shown);
+    EXPECT_TRUE(messages.notices().isEmpty());
+    EXPECT_EQ(again->doc_.saveTo, link) << "read through the link";
+    EXPECT_EQ(documentWindows(), windows + 1);
+    EXPECT_EQ(again->EditHeader()->text(), docs::sampleDocument().EditHeader);
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    EXPECT_EQ(openFile(dialog.answer), again) << "no new window";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
 }
 
 TEST_F(DocumentFilesTest, EveryChangeToWhatTheFileHoldsMarksTheWindow) {

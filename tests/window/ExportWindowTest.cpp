@@ -32,12 +32,16 @@ struct ChooserSpy {
     int asked = 0;
     QString suggestedName;
     QStringList filters;
+    QString pickedFilter; // none: the one the window starts with
 
     Window1::SaveChooser chooser() {
-        return [this](const QString& name, const QStringList& offered, QString&) {
+        return [this](const QString& name, const QStringList& offered, QString& chosen) {
             ++asked;
             suggestedName = name;
             filters = offered;
+            if (!pickedFilter.isEmpty()) {
+                chosen = pickedFilter;
+            }
             return answer;
         };
     }
@@ -109,7 +113,7 @@ TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
          std::nullopt},
     };
     showPuzzle();
-    ASSERT_GT(w_->p.width(), 1) << "the puzzle is drawn";
+    ASSERT_GT(w_->view().p().width(), 1) << "the puzzle is drawn";
     const PuzzleDocument before = w_->document();
     const bool modifiedMark = w_->isWindowModified();
     framework::ScopedMessageCapture messages;
@@ -125,7 +129,7 @@ TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
             // The name carries no known suffix: the filter picked (PNG, offered first) decides.
             const QImage back(spy_.answer, "png");
             ASSERT_FALSE(back.isNull());
-            EXPECT_EQ(back.convertToFormat(w_->p.format()), w_->p);
+            EXPECT_EQ(back.convertToFormat(w_->view().p().format()), w_->view().p());
         } else {
             EXPECT_TRUE(spy_.filters.isEmpty()) << "any file";
             EXPECT_EQ(readAll(spy_.answer), c.expectedBytes(*w_));
@@ -156,12 +160,12 @@ TEST_F(ExportWindowTest, ACancelWritesNothingAndAFailureIsShown) {
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList());
 
-        answerWith(path(QStringLiteral("no such folder/Puzzle")));
+        answerWith(path(QStringLiteral("no such folder/Puzzle.out")));
         messages.clear();
         choose(item);
         ASSERT_EQ(messages.alerts().size(), 1);
         EXPECT_TRUE(messages.alerts().front().startsWith(
-            QStringLiteral("The puzzle could not be exported to \"Puzzle\"")))
+            QStringLiteral("The puzzle could not be exported to \"Puzzle.out\"")))
             << messages.alerts().front().toStdString();
     }
 }
@@ -183,4 +187,27 @@ TEST_F(ExportWindowTest, NothingIsExportedWhileARunBuildsAPuzzle) {
     w_->setCreating(false);
     app_->EnableMenuItems();
     EXPECT_TRUE(menuItem(N::ExportPuzzleAsText)->isEnabled());
+}
+
+TEST_F(ExportWindowTest, APictureNamedWithoutASuffixTakesThePickedFormatsOne) {
+    showPuzzle();
+    struct Case {
+        QString filter;
+        const char* suffix;
+        const char* format;
+    };
+    const std::vector<Case> cases = {{QString(), "png", "png"},
+                                     {QStringLiteral("JPEG (*.jpg *.jpeg)"), "jpg", "jpeg"},
+                                     {QStringLiteral("BMP (*.bmp)"), "bmp", "bmp"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        const QString bare = path(QStringLiteral("picture-") + QLatin1String(c.suffix));
+        answerWith(bare);
+        spy_.pickedFilter = c.filter;
+        choose(N::ExportPuzzleAsPicture);
+        EXPECT_FALSE(QFile::exists(bare));
+        const QImage back(bare + QLatin1Char('.') + QLatin1String(c.suffix), c.format);
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(back.size(), w_->view().p().size()) << "the whole picture";
+    }
 }

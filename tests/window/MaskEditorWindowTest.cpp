@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -94,6 +95,50 @@ TEST_F(MaskEditorWindowTest, OKAppliesTheEditedMaskAndMarksTheDocumentChanged) {
     }
     EXPECT_TRUE(d.modified());
     QGuiApplication::clipboard()->clear();
+}
+
+// OK hands back everything the editor shows; what it did not change is no change to the
+// document, which then asks nothing on closing.
+TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
+    TestWindow* w = frontWindow();
+    const auto okUntouched = [this, w] {
+        MaskWindow* m = chooseMask(w);
+        ASSERT_NE(m, nullptr);
+        QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+        settle();
+    };
+    ASSERT_FALSE(w->doc_.modified());
+    okUntouched(); // a new document: no mask, no picture, no scale
+    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_FALSE(w->isWindowModified());
+
+    // A mask, a picture and a scale of the user's, kept as they are.
+    MaskWindow* m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    dragRow(m, 15, 45, 30);
+    QGuiApplication::clipboard()->setImage(QImage(20, 10, QImage::Format_RGB32));
+    m->EditPasteItem()->trigger();
+    QGuiApplication::clipboard()->clear();
+    m->pScale()->setValue(60);
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(w->doc_.modified());
+    w->doc_.clearModified();
+    w->setWindowModified(false);
+    const MaskValue held = w->doc_.maskValue();
+    okUntouched();
+    EXPECT_TRUE(w->doc_.maskValue() == held);
+    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_FALSE(w->isWindowModified());
+
+    // A cell switched: a change.
+    m = chooseMask(w);
+    ASSERT_NE(m, nullptr);
+    dragRow(m, 15, 15, 30);
+    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(w->doc_.modified());
+    EXPECT_TRUE(w->isWindowModified());
 }
 
 TEST_F(MaskEditorWindowTest, CancelLeavesTheDocumentAsItWas) {
@@ -209,7 +254,10 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
     w->setSaveFileChooser([&file](const QString&, const QString&, const QString&) { return file; });
     w->_FileSaveAs_Action();
     ASSERT_TRUE(w->doc_.saved);
-    app_->Event_OpenDocument(file);
+    // A copy: the file itself is shown by w already.
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("copy.RezI"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    app_->Event_OpenDocument(copy);
     auto* opened = static_cast<TestWindow*>(app_->placeholder.data());
     ASSERT_NE(opened, w);
     EXPECT_TRUE(opened->doc_.maskValid);

@@ -259,12 +259,12 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheC
     w->doc_.saved = true;
     w->setWindowModified(false);
     w->doc_.clearModified();
-    const qint64 picture = w->p.cacheKey();
+    const qint64 picture = w->view().p().cacheKey();
 
     app_->menuItemChosen(N::FontFontName, 2);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Fish & Chips"));
     EXPECT_EQ(checkedFonts(), QList<int>{2});
-    EXPECT_NE(w->p.cacheKey(), picture) << "redrawn in the new font";
+    EXPECT_NE(w->view().p().cacheKey(), picture) << "redrawn in the new font";
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_TRUE(w->doc_.saved);
     EXPECT_TRUE(w->isWindowModified()) << "the file holds the old font";
@@ -272,11 +272,11 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheC
 
     // During a run only the font and the marks change.
     w->setCreating(true);
-    const qint64 drawn = w->p.cacheKey();
+    const qint64 drawn = w->view().p().cacheKey();
     app_->menuItemChosen(N::FontFontName, 1);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Beta Serif"));
     EXPECT_EQ(checkedFonts(), QList<int>{1});
-    EXPECT_EQ(w->p.cacheKey(), drawn);
+    EXPECT_EQ(w->view().p().cacheKey(), drawn);
     w->setCreating(false);
 }
 

@@ -38,7 +38,7 @@ void expectFrameLinesAlongTheCanvas(const Window1& w) {
 
 TEST_F(WindowTest, DraggingTheSplitterMovesTheRightPaneAndKeepsTheCanvasRightEdge) {
     TestWindow* w = openWindow();
-    w->p = QImage(500, 600, QImage::Format_ARGB32_Premultiplied);
+    w->view_.setPicture(QImage(500, 600, QImage::Format_ARGB32_Premultiplied));
     const QRect list = inContents(*w, w->ListBox1());
     const QRect canvas = inContents(*w, w->WordCanvas());
     const QRect bar = inContents(*w, w->hScrollBar());
@@ -106,7 +106,7 @@ TEST_F(WindowTest, ScrollMaximaAreWhatThePictureExceedsTheCanvasByAndNeverNegati
         {{900, 20}, 900 - 298, 0},
     };
     for (const Case& c : cases) {
-        w->p = QImage(c.picture, QImage::Format_ARGB32_Premultiplied);
+        w->view_.setPicture(QImage(c.picture, QImage::Format_ARGB32_Premultiplied));
         w->handleResize();
         EXPECT_EQ(w->hScrollBar()->maximum(), c.hMax) << c.picture.width();
         EXPECT_EQ(w->vScrollBar()->maximum(), c.vMax) << c.picture.height();
@@ -115,7 +115,7 @@ TEST_F(WindowTest, ScrollMaximaAreWhatThePictureExceedsTheCanvasByAndNeverNegati
     }
 
     // A larger window shows more of the picture.
-    w->p = QImage(500, 600, QImage::Format_ARGB32_Premultiplied);
+    w->view_.setPicture(QImage(500, 600, QImage::Format_ARGB32_Premultiplied));
     w->hScrollBar()->setValue(202);
     resizeContents(*w, 700, 450);
     EXPECT_EQ(w->hScrollBar()->maximum(), 500 - 398);

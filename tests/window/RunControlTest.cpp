@@ -133,7 +133,7 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_EQ(w->doc_.z, built);
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_GT(built->getTSize(), 0);
-    EXPECT_EQ(w->p.size(), pictureSize(12, 10, built->getTSize()));
+    EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, built->getTSize()));
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_FALSE(w->document().modified());
 
@@ -142,8 +142,8 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(w->isWindowModified());
-    EXPECT_EQ(w->hScrollBar()->maximum(), std::max(0, w->hsbMax));
-    EXPECT_EQ(w->vScrollBar()->maximum(), std::max(0, w->vsbMax));
+    EXPECT_EQ(w->hScrollBar()->maximum(), std::max(0, w->view().hsbMax()));
+    EXPECT_EQ(w->vScrollBar()->maximum(), std::max(0, w->view().vsbMax()));
     EXPECT_EQ(w->hScrollBar()->minimum(), 0);
     EXPECT_EQ(w->vScrollBar()->minimum(), 0);
 }
@@ -182,7 +182,7 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
     TestWindow* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> first = completeRun(w);
     ASSERT_NE(first, nullptr);
-    const QImage picture = w->p;
+    const QImage picture = w->view().p();
 
     create(w);
     EXPECT_EQ(w->generationRun().previous(), first);
@@ -197,7 +197,7 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
     EXPECT_EQ(w->doc_.z, first);
     EXPECT_TRUE(w->doc_.puzzleValid);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
-    EXPECT_EQ(w->p, picture) << "the picture is still the kept puzzle's";
+    EXPECT_EQ(w->view().p(), picture) << "the picture is still the kept puzzle's";
 }
 
 TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
@@ -213,7 +213,7 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     settle();
     EXPECT_EQ(w->doc_.z, built);
     EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_EQ(w->p.size(), pictureSize(12, 10, built->getTSize()));
+    EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, built->getTSize()));
     EXPECT_TRUE(messages.notices().isEmpty());
     tick(w);
     expectIdle(w);
@@ -349,7 +349,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeMadeLeavesTheWindowIdle) {
 TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays) {
     TestWindow* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> previous = completeRun(w);
-    const qint64 picture = w->p.cacheKey();
+    const qint64 picture = w->view().p().cacheKey();
     w->EditField3()->setText(QStringLiteral("999"));
     w->EditField4()->setText(QStringLiteral("999"));
     framework::ScopedMessageCapture messages;
@@ -364,7 +364,7 @@ TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, previous);
     EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_EQ(w->p.cacheKey(), picture);
+    EXPECT_EQ(w->view().p().cacheKey(), picture);
 }
 
 // A puzzle that turns out too large to draw when its run ends (the letter size grew during
@@ -372,8 +372,8 @@ TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays
 TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne) {
     TestWindow* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> previous = completeRun(w);
-    const qint64 picture = w->p.cacheKey();
-    const int cell = w->GSIZE;
+    const qint64 picture = w->view().p().cacheKey();
+    const int cell = w->view().GSIZE();
     w->EditField3()->setText(QStringLiteral("150"));
     w->EditField4()->setText(QStringLiteral("150"));
     create(w);
@@ -387,8 +387,8 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
         << messages.notices().first().toStdString();
     EXPECT_EQ(w->doc_.z, previous);
     EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_EQ(w->p.cacheKey(), picture);
-    EXPECT_EQ(w->GSIZE, cell);
+    EXPECT_EQ(w->view().p().cacheKey(), picture);
+    EXPECT_EQ(w->view().GSIZE(), cell);
     tick(w);
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
@@ -521,7 +521,7 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->Timer2()->isActive());
     EXPECT_TRUE(w->Timer2()->isSingleShot());
-    EXPECT_TRUE(w->nudgeOver);
+    EXPECT_TRUE(w->nudgeOver());
     EXPECT_GT(random.drawn(), 0U);
     int filled = 0;
     for (int c = 0; c < z->getWidth(); ++c) {
@@ -534,19 +534,38 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
     }
     EXPECT_GT(filled, 0);
 
-    // A tick that finds the re-roll still going looks again 50 ms later.
-    w->nudgeOver = false;
-    w->Timer2_Action();
-    EXPECT_TRUE(w->Timer2()->isActive());
-    EXPECT_FALSE(w->NudgeButton()->isEnabled());
-
-    w->nudgeOver = true;
+    // Its tick finds it over: the buttons come back, and the new letters are a change.
+    w->Timer2()->stop();
     w->Timer2_Action();
     EXPECT_FALSE(w->Timer2()->isActive());
-    EXPECT_EQ(w->nudgeT, nullptr);
+    EXPECT_EQ(w->nudgeT(), nullptr);
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->document().modified());
+}
+
+// A tick that finds a re-roll still going (here one whose failure message is up) looks again
+// 50 ms later and leaves the buttons off.
+TEST_F(RunControlTest, ATickWhileTheReRollIsStillGoingLooksAgain) {
+    TestWindow* w = openFakeWindow(kWords);
+    completeRun(w);
+    framework::ScopedMessageCapture messages;
+    bool lookedAgain = false;
+    framework::setAlertHandler([&](const QString&) {
+        w->Timer2()->stop();
+        w->Timer2_Action();
+        lookedAgain = !w->nudgeOver() && w->Timer2()->isActive() &&
+                      !w->NudgeButton()->isEnabled() && w->nudgeT() != nullptr;
+    });
+    {
+        const framework::ScopedRandomSource failing(
+            []() -> double { throw std::runtime_error("no random numbers"); });
+        press(w->NudgeButton());
+    }
+    EXPECT_TRUE(lookedAgain);
+    EXPECT_TRUE(w->nudgeOver());
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->NudgeButton()->isEnabled(); }, 2000));
+    EXPECT_EQ(w->nudgeT(), nullptr);
 }
 
 TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
@@ -559,10 +578,10 @@ TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
         press(w->NudgeButton());
     }
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
-    EXPECT_TRUE(w->nudgeOver);
+    EXPECT_TRUE(w->nudgeOver());
     EXPECT_TRUE(QTest::qWaitFor([w] { return w->NudgeButton()->isEnabled(); }, 2000));
     EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_EQ(w->nudgeT, nullptr);
+    EXPECT_EQ(w->nudgeT(), nullptr);
 }
 
 TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
@@ -583,7 +602,7 @@ TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
 TEST_F(RunControlTest, NudgeDoesNothingWithoutAPuzzleOrDuringARun) {
     TestWindow* w = openFakeWindow(kWords);
     w->NudgeButton_Action(); // no puzzle
-    EXPECT_EQ(w->nudgeT, nullptr);
+    EXPECT_EQ(w->nudgeT(), nullptr);
     EXPECT_FALSE(w->Timer2()->isActive());
 
     completeRun(w);
@@ -647,8 +666,8 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
     const Puzzle& z = *w->doc_.z;
     EXPECT_EQ(z.getWidth(), 9);
     EXPECT_GT(z.getTSize(), 0);
-    EXPECT_EQ(w->GSIZE, z.getTSize());
-    EXPECT_EQ(w->p.size(), pictureSize(9, 9, z.getTSize()));
+    EXPECT_EQ(w->view().GSIZE(), z.getTSize());
+    EXPECT_EQ(w->view().p().size(), pictureSize(9, 9, z.getTSize()));
     for (int c = 0; c < 9; ++c) {
         for (int r = 0; r < 9; ++r) {
             EXPECT_FALSE(z.getdGrid(c, r).isEmpty()) << c << "," << r;

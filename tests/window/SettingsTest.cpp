@@ -24,7 +24,7 @@ const QPoint kUpHalf(6, 3);
 const QPoint kDownHalf(6, 20);
 
 void click(UpDownArrows* arrows, const QPoint& half) {
-    QTest::mouseClick(arrows, Qt::LeftButton, {}, half);
+    clickAt(arrows, half);
 }
 
 } // namespace
@@ -149,11 +149,11 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
             }
             w->setCreating(state == State::Running);
             w->doc_.puzzleValid = true;
-            const qint64 picture = w->p.cacheKey();
+            const qint64 picture = w->view().p().cacheKey();
 
             c.act(*w);
 
-            EXPECT_EQ(w->p.cacheKey() != picture, c.reRenders && state == State::Idle);
+            EXPECT_EQ(w->view().p().cacheKey() != picture, c.reRenders && state == State::Idle);
             EXPECT_EQ(w->doc_.puzzleValid, !c.clearsValid);
             w->setCreating(false);
         }
@@ -164,13 +164,13 @@ TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
     TestWindow* w = openWindow();
     w->doc_.z = letterPuzzle({"CATX", "DOGY", "EELZ"});
     w->setSpacingText(QStringLiteral("12"));
-    const QSize before = w->p.size();
+    const QSize before = w->view().p().size();
     for (int i = 0; i < 5; ++i) {
         click(w->LASpacing(), kUpHalf);
     }
     EXPECT_EQ(w->doc_.theFontSpacing, 17);
-    EXPECT_GT(w->p.width(), before.width()) << "five more pixels a cell";
-    EXPECT_GT(w->p.height(), before.height());
+    EXPECT_GT(w->view().p().width(), before.width()) << "five more pixels a cell";
+    EXPECT_GT(w->view().p().height(), before.height());
 }
 
 // Growing the letters of a large puzzle stops, with the reason, before its picture would pass
@@ -186,7 +186,7 @@ TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
         framework::ScopedMessageCapture messages;
         for (int i = 0; i < 40 && messages.notices().isEmpty(); ++i) {
             click(arrows, kUpHalf);
-            EXPECT_GT(w->p.width(), 1) << "the puzzle is shown at every step";
+            EXPECT_GT(w->view().p().width(), 1) << "the puzzle is shown at every step";
         }
         ASSERT_EQ(messages.notices().size(), 1) << arrows->objectName().toStdString();
         EXPECT_TRUE(messages.notices().first().startsWith(
@@ -221,12 +221,12 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "gnu", "ox", "zebra"}));
 
     // A document being read keeps its list; its puzzle is made valid by the reader.
-    w->isLoading = true;
+    w->setLoading(true);
     w->doc_.puzzleValid = true;
     QTest::mouseClick(w->CBLength1(0), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 4);
     EXPECT_FALSE(w->doc_.puzzleValid);
-    w->isLoading = false;
+    w->setLoading(false);
 }
 
 TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
@@ -286,30 +286,30 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
         return answer.value_or(QColor());
     });
 
-    const qint64 picture = w->p.cacheKey();
+    const qint64 picture = w->view().p().cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(prompts, QStringList{"Select a colour for the text"});
     EXPECT_EQ(starts, QList<QColor>{QColor(Qt::black)});
     EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::black));
     EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::black));
-    EXPECT_EQ(w->p.cacheKey(), picture) << "nothing redrawn";
+    EXPECT_EQ(w->view().p().cacheKey(), picture) << "nothing redrawn";
 
     answer = QColor(200, 30, 40);
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(w->doc_.theTextColour, *answer);
     EXPECT_EQ(w->doc_.z->CBlack(), *answer);
-    EXPECT_NE(w->p.cacheKey(), picture);
+    EXPECT_NE(w->view().p().cacheKey(), picture);
     EXPECT_EQ(w->ColourPick()->grab().toImage().pixelColor(swatchCentre), *answer)
         << "the swatch shows the colour";
 
     // During a run the colour is kept and shown, and the puzzle is left to the run.
     w->setCreating(true);
     answer = QColor(Qt::blue);
-    const qint64 drawn = w->p.cacheKey();
+    const qint64 drawn = w->view().p().cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(starts.last(), QColor(200, 30, 40));
     EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::blue));
     EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::blue));
-    EXPECT_EQ(w->p.cacheKey(), drawn);
+    EXPECT_EQ(w->view().p().cacheKey(), drawn);
     w->setCreating(false);
 }

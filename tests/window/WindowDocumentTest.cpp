@@ -49,7 +49,7 @@ TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControl
     settle();
 
     EXPECT_TRUE(w->document() == given);
-    EXPECT_FALSE(w->isLoading);
+    EXPECT_FALSE(w->isLoading());
     EXPECT_FALSE(w->isWindowModified());
 
     EXPECT_EQ(w->EditField3()->text(), QStringLiteral("3"));
@@ -88,8 +88,8 @@ TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControl
     EXPECT_EQ(rowsOf(w->ListBox1(), 1),
               (QStringList{"woof", "small", "", "innocent ✓", "outside the BMP"}));
     // The puzzle is drawn: a picture of (6 + 2) x (3 + 2) cells.
-    EXPECT_GT(w->GSIZE, 0);
-    EXPECT_EQ(w->p.size(), QSize(8 * w->GSIZE, 5 * w->GSIZE));
+    EXPECT_GT(w->view().GSIZE(), 0);
+    EXPECT_EQ(w->view().p().size(), QSize(8 * w->view().GSIZE(), 5 * w->view().GSIZE()));
 }
 
 TEST_F(WindowTest, TheUsersChangesGoIntoTheDocumentAfterASetToo) {

@@ -56,8 +56,8 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     // Nothing of the document exists before the Open event.
     EXPECT_EQ(w->doc_.z, nullptr);
     EXPECT_EQ(w->generationRun().previous(), nullptr);
-    EXPECT_TRUE(w->p.isNull());
-    EXPECT_TRUE(w->nudgeOver);
+    EXPECT_TRUE(w->view().p().isNull());
+    EXPECT_TRUE(w->nudgeOver());
     EXPECT_FALSE(w->doc_.maskValid);
     EXPECT_EQ(w->doc_.mask.upperColumn(), 0);
     EXPECT_EQ(w->doc_.mask.upperRow(), 0);
@@ -304,7 +304,7 @@ TEST_F(WindowTest, ControlEventsReachTheirHandlersButADirectionToggleRunsNone) {
     const int base = handlerRuns_;
 
     w->TabPanel1()->setCurrentIndex(0);
-    QTest::mouseClick(w->LittleArrows2(), Qt::LeftButton, {}, QPoint(6, 3));
+    clickAt(w->LittleArrows2(), QPoint(6, 3));
     EXPECT_EQ(handlerRuns_, base + 1) << "the up arrow";
 
     QTest::mouseClick(w->dirCheck(3), Qt::LeftButton);

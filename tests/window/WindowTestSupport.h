@@ -4,6 +4,7 @@
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "puzzle/SortedList.h"
+#include "shell/UpDownArrows.h"
 #include "window/Controls.h"
 #include "window/Window1.h"
 
@@ -23,6 +24,8 @@ public:
     using Window1::caseChange;
     using Window1::doc_;
     using Window1::oldEditedWord;
+    using Window1::setLoading;
+    using Window1::view_;
     using Window1::Window1;
 
     // Creating as between Create and the start of the search (on), or back to idle (off),
@@ -129,6 +132,13 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+// A click at a point of a control, delivered to the part of it that lies there.
+inline void clickAt(QWidget* control, const QPoint& point) {
+    QWidget* part = control->childAt(point);
+    QWidget* target = part != nullptr ? part : control;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, point));
+}
+
 // The rows of a list box, column 0 (and column 1 when asked).
 inline QStringList rowsOf(const ListBox* list, int column = 0) {
     QStringList rows;
@@ -141,6 +151,7 @@ inline QStringList rowsOf(const ListBox* list, int column = 0) {
 // ---- Generation runs
 
 #include "puzzle/Puzzle.h"
+#include "support/LetterGrid.h"
 
 #include <optional>
 
@@ -189,18 +200,4 @@ inline QStringList hopelessWords() {
     return words;
 }
 
-// A finished puzzle whose solution and display grids both hold these rows (one text per row,
-// all of one width), as a document reader leaves it.
-inline std::shared_ptr<Puzzle> letterPuzzle(const QStringList& rows) {
-    PuzzleSettings s;
-    s.width = static_cast<int>(rows.front().size());
-    s.height = static_cast<int>(rows.size());
-    std::shared_ptr<Puzzle> z = Puzzle::create(s, true);
-    for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-            z->setGrid(c, r, rows.at(r).mid(c, 1));
-            z->setdGrid(c, r, rows.at(r).mid(c, 1));
-        }
-    }
-    return z;
-}
+using testsupport::letterPuzzle;

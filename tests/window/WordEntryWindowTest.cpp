@@ -91,10 +91,14 @@ TEST_F(WindowTest, CtrlKeysInTheEntryFieldEditItsTextAndAddNoWord) {
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"});
 }
 
+// A refused word changes nothing: a finished puzzle can still be saved and printed, and the
+// document holds no new change.
 TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     TestWindow* w = openWindow();
     w->RadioButton2()->setChecked(true); // lower
     w->CBLength1(0)->setChecked(false);  // no two-letter words
+    w->doc_.clearModified();
+    w->setWindowModified(false);
     struct Case {
         QString typed;
         QString notice;
@@ -103,6 +107,7 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
         {"Cat", "The lowercase option is selected. Enter words in lowercase."},
         {"", "Words of length 0 are not allowed in this puzzle."},
         {"ox", "Words of length 2 are not allowed in this puzzle."},
+        {"x", "Words of length 1 are not allowed in this puzzle."},
     };
     for (const Case& c : cases) {
         framework::ScopedMessageCapture messages;
@@ -113,7 +118,9 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
         EXPECT_EQ(messages.beeps(), 1);
         EXPECT_EQ(w->EditField1()->text(), c.typed) << "kept, to be put right";
         EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-        EXPECT_FALSE(w->doc_.puzzleValid);
+        EXPECT_TRUE(w->doc_.puzzleValid);
+        EXPECT_FALSE(w->doc_.modified());
+        EXPECT_FALSE(w->isWindowModified());
     }
 
     // In UPPER mode the same rules apply the other way round.
@@ -266,18 +273,18 @@ TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
     w->doc_.z = std::move(z);
     w->addWord(QStringLiteral("CAT"));
     w->reRender();
-    const QImage drawn = w->p;
+    const QImage drawn = w->view().p();
     ASSERT_GT(drawn.width(), 1);
     ListBox* list = w->ListBox1();
 
     w->doc_.puzzleValid = false;
     doubleClickRow(list, 0);
-    EXPECT_EQ(w->p, drawn) << "no valid puzzle: nothing highlighted";
+    EXPECT_EQ(w->view().p(), drawn) << "no valid puzzle: nothing highlighted";
     EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";
 
     w->doc_.puzzleValid = true;
     doubleClickRow(list, 0);
-    EXPECT_NE(w->p, drawn) << "the word is boxed in the picture";
+    EXPECT_NE(w->view().p(), drawn) << "the word is boxed in the picture";
     EXPECT_EQ(openEditor(list), nullptr);
     EXPECT_EQ(rowsOf(list), QStringList{"CAT"});
 }

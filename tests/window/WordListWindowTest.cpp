@@ -4,6 +4,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "editors/EditCluesWindow.h"
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
 #include "framework/Plugins.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 namespace N = MenuNames;
@@ -53,20 +57,13 @@ QStringList wordsOf(const SortedList& list) {
 }
 
 // Holds every import's worker until released or stopped, then reads as the program does.
-class HeldReader {
+// Shared with the workers, which may outlive their windows.
+class HeldReader : public std::enable_shared_from_this<HeldReader> {
 public:
     WordListImport::Reader reader() {
-        return [this](const QString& path, const QString& letters, std::stop_token stop) {
-            {
-                std::unique_lock lock(mutex_);
-                ++entered_;
-                changed_.notify_all();
-                changed_.wait(lock, stop, [this] { return released_; });
-                sawStop_ = stop.stop_requested();
-            }
-            WordListFile::ReadResult result = WordListFile::read(path, letters, stop);
-            finished_ = true;
-            return result;
+        return [self = shared_from_this()](const QString& path, const QString& letters,
+                                           std::stop_token stop) {
+            return self->read(path, letters, stop);
         };
     }
 
@@ -90,6 +87,20 @@ public:
     std::atomic<bool> finished_{false};
 
 private:
+    WordListFile::ReadResult read(const QString& path, const QString& letters,
+                                  const std::stop_token& stop) {
+        {
+            std::unique_lock lock(mutex_);
+            ++entered_;
+            changed_.notify_all();
+            changed_.wait(lock, stop, [this] { return released_; });
+            sawStop_ = stop.stop_requested();
+        }
+        WordListFile::ReadResult result = WordListFile::read(path, letters, stop);
+        finished_ = true;
+        return result;
+    }
+
     std::mutex mutex_;
     std::condition_variable_any changed_;
     int entered_ = 0;
@@ -128,7 +139,7 @@ protected:
     }
 
     void TearDown() override {
-        held_.release();
+        held_->release();
         WindowTest::TearDown();
     }
 
@@ -147,9 +158,42 @@ protected:
     }
 
     QTemporaryDir files_;
-    HeldReader held_; // outlives every window's worker
+    const std::shared_ptr<HeldReader> held_ = std::make_shared<HeldReader>();
     TestWindow* w_ = nullptr;
 };
+
+// The clue sheet hands back its clues, not its copies of the lists: the words of an import
+// that landed while it was open stay, and each clue reaches its word as the lists hold it then.
+TEST_F(WordListWindowTest, AnImportLandingWhileTheClueSheetIsOpenIsKept) {
+    enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
+    w_->doc_.clearModified();
+    w_->setWindowModified(false);
+    w_->ListBox1()->selectRow(1);
+    w_->_EditClues_Action();
+    auto* sheet = w_->findChild<EditCluesWindow*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->StaticTextWord()->text(), QStringLiteral("dog"));
+
+    w_->setListReader([](const QString&, const QString&, std::stop_token) {
+        return WordListFile::ReadResult{WordListFile::ReadProblem::None, {"ant", "emu"}};
+    });
+    importInto(w_, QStringLiteral("more.txt"));
+    const QStringList all{"ant", "cat", "dog", "emu"};
+    ASSERT_EQ(wordsOf(w_->document().fullWordList), all);
+
+    sheet->EditField1()->setText(QStringLiteral("barks"));
+    QTest::mouseClick(sheet->OKPushButton(), Qt::LeftButton);
+    settle();
+
+    EXPECT_EQ(wordsOf(w_->document().fullWordList), all) << "no word lost";
+    EXPECT_EQ(wordsOf(w_->document().wordList), all);
+    EXPECT_EQ(w_->document().fullWordList.GetClue(2), QStringLiteral("barks"));
+    EXPECT_EQ(w_->document().wordList.GetClue(2), QStringLiteral("barks"));
+    EXPECT_EQ(rowsOf(w_->ListBox1()), all);
+    EXPECT_EQ(rowsOf(w_->ListBox1(), 1), (QStringList{"", "", "barks", ""}));
+    EXPECT_TRUE(w_->document().modified());
+    EXPECT_TRUE(w_->isWindowModified());
+}
 
 TEST_F(WordListWindowTest, AnImportFillsTheListsAndTitlesTheWindow) {
     framework::ScopedMessageCapture messages;
@@ -232,16 +276,16 @@ TEST_F(WordListWindowTest, AFileWithoutWordsStillNamesTheWindow) {
 }
 
 TEST_F(WordListWindowTest, TheBusyStateLastsUntilTheWordsAreIn) {
-    w_->setListReader(held_.reader());
+    w_->setListReader(held_->reader());
     const QString first = writeList("first.txt", "cat");
     const QString second = writeList("second.txt", "dog");
     w_->OpenList(first);
     w_->OpenList(second); // waits for the first
-    ASSERT_TRUE(held_.waitEntered());
+    ASSERT_TRUE(held_->waitEntered());
     settle();
     EXPECT_EQ(buttons(*w_), kBusy);
     EXPECT_TRUE(w_->importingList());
-    held_.release();
+    held_->release();
     ASSERT_TRUE(waitUntil([this] { return !w_->importingList(); }));
     settle();
     EXPECT_EQ(buttons(*w_), kIdle);
@@ -250,12 +294,12 @@ TEST_F(WordListWindowTest, TheBusyStateLastsUntilTheWordsAreIn) {
 }
 
 TEST_F(WordListWindowTest, WordsAreShownUnderTheRulesOfTheirArrival) {
-    w_->setListReader(held_.reader());
+    w_->setListReader(held_->reader());
     w_->OpenList(writeList("w.txt", "cat Dog"));
-    ASSERT_TRUE(held_.waitEntered());
+    ASSERT_TRUE(held_->waitEntered());
     w_->RadioButton1()->click(); // UPPER, while the file is read
     settle();
-    held_.release();
+    held_->release();
     ASSERT_TRUE(waitUntil([this] { return !w_->importingList(); }));
     settle();
     EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"CAT", "DOG"}));
@@ -290,28 +334,107 @@ TEST_F(WordListWindowTest, TheBusyStateNeverRestoresCreateOrNudgeDuringARun) {
 
 TEST_F(WordListWindowTest, ClosingTheWindowMidImportDropsIt) {
     framework::ScopedMessageCapture messages;
-    w_->setListReader(held_.reader());
+    w_->setListReader(held_->reader());
     w_->OpenList(writeList("words.txt", "cat dog"));
-    ASSERT_TRUE(held_.waitEntered());
+    ASSERT_TRUE(held_->waitEntered());
     const QPointer<TestWindow> window(w_);
-    w_->close(); // returns once the worker has stopped
-    EXPECT_TRUE(held_.sawStop());
+    w_->close(); // tells the worker to stop and does not wait for it
+    EXPECT_TRUE(waitUntil([this] { return held_->sawStop(); }));
     settle();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(messages.notices(), QStringList());
 }
 
+TEST_F(WordListWindowTest, ClosingDuringALargeImportDoesNotWaitForIt) {
+    framework::ScopedMessageCapture messages;
+    // A million words from the reader itself: when the window closes, its worker is adding,
+    // sorting and listing them, which would take it many seconds.
+    constexpr int kWords = 1'000'000;
+    const auto read = std::make_shared<std::atomic<bool>>(false);
+    // Expires once the window and the worker have let go of the reader.
+    std::weak_ptr<int> worker;
+    {
+        const auto held = std::make_shared<int>(0);
+        worker = held;
+        w_->setListReader([read, held](const QString&, const QString&, std::stop_token) {
+            WordListFile::ReadResult result;
+            result.words.reserve(kWords);
+            for (int i = 0; i < kWords; ++i) {
+                result.words.append(QLatin1Char('w') +
+                                    QString::number(qint64{i} * 7919 % 1'000'003));
+            }
+            *read = true;
+            return result;
+        });
+    }
+    w_->OpenList(writeList("big.txt", "unused"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!read->load() && clock.elapsed() < 60000) {
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(read->load());
+    ASSERT_TRUE(w_->importingList());
+
+    const QPointer<TestWindow> window(w_);
+    clock.restart();
+    w_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 closing = clock.elapsed();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_LT(closing, 1000) << "closing waited for the worker";
+
+    // The worker heard the stop: it lets go of what it made and ends.
+    EXPECT_TRUE(waitUntil([&worker] { return worker.expired(); }));
+    settle();
+    EXPECT_EQ(messages.notices(), QStringList());
+}
+
+TEST_F(WordListWindowTest, TheBusyStateLastsUntilEveryRowIsIn) {
+    framework::ScopedMessageCapture messages;
+    // Enough words for the list box to take them in slices.
+    constexpr int kWords = 50000;
+    QByteArray text;
+    for (int i = 0; i < kWords; ++i) {
+        text += 'w' + QByteArray::number(i) + '\n';
+    }
+    w_->OpenList(writeList("many.txt", text));
+    bool sawSomeRows = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (w_->importingList() && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const int rows = w_->ListBox1()->rowCount();
+        if (rows > 0 && rows < kWords) {
+            sawSomeRows = true;
+            ASSERT_TRUE(w_->importingList()) << rows << " rows in";
+            ASSERT_EQ(buttons(*w_), kBusy) << rows << " rows in";
+        }
+    }
+    ASSERT_FALSE(w_->importingList());
+    EXPECT_TRUE(sawSomeRows) << "the rows came in at once";
+    settle();
+    EXPECT_EQ(buttons(*w_), kIdle);
+    ASSERT_EQ(w_->document().wordList.GetNumber(), kWords);
+    EXPECT_EQ(rowsOf(w_->ListBox1()), wordsOf(w_->document().wordList));
+    EXPECT_EQ(rowsOf(w_->ListBox1(), 1), QStringList(kWords, QString()));
+    EXPECT_EQ(w_->Title(), QStringLiteral("many.txt"));
+    app_->EnableMenuItems();
+    EXPECT_TRUE(menuItem(N::EditClues)->isEnabled());
+    EXPECT_EQ(messages.notices(), QStringList());
+}
+
 TEST_F(WordListWindowTest, ClosingTheWindowDropsAResultOnItsWay) {
     framework::ScopedMessageCapture messages;
-    held_.release();
-    w_->setListReader(held_.reader());
+    held_->release();
+    w_->setListReader(held_->reader());
     // A failure: its notice would show were the result still taken.
     w_->OpenList(QDir(files_.path()).filePath("missing.txt"));
     // Read and queued, not yet delivered: no event runs before the close.
-    for (int i = 0; i < 5000 && !held_.finished_.load(); ++i) {
+    for (int i = 0; i < 5000 && !held_->finished_.load(); ++i) {
         QThread::msleep(1);
     }
-    ASSERT_TRUE(held_.finished_.load());
+    ASSERT_TRUE(held_->finished_.load());
     QThread::msleep(20);
     const QPointer<TestWindow> window(w_);
     w_->close();

@@ -1,57 +1,15 @@
 #include "PreferenceValues.h"
 
-#include "document/PuzzleDocument.h"
-#include "prefs/PrefContainer.h"
-#include "prefs/PrefKeys.h"
+#include "PrefContainer.h"
+#include "PrefKeys.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace K = PrefKeys;
 
 namespace {
-
-constexpr int kCeiling = 999;
-
-int floorOf(SteppedNumber which) {
-    switch (which) {
-    case SteppedNumber::Height:
-    case SteppedNumber::Width:
-    case SteppedNumber::FontSpacing:
-        return 1;
-    case SteppedNumber::FontSize:
-    case SteppedNumber::TitleFontSize:
-    case SteppedNumber::WordFontSize:
-    case SteppedNumber::InstructionFontSize:
-        return 8;
-    case SteppedNumber::ESBWords:
-        return 0;
-    }
-    return 0;
-}
-
-// The member holding a stepped number, of a const or a changeable value.
-template <class Values> auto& numberIn(Values& v, SteppedNumber which) {
-    switch (which) {
-    case SteppedNumber::Height:
-        return v.Height;
-    case SteppedNumber::Width:
-        return v.Width;
-    case SteppedNumber::FontSize:
-        return v.FontSize;
-    case SteppedNumber::FontSpacing:
-        return v.FontSpacing;
-    case SteppedNumber::TitleFontSize:
-        return v.TitleFontSize;
-    case SteppedNumber::WordFontSize:
-        return v.WordFontSize;
-    case SteppedNumber::ESBWords:
-        return v.ESBWords;
-    case SteppedNumber::InstructionFontSize:
-        return v.InstructionFontSize;
-    }
-    return v.Height;
-}
 
 template <std::size_t N> std::array<bool, N> readFlagArray(const QString& text) {
     const std::vector<bool> flags = readFlags(text, static_cast<int>(N));
@@ -99,13 +57,14 @@ PreferenceValues PreferenceValues::load(const PrefContainer& prefs) {
     v.PrintWords = prefs.GetBoolean(K::PrintWords);
     v.PrintInstructions = prefs.GetBoolean(K::PrintInstructions);
 
-    v.Directions = readFlagArray<kDirectionCount>(prefs.GetString(K::Directions));
-    v.Lengths = readFlagArray<kLengthFlagCount>(prefs.GetString(K::Lengths));
+    v.Directions = readFlagArray<kDirectionFlags>(prefs.GetString(K::Directions));
+    v.Lengths = readFlagArray<kLengthFlags>(prefs.GetString(K::Lengths));
 
     v.WordLetters = prefs.GetString(K::WordLetters);
     v.FillLetters = prefs.GetString(K::FillLetters);
     v.OnlyWordLetters = prefs.GetBoolean(K::OnlyWordLetters);
-    v.UseForFill = prefs.GetBoolean(K::OnlyFillLetters);
+    v.OnlyFillLetters = prefs.GetBoolean(K::OnlyFillLetters);
+    v.UseAsFill = prefs.GetBoolean(K::UseAsFill);
 
     v.FontName = prefs.GetString(K::FontName);
     v.WordFontName = prefs.GetString(K::WordFontName);
@@ -154,60 +113,6 @@ void PreferenceValues::store(PrefContainer& prefs) const {
     prefs.PutString(K::FillLetters, FillLetters);
 
     prefs.PutBoolean(K::OnlyWordLetters, OnlyWordLetters);
-    prefs.PutBoolean(K::OnlyFillLetters, UseForFill);
-    prefs.PutBoolean(K::UseAsFill, UseForFill);
-}
-
-void PreferenceValues::applySettings(PuzzleDocument& document) const {
-    document.styledMacCreator = styledMacCreator;
-    document.styledMacType = styledMacType;
-    document.plainMacCreator = plainMacCreator;
-    document.plainMacType = plainMacType;
-    document.eSpaceUnderList = ESBWords;
-    document.theFont = FontName;
-    document.theFontSize = FontSize;
-    document.theWordFont = WordFontName;
-    document.theWordFontSize = WordFontSize;
-    document.theTitleFont = TitleFontName;
-    document.theTitleFontSize = TitleFontSize;
-    document.theInstructionFont = InstructionFontName;
-    document.theInstructionFontSize = InstructionFontSize;
-    document.CBFillUsed = !UseForFill;
-    document.theFontSpacing = FontSpacing;
-    document.RadioButton1 = UCase;
-    document.RadioButton2 = LCase;
-    document.RadioButton3 = MCase;
-    document.CBDuplicates = Duplicates;
-    document.CBShowSolution = ShowSolution;
-    document.dirCheck = Directions;
-    document.CBLength1 = Lengths;
-}
-
-void PreferenceValues::applyLetterSets(PuzzleDocument& document) const {
-    document.WordLetters = WordLetters;
-    document.FillLetters = FillLetters;
-    document.OnlyWordLetters = OnlyWordLetters;
-    document.OnlyFillLetters = UseForFill;
-}
-
-int PreferenceValues::number(SteppedNumber which) const {
-    return numberIn(*this, which);
-}
-
-bool PreferenceValues::step(SteppedNumber which, int direction) {
-    int& value = numberIn(*this, which);
-    // Numbers from a hand-edited file may already lie outside the range: they step back
-    // towards it and never further out.
-    if (direction > 0 ? value >= kCeiling : value <= floorOf(which)) {
-        return false;
-    }
-    value += direction > 0 ? 1 : -1;
-    if (which == SteppedNumber::FontSize) {
-        FontSpacing = FontSize;
-    }
-    return true;
-}
-
-int fontRow(const QStringList& installedFonts, const QString& name) {
-    return static_cast<int>(installedFonts.indexOf(name));
+    prefs.PutBoolean(K::OnlyFillLetters, OnlyFillLetters);
+    prefs.PutBoolean(K::UseAsFill, UseAsFill);
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+// What an operation on a document changed, for the window that shows it. The window turns
+// each answer, in one place, into the changed mark, the puzzle's validity, the list, the
+// controls, the picture and a menu-enabling pass.
+struct DocumentChange {
+    // What the document stores changed: it now holds changes its file does not.
+    bool contents = false;
+    // The current puzzle no longer matches the words or settings: it is no longer valid.
+    bool puzzleOutOfDate = false;
+    // The display list's words changed: the list shows them again, row i entry i.
+    bool wordsShown = false;
+    // Only clues of the display list changed: the list's rows stay and show the new clues.
+    bool cluesShown = false;
+    // Settings the controls show changed, letter size and spacing among them.
+    bool settingsShown = false;
+    // Only check boxes' settings changed.
+    bool optionsShown = false;
+    // What the puzzle's picture shows changed: it is drawn again.
+    bool picture = false;
+    // Another puzzle is current, or the one there is became valid.
+    bool puzzle = false;
+
+    bool any() const {
+        return contents || puzzleOutOfDate || wordsShown || cluesShown || settingsShown ||
+               optionsShown || picture || puzzle;
+    }
+
+    DocumentChange& operator|=(const DocumentChange& other) {
+        contents = contents || other.contents;
+        puzzleOutOfDate = puzzleOutOfDate || other.puzzleOutOfDate;
+        wordsShown = wordsShown || other.wordsShown;
+        cluesShown = cluesShown || other.cluesShown;
+        settingsShown = settingsShown || other.settingsShown;
+        optionsShown = optionsShown || other.optionsShown;
+        picture = picture || other.picture;
+        puzzle = puzzle || other.puzzle;
+        return *this;
+    }
+
+    friend bool operator==(const DocumentChange&, const DocumentChange&) = default;
+};

@@ -1,0 +1,414 @@
+// The document's operations: what each changes, and what it answers it changed, which is all
+// the window goes by for the changed mark, the puzzle's validity and the list.
+
+#include "document/PuzzleDocument.h"
+#include "framework/Messages.h"
+#include "prefs/PreferenceValues.h"
+#include "puzzle/SortedList.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const DocumentChange& c, std::ostream* os) {
+    *os << "{contents " << c.contents << ", puzzleOutOfDate " << c.puzzleOutOfDate
+        << ", wordsShown " << c.wordsShown << ", cluesShown " << c.cluesShown << ", settingsShown "
+        << c.settingsShown << ", optionsShown " << c.optionsShown << ", picture " << c.picture
+        << ", puzzle " << c.puzzle << "}";
+}
+
+namespace {
+
+QStringList wordsOf(const SortedList& list) {
+    QStringList words;
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        words << list.GetWord(i);
+    }
+    return words;
+}
+
+QStringList cluesOf(const SortedList& list) {
+    QStringList clues;
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        clues << list.GetClue(i);
+    }
+    return clues;
+}
+
+// A document holding these words, as typed in (lower case, every length allowed).
+PuzzleDocument withWords(const QStringList& words) {
+    PuzzleDocument doc;
+    for (const QString& word : words) {
+        doc.addWord(word);
+    }
+    return doc;
+}
+
+// A mask as the editor hands it back: cells 0..width by 0..height, the listed ones out.
+PuzzleMask maskOf(int width, int height, std::vector<QPoint> out = {}) {
+    PuzzleMask mask(width, height);
+    for (const QPoint cell : out) {
+        mask.setValue(cell.x(), cell.y(), 1);
+    }
+    return mask;
+}
+
+QImage pictureOf(QColor colour) {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+} // namespace
+
+// The mask editor hands back everything it shows, and OK without a change must not count as
+// one: a value is compared by what it does, not field by field.
+TEST(DocumentChangeTest, AMaskThatDoesWhatTheHeldOneDoesChangesNothing) {
+    const QImage red = pictureOf(Qt::red);
+    const MaskValue none{};
+    struct Case {
+        const char* what;
+        MaskValue held;
+        MaskValue given;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        // A new document: no mask in force, never scaled; the editor gives every cell on, 100.
+        {"OK on a new document", none, {maskOf(4, 3), true, {}, 100}, false},
+        {"a cell taken out", none, {maskOf(4, 3, {{2, 2}}), true, {}, 100}, true},
+        {"the same mask again",
+         {maskOf(4, 3, {{1, 1}}), true, red, 40},
+         {maskOf(4, 3, {{1, 1}}), true, red, 40},
+         false},
+        // A mask stored for a larger grid, taken over where it falls inside the smaller one.
+        {"the same cells, a smaller array",
+         {maskOf(6, 5, {{1, 1}}), true, {}, 100},
+         {maskOf(4, 3, {{1, 1}}), true, {}, 100},
+         false},
+        {"a stored cell beyond the grid dropped",
+         {maskOf(6, 5, {{5, 5}}), true, {}, 100},
+         {maskOf(4, 3), true, {}, 100},
+         true},
+        {"a mask in force with no cell out, dropped", {maskOf(4, 3), true, {}, 100}, none, false},
+        {"the scale moved, no picture",
+         {maskOf(4, 3), true, {}, 40},
+         {maskOf(4, 3), true, {}, 100},
+         true},
+        {"an unset scale shown as 100, no picture",
+         {maskOf(4, 3), true, {}, 0},
+         {maskOf(4, 3), true, {}, 100},
+         false},
+        // With a picture, 0 draws it at no size at all: 100 draws it whole.
+        {"an unset scale, with a picture",
+         {maskOf(4, 3), true, red, 0},
+         {maskOf(4, 3), true, red, 100},
+         true},
+        // The picture is drawn only under a mask in force.
+        {"a picture put in force",
+         {maskOf(4, 3), false, red, 100},
+         {maskOf(4, 3), true, red, 100},
+         true},
+        {"a picture added", none, {maskOf(4, 3), true, red, 100}, true},
+        {"another picture",
+         {maskOf(4, 3), true, red, 100},
+         {maskOf(4, 3), true, pictureOf(Qt::blue), 100},
+         true},
+        {"the picture cleared",
+         {maskOf(4, 3), true, red, 100},
+         {maskOf(4, 3), true, {}, 100},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzleDocument doc;
+        doc.mask = c.held.mask;
+        doc.maskValid = c.held.maskValid;
+        doc.maskBD = c.held.maskBD;
+        doc.picScale = c.held.picScale;
+
+        const DocumentChange change = doc.setMask(c.given);
+
+        EXPECT_EQ(change, DocumentChange{.contents = c.changes});
+        EXPECT_EQ(doc.maskValue(), c.given) << "stored as given";
+    }
+}
+
+// The clue sheet's clues reach the words as the lists hold them when it closes, whatever
+// happened to the lists meanwhile.
+TEST(DocumentChangeTest, CluesGoToTheirWordsAsTheListsAreNow) {
+    framework::ScopedMessageCapture quiet;
+    PuzzleDocument doc = withWords({"cat", "dog", "emu"});
+    doc.wordList.AddClue(0, QStringLiteral("meows"));
+    doc.fullWordList.AddClue(0, QStringLiteral("meows"));
+
+    // While the sheet was open: a list imported, a word removed.
+    SortedList imported;
+    imported.Add(QStringLiteral("fox"), QString());
+    imported.Add(QStringLiteral("gnu"), QString());
+    imported.CleanAlpha();
+    doc.addImportedWords(imported, imported, doc.wordRules());
+    doc.removeWord(QStringLiteral("emu"));
+
+    const DocumentChange change = doc.setClues({{QStringLiteral("dog"), QStringLiteral("barks")},
+                                                {QStringLiteral("emu"), QStringLiteral("gone")}});
+
+    EXPECT_EQ(change, (DocumentChange{.contents = true, .cluesShown = true}));
+    EXPECT_EQ(wordsOf(doc.fullWordList), (QStringList{"cat", "dog", "fox", "gnu"}))
+        << "the import stays; the removed word does not come back";
+    EXPECT_EQ(cluesOf(doc.fullWordList), (QStringList{"meows", "barks", "", ""}));
+    EXPECT_EQ(wordsOf(doc.wordList), (QStringList{"cat", "dog", "fox", "gnu"}));
+    EXPECT_EQ(cluesOf(doc.wordList), (QStringList{"meows", "barks", "", ""}));
+
+    // Clues as the words already hold them, or for words no longer there: nothing changed.
+    EXPECT_EQ(doc.setClues({{QStringLiteral("dog"), QStringLiteral("barks")},
+                            {QStringLiteral("emu"), QStringLiteral("gone")}}),
+              DocumentChange{});
+    EXPECT_EQ(doc.setClues({}), DocumentChange{});
+}
+
+// The full list holds each word as it was entered; the display list shows it in the
+// document's case. A clue goes to the word's own entry, which keeps its case, and no second
+// entry appears.
+TEST(DocumentChangeTest, AClueReachesTheFullListEntryInItsOwnCase) {
+    struct Case {
+        const char* entered;
+        int caseButton; // 1 UPPER, 2 lower, 3 MiXeD
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"McGuffin", 3, "McGuffin"},
+        {"McGuffin", 1, "MCGUFFIN"},
+        {"McGuffin", 2, "mcguffin"},
+        {"bee", 1, "BEE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        PuzzleDocument doc;
+        doc.RadioButton2 = false;
+        doc.RadioButton3 = true;
+        doc.addWord(QStringLiteral("ant"));
+        doc.addWord(QString::fromUtf8(c.entered));
+        doc.RadioButton1 = c.caseButton == 1;
+        doc.RadioButton2 = c.caseButton == 2;
+        doc.RadioButton3 = c.caseButton == 3;
+        doc.followCase();
+        const QString shown = QString::fromUtf8(c.shown);
+        ASSERT_GE(doc.wordList.indexOfKey(shown), 0);
+
+        doc.setClues({{shown, QStringLiteral("the clue")}});
+
+        ASSERT_EQ(doc.fullWordList.GetNumber(), 2);
+        const int i = doc.fullWordList.indexOfKey(QString::fromUtf8(c.entered));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(doc.fullWordList.GetWord(i), QString::fromUtf8(c.entered));
+        EXPECT_EQ(doc.fullWordList.GetClue(i), QStringLiteral("the clue"));
+        EXPECT_EQ(doc.fullWordList.GetClue(1 - i), QString()) << "the other word keeps its clue";
+        EXPECT_EQ(doc.wordList.GetClue(doc.wordList.indexOfKey(shown)), QStringLiteral("the clue"));
+    }
+}
+
+TEST(DocumentChangeTest, ARefusedWordChangesNothing) {
+    framework::ScopedMessageCapture messages;
+    PuzzleDocument doc = withWords({"cat"});
+    const PuzzleDocument before = doc;
+    for (const char* word : {"x", "Dog", ""}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(doc.addWord(QString::fromUtf8(word)), DocumentChange{});
+        EXPECT_EQ(doc, before);
+    }
+    EXPECT_EQ(messages.notices().size(), 3) << "each refusal says why";
+
+    // A refused in-place edit only shows the old word again.
+    EXPECT_EQ(doc.editWord(QStringLiteral("cat"), QStringLiteral("x"), QString()),
+              DocumentChange{.wordsShown = true});
+    EXPECT_EQ(doc, before);
+
+    EXPECT_EQ(doc.addWord(QStringLiteral("dog")),
+              (DocumentChange{.contents = true, .puzzleOutOfDate = true, .wordsShown = true}));
+    EXPECT_EQ(wordsOf(doc.wordList), (QStringList{"cat", "dog"}));
+}
+
+TEST(DocumentChangeTest, LetterSetsRebuildTheListOnlyWhenItsWordsChange) {
+    PuzzleDocument doc = withWords({"bad", "cab", "dog"});
+    doc.wordList.MarkWord(QStringLiteral("cab"), 1, 2, 3);
+    LetterSets sets = doc.letterSets();
+    EXPECT_EQ(doc.setLetterSets(sets), DocumentChange{});
+
+    // Other fill letters: the words stay, and so does the hand-placed mark.
+    sets.FillLetters = QStringLiteral("xyz");
+    EXPECT_EQ(doc.setLetterSets(sets), DocumentChange{.contents = true});
+    EXPECT_TRUE(doc.wordList.IsWordMarked(QStringLiteral("cab")));
+
+    // Words restricted to a set "dog" leaves: the list loses it, the puzzle is out of date.
+    sets.WordLetters = QStringLiteral("abcd");
+    sets.OnlyWordLetters = true;
+    EXPECT_EQ(doc.setLetterSets(sets),
+              (DocumentChange{.contents = true, .puzzleOutOfDate = true, .wordsShown = true}));
+    EXPECT_EQ(doc.letterSets(), sets);
+    EXPECT_EQ(wordsOf(doc.wordList), (QStringList{"bad", "cab"}));
+    EXPECT_EQ(doc.fullWordList.GetNumber(), 3) << "the full list keeps every word";
+}
+
+// Each text editor turns its "use" box on: a change also when only the box was off.
+TEST(DocumentChangeTest, TheTextEditorsTurnTheirUseBoxOn) {
+    struct Case {
+        const char* what;
+        std::function<DocumentChange(PuzzleDocument&, const QString&)> set;
+        bool PuzzleDocument::*use;
+    };
+    const std::vector<Case> cases = {
+        {"phrase",
+         [](PuzzleDocument& d, const QString& t) {
+             return d.setPhrase({t, true, false});
+         },
+         &PuzzleDocument::UsePhraseCheckBox},
+        {"locked",
+         [](PuzzleDocument& d, const QString& t) {
+             return d.setLocked({t, false, true});
+         },
+         &PuzzleDocument::theUseLockedCheckbox},
+        {"instructions", [](PuzzleDocument& d, const QString& t) { return d.setInstructions(t); },
+         &PuzzleDocument::useInstructionsCheckBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzleDocument doc;
+        EXPECT_EQ(c.set(doc, QString()), (DocumentChange{.contents = true, .optionsShown = true}))
+            << "the same empty text, the box turned on";
+        EXPECT_TRUE(doc.*c.use);
+        EXPECT_EQ(c.set(doc, QString()), DocumentChange{});
+        EXPECT_EQ(c.set(doc, QStringLiteral("Hidden")), DocumentChange{.contents = true});
+    }
+    PuzzleDocument doc;
+    doc.setPhrase({QStringLiteral("Abc"), true, false});
+    EXPECT_EQ(doc.phrase(), (PhraseText{QStringLiteral("Abc"), true, false}));
+    EXPECT_EQ(doc.locked(), PhraseText{}) << "the other text is left alone";
+    EXPECT_EQ(doc.setPhrase({QStringLiteral("Abc"), true, true}), DocumentChange{.contents = true})
+        << "the reading order alone";
+}
+
+// Apply's two steps: the list follows a new case or new lengths under the old letter rules,
+// and only then do the letter sets change.
+TEST(DocumentChangeTest, PreferencesChangeTheListUnderTheOldLetterRules) {
+    PuzzleDocument doc = withWords({"cab", "dog"});
+    PreferenceValues values;
+    values.FontName = QStringLiteral("Alpha Sans");
+    values.FontSize = 12;
+    values.FontSpacing = 12;
+    values.LCase = true;
+    values.Directions.fill(true);
+    values.Lengths.fill(true);
+    values.WordLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    doc.applyPreferences(values);
+    EXPECT_EQ(doc.applyPreferences(values),
+              (DocumentChange{.settingsShown = true, .picture = true}))
+        << "the values the document holds already: shown again, no change";
+
+    values.LCase = false;
+    values.UCase = true;
+    values.WordLetters = QStringLiteral("abc");
+    values.OnlyWordLetters = true;
+    const DocumentChange change = doc.applyPreferences(values);
+    EXPECT_EQ(change, (DocumentChange{.contents = true,
+                                      .puzzleOutOfDate = true,
+                                      .wordsShown = true,
+                                      .settingsShown = true,
+                                      .picture = true}));
+    EXPECT_EQ(wordsOf(doc.wordList), (QStringList{"CAB", "DOG"}));
+    EXPECT_TRUE(doc.OnlyWordLetters);
+
+    // Only a letter set: nothing of the list, but the document changed.
+    values.FillLetters = QStringLiteral("q");
+    EXPECT_EQ(doc.applyPreferences(values),
+              (DocumentChange{.contents = true, .settingsShown = true, .picture = true}));
+}
+
+TEST(DocumentChangeTest, GridSizeIsTheLeadingNumberOfEachField) {
+    struct Case {
+        const char* text;
+        int size;
+    };
+    const Case cases[] = {{"12", 12}, {"07", 7}, {"", 0}, {"9x", 9}, {"abc", 0}, {" 5", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PuzzleDocument doc;
+        doc.EditField4 = QString::fromUtf8(c.text);
+        doc.EditField3 = QStringLiteral("3");
+        EXPECT_EQ(doc.gridWidth(), c.size);
+        EXPECT_EQ(doc.gridHeight(), 3);
+        EXPECT_EQ(doc.puzzleSettings({}).width, c.size);
+        std::swap(doc.EditField3, doc.EditField4);
+        EXPECT_EQ(doc.gridHeight(), c.size);
+    }
+}
+
+TEST(DocumentChangeTest, CreateIsRefusedForNoWordsFirstThenForAGridTooLargeToShow) {
+    const QString noWords =
+        QStringLiteral("You must enter some words before trying to create a puzzle.");
+    PuzzleDocument doc;
+    doc.theFontSize = 24;
+    doc.theFontSpacing = 24;
+    doc.EditField4 = QStringLiteral("999");
+    doc.EditField3 = QStringLiteral("999");
+    EXPECT_EQ(doc.createRefusal(), noWords) << "no words is said first";
+
+    doc = withWords({"cat"});
+    doc.theFontSize = 24;
+    doc.theFontSpacing = 24;
+    doc.EditField4 = QStringLiteral("999");
+    doc.EditField3 = QStringLiteral("999");
+    const std::optional<QString> tooLarge = doc.createRefusal();
+    ASSERT_TRUE(tooLarge.has_value());
+    EXPECT_TRUE(tooLarge->startsWith(
+        QStringLiteral("A grid of 999 \u00D7 999 is too large to show at letter size 24.")))
+        << tooLarge->toStdString();
+
+    doc.EditField4 = QStringLiteral("12");
+    doc.EditField3 = QStringLiteral("10");
+    EXPECT_EQ(doc.createRefusal(), std::nullopt);
+}
+
+TEST(DocumentChangeTest, ImportedWordsAreTakenWholeOnlyIntoAnEmptyDocumentUnderTheSameRules) {
+    SortedList read;
+    read.Add(QStringLiteral("owl"), QString());
+    read.Add(QStringLiteral("ant"), QString());
+    read.CleanAlpha();
+    // The display list as the reader made it, with a mark the document would not make itself:
+    // taken as it is.
+    SortedList display = read;
+    display.MarkWord(QStringLiteral("owl"), 0, 0, 0);
+
+    PuzzleDocument empty;
+    EXPECT_EQ(empty.addImportedWords(read, display, empty.wordRules()),
+              (DocumentChange{.contents = true, .puzzleOutOfDate = true, .wordsShown = true}));
+    EXPECT_EQ(wordsOf(empty.fullWordList), (QStringList{"ant", "owl"}));
+    EXPECT_TRUE(empty.wordList.IsWordMarked(QStringLiteral("owl")));
+
+    // Rules changed since the read: the display list is made again.
+    PuzzleDocument upper;
+    WordRules then = upper.wordRules();
+    upper.RadioButton1 = true;
+    upper.RadioButton2 = false;
+    upper.addImportedWords(read, display, then);
+    EXPECT_EQ(wordsOf(upper.wordList), (QStringList{"ANT", "OWL"}));
+
+    // Words there before: the new ones join them.
+    PuzzleDocument held = withWords({"cat"});
+    held.addImportedWords(read, display, held.wordRules());
+    EXPECT_EQ(wordsOf(held.fullWordList), (QStringList{"ant", "cat", "owl"}));
+    EXPECT_FALSE(held.wordList.IsWordMarked(QStringLiteral("owl")));
+
+    // An empty file: the list is shown again, nothing changed.
+    EXPECT_EQ(held.addImportedWords({}, {}, held.wordRules()), DocumentChange{.wordsShown = true});
+}

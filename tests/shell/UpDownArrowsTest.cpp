@@ -1,0 +1,73 @@
+// The number arrows as the user meets them, and the bounded step their owners take.
+
+#include "shell/UpDownArrows.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// What lies under a point of the arrows, and the point in its own coordinates.
+std::pair<QWidget*, QPoint> under(UpDownArrows& arrows, QPoint point) {
+    QWidget* child = arrows.childAt(point);
+    return {child, child != nullptr ? child->mapFrom(&arrows, point) : point};
+}
+
+} // namespace
+
+TEST(UpDownArrows, EachHalfStepsItsWayAtOnceAndHoldingRepeats) {
+    UpDownArrows arrows;
+    arrows.resize(13, 23);
+    arrows.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&arrows));
+    for (const QWidget* control :
+         {static_cast<QWidget*>(&arrows), static_cast<QWidget*>(arrows.upArrow()),
+          static_cast<QWidget*>(arrows.downArrow())}) {
+        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
+    }
+    QSignalSpy ups(&arrows, &UpDownArrows::up);
+    QSignalSpy downs(&arrows, &UpDownArrows::down);
+    const auto [top, inTop] = under(arrows, QPoint(6, 4));
+    const auto [bottom, inBottom] = under(arrows, QPoint(6, 19));
+    ASSERT_EQ(top, arrows.upArrow());
+    ASSERT_EQ(bottom, arrows.downArrow());
+
+    QTest::mouseClick(top, Qt::LeftButton, {}, inTop);
+    QTest::mouseClick(bottom, Qt::LeftButton, {}, inBottom);
+    EXPECT_EQ(ups.count(), 1);
+    EXPECT_EQ(downs.count(), 1);
+
+    QTest::mousePress(top, Qt::LeftButton, {}, inTop);
+    EXPECT_EQ(ups.count(), 2) << "a press steps before its release";
+    QTest::qWait(700);
+    QTest::mouseRelease(top, Qt::LeftButton, {}, inTop);
+    EXPECT_GE(ups.count(), 4);
+    const auto afterRelease = ups.count();
+    QTest::qWait(200);
+    EXPECT_EQ(ups.count(), afterRelease) << "stops when let go";
+    EXPECT_EQ(downs.count(), 1);
+}
+
+TEST(BoundedStep, StepsWithinTheRangeAndOnlyBackTowardsItFromOutside) {
+    struct Case {
+        int value, direction, floor, ceiling;
+        std::optional<int> result;
+    };
+    const Case cases[] = {
+        {5, 1, 1, 999, 6},     {5, -1, 1, 999, 4},   {2, -1, 1, 999, 1},  {1, -1, 1, 999, {}},
+        {998, 1, 1, 999, 999}, {999, 1, 1, 999, {}}, {9, -1, 8, 999, 8},  {8, -1, 8, 999, {}},
+        {0, -1, 0, 999, {}},   {0, -1, 1, 999, {}},  {-3, 1, 1, 999, -2}, {1500, -1, 1, 999, 1499},
+        {1500, 1, 1, 999, {}}, {3, 1, 8, 999, 4},    {3, -1, 8, 999, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.value << ' ' << c.direction << " in " << c.floor << ".." << c.ceiling);
+        EXPECT_EQ(boundedStep(c.value, c.direction, c.floor, c.ceiling), c.result);
+    }
+}
