@@ -39,7 +39,11 @@ Puzzle& generatedPuzzle(int side, int wordCount) {
     static std::map<std::pair<int, int>, std::unique_ptr<Puzzle>> made;
     std::unique_ptr<Puzzle>& z = made[{side, wordCount}];
     if (!z) {
-        framework::seedRandom(7);
+        // Draws from a fixed Mersenne Twister, not the default source: every build, whatever
+        // its generator, draws the same puzzles.
+        std::mt19937_64 engine(7);
+        const framework::ScopedRandomSource draws(
+            [&engine] { return framework::unitFromBits(engine()); });
         PuzzleSettings s;
         s.width = side;
         s.height = side;
