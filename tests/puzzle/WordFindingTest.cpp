@@ -390,3 +390,98 @@ TEST(WordStartsIndex, AGridBeyondItsLimitIsNotIndexed) {
     const WordStarts starts(grid.data(), width, height);
     EXPECT_FALSE(starts.covers(U"AAA"));
 }
+
+// ---- The duplicate check against a scan of every cell
+
+struct ScanCase {
+    const char* name;
+    int width;
+    int height;
+    int letters; // different letters in the grid
+};
+
+class DuplicateCheckAsAScan : public ::testing::TestWithParam<ScanCase> {};
+
+// Words read off random grids (of one letter up to seven, so short ones repeat), some changed
+// to read nowhere or to hold a letter the grid lacks: the duplicate check beeps for every word
+// a scan of every cell finds more than once and reports, in list order, those it finds nowhere.
+TEST_P(DuplicateCheckAsAScan, BeepsAndReportsAsTheScanFinds) {
+    const ScanCase& c = GetParam();
+    std::mt19937 random(static_cast<unsigned>(c.width * 100 + c.letters));
+    // Capitals first, then letters beyond ASCII; one outside the basic plane.
+    const auto letter = [](int k) -> char32_t {
+        return k < 26 ? U'A' + static_cast<char32_t>(k)
+                      : (k == 26 ? U'\U0001F600' : U'\u0400' + static_cast<char32_t>(k));
+    };
+    QStringList rows;
+    for (int r = 0; r < c.height; ++r) {
+        QString row;
+        for (int col = 0; col < c.width; ++col) {
+            const char32_t code =
+                letter(static_cast<int>(random() % static_cast<unsigned>(c.letters)));
+            row += QString::fromUcs4(&code, 1);
+        }
+        rows << row;
+    }
+    const auto z = FindingPuzzle::make(rows);
+    for (int k = 0; k < 40; ++k) {
+        const int length = 1 + k % 7;
+        const int d = static_cast<int>(random() % kDirectionCount);
+        const int dx = kDirX[static_cast<std::size_t>(d)];
+        const int dy = kDirY[static_cast<std::size_t>(d)];
+        if (length > std::min(c.width, c.height)) {
+            continue;
+        }
+        const int column = (dx < 0 ? length - 1 : 0) +
+                           static_cast<int>(random() % static_cast<unsigned>(c.width - length + 1));
+        const int row = (dy < 0 ? length - 1 : 0) +
+                        static_cast<int>(random() % static_cast<unsigned>(c.height - length + 1));
+        QString word;
+        for (int m = 0; m < length; ++m) {
+            word += z->getdGrid(column + dx * m, row + dy * m);
+        }
+        if (k % 5 == 4) {
+            word += QStringLiteral("\u4E2D"); // a letter the grid lacks
+        } else if (k % 5 == 3 && length > 2) {
+            std::u32string codes = word.toStdU32String();
+            std::rotate(codes.rbegin(), codes.rbegin() + 1, codes.rend());
+            word = QString::fromStdU32String(codes); // most likely read nowhere now
+        }
+        z->place(word, column, row, d);
+    }
+
+    int repeated = 0;
+    QStringList missing;
+    for (const QString& word : z->wordList()) {
+        int found = 0;
+        for (int column = 0; column < c.width; ++column) {
+            for (int row = 0; row < c.height; ++row) {
+                for (int d = 0; d < kDirectionCount; ++d) {
+                    found += z->foundWord(word, column, row, d) ? 1 : 0;
+                }
+            }
+        }
+        repeated += found > 1 ? 1 : 0;
+        if (found == 0) {
+            missing << QStringLiteral("Internal error: a word in the puzzle was not found: ") +
+                           word;
+        }
+    }
+    ASSERT_GT(repeated, 0);
+    ASSERT_FALSE(missing.isEmpty());
+
+    framework::ScopedMessageCapture messages;
+    QImage picture(c.width * 10 + 40, c.height * 10 + 40, QImage::Format_RGB32);
+    QPainter g(&picture);
+    z->FindAllWords(g, PuzzleLayout{10, 0, Qt::black});
+    EXPECT_EQ(messages.beeps(), repeated);
+    EXPECT_EQ(messages.alerts(), missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuplicateCheckAsAScan,
+                         ::testing::Values(ScanCase{"two_letters", 11, 9, 2},
+                                           ScanCase{"alphabet", 30, 20, 26},
+                                           ScanCase{"beyond_ascii", 25, 25, 40},
+                                           ScanCase{"too_many_letters_to_group", 40, 40, 90},
+                                           ScanCase{"one_row", 30, 1, 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
