@@ -6,7 +6,8 @@
 // and counted under "capped"; "word0" then says how much of the first word's candidates the
 // search had been through. KESTRANE_BENCH_PLAIN=1 runs the plain search instead.
 // KESTRANE_BENCH_DRAWS=mt draws from a 64-bit Mersenne Twister seeded with the seed, as the
-// default source did before it became xoshiro256**: the same puzzles as older builds make.
+// default source did before it became xoshiro256**: the same puzzles as older builds make, each
+// draw through the test hook's function call (dearer than either build's own source).
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
