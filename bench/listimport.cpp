@@ -72,9 +72,6 @@ void BM_importList(benchmark::State& state) {
         state.PauseTiming();
         app._MenuNew_Action();
         auto* w = static_cast<Window1*>(app.placeholder.data());
-        // The imported words are unsaved changes: closing would wait on the save question,
-        // which nobody answers here.
-        w->setCloseQuestion([](const QString&, bool) { return Window1::SaveAnswer::DontSave; });
         QCoreApplication::processEvents();
         QElapsedTimer sinceTick;
         double cpuAtTick = 0;
