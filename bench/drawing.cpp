@@ -1,15 +1,17 @@
-// Drawing benchmark: one generated 50 x 50 puzzle drawn into a new window picture per
-// iteration, with the solution and the duplicate check on, at two letter sizes.
+// Drawing benchmark: a generated puzzle drawn into a new window picture per iteration, the
+// letters alone or with the solution and the duplicate check on. The 50 x 50 puzzle of 150
+// words is drawn at two letter sizes; the growing grids (side x side, words) at the default.
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
-
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,38 +34,42 @@ std::vector<QString> randomWords(std::size_t count, std::uint64_t seed) {
     return words;
 }
 
-// A real puzzle: laid by the generator and filled.
-Puzzle& generatedPuzzle() {
-    static const std::unique_ptr<Puzzle> z = [] {
-        framework::seedRandom(7);
+// A real puzzle: laid by the generator and filled; one per size, made once.
+Puzzle& generatedPuzzle(int side, int wordCount) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Puzzle>> made;
+    std::unique_ptr<Puzzle>& z = made[{side, wordCount}];
+    if (!z) {
+        // Draws from a fixed Mersenne Twister, not the default source: every build, whatever
+        // its generator, draws the same puzzles.
+        std::mt19937_64 engine(7);
+        const framework::ScopedRandomSource draws(
+            [&engine] { return framework::unitFromBits(engine()); });
         PuzzleSettings s;
-        s.width = 50;
-        s.height = 50;
+        s.width = side;
+        s.height = side;
         s.directions = {true, true, true, true, true, true, true, true};
         s.caseMode = CaseMode::Upper;
-        s.words = randomWords(150, 7);
+        s.words = randomWords(static_cast<std::size_t>(wordCount), 7);
         s.fillLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        std::unique_ptr<Puzzle> puzzle = Puzzle::create(s, false);
+        z = Puzzle::create(s, false);
         RunFlags flags;
         flags.beginRun();
-        if (puzzle->Event_Run(flags).outcome != RunOutcome::Success) {
+        if (!z || z->Event_Run(flags).outcome != RunOutcome::Success) {
             std::abort();
         }
         FillSettings fill;
         fill.caseMode = CaseMode::Upper;
         fill.fillUsed = false;
-        puzzle->fillGrid(fill);
-        return puzzle;
-    }();
+        z->fillGrid(fill);
+    }
     return *z;
 }
 
-void drawPuzzle(benchmark::State& state, bool solution) {
+void drawPuzzle(benchmark::State& state, Puzzle& z, int fontSize, bool solution) {
     // drawIt changes only the cell size, which every iteration sets the same.
-    Puzzle& z = generatedPuzzle();
     DrawSettings s;
     s.theFont = QStringLiteral("DejaVu Sans");
-    s.theFontSize = static_cast<int>(state.range(0));
+    s.theFontSize = fontSize;
     s.theFontSpacing = s.theFontSize;
     s.showSolution = solution;
     s.checkDuplicates = solution;
@@ -81,14 +87,37 @@ void drawPuzzle(benchmark::State& state, bool solution) {
 
 // The letters alone, for comparison.
 void BM_drawIt_50x50_letters(benchmark::State& state) {
-    drawPuzzle(state, false);
+    drawPuzzle(state, generatedPuzzle(50, 150), static_cast<int>(state.range(0)), false);
 }
 
 void BM_drawIt_50x50_solution(benchmark::State& state) {
-    drawPuzzle(state, true);
+    drawPuzzle(state, generatedPuzzle(50, 150), static_cast<int>(state.range(0)), true);
+}
+
+// Arguments: the grid's side and its number of words; letter size 12.
+void BM_drawIt_letters(benchmark::State& state) {
+    drawPuzzle(state,
+               generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+               12, false);
+}
+
+void BM_drawIt_solution(benchmark::State& state) {
+    drawPuzzle(state,
+               generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+               12, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_drawIt_50x50_letters)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_50x50_solution)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drawIt_letters)
+    ->Args({50, 200})
+    ->Args({100, 800})
+    ->Args({200, 3000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drawIt_solution)
+    ->Args({50, 200})
+    ->Args({100, 800})
+    ->Args({200, 3000})
+    ->Unit(benchmark::kMillisecond);

@@ -5,10 +5,15 @@
 // past KESTRANE_BENCH_CAP seconds (10 by default) is ended as a closing window would end it
 // and counted under "capped"; "word0" then says how much of the first word's candidates the
 // search had been through. KESTRANE_BENCH_PLAIN=1 runs the plain search instead.
+// KESTRANE_BENCH_DRAWS=mt draws from a 64-bit Mersenne Twister seeded with the seed, as the
+// default source did before it became xoshiro256**: the same puzzles as older builds make, each
+// draw through the test hook's function call (dearer than either build's own source).
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -164,9 +170,30 @@ bool plainSearch() {
     return text && text[0] == '1';
 }
 
-// A new puzzle from the seed's draws.
-std::unique_ptr<Puzzle> seededPuzzle(std::uint64_t seed, const PuzzleSettings& settings) {
-    framework::seedRandom(seed);
+// KESTRANE_BENCH_DRAWS=mt: the draws of older builds.
+bool olderDraws() {
+    const char* text = std::getenv("KESTRANE_BENCH_DRAWS");
+    return text && std::string_view(text) == "mt";
+}
+
+// The seed's draws for as long as it lives: the default source seeded with it, or the draws
+// older builds took from that seed.
+class SeededDraws {
+public:
+    explicit SeededDraws(std::uint64_t seed) : engine_(seed) {
+        framework::seedRandom(seed);
+        if (olderDraws()) {
+            source_.emplace([this] { return framework::unitFromBits(engine_()); });
+        }
+    }
+
+private:
+    std::mt19937_64 engine_;
+    std::optional<framework::ScopedRandomSource> source_;
+};
+
+// A new puzzle from the draws in force.
+std::unique_ptr<Puzzle> seededPuzzle(const PuzzleSettings& settings) {
     std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
     z->setPruning(!plainSearch());
     return z;
@@ -213,7 +240,8 @@ void runCrowded(benchmark::State& state, std::size_t wordCount) {
     double firstWord = 0;
     RunOutcome outcome = RunOutcome::Failed;
     for (auto _ : state) {
-        const std::unique_ptr<Puzzle> z = seededPuzzle(seed, settings);
+        const SeededDraws draws(seed);
+        const std::unique_ptr<Puzzle> z = seededPuzzle(settings);
         RunFlags flags;
         flags.beginRun();
         deepest = 0;
@@ -234,6 +262,13 @@ void runCrowded(benchmark::State& state, std::size_t wordCount) {
     state.counters["word0"] = firstWord;
 }
 
+// Page faults of this process so far: memory taken fresh from the system.
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     FillSettings fill;
@@ -241,8 +276,10 @@ void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     fill.fillUsed = false;
     std::uint64_t calls = 0;
     int solved = 0;
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
-        const std::unique_ptr<Puzzle> z = seededPuzzle(seed, settings);
+        const SeededDraws draws(seed);
+        const std::unique_ptr<Puzzle> z = seededPuzzle(settings);
         RunFlags flags;
         flags.beginRun();
         if (z->Event_Run(flags).outcome == RunOutcome::Success) {
@@ -255,6 +292,8 @@ void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     state.counters["isSafe"] = static_cast<double>(calls);
     state.counters["solved"] =
         benchmark::Counter(static_cast<double>(solved), benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faultsBefore),
+                                                  benchmark::Counter::kAvgIterations);
 }
 
 void BM_15x15_20words(benchmark::State& state) {
@@ -283,6 +322,12 @@ void BM_100x100_800words(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
+// A large grid whose search orders alone take some 40 MB.
+void BM_400x400_12800words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(400, 400, manyWords(12800), kAllDirections);
+    runPuzzles(state, s);
+}
+
 void BM_12x12_crowded_18words(benchmark::State& state) {
     runCrowded(state, 18);
 }
@@ -307,6 +352,7 @@ BENCHMARK(BM_30x30_80words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_50x50_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_10x10_crowded_right_down)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_100x100_800words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_400x400_12800words)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_18words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words_tail)->Arg(205)->Arg(218)->Unit(benchmark::kMillisecond);

@@ -1,72 +1,78 @@
 #include "Random.h"
 
 #include <cassert>
-#include <cmath>
-#include <memory>
 #include <random>
 
 namespace framework {
 
+namespace detail {
+
+constinit RandomOverride* randomOverride = nullptr;
+constinit Xoshiro256 randomEngine;
+
 namespace {
 
-std::mt19937_64& engine() {
-    static std::mt19937_64 gen = [] {
-        std::random_device rd;
-        std::seed_seq seq{rd(), rd(), rd(), rd()};
-        return std::mt19937_64(seq);
-    }();
-    return gen;
+std::uint64_t splitMix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
 }
 
-std::function<double()>& override() {
-    static std::function<double()> fn;
-    return fn;
+// 256 bits from the system's entropy source.
+bool seedFromSystem() {
+    std::random_device device;
+    std::array<std::uint64_t, 4> state{};
+    for (std::uint64_t& word : state) {
+        word = (std::uint64_t{device()} << 32) | device();
+    }
+    if (state == std::array<std::uint64_t, 4>{}) {
+        state[0] = 1; // the one state the generator cannot leave
+    }
+    randomEngine.setState(state);
+    return true;
 }
+
+[[maybe_unused]] const bool seeded = seedFromSystem();
 
 } // namespace
 
-double random() {
-    if (auto& fn = override()) {
-        return fn();
+void Xoshiro256::seed(std::uint64_t seed) {
+    for (std::uint64_t& word : s_) {
+        word = splitMix64(seed);
     }
-    return unitFromBits(engine()());
 }
+
+} // namespace detail
 
 void seedRandom(std::uint64_t seed) {
-    engine().seed(seed);
+    detail::randomEngine.seed(seed);
 }
 
-struct ScopedRandomScript::State {
-    std::vector<double> values;
-    std::size_t next = 0;
-};
-
-ScopedRandomScript::ScopedRandomScript(std::vector<double> values)
-    : state_(std::make_unique<State>()) {
-    assert(!override());
-    state_->values = std::move(values);
-    if (state_->values.empty()) {
-        state_->values.push_back(0.0);
+ScopedRandomScript::ScopedRandomScript(std::vector<double> values) : values_(std::move(values)) {
+    assert(detail::randomOverride == nullptr);
+    if (values_.empty()) {
+        values_.push_back(0.0);
     }
-    State* s = state_.get();
-    override() = [s] { return s->values[s->next++ % s->values.size()]; };
+    detail::randomOverride = this;
 }
 
 ScopedRandomScript::~ScopedRandomScript() {
-    override() = nullptr;
+    detail::randomOverride = nullptr;
 }
 
-std::size_t ScopedRandomScript::drawn() const {
-    return state_->next;
+double ScopedRandomScript::next() {
+    return values_[next_++ % values_.size()];
 }
 
-ScopedRandomSource::ScopedRandomSource(std::function<double()> source) {
-    assert(!override());
-    override() = std::move(source);
+ScopedRandomSource::ScopedRandomSource(std::function<double()> source)
+    : source_(std::move(source)) {
+    assert(detail::randomOverride == nullptr);
+    detail::randomOverride = this;
 }
 
 ScopedRandomSource::~ScopedRandomSource() {
-    override() = nullptr;
+    detail::randomOverride = nullptr;
 }
 
 } // namespace framework

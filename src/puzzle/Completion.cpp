@@ -13,6 +13,8 @@ constexpr std::uint8_t kNever = 2;
 constexpr std::size_t kPlaceBudget = std::size_t{1} << 20;
 // Letters of places (words x directions x cells x letters) the marks may take to make.
 constexpr std::size_t kMarkingBudget = std::size_t{1} << 26;
+// Crossings (places x letters) each cell's lists may hold in all: some 16 MB.
+constexpr std::size_t kCrossingBudget = std::size_t{1} << 21;
 // Steps of a check between two looks at the run's flags.
 constexpr std::uint32_t kPollMask = 255;
 
@@ -82,7 +84,12 @@ void Completion::start(char32_t* grid, int width, int height,
             }
         }
     }
-    state_ = std::make_unique_for_overwrite<std::uint8_t[]>(n * perWord_);
+    if (stateSize_ < n * perWord_) {
+        state_.reset();
+        stateSize_ = 0;
+        state_ = std::make_unique_for_overwrite<std::uint8_t[]>(n * perWord_);
+        stateSize_ = n * perWord_;
+    }
     open_.assign(n, 0);
     closed_.clear();
     closed_.reserve(n * perWord_);
@@ -90,6 +97,7 @@ void Completion::start(char32_t* grid, int width, int height,
     laid_.assign(n, 0);
     from_ = INT_MAX;
     mark();
+    listCrossings();
 
     frames_.clear();
     frames_.reserve(n);
@@ -138,40 +146,95 @@ void Completion::mark() {
     }
 }
 
-void Completion::close(std::size_t cell, char32_t letter) {
-    const int column = static_cast<int>(cell % static_cast<std::size_t>(width_));
-    const int row = static_cast<int>(cell / static_cast<std::size_t>(width_));
-    for (std::size_t j = 0; j < words_.size(); ++j) {
-        if (laid_[j]) {
-            continue;
-        }
-        const WordSpan word = words_[j];
-        const char32_t* w = letters_ + word.start;
-        const Starts* starts = &starts_[j * kDirectionCount];
-        for (int d = 0; d < kDirectionCount; ++d) {
-            const Starts& s = starts[d];
-            // The letters k of the word whose place in this direction crosses the cell.
-            const KRange across = crossing(column, kDirX[static_cast<std::size_t>(d)], s.columns);
-            const KRange down = crossing(row, kDirY[static_cast<std::size_t>(d)], s.rows);
-            const int last = std::min({across.hi, down.hi, word.length - 1});
-            // Place of letter k: the place of letter 0 less k steps.
-            const std::ptrdiff_t zero = static_cast<std::ptrdiff_t>(
-                j * perWord_ + static_cast<std::size_t>(d) * cells_ + cell);
-            for (int k = std::max({across.lo, down.lo, 0}); k <= last; ++k) {
-                const auto p = static_cast<std::size_t>(zero - k * s.step);
-                if (w[k] != letter && state_[p] == kOpen) {
-                    closePlace(j, p);
-                }
-            }
-        }
-    }
-}
-
-void Completion::closePlace(std::size_t j, std::size_t p) {
+inline void Completion::closePlace(std::size_t j, std::size_t p) {
     state_[p] = kClosed;
     closed_.push_back(static_cast<std::uint32_t>(p));
     if (--open_[j] == 0 && static_cast<int>(j) >= from_) {
         starved_ = true;
+    }
+}
+
+template <typename F>
+void Completion::eachCrossing(std::size_t j, std::size_t cell, const F& f) const {
+    const int column = static_cast<int>(cell % static_cast<std::size_t>(width_));
+    const int row = static_cast<int>(cell / static_cast<std::size_t>(width_));
+    const WordSpan word = words_[j];
+    const char32_t* w = letters_ + word.start;
+    const Starts* starts = &starts_[j * kDirectionCount];
+    for (int d = 0; d < kDirectionCount; ++d) {
+        const Starts& s = starts[d];
+        // The letters k of the word whose place in this direction crosses the cell.
+        const KRange across = crossing(column, kDirX[static_cast<std::size_t>(d)], s.columns);
+        const KRange down = crossing(row, kDirY[static_cast<std::size_t>(d)], s.rows);
+        const int last = std::min({across.hi, down.hi, word.length - 1});
+        // Place of letter k: the place of letter 0 less k steps.
+        const std::ptrdiff_t zero =
+            static_cast<std::ptrdiff_t>(j * perWord_ + static_cast<std::size_t>(d) * cells_ + cell);
+        for (int k = std::max({across.lo, down.lo, 0}); k <= last; ++k) {
+            f(static_cast<std::size_t>(zero - k * s.step), w[k]);
+        }
+    }
+}
+
+void Completion::listCrossings() {
+    crossings_.clear();
+    cellFirst_.clear();
+    // How many there are, places that can never open included.
+    std::size_t total = 0;
+    for (std::size_t j = 0; j < words_.size(); ++j) {
+        for (int d = 0; d < kDirectionCount; ++d) {
+            const Starts& s = starts_[j * kDirectionCount + static_cast<std::size_t>(d)];
+            const auto columns =
+                static_cast<std::size_t>(std::max(s.columns.hi - s.columns.lo + 1, 0));
+            const auto rows = static_cast<std::size_t>(std::max(s.rows.hi - s.rows.lo + 1, 0));
+            total += columns * rows * static_cast<std::size_t>(words_[j].length);
+        }
+        if (total > kCrossingBudget) {
+            return;
+        }
+    }
+    const std::size_t n = words_.size();
+    crossings_.reserve(total);
+    cellFirst_.reserve(cells_ * (n + 1));
+    for (std::size_t cell = 0; cell < cells_; ++cell) {
+        for (std::size_t j = 0; j < n; ++j) {
+            cellFirst_.push_back(static_cast<std::uint32_t>(crossings_.size()));
+            eachCrossing(j, cell, [&](std::size_t place, char32_t wanted) {
+                if (state_[place] != kNever) {
+                    crossings_.push_back({static_cast<std::uint32_t>(place), wanted});
+                }
+            });
+        }
+        cellFirst_.push_back(static_cast<std::uint32_t>(crossings_.size()));
+    }
+}
+
+void Completion::close(std::size_t cell, char32_t letter) {
+    const std::size_t n = words_.size();
+    if (!cellFirst_.empty()) {
+        const std::uint32_t* first = cellFirst_.data() + cell * (n + 1);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (laid_[j]) {
+                continue;
+            }
+            for (std::uint32_t k = first[j]; k < first[j + 1]; ++k) {
+                const Crossing& x = crossings_[k];
+                if (x.wanted != letter && state_[x.place] == kOpen) {
+                    closePlace(j, x.place);
+                }
+            }
+        }
+        return;
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        if (laid_[j]) {
+            continue;
+        }
+        eachCrossing(j, cell, [&](std::size_t place, char32_t wanted) {
+            if (wanted != letter && state_[place] == kOpen) {
+                closePlace(j, place);
+            }
+        });
     }
 }
 

@@ -69,6 +69,11 @@ private:
     Answer check(int from);
     // Marks the places of every word in the grid as it stands.
     void mark();
+    // Lists each cell's crossings, when they fit.
+    void listCrossings();
+    // Calls f(place, wanted letter) for each place of word j that crosses the cell, from the
+    // start ranges, in the order the crossings list them.
+    template <typename F> void eachCrossing(std::size_t j, std::size_t cell, const F& f) const;
     // Closes the open places of words not laid that cross cell and want another letter.
     void close(std::size_t cell, char32_t letter);
     void closePlace(std::size_t j, std::size_t p);
@@ -95,6 +100,16 @@ private:
     // Per word and place: kOpen, kClosed, or kNever for a place that leaves the grid, runs in a
     // forbidden direction, or is blocked by the locked text or the mask.
     std::unique_ptr<std::uint8_t[]> state_;
+    std::size_t stateSize_ = 0;
+    // Per cell, the places that may open that cross it and the letter each wants there, word by
+    // word (cellFirst_[cell * (words + 1) + j] is word j's first): close() walks just those.
+    // Left empty where they would take too much memory; close() then works them out itself.
+    struct Crossing {
+        std::uint32_t place;
+        char32_t wanted;
+    };
+    std::vector<Crossing> crossings_;
+    std::vector<std::uint32_t> cellFirst_;
     std::vector<int> open_;              // per word, its open places
     std::vector<std::uint32_t> closed_;  // places closed since the marks were made, in order
     std::vector<std::size_t> layClosed_; // per generator word, closed_ before it was laid

@@ -4,6 +4,7 @@
 #include "framework/Random.h"
 #include "framework/Text.h"
 #include "puzzle/PuzzleText.h"
+#include "puzzle/SearchMemory.h"
 
 #include <cmath>
 #include <new>
@@ -110,18 +111,19 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading)
     // its word's letters, which is all the search ever pushes.
     const auto n = static_cast<std::size_t>(numberOfWords_);
     const auto side = static_cast<std::size_t>(width_) + static_cast<std::size_t>(height_);
-    records_.resize(letters_.size());
-    orders_ = std::make_unique_for_overwrite<int[]>(n * side); // each order writes all of its room
+    memory_ = SearchMemory::take();
+    std::vector<PopLetter>& records = memory_->records;
+    records.resize(letters_.size());
+    int* orders = memory_->orders(n * side); // each order writes all of its room
     lettersPlaced_.reserve(n);
     shuffleGrid_.reserve(n);
     for (int i = 0; i < numberOfWords_; ++i) {
         const WordSpan word = words_[static_cast<std::size_t>(i)];
         lettersPlaced_.emplace_back(
             width_ + height_,
-            std::span(records_).subspan(word.start, static_cast<std::size_t>(word.length)));
-        shuffleGrid_.emplace_back(
-            width_, height_, (start + i) % kDirectionCount,
-            std::span(orders_.get() + static_cast<std::size_t>(i) * side, side));
+            std::span(records).subspan(word.start, static_cast<std::size_t>(word.length)));
+        shuffleGrid_.emplace_back(width_, height_, (start + i) % kDirectionCount,
+                                  std::span(orders + static_cast<std::size_t>(i) * side, side));
     }
     rStatus_.assign(static_cast<std::size_t>(numberOfWords_) + 1, {0, 0, 0});
 }

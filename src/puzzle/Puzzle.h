@@ -19,8 +19,11 @@
 #include <string_view>
 #include <vector>
 
+class BoxPainter;
 class QImage;
 class QPainter;
+class SearchMemory;
+class WordStarts;
 
 // The search's helpers, used only while it runs.
 class Completion;
@@ -172,9 +175,15 @@ private:
     bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
     bool readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column, int row,
                  int direction) const;
+    // Word finding and boxes within one drawing: FindWords (tried only where the starts say,
+    // when given), FindAllWords and showCorrectWords.
+    int findWords(const QString& word, bool findAll, BoxPainter& boxes, const QColor& colour,
+                  WordStarts* starts) const;
+    void findAllWords(BoxPainter& boxes) const;
+    void showCorrectWords(BoxPainter& boxes, const QColor& colour) const;
     // paintPuzzle's layers.
     int drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) const;
-    void drawHandPlaced(QPainter& g, const PuzzleLayout& layout, const SortedList& wordList) const;
+    void drawHandPlaced(BoxPainter& boxes, const SortedList& wordList) const;
     friend int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                            const PuzzleContent& content);
     void takeOut(int i);
@@ -198,10 +207,11 @@ private:
     std::vector<char32_t> grid_;  // row-major: row * width + column
     std::vector<char32_t> dgrid_; // same layout
     std::vector<QString> wordList_;
-    std::vector<char32_t> letters_;  // every word's letters, one after the other
-    std::vector<WordSpan> words_;    // in letters_
-    std::vector<PopLetter> records_; // the room of every word's stack, same layout as letters_
-    std::unique_ptr<int[]> orders_;  // the room of every word's search order
+    std::vector<char32_t> letters_; // every word's letters, one after the other
+    std::vector<WordSpan> words_;   // in letters_
+    // The room of every word's stack (laid out as letters_) and search order, and the search's
+    // own tables.
+    std::shared_ptr<SearchMemory> memory_;
     std::vector<StackLetter> lettersPlaced_;
     std::vector<CoShuffle> shuffleGrid_;
     std::vector<std::array<int, 3>> rStatus_;

@@ -3,18 +3,30 @@
 
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "framework/Text.h"
+#include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -165,6 +177,104 @@ QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWi
 
 namespace {
 
+// The letters of one drawing, a row at a time: each letter is laid out once, as drawText lays
+// out a text of that one letter (with any fallback font it needs), and the row is drawn as one
+// run of glyphs per font at the positions drawText would give them. For a raster painter,
+// whose cost is in the per-call layout rather than in the pixels.
+class LetterRows {
+public:
+    explicit LetterRows(QPainter& g) : g_(g) {}
+
+    // The letter with its left edge at x on the baseline y.
+    void add(char32_t code, int x, int y) {
+        for (const Glyph& glyph : glyphsOf(code)) {
+            Run& run = runs_[glyph.font];
+            run.indexes.push_back(glyph.index);
+            run.positions.push_back(QPointF(x + glyph.offset.x(), y + glyph.offset.y()));
+        }
+    }
+
+    // Draws the letters added since the last time.
+    void draw() {
+        for (Run& run : runs_) {
+            if (run.indexes.isEmpty()) {
+                continue;
+            }
+            QGlyphRun glyphs;
+            glyphs.setRawFont(run.font);
+            glyphs.setGlyphIndexes(run.indexes);
+            glyphs.setPositions(run.positions);
+            g_.drawGlyphRun(QPointF(0, 0), glyphs);
+            run.indexes.clear();
+            run.positions.clear();
+        }
+    }
+
+private:
+    struct Glyph {
+        std::size_t font; // in runs_
+        quint32 index;
+        QPointF offset; // from the letter's left edge on the baseline
+    };
+    struct Run {
+        QRawFont font;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+
+    const std::vector<Glyph>& glyphsOf(char32_t code) {
+        if (code < ascii_.size()) {
+            std::optional<std::vector<Glyph>>& known = ascii_[code];
+            if (!known) {
+                known = layOut(code);
+            }
+            return *known;
+        }
+        auto at = others_.find(code);
+        if (at == others_.end()) {
+            at = others_.insert(code, layOut(code));
+        }
+        return *at;
+    }
+
+    std::vector<Glyph> layOut(char32_t code) {
+        QTextLayout layout(QString::fromUcs4(&code, 1), g_.font(), g_.device());
+        QTextOption option;
+        option.setTextDirection(g_.layoutDirection());
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        std::vector<Glyph> glyphs;
+        if (!line.isValid()) {
+            return glyphs;
+        }
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            std::size_t font = 0;
+            while (font < runs_.size() && runs_[font].font != run.rawFont()) {
+                ++font;
+            }
+            if (font == runs_.size()) {
+                runs_.push_back(Run{run.rawFont(), {}, {}});
+            }
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
+                // Laid out from the line's top left: the baseline is an ascent below.
+                glyphs.push_back(
+                    {font, indexes[k], positions[k] - QPointF(line.x(), line.y() + line.ascent())});
+            }
+        }
+        return glyphs;
+    }
+
+    QPainter& g_;
+    std::vector<Run> runs_;
+    std::array<std::optional<std::vector<Glyph>>, 128> ascii_{};
+    QHash<char32_t, std::vector<Glyph>> others_;
+};
+
 // The letters and the backdrop of the settings, without boxes.
 PuzzleContent lettersOf(const DrawSettings& s) {
     PuzzleContent what;
@@ -246,6 +356,11 @@ int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleConten
 
         g.setPen(layout.textColour);
         const double ascent = g.fontMetrics().ascent();
+        // Pages and other painters get each letter as a text of its own.
+        std::optional<LetterRows> rows;
+        if (g.paintEngine() != nullptr && g.paintEngine()->type() == QPaintEngine::Raster) {
+            rows.emplace(g);
+        }
         QString text;
         for (int r = 0; r < height_; ++r) {
             const int y = truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
@@ -255,8 +370,16 @@ int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleConten
                 if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
                     continue;
                 }
-                text = QString::fromUcs4(&code, 1);
-                g.drawText(truncToInt((c + kLetterLeft) * t), y, text);
+                const int x = truncToInt((c + kLetterLeft) * t);
+                if (rows) {
+                    rows->add(code, x, y);
+                } else {
+                    text = QString::fromUcs4(&code, 1);
+                    g.drawText(x, y, text);
+                }
+            }
+            if (rows) {
+                rows->draw();
             }
         }
         return puzzleBottom(offset, height_, t);
@@ -266,8 +389,7 @@ int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleConten
     }
 }
 
-void Puzzle::drawHandPlaced(QPainter& g, const PuzzleLayout& layout,
-                            const SortedList& wordList) const {
+void Puzzle::drawHandPlaced(BoxPainter& boxes, const SortedList& wordList) const {
     for (int i = 0; i < wordList.GetNumber(); ++i) {
         if (!wordList.IsWordMarked(i)) {
             continue;
@@ -279,7 +401,7 @@ void Puzzle::drawHandPlaced(QPainter& g, const PuzzleLayout& layout,
         wordList.GetCoords(i, column, row, direction);
         // A mark whose cells no longer spell the word draws nothing.
         if (foundWord(word, column, row, direction)) {
-            doBox(word, column, row, direction, cRed_, g, layout);
+            boxes.draw(boxEnds(column, row, direction, framework::Len(word)), cRed_);
         }
     }
 }
@@ -287,14 +409,18 @@ void Puzzle::drawHandPlaced(QPainter& g, const PuzzleLayout& layout,
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                 const PuzzleContent& content) {
     const int bottom = z.drawGrid(g, layout, content);
-    if (content.duplicateBoxes) {
-        z.FindAllWords(g, layout);
-    }
-    if (content.solutionBoxes) {
-        z.showCorrectWords(g, layout);
-    }
-    if (content.handPlaced != nullptr) {
-        z.drawHandPlaced(g, layout, *content.handPlaced);
+    if (content.duplicateBoxes || content.solutionBoxes || content.handPlaced != nullptr) {
+        // One set of boxes for every layer: a shape drawn in one is copied in the next.
+        BoxPainter boxes(g, layout.cellSize, layout.top);
+        if (content.duplicateBoxes) {
+            z.findAllWords(boxes);
+        }
+        if (content.solutionBoxes) {
+            z.showCorrectWords(boxes, layout.textColour);
+        }
+        if (content.handPlaced != nullptr) {
+            z.drawHandPlaced(boxes, *content.handPlaced);
+        }
     }
     return bottom;
 }

@@ -5,6 +5,7 @@
 #include "framework/Errors.h"
 #include "puzzle/Completion.h"
 #include "puzzle/Lookahead.h"
+#include "puzzle/SearchMemory.h"
 
 #include <algorithm>
 #include <exception>
@@ -190,8 +191,11 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
     bool resume = true; // word 0 starts from its resume point, (0, 0, 0)
     nextKillCheck_ = isSafeCalls_;
     hopeless_ = false;
-    Lookahead lookahead;
-    Completion completion;
+    if (!memory_) {
+        memory_ = SearchMemory::take(); // a puzzle made for a reader
+    }
+    Lookahead& lookahead = memory_->lookahead;
+    Completion& completion = memory_->completion;
     std::uint64_t backtracks = 0;
     bool lookaheadTried = false;
     bool completionTried = false;

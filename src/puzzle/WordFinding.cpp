@@ -4,15 +4,15 @@
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
+#include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleDrawing.h"
+#include "puzzle/WordStarts.h"
 
 #include <QPainter>
-#include <QPen>
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 namespace {
 
@@ -128,25 +128,46 @@ bool Puzzle::foundWord(const QString& word, int column, int row, int direction) 
 
 int Puzzle::FindWords(const QString& word, bool findAll, QPainter& g, bool textColour,
                       const PuzzleLayout& layout) const {
+    BoxPainter boxes(g, layout.cellSize, layout.top);
+    return findWords(word, findAll, boxes, textColour ? layout.textColour : cRed_, nullptr);
+}
+
+int Puzzle::findWords(const QString& word, bool findAll, BoxPainter& boxes, const QColor& colour,
+                      WordStarts* starts) const {
     if (word.isEmpty()) {
         framework::alert(FindTexts::kNullWord);
         return 0;
     }
     const std::u32string codes = framework::toCodePoints(word);
-    const QColor colour = textColour ? layout.textColour : cRed_;
+    const int length = static_cast<int>(codes.size());
     int count = 0;
+    // Boxes every occurrence from the cell in a direction; false once the first is enough.
+    const auto tryFrom = [&](int c, int r, int d) {
+        if (!foundCodes(codes, c, r, d)) {
+            return true;
+        }
+        boxes.draw(boxEnds(c, r, d, length), colour);
+        ++count;
+        return findAll;
+    };
+    if (starts != nullptr && starts->covers(codes)) {
+        for (const std::uint32_t start : starts->of(codes)) {
+            const auto cell = static_cast<int>(start / kDirectionCount);
+            if (!tryFrom(cell / height_, cell % height_,
+                         static_cast<int>(start % kDirectionCount))) {
+                break;
+            }
+        }
+        return count;
+    }
     for (int c = 0; c < width_; ++c) {
         for (int r = 0; r < height_; ++r) {
             if (codes.front() != dgrid_[cellIndex(c, r)]) {
                 continue;
             }
             for (int d = 0; d < kDirectionCount; ++d) {
-                if (foundCodes(codes, c, r, d)) {
-                    doBox(word, c, r, d, colour, g, layout);
-                    ++count;
-                    if (!findAll) {
-                        return count;
-                    }
+                if (!tryFrom(c, r, d)) {
+                    return count;
                 }
             }
         }
@@ -162,36 +183,23 @@ void Puzzle::doBox(const QString& word, int column, int row, int direction, cons
 
 void Puzzle::Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
                     int offset) const {
-    const WordBox box = wordBox(t, c1, r1, c2, r2, offset, letterCentre(g, t));
-    g.save();
-    g.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(colour, box.penWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    g.setPen(pen);
-    g.setBrush(Qt::NoBrush);
-    g.translate(box.centre);
-    g.rotate(box.rotation * 180.0 / std::numbers::pi);
-    // The corners' ellipses are as high as the box (the corner size is their full width and
-    // height), so the outline is two straight sides between two half circles. It is drawn
-    // piece by piece: the antialiased rasterizer's cost grows with the area a shape spans,
-    // which for one long box at an angle is many times its outline.
-    const double r = box.cornerSize / 2.0;
-    const double straight = box.length / 2.0 - r;
-    g.drawLine(QPointF(-straight, -r), QPointF(straight, -r));
-    g.drawLine(QPointF(-straight, r), QPointF(straight, r));
-    constexpr int kHalfTurn = 180 * 16; // arcs are in sixteenths of a degree, 0 at 3 o'clock
-    g.drawArc(QRectF(straight - r, -r, 2 * r, 2 * r), -kHalfTurn / 2, kHalfTurn);
-    g.drawArc(QRectF(-straight - r, -r, 2 * r, 2 * r), kHalfTurn / 2, kHalfTurn);
-    g.restore();
+    strokeWordBox(g, wordBox(t, c1, r1, c2, r2, offset, letterCentre(g, t)), colour);
 }
 
 void Puzzle::FindAllWords(QPainter& g, const PuzzleLayout& layout) const {
+    BoxPainter boxes(g, layout.cellSize, layout.top);
+    findAllWords(boxes);
+}
+
+void Puzzle::findAllWords(BoxPainter& boxes) const {
+    // Indexed once for all the words.
+    WordStarts starts(dgrid_.data(), width_, height_);
     for (int i = 0; i < numberOfWords_; ++i) {
         if (i >= static_cast<int>(wordList_.size())) {
             throw framework::OutOfBoundsException(QStringLiteral("wordList %1").arg(i));
         }
         const QString& word = wordList_[static_cast<std::size_t>(i)];
-        const int count = FindWords(word, true, g, false, layout);
+        const int count = findWords(word, true, boxes, cRed_, &starts);
         if (count == 0) {
             framework::alert(FindTexts::kWordNotFound + word);
         } else if (count > 1) {
@@ -201,6 +209,11 @@ void Puzzle::FindAllWords(QPainter& g, const PuzzleLayout& layout) const {
 }
 
 void Puzzle::showCorrectWords(QPainter& g, const PuzzleLayout& layout) const {
+    BoxPainter boxes(g, layout.cellSize, layout.top);
+    showCorrectWords(boxes, layout.textColour);
+}
+
+void Puzzle::showCorrectWords(BoxPainter& boxes, const QColor& colour) const {
     const auto upperPlaced = static_cast<long long>(lettersPlaced_.size()) - 1;
     const auto upperWords = static_cast<long long>(wordList_.size()) - 1;
     int i = 0;
@@ -217,8 +230,9 @@ void Puzzle::showCorrectWords(QPainter& g, const PuzzleLayout& layout) const {
             if (!first) {
                 throw framework::NilObjectException();
             }
-            doBox(wordList_[static_cast<std::size_t>(i)], first->xpos, first->ypos,
-                  first->direction, layout.textColour, g, layout);
+            const QString& word = wordList_[static_cast<std::size_t>(i)];
+            boxes.draw(boxEnds(first->xpos, first->ypos, first->direction, framework::Len(word)),
+                       colour);
         }
     } catch (const framework::NilObjectException&) {
         framework::alert(FindTexts::kNilInShowCorrectWords + numbers());
@@ -230,13 +244,13 @@ void Puzzle::showCorrectWords(QPainter& g, const PuzzleLayout& layout) const {
 void Puzzle::HiLiteSingleWord(const QString& word, QImage& p) {
     if (!p.isNull()) {
         // The picture was drawn by the last drawIt, with its cell size and letter font.
-        const PuzzleLayout layout{tSize_, 0, CBlack_};
         QPainter g(&p);
         g.setFont(letterFont_);
+        BoxPainter boxes(g, tSize_, 0);
         if (!lastHiliteWord_.isEmpty()) {
-            FindWords(lastHiliteWord_, true, g, true, layout);
+            findWords(lastHiliteWord_, true, boxes, CBlack_, nullptr);
         }
-        FindWords(word, true, g, false, layout);
+        findWords(word, true, boxes, cRed_, nullptr);
     }
     lastHiliteWord_ = word;
 }

@@ -29,6 +29,25 @@ TEST(Random, DefaultSourceStaysInRangeAndSeedRepeats) {
     }
 }
 
+// The generator's published sequence from the state 1, 2, 3, 4, and SplitMix64's from seed 0
+// (the first word a seed of 0 gives), so a seeded run (benchmarks) keeps its puzzles.
+TEST(Random, DefaultSourceIsXoshiro256StarStarSeededBySplitMix64) {
+    framework::detail::Xoshiro256 engine;
+    engine.setState({1, 2, 3, 4});
+    EXPECT_EQ(engine(), 11520u);
+    EXPECT_EQ(engine(), 0u);
+    EXPECT_EQ(engine(), 1509978240u);
+    EXPECT_EQ(engine(), 1215971899390074240u);
+
+    framework::seedRandom(0);
+    framework::detail::Xoshiro256 reference;
+    reference.setState(
+        {0xE220A8397B1DCDAFu, 0x6E789E6AA1B965F4u, 0x06C45D188009454Fu, 0xF88BB8A8724C81ECu});
+    for (int k = 0; k < 100; ++k) {
+        ASSERT_EQ(framework::random(), framework::unitFromBits(reference())) << k;
+    }
+}
+
 TEST(Random, ScriptReplaysValuesThenRestoresDefault) {
     {
         framework::ScopedRandomScript script({0.25, 0.5, 0.75});

@@ -36,6 +36,7 @@ public:
     using Puzzle::FindAllWords;
     using Puzzle::FindWords;
     using Puzzle::foundWord;
+    using Puzzle::Hilite;
 
     explicit FindingPuzzle(const PuzzleSettings& s) : Puzzle(s, true) {}
 };

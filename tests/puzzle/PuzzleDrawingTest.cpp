@@ -6,6 +6,7 @@
 #include "framework/Messages.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
+#include "puzzle/WordFinding.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
+#include <vector>
 
 using testsupport::FindingPuzzle;
 
@@ -508,4 +511,192 @@ TEST_F(PuzzleDrawing, PaintPuzzleDrawsTheWindowsPictureAtTheLayoutsOffset) {
     EXPECT_EQ(messages.beeps(), 2 * beeps);
     EXPECT_TRUE(messages.alerts().isEmpty());
     EXPECT_TRUE(messages.notices().isEmpty());
+}
+
+// ---- The same pictures as drawing each letter and each box on its own
+
+namespace {
+
+// The largest difference of any colour channel between two pictures of one size, and where.
+struct Difference {
+    int most = 0;
+    QPoint at;
+};
+
+Difference differenceOf(const QImage& a, const QImage& b) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q))});
+            if (most > d.most) {
+                d = {most, QPoint(x, y)};
+            }
+        }
+    }
+    return d;
+}
+
+// Antialiased edges may round differently; a letter or box out of place differs by far more.
+constexpr int kWithinAntialiasing = 16;
+
+// The letters as they were drawn before rows: each cell a text of its own at its left edge and
+// baseline.
+void drawLettersCellByCell(QPainter& g, const FindingPuzzle& z, int t, int y0,
+                           const QColor& colour) {
+    g.setPen(colour);
+    const double ascent = g.fontMetrics().ascent();
+    for (int r = 0; r < z.getHeight(); ++r) {
+        const int y = static_cast<int>(y0 + (r + 1.0) * t + ascent);
+        for (int c = 0; c < z.getWidth(); ++c) {
+            const char32_t code = z.dgridCell(c, r);
+            if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
+                continue;
+            }
+            g.drawText(static_cast<int>((c + 1.4) * t), y, QString::fromUcs4(&code, 1));
+        }
+    }
+}
+
+// Every occurrence of the word in the display grid, by column, row and direction.
+std::vector<BoxEnds> occurrences(const FindingPuzzle& z, const QString& word) {
+    std::vector<BoxEnds> found;
+    const int n = static_cast<int>(word.toUcs4().size());
+    for (int c = 0; c < z.getWidth(); ++c) {
+        for (int r = 0; r < z.getHeight(); ++r) {
+            for (int d = 0; d < kDirectionCount; ++d) {
+                if (z.foundWord(word, c, r, d)) {
+                    found.push_back(boxEnds(c, r, d, n));
+                }
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+struct LetterRowsCase {
+    const char* name;
+    int offset;
+    double scale; // of the painter
+};
+
+class LetterRows : public PuzzleDrawing, public ::testing::WithParamInterface<LetterRowsCase> {};
+
+// Letters of several scripts, some from fallback fonts, a masked cell, an empty one and one not
+// yet filled: drawn a row at a time, exactly where drawing each on its own put them.
+TEST_P(LetterRows, PutEveryLetterWhereDrawingItAloneDid) {
+    const LetterRowsCase& c = GetParam();
+    const auto z = FindingPuzzle::make({QStringLiteral("AbgQ\u00C9\u00DFj"),
+                                        QStringLiteral("\u0416\u03A9 W\u4E2D\u05D0y"),
+                                        QStringLiteral("MiW|\u00E7@8")});
+    z->setdGrid(3, 2, QString());                           // not filled
+    z->setdGrid(6, 0, QString(QChar(u'\0')));               // empty
+    z->setdGrid(5, 2, QString::fromUcs4(U"\U0001F600", 1)); // outside the basic plane
+    const DrawSettings s = look();
+    z->drawIt(s);
+    const int t = z->getTSize();
+    const QSize size(static_cast<int>(9 * t * c.scale),
+                     static_cast<int>((5 * t + c.offset) * c.scale));
+
+    QImage rows(size, QImage::Format_RGB32);
+    rows.fill(Qt::white);
+    {
+        QPainter g(&rows);
+        g.scale(c.scale, c.scale);
+        g.setFont(letterFont(s.theFont, s.theFontSize));
+        EXPECT_EQ(z->dodrawit(g, c.offset, t, s), c.offset + 5 * t);
+    }
+    QImage cells(size, QImage::Format_RGB32);
+    cells.fill(Qt::white);
+    {
+        QPainter g(&cells);
+        g.scale(c.scale, c.scale);
+        g.setFont(letterFont(s.theFont, s.theFontSize));
+        drawLettersCellByCell(g, *z, t, c.offset, kBlue);
+    }
+    ASSERT_GT(notWhite(cells, cells.rect()), 0);
+    const Difference d = differenceOf(rows, cells);
+    EXPECT_LE(d.most, kWithinAntialiasing) << "at " << d.at.x() << ", " << d.at.y();
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LetterRows,
+                         ::testing::Values(LetterRowsCase{"picture", 0, 1.0},
+                                           LetterRowsCase{"from_an_offset", 37, 1.0},
+                                           LetterRowsCase{"scaled", 0, 1.5}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A crowded grid of few letters, so the duplicate check finds words many times over in every
+// direction and their boxes overlap: the boxes copied from pictures of their shapes, in bands,
+// give the picture that stroking every box in turn gave, and each repeated word beeps once.
+TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
+    constexpr int kWidth = 13;
+    constexpr int kHeight = 11;
+    const std::u32string letters = U"AB\u00C9\u0416";
+    std::mt19937 random(2024);
+    QStringList rows;
+    for (int r = 0; r < kHeight; ++r) {
+        QString row;
+        for (int col = 0; col < kWidth; ++col) {
+            const char32_t code = letters[random() % letters.size()];
+            row += QString::fromUcs4(&code, 1);
+        }
+        rows << row;
+    }
+    const auto z = FindingPuzzle::make(rows);
+    z->setCBlack(kBlue);
+    // Words read from the grid where they are placed: of one letter up to six.
+    for (const int length : {6, 5, 4, 4, 3, 3, 3, 2, 2, 1}) {
+        const int d = static_cast<int>(random() % kDirectionCount);
+        const int dx = kDirX[static_cast<std::size_t>(d)];
+        const int dy = kDirY[static_cast<std::size_t>(d)];
+        const int c0 = (dx < 0 ? length - 1 : 0) +
+                       static_cast<int>(random() % static_cast<unsigned>(kWidth - length + 1));
+        const int r0 = (dy < 0 ? length - 1 : 0) +
+                       static_cast<int>(random() % static_cast<unsigned>(kHeight - length + 1));
+        QString word;
+        for (int k = 0; k < length; ++k) {
+            word += z->getdGrid(c0 + dx * k, r0 + dy * k);
+        }
+        z->place(word, c0, r0, d);
+    }
+
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const DrawResult r = z->drawIt(s);
+    ASSERT_FALSE(r.failed);
+    const int t = r.GSIZE;
+
+    QImage expected(r.p.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    int repeated = 0;
+    {
+        QPainter g(&expected);
+        g.setFont(letterFont(s.theFont, s.theFontSize));
+        drawLettersCellByCell(g, *z, t, 0, kBlue);
+        const QColor red(255, 0, 0);
+        for (const QString& word : z->wordList()) {
+            const std::vector<BoxEnds> found = occurrences(*z, word);
+            repeated += found.size() > 1 ? 1 : 0;
+            for (const BoxEnds& e : found) {
+                z->Hilite(g, t, e.c1, e.r1, e.c2, e.r2, red, 0);
+            }
+        }
+        for (std::size_t i = 0; i < z->wordList().size(); ++i) {
+            const PopLetter first = *z->lettersPlaced()[i].first();
+            const BoxEnds e = boxEnds(first.xpos, first.ypos, first.direction,
+                                      static_cast<int>(z->wordList()[i].toUcs4().size()));
+            z->Hilite(g, t, e.c1, e.r1, e.c2, e.r2, kBlue, 0);
+        }
+    }
+    ASSERT_GT(repeated, 3) << "the grid should repeat words";
+    EXPECT_EQ(messages.beeps(), repeated);
+    const Difference d = differenceOf(r.p, expected);
+    EXPECT_LE(d.most, kWithinAntialiasing) << "at " << d.at.x() << ", " << d.at.y();
+    EXPECT_TRUE(messages.alerts().isEmpty());
 }

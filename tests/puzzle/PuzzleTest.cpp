@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 using testsupport::rowsOf;
@@ -307,6 +308,53 @@ TEST(PuzzleConstructor, LendsEachStackRoomForItsLettersAndKeepsItsCapacity) {
     EXPECT_EQ(stacks[1].at(0), second[0]);
     EXPECT_EQ(stacks[1].at(1), second[1]);
     EXPECT_EQ(stacks[0].at(10), PopLetter(U'x', 10, 0, 2));
+}
+
+namespace {
+
+// What a search leaves: the solution grid and every placement record.
+std::pair<QString, std::vector<PopLetter>> searched(Puzzle& z) {
+    RunFlags flags;
+    flags.beginRun();
+    EXPECT_EQ(z.Event_Run(flags).outcome, RunOutcome::Success);
+    std::vector<PopLetter> records;
+    for (const StackLetter& stack : z.lettersPlaced()) {
+        for (int k = 0; k < stack.size(); ++k) {
+            records.push_back(stack.at(k));
+        }
+    }
+    return {rowsOf(z), records};
+}
+
+} // namespace
+
+// The orders and stacks of a new puzzle live in the memory of the last puzzle let go, never in
+// that of one still alive, and what was left there changes nothing.
+TEST(PuzzleConstructor, WorksInTheMemoryOfTheLastPuzzleLetGo) {
+    std::vector<QString> words;
+    for (int k = 0; k < 40; ++k) {
+        words.push_back(QStringLiteral("WORD%1").arg(QChar(u'A' + k % 26)));
+    }
+    const PuzzleSettings s = settings(30, 20, words);
+    const auto made = [&](std::uint64_t seed) {
+        testsupport::SeededRandom random(seed);
+        return Puzzle::create(s, false);
+    };
+    const int* letGo = nullptr;
+    {
+        const auto other = made(7);
+        searched(*other);
+        letGo = other->shuffleGrid(0).X().data();
+    }
+    const auto reusing = made(1);
+    EXPECT_EQ(reusing->shuffleGrid(0).X().data(), letGo);
+    const auto fresh = made(1);
+    const int* freshOrders = fresh->shuffleGrid(0).X().data();
+    EXPECT_NE(freshOrders, letGo);
+    EXPECT_FALSE(freshOrders >= reusing->shuffleGrid(0).X().data() &&
+                 freshOrders < reusing->shuffleGrid(39).Y().data() + s.height)
+        << "two live puzzles share no orders";
+    EXPECT_EQ(searched(*reusing), searched(*fresh));
 }
 
 TEST(PuzzleConstructor, RefusesSizesItCannotMake) {

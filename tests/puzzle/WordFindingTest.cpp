@@ -5,14 +5,20 @@
 #include "framework/Messages.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/WordFinding.h"
+#include "puzzle/WordStarts.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 using testsupport::FindingPuzzle;
@@ -276,3 +282,206 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowCorrectCase{"bad_direction", 2, false, 9,
                                       QStringLiteral("Out of bounds in showCorrectWords 1 1 1")}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- The index of word starts
+
+namespace {
+
+struct StartsCase {
+    const char* name;
+    int width;
+    int height;
+    int letters; // different letters in the grid
+};
+
+// A start as the index gives them: (column * height + row) * 8 + direction.
+std::uint32_t startOf(int column, int row, int direction, int height) {
+    return static_cast<std::uint32_t>((column * height + row) * kDirectionCount + direction);
+}
+
+} // namespace
+
+class WordStartsIndex : public ::testing::TestWithParam<StartsCase> {};
+
+// Runs of two to five letters read from the grid, and some that it does not hold: the index
+// offers every start from which the grid reads the word, in the order of a scan by column, row
+// and direction.
+TEST_P(WordStartsIndex, OffersEveryStartOfAWordInScanOrder) {
+    const StartsCase& c = GetParam();
+    std::mt19937 random(static_cast<unsigned>(c.width * 1000 + c.letters));
+    // Capitals first, then letters beyond ASCII.
+    const auto letter = [&](int k) { return k < 26 ? U'A' + k : U'\u0400' + k; };
+    std::vector<char32_t> grid(static_cast<std::size_t>(c.width * c.height));
+    for (char32_t& cell : grid) {
+        cell = static_cast<char32_t>(letter(static_cast<int>(random() % c.letters)));
+    }
+    const auto at = [&](int column, int row) {
+        return grid[static_cast<std::size_t>(row * c.width + column)];
+    };
+    const auto reads = [&](const std::u32string& word, int column, int row, int d) {
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            const int x = column + kDirX[static_cast<std::size_t>(d)] * static_cast<int>(k);
+            const int y = row + kDirY[static_cast<std::size_t>(d)] * static_cast<int>(k);
+            if (x < 0 || x >= c.width || y < 0 || y >= c.height || at(x, y) != word[k]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    WordStarts starts(grid.data(), c.width, c.height);
+
+    // Words read along a line of the grid, now and then ending in a letter it does not hold.
+    std::vector<std::u32string> words;
+    for (int k = 0; words.size() < 60; ++k) {
+        const int length = 2 + k % 4;
+        const int d = static_cast<int>(random() % kDirectionCount);
+        const int dx = kDirX[static_cast<std::size_t>(d)];
+        const int dy = kDirY[static_cast<std::size_t>(d)];
+        const int column = static_cast<int>(random() % static_cast<unsigned>(c.width));
+        const int row = static_cast<int>(random() % static_cast<unsigned>(c.height));
+        const int endColumn = column + dx * (length - 1);
+        const int endRow = row + dy * (length - 1);
+        if (endColumn < 0 || endColumn >= c.width || endRow < 0 || endRow >= c.height) {
+            continue;
+        }
+        std::u32string word;
+        for (int m = 0; m < length; ++m) {
+            word += at(column + dx * m, row + dy * m);
+        }
+        if (k % 7 == 6) {
+            word.back() = U'\u4E2D';
+        }
+        words.push_back(word);
+    }
+    for (const std::u32string& word : words) {
+        ASSERT_TRUE(starts.covers(word));
+        const std::span<const std::uint32_t> offered = starts.of(word);
+        EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+        EXPECT_EQ(std::adjacent_find(offered.begin(), offered.end()), offered.end());
+        for (int column = 0; column < c.width; ++column) {
+            for (int row = 0; row < c.height; ++row) {
+                for (int d = 0; d < kDirectionCount; ++d) {
+                    if (reads(word, column, row, d)) {
+                        EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(),
+                                                       startOf(column, row, d, c.height)))
+                            << "word " << words.size() << " at " << column << ", " << row
+                            << " direction " << d;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(starts.covers(std::u32string(1, at(0, 0)))) << "a word of one letter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordStartsIndex,
+                         ::testing::Values(StartsCase{"few_letters", 9, 7, 3},
+                                           StartsCase{"alphabet", 20, 15, 26},
+                                           StartsCase{"beyond_ascii", 16, 16, 40},
+                                           StartsCase{"too_many_letters_to_pair", 24, 24, 100},
+                                           StartsCase{"one_column", 1, 12, 2},
+                                           StartsCase{"one_row", 12, 1, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WordStartsIndex, AGridBeyondItsLimitIsNotIndexed) {
+    const int width = 2048;
+    const int height = static_cast<int>(WordStarts::kMaxCells / 2048) + 1;
+    const std::vector<char32_t> grid(static_cast<std::size_t>(width) * height, U'A');
+    const WordStarts starts(grid.data(), width, height);
+    EXPECT_FALSE(starts.covers(U"AAA"));
+}
+
+// ---- The duplicate check against a scan of every cell
+
+struct ScanCase {
+    const char* name;
+    int width;
+    int height;
+    int letters; // different letters in the grid
+};
+
+class DuplicateCheckAsAScan : public ::testing::TestWithParam<ScanCase> {};
+
+// Words read off random grids (of one letter up to seven, so short ones repeat), some changed
+// to read nowhere or to hold a letter the grid lacks: the duplicate check beeps for every word
+// a scan of every cell finds more than once and reports, in list order, those it finds nowhere.
+TEST_P(DuplicateCheckAsAScan, BeepsAndReportsAsTheScanFinds) {
+    const ScanCase& c = GetParam();
+    std::mt19937 random(static_cast<unsigned>(c.width * 100 + c.letters));
+    // Capitals first, then letters beyond ASCII; one outside the basic plane.
+    const auto letter = [](int k) -> char32_t {
+        return k < 26 ? U'A' + static_cast<char32_t>(k)
+                      : (k == 26 ? U'\U0001F600' : U'\u0400' + static_cast<char32_t>(k));
+    };
+    QStringList rows;
+    for (int r = 0; r < c.height; ++r) {
+        QString row;
+        for (int col = 0; col < c.width; ++col) {
+            const char32_t code =
+                letter(static_cast<int>(random() % static_cast<unsigned>(c.letters)));
+            row += QString::fromUcs4(&code, 1);
+        }
+        rows << row;
+    }
+    const auto z = FindingPuzzle::make(rows);
+    for (int k = 0; k < 40; ++k) {
+        const int length = 1 + k % 7;
+        const int d = static_cast<int>(random() % kDirectionCount);
+        const int dx = kDirX[static_cast<std::size_t>(d)];
+        const int dy = kDirY[static_cast<std::size_t>(d)];
+        if (length > std::min(c.width, c.height)) {
+            continue;
+        }
+        const int column = (dx < 0 ? length - 1 : 0) +
+                           static_cast<int>(random() % static_cast<unsigned>(c.width - length + 1));
+        const int row = (dy < 0 ? length - 1 : 0) +
+                        static_cast<int>(random() % static_cast<unsigned>(c.height - length + 1));
+        QString word;
+        for (int m = 0; m < length; ++m) {
+            word += z->getdGrid(column + dx * m, row + dy * m);
+        }
+        if (k % 5 == 4) {
+            word += QStringLiteral("\u4E2D"); // a letter the grid lacks
+        } else if (k % 5 == 3 && length > 2) {
+            std::u32string codes = word.toStdU32String();
+            std::rotate(codes.rbegin(), codes.rbegin() + 1, codes.rend());
+            word = QString::fromStdU32String(codes); // most likely read nowhere now
+        }
+        z->place(word, column, row, d);
+    }
+
+    int repeated = 0;
+    QStringList missing;
+    for (const QString& word : z->wordList()) {
+        int found = 0;
+        for (int column = 0; column < c.width; ++column) {
+            for (int row = 0; row < c.height; ++row) {
+                for (int d = 0; d < kDirectionCount; ++d) {
+                    found += z->foundWord(word, column, row, d) ? 1 : 0;
+                }
+            }
+        }
+        repeated += found > 1 ? 1 : 0;
+        if (found == 0) {
+            missing << QStringLiteral("Internal error: a word in the puzzle was not found: ") +
+                           word;
+        }
+    }
+    ASSERT_GT(repeated, 0);
+    ASSERT_FALSE(missing.isEmpty());
+
+    framework::ScopedMessageCapture messages;
+    QImage picture(c.width * 10 + 40, c.height * 10 + 40, QImage::Format_RGB32);
+    QPainter g(&picture);
+    z->FindAllWords(g, PuzzleLayout{10, 0, Qt::black});
+    EXPECT_EQ(messages.beeps(), repeated);
+    EXPECT_EQ(messages.alerts(), missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuplicateCheckAsAScan,
+                         ::testing::Values(ScanCase{"two_letters", 11, 9, 2},
+                                           ScanCase{"alphabet", 30, 20, 26},
+                                           ScanCase{"beyond_ascii", 25, 25, 40},
+                                           ScanCase{"too_many_letters_to_group", 40, 40, 90},
+                                           ScanCase{"one_row", 30, 1, 3}),
+                         [](const auto& p) { return std::string(p.param.name); });

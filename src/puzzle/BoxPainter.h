@@ -1,0 +1,72 @@
+#pragma once
+
+#include "puzzle/WordFinding.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+
+// Strokes a word box on g: a rounded outline, antialiased, in the colour.
+void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour);
+
+// The word boxes of one drawing: one painter, one cell size, one vertical offset, in the order
+// they are drawn. Where the painter puts pixels one for one on a picture (moved by whole pixels
+// at most), each shape is stroked once into a picture of its own, and the boxes are copied from
+// those when finish() draws them: the same pixels within rounding, for a fraction of the
+// stroking. They are copied a band of the picture at a time, in order within the band, so that
+// a large picture is not fetched from memory again for every box. Elsewhere (a page, a scaled
+// painter) each box is stroked as it comes.
+class BoxPainter {
+public:
+    BoxPainter(QPainter& g, int t, int y0);
+    // Draws what finish() has not drawn yet.
+    ~BoxPainter();
+    BoxPainter(const BoxPainter&) = delete;
+    BoxPainter& operator=(const BoxPainter&) = delete;
+
+    // The box between two end cells, the upper (or left) end first, as Hilite draws it.
+    void draw(const BoxEnds& ends, const QColor& colour);
+    // Draws the boxes still to be drawn.
+    void finish();
+
+private:
+    // A box's shape: the second end less the first, in cells, and its colour.
+    struct Key {
+        int dc = 0;
+        int dr = 0;
+        QRgb colour = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Shape {
+        QImage picture;      // null when there was no memory for it: the box is stroked
+        QPoint fromCentre{}; // the picture's top-left corner from the box's centre
+    };
+    struct Copy {
+        const Shape* shape;
+        QPoint at; // the picture's top-left corner, in the painter's coordinates
+    };
+    static Shape pictureOf(const WordBox& box, const QColor& colour);
+
+    static constexpr int kBand = 32; // rows: a band of a large picture stays in the cache
+
+    QPainter& g_;
+    int t_;
+    int y0_;
+    QPointF letterCentre_;
+    bool copying_;
+    QPoint shift_; // from the painter's coordinates to the device's
+    std::unordered_map<Key, Shape, KeyHash> shapes_;
+    std::vector<Copy> copies_;                      // not yet drawn
+    std::vector<std::vector<std::uint32_t>> bands_; // per band of the device, the copies in it
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "puzzle/Completion.h"
+#include "puzzle/Lookahead.h"
+#include "puzzle/PopLetter.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// The large blocks a puzzle's search works in: every word's search order and stack records,
+// and the pruning's and the completion checks' tables. A puzzle takes the blocks of the last
+// puzzle let go and hands its own on when it goes, so the puzzles of a run or a window work in
+// memory already in hand instead of having it faulted in afresh for each (at 400 x 400 the
+// orders alone are some 40 MB). Only the blocks of one puzzle are kept, the last let go.
+class SearchMemory {
+public:
+    // Blocks kept from an earlier puzzle, or new ones. They go back to be kept when the last
+    // owner lets go of them, from any thread.
+    static std::shared_ptr<SearchMemory> take();
+
+    // Room for n orders, their contents undefined. Throws std::bad_alloc.
+    int* orders(std::size_t n);
+
+    std::vector<PopLetter> records;
+    Lookahead lookahead;
+    Completion completion;
+
+private:
+    std::unique_ptr<int[]> orders_;
+    std::size_t ordersSize_ = 0;
+};
