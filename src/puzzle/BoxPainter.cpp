@@ -12,6 +12,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour) {
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
@@ -47,6 +51,59 @@ bool pixelForPixel(const QPainter& g) {
     const QTransform m = g.deviceTransform();
     return m.type() <= QTransform::TxTranslate && m.dx() == std::trunc(m.dx()) &&
            m.dy() == std::trunc(m.dy());
+}
+
+// The painter's own image, when copying onto it by hand gives what drawImage gives: a format
+// that source-over blends premultiplied pixels into, no clip, full opacity.
+QImage* blendTarget(QPainter& g) {
+    QPaintDevice* device = g.device();
+    if (device == nullptr || device->devType() != QInternal::Image || g.hasClipping() ||
+        g.compositionMode() != QPainter::CompositionMode_SourceOver || g.opacity() != 1.0) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
+               ? image
+               : nullptr;
+}
+
+// Each colour byte of x times a / 255, rounded as the raster engine rounds.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+    std::uint32_t rb = (x & 0xff00ffu) * a;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    std::uint32_t ag = ((x >> 8) & 0xff00ffu) * a;
+    ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Premultiplied source over n pixels of d: the raster engine's arithmetic, bit for bit.
+void blendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) {
+        d[i] = s[i] + byteMul(d[i], 255u - (s[i] >> 24));
+    }
+}
+
+// Premultiplied source over four pixels of d, as blendOver does them.
+inline void blendFour(std::uint32_t* d, const std::uint32_t* s) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i* at = reinterpret_cast<__m128i*>(d);
+    const __m128i dst = _mm_loadu_si128(at);
+    __m128i a = _mm_srli_epi32(_mm_xor_si128(src, _mm_set1_epi32(-1)), 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i rb = _mm_mullo_epi16(_mm_and_si128(dst, low), a);
+    __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), a);
+    const __m128i half = _mm_set1_epi16(0x80);
+    rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
+    ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+    rb = _mm_srli_epi16(rb, 8);
+    ag = _mm_andnot_si128(low, ag);
+    _mm_storeu_si128(at, _mm_add_epi32(src, _mm_or_si128(rb, ag)));
+#else
+    blendOver(d, s, 4);
+#endif
 }
 
 } // namespace
@@ -114,8 +171,13 @@ void BoxPainter::finish() {
     }
     const int width = g_.device()->width();
     const int height = g_.device()->height();
+    QImage* const target = blendTarget(g_);
     for (std::size_t b = 0; b < bands_.size(); ++b) {
         if (bands_[b].empty()) {
+            continue;
+        }
+        if (target != nullptr) {
+            blendBand(*target, b);
             continue;
         }
         const int top = static_cast<int>(b) * kBand;
@@ -129,6 +191,50 @@ void BoxPainter::finish() {
         bands_[b].clear();
     }
     copies_.clear();
+}
+
+void BoxPainter::blendBand(QImage& target, std::size_t band) {
+    const int width = target.width();
+    const long long top = static_cast<long long>(band) * kBand;
+    const long long end = std::min<long long>(top + kBand, target.height());
+    const auto pitch = static_cast<std::size_t>(target.bytesPerLine());
+    uchar* const bits = target.bits();
+    for (const std::uint32_t k : bands_[band]) {
+        const Copy& copy = copies_[k];
+        const Shape& shape = *copy.shape;
+        const long long left = static_cast<long long>(copy.at.x()) + shift_.x();
+        const long long y0 = static_cast<long long>(copy.at.y()) + shift_.y();
+        const long long yFrom = std::max(top, y0);
+        const long long yTo = std::min(end, y0 + shape.height);
+        if (yFrom >= yTo) {
+            continue;
+        }
+        const std::uint32_t* ink = shape.ink.data();
+        const std::uint32_t from = shape.rowStarts[static_cast<std::size_t>(yFrom - y0)];
+        const std::uint32_t to = shape.rowStarts[static_cast<std::size_t>(yTo - y0)];
+        if (left >= 0 && left + shape.reach <= width) {
+            // Wholly within the picture's width: no four needs cutting.
+            for (std::uint32_t i = from; i < to; ++i) {
+                const Four f = shape.fours[i];
+                auto* d = reinterpret_cast<std::uint32_t*>(
+                    bits + static_cast<std::size_t>(y0 + f.row) * pitch);
+                blendFour(d + left + f.x, ink + 4 * static_cast<std::size_t>(i));
+            }
+            continue;
+        }
+        for (std::uint32_t i = from; i < to; ++i) {
+            const Four f = shape.fours[i];
+            auto* d = reinterpret_cast<std::uint32_t*>(bits + static_cast<std::size_t>(y0 + f.row) *
+                                                                  pitch);
+            const long long x0 = std::max(left + f.x, 0LL);
+            const long long x1 = std::min(left + f.x + 4, static_cast<long long>(width));
+            if (x0 < x1) {
+                blendOver(d + x0, ink + 4 * static_cast<std::size_t>(i) + (x0 - left - f.x),
+                          static_cast<int>(x1 - x0));
+            }
+        }
+    }
+    bands_[band].clear();
 }
 
 BoxPainter::Shape BoxPainter::pictureOf(const WordBox& box, const QColor& colour) {
@@ -153,6 +259,27 @@ BoxPainter::Shape BoxPainter::pictureOf(const WordBox& box, const QColor& colour
         there.centre = -room.topLeft();
         strokeWordBox(p, there, colour);
     }
+    // The fours of pixels with ink, row by row: each begins at an inked pixel, and those past
+    // the picture's edge are transparent (blending them leaves what is under them as it was).
+    const int w = picture.width();
+    shape.height = picture.height();
+    shape.rowStarts.reserve(static_cast<std::size_t>(shape.height) + 1);
+    for (int y = 0; y < shape.height; ++y) {
+        shape.rowStarts.push_back(static_cast<std::uint32_t>(shape.fours.size()));
+        const auto* line = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        for (int x = 0; x < w;) {
+            if (line[x] == 0) {
+                ++x;
+                continue;
+            }
+            shape.fours.push_back({y, x});
+            for (const int end = x + 4; x < end; ++x) {
+                shape.ink.push_back(x < w ? line[x] : 0u);
+            }
+            shape.reach = std::max(shape.reach, x);
+        }
+    }
+    shape.rowStarts.push_back(static_cast<std::uint32_t>(shape.fours.size()));
     shape.picture = std::move(picture);
     shape.fromCentre = room.topLeft();
     return shape;

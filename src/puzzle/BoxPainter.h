@@ -22,8 +22,10 @@ void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour);
 // at most), each shape is stroked once into a picture of its own, and the boxes are copied from
 // those when finish() draws them: the same pixels within rounding, for a fraction of the
 // stroking. They are copied a band of the picture at a time, in order within the band, so that
-// a large picture is not fetched from memory again for every box. Elsewhere (a page, a scaled
-// painter) each box is stroked as it comes.
+// a large picture is not fetched from memory again for every box. On a window's picture (no
+// clip, plain source-over) only the inked pixels of a shape are blended, straight into it and
+// as QPainter::drawImage blends them, without a call into the painter per box. Elsewhere (a
+// page, a scaled painter) each box is stroked as it comes.
 class BoxPainter {
 public:
     BoxPainter(QPainter& g, int t, int y0);
@@ -48,15 +50,27 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    // Four pixels of a picture's row, from x on, where the outline has ink.
+    struct Four {
+        int row;
+        int x;
+    };
     struct Shape {
         QImage picture;      // null when there was no memory for it: the box is stroked
         QPoint fromCentre{}; // the picture's top-left corner from the box's centre
+        int height = 0;
+        int reach = 0;                        // the pixels from 0 that the fours cover
+        std::vector<Four> fours;              // row by row, left to right
+        std::vector<std::uint32_t> rowStarts; // row y's fours begin at rowStarts[y]; one more
+        std::vector<std::uint32_t> ink;       // four pixels a four, transparent past the picture
     };
     struct Copy {
         const Shape* shape;
         QPoint at; // the picture's top-left corner, in the painter's coordinates
     };
     static Shape pictureOf(const WordBox& box, const QColor& colour);
+    // Blends the copies in a band of the painter's own picture straight into it.
+    void blendBand(QImage& target, std::size_t band);
 
     static constexpr int kBand = 32; // rows: a band of a large picture stays in the cache
 

@@ -4,6 +4,7 @@
 #include "DrawingTestSupport.h"
 
 #include "framework/Messages.h"
+#include "puzzle/BoxPainter.h"
 #include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
 #include "puzzle/WordFinding.h"
@@ -700,3 +701,70 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
     EXPECT_LE(d.most, kWithinAntialiasing) << "at " << d.at.x() << ", " << d.at.y();
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
+
+// The boxes of a 200 x 200 puzzle, blended straight into a picture, give exactly the pixels that
+// copying each with drawImage gives - which the painter does under a clip, even one around the
+// whole picture: on either format of picture, opaque or not, and from an offset. Some boxes
+// reach past the picture's edges; some colours are translucent.
+struct BlendCase {
+    const char* name;
+    QImage::Format format;
+    QColor background;
+    QPoint offset;
+};
+
+class BlendedBoxes : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(BlendedBoxes, GiveThePixelsOfCopyingEachBox) {
+    const BlendCase& c = GetParam();
+    constexpr int kSide = 200;
+    constexpr int kCell = 14;
+    std::mt19937 random(7);
+    const auto draw = [&random](int below) { return static_cast<int>(random() % below); };
+    const std::vector<QColor> colours{QColor(255, 0, 0), kBlue, QColor(0, 128, 0, 160)};
+    std::vector<std::pair<BoxEnds, QColor>> boxes;
+    for (int i = 0; i < 3000; ++i) {
+        const int column = draw(kSide + 4) - 2;
+        const int row = draw(kSide + 4) - 2;
+        const int direction = draw(kDirectionCount);
+        const BoxEnds ends = boxEnds(column, row, direction, 1 + draw(10));
+        boxes.emplace_back(ends, colours[static_cast<std::size_t>(draw(3))]);
+    }
+    const auto paint = [&](bool clipped) {
+        QImage p(kSide * kCell, kSide * kCell, c.format);
+        p.fill(c.background);
+        QPainter g(&p);
+        g.setFont(letterFont(kFont, 12));
+        g.translate(c.offset);
+        if (clipped) {
+            g.setClipRect(QRect(-c.offset, p.size()));
+        }
+        BoxPainter painter(g, kCell, 0);
+        for (const auto& [ends, colour] : boxes) {
+            painter.draw(ends, colour);
+        }
+        painter.finish();
+        return p;
+    };
+    const QImage blended = paint(false);
+    const QImage copied = paint(true);
+    QImage blank(blended.size(), c.format);
+    blank.fill(c.background);
+    ASSERT_NE(blended, blank);
+    for (int y = 0; y < blended.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(blended.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(copied.constScanLine(y));
+        const auto at = std::mismatch(a, a + blended.width(), b);
+        ASSERT_EQ(at.first, a + blended.width()) << "at " << at.first - a << ", " << y << ": "
+                                                 << std::hex << *at.first << " not " << *at.second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlendedBoxes,
+    ::testing::Values(BlendCase{"window", QImage::Format_RGB32, Qt::white, QPoint(0, 0)},
+                      BlendCase{"translucent", QImage::Format_ARGB32_Premultiplied,
+                                QColor(200, 220, 40, 128), QPoint(0, 0)},
+                      BlendCase{"offset", QImage::Format_ARGB32_Premultiplied, QColor(30, 60, 90),
+                                QPoint(9, -23)}),
+    [](const auto& p) { return std::string(p.param.name); });
