@@ -380,14 +380,27 @@ DocumentChange PuzzleDocument::followLengths() {
 
 // ---- The current puzzle
 
+void PuzzleDocument::markPuzzleOutOfDate() {
+    puzzleValid = false;
+    outOfDateSinceBuild_ = true;
+}
+
 DocumentChange PuzzleDocument::buildPuzzle(std::shared_ptr<Puzzle> building) {
+    replaced_ = z;
+    replacedValid_ = puzzleValid && z != nullptr;
+    built_ = building;
+    outOfDateSinceBuild_ = false;
     z = std::move(building);
-    return {.puzzleOutOfDate = true, .puzzle = true};
+    puzzleValid = false;
+    return {.puzzle = true};
 }
 
 DocumentChange PuzzleDocument::keepPuzzle(std::shared_ptr<Puzzle> puzzle) {
     z = std::move(puzzle);
-    puzzleValid = z != nullptr;
+    // A run's outcome is out of date once the list it was made for has changed, and a run
+    // that made nothing leaves an out-of-date puzzle out of date.
+    const bool current = z != nullptr && !outOfDateSinceBuild_;
+    puzzleValid = current && (z == built_.lock() || (z == replaced_.lock() && replacedValid_));
     return {.puzzle = true};
 }
 

@@ -195,9 +195,16 @@ public:
     DocumentChange followLengths();
 
     // ---- The current puzzle
-    // A run starts building this puzzle: nothing may save, print or search it meanwhile.
+    // The words or their rules changed: the current puzzle no longer matches them, nor does
+    // one that a run under way is building from them as they were.
+    void markPuzzleOutOfDate();
+    // A run starts building this puzzle: nothing may save, print or search it meanwhile. The
+    // puzzle it replaces, and whether that one was valid, are remembered for the run's end.
     DocumentChange buildPuzzle(std::shared_ptr<Puzzle> building);
-    // This puzzle is current and valid; none leaves the document without one.
+    // The run's end makes puzzle current (again after Stop, when a success was already on its
+    // way): the one the run built, or the one it replaced, or none. The built puzzle is valid,
+    // the replaced one as valid as it was when the run began; either only while nothing has
+    // been marked out of date since. Any other puzzle is not valid.
     DocumentChange keepPuzzle(std::shared_ptr<Puzzle> puzzle);
 
     friend bool operator==(const PuzzleDocument& a, const PuzzleDocument& b);
@@ -210,4 +217,10 @@ private:
     }
 
     bool modified_ = false;
+    // The last run's puzzles, as buildPuzzle saw them, and whether the words or their rules
+    // changed since it began. Not part of what the document holds.
+    std::weak_ptr<Puzzle> built_;
+    std::weak_ptr<Puzzle> replaced_;
+    bool replacedValid_ = false;
+    bool outOfDateSinceBuild_ = false;
 };

@@ -1,5 +1,6 @@
 #include "LoadedDocument.h"
 
+#include "files/PlacementCheck.h"
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
 
@@ -68,14 +69,7 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
         }
         // A row taken out of the file, or words and placements stored apart, would put the
         // solution boxes on the wrong letters: each placement must spell its word.
-        for (int i = 0; i < n; ++i) {
-            const std::optional<PopLetter> start = stacks[static_cast<std::size_t>(i)].first();
-            if (!start || !z.placedAt(placementOrder[static_cast<std::size_t>(i)], start->xpos,
-                                      start->ypos, start->direction)) {
-                throw framework::IOException(
-                    QStringLiteral("Placement %1 does not spell its word").arg(i));
-            }
-        }
+        checkPlacementsSpell(z, doc.wordList);
         z.setWordList(std::move(placementOrder));
         for (int d = 0; d < kDirectionCount; ++d) {
             z.setDirection(d, doc.dirCheck.at(static_cast<std::size_t>(d)));

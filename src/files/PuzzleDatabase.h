@@ -77,8 +77,10 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 // database is written beside it (".name.XXXXXXXX.tmp", without a journal), flushed to the disk
 // and renamed over it (following a symbolic link to the file it names), then stamped with the
 // document's Mac codes. A failure leaves the earlier file as it was and no stray file behind;
-// so does a read-only file, which is refused with the system's reason. What earlier saves of
-// the same document left when they were killed part way is removed first.
+// so does a read-only file, which is refused with the system's reason. A document whose
+// puzzle's placements do not spell its display list's words (checkPlacementsSpell) is refused
+// before anything is touched, with the reason. What earlier saves of the same document left
+// when they were killed part way is removed first.
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the

@@ -3,6 +3,7 @@
 #include "PuzzleDatabase.h"
 
 #include "files/FileTypes.h"
+#include "files/PlacementCheck.h"
 #include "files/PuzzleDatabaseColumns.h"
 #include "files/Sqlite.h"
 #include "framework/Errors.h"
@@ -236,10 +237,31 @@ void removeLeftovers(const QString& target) {
     }
 }
 
-// The detail under a save's message: the file's name and the system's reason.
-QString notWritten(const QString& path, int error) {
+// The detail under a save's message: the file's name and the reason.
+QString notWritten(const QString& path, const QString& reason) {
     return QStringLiteral("\"%1\" could not be written: %2")
-        .arg(QFileInfo(path).fileName(), framework::errorText(error));
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
+QString notWritten(const QString& path, int error) {
+    return notWritten(path, framework::errorText(error));
+}
+
+// Why the document cannot be saved as it stands, as the save's message and its detail; none
+// when it can. A puzzle whose placements do not spell the listed words would make a file that
+// never opens again (the reader makes the same check).
+std::optional<SaveResult> unsaveable(const PuzzleDocument& doc, const QString& path) {
+    if (!doc.z) {
+        return std::nullopt; // the save itself says so
+    }
+    try {
+        checkPlacementsSpell(*doc.z, doc.wordList);
+    } catch (const framework::OutOfBoundsException& e) {
+        return SaveResult{false, SaveTexts::kOutOfBounds, notWritten(path, e.message())};
+    } catch (const framework::RuntimeException& e) {
+        return SaveResult{false, SaveTexts::kSaveFailed, notWritten(path, e.message())};
+    }
+    return std::nullopt;
 }
 
 // A new file beside the one a save replaces, removed unless it has taken that file's place.
@@ -434,6 +456,9 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 }
 
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable) {
+    if (std::optional<SaveResult> refused = unsaveable(doc, path)) {
+        return *refused;
+    }
     const QString target = saveTarget(path);
     // A read-only document is not replaced behind its mode's back.
     if (const int refusal = framework::writeRefusal(target)) {

@@ -72,6 +72,14 @@ WordChange WordEntry::removeWords(const QStringList& words) {
 
 WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
                                const QString& clue) {
+    // The word as it was shown, with its clue: nothing to change, not even the case in which
+    // the full list holds it. The cell shows the word again if blanks were typed around it.
+    const int shown = wordList_.indexOfKey(oldWord);
+    if (shown >= 0 && framework::Trim(newWord) == oldWord && wordList_.GetClue(shown) == clue) {
+        WordChange change;
+        change.refillListBox = newWord != oldWord;
+        return change;
+    }
     const WordValidity validity = validator_.isLegal(newWord);
     if (!validity.isLegal()) {
         WordChange change = refuse(validity);

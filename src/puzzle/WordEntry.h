@@ -54,7 +54,8 @@ public:
     WordChange removeWords(const QStringList& words);
 
     // An in-place edit of a shown word: adds newWord with the clue and, only when it was
-    // accepted, removes the entry oldWord names. A refused edit keeps the old word.
+    // accepted, removes the entry oldWord names. A refused edit keeps the old word; an edit
+    // that leaves the word (trimmed) and its clue as shown changes nothing.
     WordChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
 
     QString cleanString(const QString& text) const;

@@ -84,7 +84,7 @@ void Window1::documentChanged(const DocumentChange& change) {
         showClues();
     }
     if (change.puzzleOutOfDate) {
-        doc_.puzzleValid = false;
+        doc_.markPuzzleOutOfDate();
     }
     // Showing a whole document changes nothing of it.
     if (change.contents && !isLoading_) {

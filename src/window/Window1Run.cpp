@@ -110,6 +110,7 @@ void Window1::startRun() {
 
     std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
     if (!made) {
+        // Nothing was built: the puzzle there is stays, as valid as it is.
         framework::notice(RunTexts::kNotEnoughMemory);
         endRunWithoutPuzzle();
         return;
@@ -120,6 +121,7 @@ void Window1::startRun() {
     try {
         run_.start(std::move(made), [this](const RunResult& result) { applyRunResult(result); });
     } catch (...) {
+        documentChanged(doc_.keepPuzzle(run_.previous()));
         endRunWithoutPuzzle();
         throw;
     }
@@ -128,9 +130,8 @@ void Window1::startRun() {
 }
 
 void Window1::endRunWithoutPuzzle() {
-    // Back to Idle with the previous puzzle, as if Create had not been pressed.
+    // Back to Idle with the previous puzzle current, as if Create had not been pressed.
     run_.abandon();
-    documentChanged(doc_.keepPuzzle(run_.previous()));
     StartStop()->setText(kCreateCaption);
     StartStop()->setEnabled(true);
     NudgeButton()->setEnabled(doc_.z != nullptr);

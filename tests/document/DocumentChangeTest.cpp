@@ -4,6 +4,7 @@
 #include "document/PuzzleDocument.h"
 #include "framework/Messages.h"
 #include "prefs/PreferenceValues.h"
+#include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 
 #include <QPoint>
@@ -438,4 +439,65 @@ TEST(DocumentChangeTest, ImportedWordsAreTakenWholeOnlyIntoAnEmptyDocumentUnderT
 
     // An empty file: the list is shown again, nothing changed.
     EXPECT_EQ(held.addImportedWords({}, {}, held.wordRules()), DocumentChange{.wordsShown = true});
+}
+
+// A run's end makes valid only a puzzle that matches the list as it is then: the run's own
+// unless the words or their rules changed during the run, the one it replaced only when that
+// was valid at Create and nothing changed since.
+TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
+    enum class Kept { None, Previous, Built, Other };
+    struct Case {
+        const char* name;
+        bool previousValid;
+        bool changedDuringRun;
+        Kept kept;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"its own puzzle", true, false, Kept::Built, true},
+        {"its own puzzle, the previous one out of date", false, false, Kept::Built, true},
+        {"its own puzzle after a change", true, true, Kept::Built, false},
+        {"the previous valid puzzle back", true, false, Kept::Previous, true},
+        {"the previous valid puzzle back after a change", true, true, Kept::Previous, false},
+        {"the previous out-of-date puzzle back", false, false, Kept::Previous, false},
+        {"no puzzle", true, false, Kept::None, false},
+        {"a puzzle the run never saw", true, false, Kept::Other, false},
+    };
+    const auto puzzle = [] {
+        PuzzleSettings size;
+        size.width = 2;
+        size.height = 2;
+        return std::shared_ptr<Puzzle>(Puzzle::create(size, true));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDocument doc = withWords({"cat", "dog"});
+        const std::shared_ptr<Puzzle> previous = puzzle();
+        doc.z = previous;
+        doc.puzzleValid = true;
+        if (!c.previousValid) {
+            doc.markPuzzleOutOfDate();
+        }
+        const std::shared_ptr<Puzzle> built = puzzle();
+        EXPECT_EQ(doc.buildPuzzle(built), DocumentChange{.puzzle = true});
+        EXPECT_EQ(doc.z, built);
+        EXPECT_FALSE(doc.puzzleValid) << "nothing takes a puzzle being built";
+        if (c.changedDuringRun) {
+            doc.removeWord(QStringLiteral("dog"));
+            doc.markPuzzleOutOfDate();
+        }
+        const std::shared_ptr<Puzzle> other = puzzle();
+        const std::shared_ptr<Puzzle> kept = c.kept == Kept::Built      ? built
+                                             : c.kept == Kept::Previous ? previous
+                                             : c.kept == Kept::Other    ? other
+                                                                        : nullptr;
+        EXPECT_EQ(doc.keepPuzzle(kept), DocumentChange{.puzzle = true});
+        EXPECT_EQ(doc.z, kept);
+        EXPECT_EQ(doc.puzzleValid, c.valid);
+        // Stop puts the previous puzzle back at once; a success already on its way then
+        // replaces it, by the same rule.
+        doc.keepPuzzle(previous);
+        doc.keepPuzzle(kept);
+        EXPECT_EQ(doc.puzzleValid, c.valid) << "kept again";
+    }
 }

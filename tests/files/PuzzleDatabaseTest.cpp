@@ -505,10 +505,19 @@ TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
         PuzzleDocument doc;
         PuzzleDatabase::TableHook hook;
         QString message;
+        QString detail;
     };
     PuzzleDocument unplaced = other;
     unplaced.wordList.Add(QStringLiteral("zebra"), QString()); // one word more than placements
     unplaced.wordList.CleanAlpha();
+    // The list no longer holds the puzzle's words: cat's placement now belongs to cow.
+    PuzzleDocument unspelled = sampleDocument();
+    unspelled.wordList.DelWord(QStringLiteral("cat"));
+    unspelled.wordList.Add(QStringLiteral("cow"), QString());
+    unspelled.wordList.CleanAlpha();
+    // Only the order of the words in the list and of the placements disagree.
+    PuzzleDocument swapped = sampleDocument();
+    std::swap(swapped.z->lettersPlaced().at(0), swapped.z->lettersPlaced().at(1));
     PuzzleDocument noPuzzle = other;
     noPuzzle.z.reset();
     const std::vector<Case> cases = {
@@ -518,21 +527,39 @@ TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
                  throw framework::IOException(QStringLiteral("disk full"));
              }
          },
-         QStringLiteral("A file error ocurred")},
+         QStringLiteral("A file error ocurred"), QString()},
         {"a word without a placement",
          unplaced,
          {},
-         QStringLiteral("Internal out of bounds error")},
-        {"no puzzle", noPuzzle, {}, QStringLiteral("A file error ocurred")},
+         QStringLiteral("Internal out of bounds error"),
+         QStringLiteral("\"sample.RezI\" could not be written: The puzzle places 5 words, the "
+                        "list holds 6.")},
+        {"a placement that spells another word",
+         unspelled,
+         {},
+         QStringLiteral("A file error ocurred"),
+         QStringLiteral("\"sample.RezI\" could not be written: The puzzle does not hold "
+                        "\u201Ccow\u201D where it was placed.")},
+        {"placements in another order",
+         swapped,
+         {},
+         QStringLiteral("A file error ocurred"),
+         QStringLiteral("\"sample.RezI\" could not be written: The puzzle does not hold "
+                        "\u201Cna\u00EFve\u201D where it was placed.")},
+        {"no puzzle", noPuzzle, {}, QStringLiteral("A file error ocurred"), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(c.doc, path(), c.hook);
         EXPECT_FALSE(result.saved);
         EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.detail, c.detail);
         EXPECT_EQ(fileBytes(path()), earlier);
         EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"}) << "no stray file";
     }
+    // Refused before anything is written: no new file either.
+    EXPECT_FALSE(PuzzleDatabase::write(unspelled, path(QStringLiteral("new.RezI"))).saved);
+    EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
 
     // A folder that takes no new file (the file itself may be written).
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);

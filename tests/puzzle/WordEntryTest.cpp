@@ -307,6 +307,41 @@ TEST(WordEntry, EditWord) {
     EXPECT_EQ(wordsOf(doc.shown), (QStringList{"Dog", "kitten"}));
 }
 
+// An edit that leaves the shown word and its clue as they were changes nothing, not even the
+// case in which the full list holds the word; blanks typed around it only need the row shown
+// again.
+TEST(WordEntry, AnEditThatChangesNothingChangesNothing) {
+    struct Case {
+        const char* name;
+        QString typed;
+        QString clue;
+        bool changes;
+        bool refill;
+        QStringList full;
+    };
+    const std::vector<Case> cases{
+        {"the word as shown", "cat", "meow", false, false, {"Cat", "dog"}},
+        {"blanks around it", "  cat ", "meow", false, true, {"Cat", "dog"}},
+        {"another clue", "cat", "purr", true, true, {"cat", "dog"}},
+        {"another word", "cow", "meow", true, true, {"cow", "dog"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc; // lower case: the full list's Cat is shown as cat
+        doc.full.Add(QStringLiteral("Cat"), QStringLiteral("meow"));
+        doc.full.Add(QStringLiteral("dog"), QString());
+        doc.full.CleanAlpha();
+        doc.entry().makeDisplayList();
+        const WordChange change = doc.entry().editWord(QStringLiteral("cat"), c.typed, c.clue);
+        EXPECT_EQ(change.contentsChanged, c.changes);
+        EXPECT_EQ(change.puzzleInvalidated, c.changes);
+        EXPECT_EQ(change.clearEntryField, c.changes);
+        EXPECT_EQ(change.refillListBox, c.refill);
+        EXPECT_EQ(wordsOf(doc.full), c.full);
+        EXPECT_TRUE(doc.messages.notices().isEmpty());
+    }
+}
+
 TEST(WordEntry, CleanString) {
     const WordRules plain = rulesFor(CaseMode::Mixed);
     const WordRules letters = rulesFor(CaseMode::Mixed, true);

@@ -3,6 +3,8 @@
 
 #include "WindowTestSupport.h"
 
+#include "files/DocumentTestSupport.h"
+#include "files/PuzzleDatabase.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 
@@ -14,13 +16,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -461,9 +469,9 @@ TEST_F(RunControlTest, TheFocusStaysOnTheButtonThroughCreateStopAndNudge) {
 TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     TestWindow* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> first = completeRun(w);
-    w->addWord(QStringLiteral("elephants")); // longer than a 3 x 3 grid
-    w->EditField3()->setText(QStringLiteral("3"));
-    w->EditField4()->setText(QStringLiteral("3"));
+    // Three words of three letters need more than a 2 x 2 grid.
+    w->EditField3()->setText(QStringLiteral("2"));
+    w->EditField4()->setText(QStringLiteral("2"));
     framework::ScopedMessageCapture messages;
     create(w);
     ASSERT_TRUE(engine_.finish());
@@ -473,6 +481,99 @@ TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, first);
     EXPECT_TRUE(w->doc_.puzzleValid);
+}
+
+// A change to the words or their rules, made before Create or while the run builds, then a
+// run that fails, is stopped or completes: Save As and Print take only a puzzle made for the
+// list as it is, and what they take opens again with its grid and words. The previous puzzle
+// comes back into view whenever the run makes none.
+TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
+    enum class End { Fails, Stopped, Completes };
+    struct Change {
+        const char* name;
+        std::function<void(TestWindow&)> make;
+    };
+    const std::vector<Change> changes = {
+        {"no change", [](TestWindow&) {}},
+        {"a word deleted",
+         [](TestWindow& w) {
+             w.ListBox1()->selectRow(2); // elephant
+             w.PushButton2()->click();
+         }},
+        {"a word added",
+         [](TestWindow& w) {
+             w.EditField1()->setText(QStringLiteral("emu"));
+             w.PushButton1()->click();
+         }},
+        {"UPPER", [](TestWindow& w) { w.RadioButton1()->click(); }},
+        {"length 8 off", [](TestWindow& w) { w.CBLength1(6)->click(); }},
+        {"the height one less", [](TestWindow& w) { emit w.LittleArrows2()->down(); }},
+    };
+    const std::vector<std::pair<End, const char*>> ends = {{End::Fails, "a failed Create"},
+                                                           {End::Stopped, "Stop"},
+                                                           {End::Completes, "a complete run"}};
+    // Saved through Save As, the file opens with the window's grid and words.
+    const auto expectReopens = [](TestWindow* w, const QString& file) {
+        w->setSaveFileChooser(
+            [file](const QString&, const QString&, const QString&) { return file; });
+        ASSERT_FALSE(w->_FileSaveAs_Action());
+        ASSERT_TRUE(QFileInfo::exists(file));
+        LoadedDocument loaded = PuzzleDatabase::read(file, PuzzleDocument());
+        finishLoading(loaded, U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        EXPECT_EQ(docs::entriesOf(loaded.document.wordList), docs::entriesOf(w->doc_.wordList));
+        docs::expectSamePuzzle(*w->doc_.z, *loaded.document.z);
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    framework::ScopedMessageCapture messages;
+    int saves = 0;
+    for (const Change& change : changes) {
+        for (const auto& [end, endName] : ends) {
+            for (const bool duringRun : {false, true}) {
+                SCOPED_TRACE(std::string(change.name) + ", " + endName +
+                             (duringRun ? ", changed while the run builds" : ", changed before"));
+                TestWindow* w = openFakeWindow({"cat", "dog", "elephant"});
+                const std::shared_ptr<Puzzle> first = completeRun(w);
+                ASSERT_NE(first, nullptr);
+                if (end == End::Fails) {
+                    w->EditField3()->setText(QStringLiteral("2"));
+                    w->EditField4()->setText(QStringLiteral("2"));
+                }
+                if (!duringRun) {
+                    change.make(*w);
+                }
+                create(w);
+                if (duringRun) {
+                    change.make(*w);
+                }
+                if (end == End::Stopped) {
+                    press(w->StartStop());
+                }
+                ASSERT_TRUE(engine_.finish());
+                settle();
+                tick(w);
+                expectIdle(w);
+                EXPECT_EQ(w->doc_.z == first, end != End::Completes);
+
+                settle();
+                ASSERT_EQ(app_->frontWindow(), w);
+                app_->EnableMenuItems();
+                const bool saveAs = menuItem(MenuNames::FileSaveAs)->isEnabled();
+                EXPECT_EQ(menuItem(MenuNames::FilePrint)->isEnabled(), saveAs);
+                const bool madeForTheList = std::string_view(change.name) == "no change" ||
+                                            (!duringRun && end == End::Completes);
+                EXPECT_EQ(saveAs, madeForTheList);
+                if (saveAs) {
+                    expectReopens(
+                        w, QDir(folder.path()).filePath(QStringLiteral("%1.RezI").arg(++saves)));
+                }
+                w->close();
+                settle();
+            }
+        }
+    }
+    EXPECT_GT(saves, 0);
 }
 
 TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) {

@@ -3,6 +3,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "files/DocumentTestSupport.h"
 #include "framework/Messages.h"
 #include "puzzle/DrawingTestSupport.h"
 
@@ -246,6 +247,48 @@ TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) 
     EXPECT_EQ(rowsOf(list), (QStringList{"dog", "kitten"})) << "the refused edit loses nothing";
     EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2);
     EXPECT_EQ(list->cellType(0, 0), ListBox::TypeDefault);
+}
+
+// An in-place edit that leaves the word as shown stores nothing: the puzzle stays valid, the
+// document unmarked and the entry field keeps what the user was typing there.
+TEST_F(WindowTest, AnInPlaceEditThatChangesNothingChangesNothing) {
+    struct Case {
+        const char* name;
+        QString typed;
+        bool changes;
+        QStringList rows;
+    };
+    const QStringList shown{"Dog", "ant", "cat", "na\u00EFve", "x\U0001D538y"};
+    const std::vector<Case> cases = {
+        {"the word as it was", QStringLiteral("cat"), false, shown},
+        {"blanks around it", QStringLiteral(" cat  "), false, shown},
+        // Rebuilt under the sample's rules, whose length boxes leave out five letters.
+        {"another word", QStringLiteral("cow"), true, {"Dog", "ant", "cow", "x\U0001D538y"}},
+    };
+    TestWindow* w = openWindow();
+    ListBox* list = w->ListBox1();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->setDocument(docs::sampleDocument()); // MiXeD, a valid puzzle, nothing changed
+        ASSERT_EQ(list->cell(2, 0), QStringLiteral("cat"));
+        w->EditField1()->setText(QStringLiteral("half typ"));
+        list->clearSelection();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          cellCentre(list, 2, 0));
+        settle(); // the editor opens
+        QLineEdit* editor = openEditor(list);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(rowsOf(list), c.rows);
+        EXPECT_EQ(w->document().modified(), c.changes);
+        EXPECT_EQ(w->isWindowModified(), c.changes);
+        EXPECT_EQ(w->doc_.puzzleValid, !c.changes);
+        EXPECT_EQ(w->EditField1()->text(), c.changes ? QString() : QStringLiteral("half typ"));
+        EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 5);
+    }
 }
 
 TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
