@@ -428,8 +428,11 @@ private:
     void openPhraseEditor(bool phrase);
 
     // Word lists: an import's words go into the document; where Export List writes
-    // (Window1Lists.cpp).
+    // (Window1Lists.cpp). An import that fails or finds no word changes nothing and says so,
+    // and a window that then holds nothing closes.
     void applyListImport(const QString& path, ImportedList& list);
+    // No word, no puzzle, no file and no change: a window that would show nothing.
+    bool holdsNothing() const;
     // The list box has all its rows: an import waiting for them ends its busy state.
     void listRowsFilled();
     QString chooseWordListFile(const QString& suggestedName);
