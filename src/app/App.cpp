@@ -2,6 +2,7 @@
 
 #include "QuitSignals.h"
 #include "files/FileTypes.h"
+#include "files/LoadedDocument.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
@@ -35,7 +37,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +67,10 @@ void showAlert(const QString& text, const QString& informative) {
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setInformativeText(informative);
+    // The informative text names files: a name is never read as markup.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+    }
     box->exec();
 }
 
@@ -80,13 +85,10 @@ void showInFront(QWidget* window) {
 // What is not a regular file is only looked at, never opened: opening a FIFO or a device
 // could wait for ever or act on it.
 std::optional<QString> openProblem(const QString& path) {
-    const auto reason = [](int error) {
-        return QString::fromStdString(std::generic_category().message(error)) + QLatin1Char('.');
-    };
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) {
-        return reason(errno);
+        return OpenTexts::systemReason(errno);
     }
     if (S_ISDIR(st.st_mode)) {
         return OpenTexts::kFolder;
@@ -97,7 +99,7 @@ std::optional<QString> openProblem(const QString& path) {
     // Readable? Without waiting, and still a regular file once open.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return reason(errno);
+        return OpenTexts::systemReason(errno);
     }
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
@@ -105,13 +107,6 @@ std::optional<QString> openProblem(const QString& path) {
         return OpenTexts::kNotAFile;
     }
     return std::nullopt;
-}
-
-// The name a notice gives a file: its own name, or the path when it has none ("/").
-QString noticeName(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    const QString name = QFileInfo(clean).fileName();
-    return name.isEmpty() ? clean : name;
 }
 
 } // namespace
@@ -389,14 +384,26 @@ void App::scheduleEnablingPass() {
 }
 
 void App::Event_OpenDocument(const QString& path) {
-    if (const QString refusal = openDocument(path); !refusal.isEmpty()) {
-        framework::notice(refusal);
+    tell(openDocument(path));
+}
+
+void App::tell(const LoadReport& report) {
+    if (report.message.isEmpty()) {
+        return;
+    }
+    if (report.modal) {
+        framework::alert(report.message);
+    } else {
+        framework::notice(report.message);
     }
 }
 
-QString App::openDocument(const QString& path) {
+LoadReport App::openDocument(const QString& path) {
+    const auto refused = [&path](const QString& reason) {
+        return LoadReport{false, OpenTexts::kCannotOpen.arg(OpenTexts::noticeName(path), reason)};
+    };
     if (const std::optional<QString> problem = openProblem(path)) {
-        return OpenTexts::kCannotOpen.arg(noticeName(path), *problem);
+        return refused(*problem);
     }
     // Two windows on one file would each save over the other's work.
     if (DocumentWindow* shown = windowShowing(path)) {
@@ -406,15 +413,41 @@ QString App::openDocument(const QString& path) {
     const auto codes = FileTypes::macCodesOf(path);
     if (codes && codes->creator == FileTypes::NewPuzzle().macCreator) {
         if (codes->type == FileTypes::NewPuzzle().macType) {
-            newDocumentWindow()->loadAllDB(path);
-            return {};
+            return openInNewWindow(path, &DocumentWindow::loadAllDB);
         }
         if (codes->type == FileTypes::Puzzle().macType) {
-            newDocumentWindow()->loadAll(path);
-            return {};
+            return openInNewWindow(path, &DocumentWindow::loadAll);
         }
     }
-    return OpenTexts::kCannotOpen.arg(noticeName(path), OpenTexts::kNotAPuzzle);
+    return refused(OpenTexts::kNotAPuzzle);
+}
+
+LoadReport App::openInNewWindow(const QString& path,
+                                LoadReport (DocumentWindow::*reader)(const QString&)) {
+    const QPointer<DocumentWindow> before = placeholder;
+    const int number = newWindowNumber_;
+    QPointer<DocumentWindow> window = newDocumentWindow(false);
+    // Never shown: nothing of the file was seen, and the number is not used up.
+    const auto discard = [&] {
+        delete window.data();
+        placeholder = before;
+        if (newWindowNumber_ == number + 1) {
+            newWindowNumber_ = number;
+        }
+    };
+    LoadReport report;
+    try {
+        report = (window->*reader)(path);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (!report.opened || !window) {
+        discard();
+        return report;
+    }
+    showInFront(window);
+    return report;
 }
 
 DocumentWindow* App::windowShowing(const QString& path) const {
@@ -442,7 +475,7 @@ bool App::Event_HandleAppleEvent(const QString& eventClass, const QString& event
     return false;
 }
 
-DocumentWindow* App::newDocumentWindow() {
+DocumentWindow* App::newDocumentWindow(bool show) {
     if (!documentFactory_) {
         throw framework::NilObjectException(QStringLiteral("No document window factory"));
     }
@@ -451,6 +484,8 @@ DocumentWindow* App::newDocumentWindow() {
     }
     DocumentWindow* window = documentFactory_(*this, *mPref);
     placeholder = window;
+    holdShow_ = !show;
+    const auto release = qScopeGuard([this] { holdShow_ = false; });
     window->Event_Open();
     return window;
 }
@@ -560,7 +595,9 @@ void App::RegisterWindow(DocumentWindow* window) {
     ++newWindowNumber_;
     window->setTitle(QStringLiteral("Untitled ") + QString::number(newWindowNumber_));
     cascade(window);
-    window->show();
+    if (!holdShow_) {
+        window->show();
+    }
 }
 
 void App::cascade(QWidget* window) const {
@@ -590,11 +627,11 @@ void App::cascade(QWidget* window) const {
 }
 
 void App::openStartupDocuments(const QStringList& paths) {
-    QStringList refusals;
+    QList<LoadReport> reports;
     for (const QString& path : paths) {
-        if (QString refusal = openDocument(QFileInfo(path).absoluteFilePath());
-            !refusal.isEmpty()) {
-            refusals << std::move(refusal);
+        LoadReport report = openDocument(QFileInfo(path).absoluteFilePath());
+        if (!report.message.isEmpty()) {
+            reports << std::move(report);
         }
     }
     // Without a window there would be no menu bar: start with a new document instead.
@@ -603,8 +640,8 @@ void App::openStartupDocuments(const QStringList& paths) {
     }
     // A notice hides when another window comes to the front: shown before the windows, it
     // would go unseen.
-    for (const QString& refusal : refusals) {
-        framework::notice(refusal);
+    for (const LoadReport& report : reports) {
+        tell(report);
     }
 }
 

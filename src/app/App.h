@@ -17,19 +17,10 @@
 #include <memory>
 
 class DocumentWindow;
+struct LoadReport;
 class MenuItems;
 class QWidget;
 class TextCommands;
-
-// What the user is told about a file that cannot be opened as a puzzle document.
-namespace OpenTexts {
-// %1: the file's name; %2: the reason, one sentence.
-inline const QString kCannotOpen =
-    QStringLiteral("The file \u201C%1\u201D could not be opened. %2");
-inline const QString kFolder = QStringLiteral("It is a folder.");
-inline const QString kNotAFile = QStringLiteral("It is not a regular file.");
-inline const QString kNotAPuzzle = QStringLiteral("It is not a puzzle document.");
-} // namespace OpenTexts
 
 // The application object: owns the preferences store, the direction tables and the menu
 // items; numbers and lists the windows; handles the commands that need no document; shows
@@ -75,8 +66,9 @@ public:
     void Event_EnableMenuItems();
     // Opens a puzzle document, recognised by its Mac creator and type, in a new window, or
     // brings to the front the window that already shows that file. Anything that cannot be
-    // opened as a puzzle document (missing, no regular file, unreadable, another kind of file)
-    // gets a notice naming it and the reason; nothing waits on a FIFO or a device.
+    // opened as a puzzle document (missing, no regular file, unreadable, another kind of file,
+    // damaged) gets a notice naming it and the reason, and no window; nothing waits on a FIFO
+    // or a device.
     void Event_OpenDocument(const QString& path);
     // A system request; "aevt"/"quit" quits with exit code 0. Always answers false.
     bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID);
@@ -140,9 +132,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    DocumentWindow* newDocumentWindow();
-    // Event_OpenDocument without showing its notice, which it answers (empty: none).
-    QString openDocument(const QString& path);
+    // A new document window, registered and titled; shown unless show is false.
+    DocumentWindow* newDocumentWindow(bool show = true);
+    // Event_OpenDocument without telling the user, which is left to the caller.
+    LoadReport openDocument(const QString& path);
+    // Reads path into a new window, shown once it has taken the file; a window that did not
+    // is never shown, and its number is given out again.
+    LoadReport openInNewWindow(const QString& path,
+                               LoadReport (DocumentWindow::*reader)(const QString&));
+    static void tell(const LoadReport& report);
     // The document window showing the file at path, compared by canonical path; none when no
     // window does or the file is not there.
     DocumentWindow* windowShowing(const QString& path) const;
@@ -173,6 +171,7 @@ private:
     std::function<bool()> quitRequested_;
     PrefContainer::ReadOutcome prefsRead_ = PrefContainer::ReadOutcome::NoFile;
     bool passPending_ = false;
+    bool holdShow_ = false; // RegisterWindow leaves the window hidden
     bool prefsWritten_ = false;
     bool quitting_ = false;
     bool systemQuit_ = false;

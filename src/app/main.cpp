@@ -1,5 +1,6 @@
 #include "App.h"
 #include "QuitSignals.h"
+#include "RunningInstance.h"
 #include "files/FileTypes.h"
 #include "framework/Errors.h"
 #include "framework/Plugins.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <exception>
@@ -25,7 +28,14 @@ int main(int argc, char* argv[]) {
     // Documents the desktop asks us to open (Qt has taken its own options out of argv).
     QStringList paths;
     for (int i = 1; i < argc; ++i) {
-        paths << QFile::decodeName(argv[i]);
+        paths << QFileInfo(QFile::decodeName(argv[i])).absoluteFilePath();
+    }
+
+    // Files for the program already running here go to it: one window per file holds across
+    // launches.
+    RunningInstance instance(RunningInstance::defaultSocketPath());
+    if (instance.start(paths) == RunningInstance::Start::HandedOff) {
+        return 0;
     }
 
     try {
@@ -61,6 +71,15 @@ int main(int argc, char* argv[]) {
         if (startupEnded()) {
             return 0;
         }
+        // Later launches' files arrive as the desktop's open requests do; a quit under way
+        // takes none, and they open on their own.
+        instance.serve([&app] { return !app.isQuitting(); },
+                       [&app](const QStringList& files) {
+                           for (const QString& file : files) {
+                               app.Event_OpenDocument(file);
+                           }
+                       });
+        const auto stopServing = qScopeGuard([&instance] { instance.close(); });
         return QApplication::exec();
     } catch (const framework::RuntimeException& e) {
         std::fprintf(stderr, "Kestrane: %s\n", qPrintable(e.message()));

@@ -145,8 +145,10 @@ const std::array<QString, 256>& cellTexts() {
 }
 
 // Fields 1 to 24 into doc, up to the last that applies. True when the resource fork holds a
-// backdrop picture.
-bool readDataFork(Fields& in, PuzzleDocument& doc) {
+// backdrop picture. listsRead is set once both word lists have been read: from there on a
+// failure is damage to a document, not a file of another kind (text holds no zero bytes,
+// which the count of a list that is not empty always has).
+bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead) {
     doc.fullWordList.Empty();
     for (int i = 0, u = in.upperIndex(1); i <= u; ++i) {
         doc.fullWordList.Add(framework::fromMacRoman(in.pascal()), QString());
@@ -155,6 +157,7 @@ bool readDataFork(Fields& in, PuzzleDocument& doc) {
     for (int i = 0, u = in.upperIndex(1); i <= u; ++i) {
         doc.wordList.Add(framework::fromMacRoman(in.pascal()), QString());
     }
+    listsRead = true;
     const int width = in.checked(1, kMaxGridSide);
     const int height = in.checked(1, kMaxGridSide);
     doc.EditField4 = QString::number(width);
@@ -242,6 +245,7 @@ bool readDataFork(Fields& in, PuzzleDocument& doc) {
 struct Reading {
     PuzzleDocument doc;
     bool whole = false;
+    bool listsRead = false; // read past both word lists
     bool picture = false;
 };
 
@@ -249,7 +253,7 @@ Reading readDataFork(QByteArrayView bytes, ByteOrder order, const PuzzleDocument
     Reading reading{base};
     Fields in(bytes, order);
     try {
-        reading.picture = readDataFork(in, reading.doc);
+        reading.picture = readDataFork(in, reading.doc, reading.listsRead);
         reading.whole = true;
     } catch (const Damaged&) {
         reading.whole = false;
@@ -358,15 +362,18 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
     readOrFail(loaded, [&] {
         std::optional<Reading> reading =
             readDataFork(dataFork, ByteOrder::BigEndian, loaded.document);
+        bool listsRead = reading->listsRead;
         if (!reading->whole) {
             // Gone before the other order is tried, so the two are never held at once.
             reading.reset();
             reading = readDataFork(dataFork, ByteOrder::LittleEndian, loaded.document);
+            listsRead = listsRead || reading->listsRead;
         }
         // Read in neither order: nothing of it is taken, so no part-read list reaches the
         // window.
         if (!reading->whole) {
-            throw Damaged(QStringLiteral("The data fork holds no document"));
+            throw UnreadableFile(listsRead ? ReadFailure::Damaged : ReadFailure::NotADocument,
+                                 QStringLiteral("The data fork holds no document"));
         }
         loaded.document = std::move(reading->doc);
         const bool picture = reading->picture;
@@ -392,22 +399,24 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
 LoadedDocument read(const QString& path, PuzzleDocument base) {
     QByteArray dataFork;
     std::optional<QByteArray> fork;
-    bool readable = false;
+    framework::FileContents contents;
     try {
         // Opened once, without waiting, and read only when it is a regular file: a FIFO put
         // in its place cannot block the read.
-        framework::FileContents contents = framework::readRegularFile(path, kMaxDataForkBytes);
-        readable = contents.status == framework::ReadStatus::Read;
+        contents = framework::readRegularFile(path, kMaxDataForkBytes);
         dataFork = std::move(contents.data);
-        if (readable) {
+        if (contents.status == framework::ReadStatus::Read) {
             fork = ResourceFork::find(path);
         }
     } catch (const std::bad_alloc&) {
-        readable = false;
-    }
-    if (!readable) {
         LoadedDocument loaded = startLoading(path, std::move(base));
-        loaded.fail(LoadOutcome::Unreadable);
+        loaded.fail(ReadFailure::NoMemory);
+        return loaded;
+    }
+    if (contents.status != framework::ReadStatus::Read) {
+        LoadedDocument loaded = startLoading(path, std::move(base));
+        readOrFail(loaded,
+                   [&]() -> LoadOutcome { throwUnread(path, contents.status, contents.error); });
         return loaded;
     }
     return parse(dataFork, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt, path,

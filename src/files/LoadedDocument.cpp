@@ -4,10 +4,65 @@
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <optional>
+#include <system_error>
 #include <utility>
+
+namespace OpenTexts {
+
+QString systemReason(int error) {
+    return QString::fromStdString(std::generic_category().message(error)) + QLatin1Char('.');
+}
+
+QString reason(ReadFailure failure, int error) {
+    switch (failure) {
+    case ReadFailure::NotADocument:
+        return kNotAPuzzle;
+    case ReadFailure::Damaged:
+        return kDamaged;
+    case ReadFailure::TooLarge:
+        return kTooLarge;
+    case ReadFailure::Folder:
+        return kFolder;
+    case ReadFailure::NotAFile:
+        return kNotAFile;
+    case ReadFailure::BusyOrLocked:
+        return LoadTexts::kBusyOrLocked;
+    case ReadFailure::NoMemory:
+        return kNoMemory;
+    case ReadFailure::System:
+        break;
+    }
+    return systemReason(error);
+}
+
+QString noticeName(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    const QString name = QFileInfo(clean).fileName();
+    return name.isEmpty() ? clean : name;
+}
+
+} // namespace OpenTexts
+
+void throwUnread(const QString& path, framework::ReadStatus status, int error) {
+    switch (status) {
+    case framework::ReadStatus::Missing:
+        throw UnreadableFile(ReadFailure::System, QStringLiteral("No file"), ENOENT);
+    case framework::ReadStatus::NotRegular:
+        throw UnreadableFile(QFileInfo(path).isDir() ? ReadFailure::Folder : ReadFailure::NotAFile,
+                             QStringLiteral("Not a regular file"));
+    case framework::ReadStatus::TooLarge:
+        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large"));
+    case framework::ReadStatus::Read:
+    case framework::ReadStatus::Failed:
+        break;
+    }
+    throw UnreadableFile(ReadFailure::System, QStringLiteral("Not read"), error);
+}
 
 QString LoadedDocument::message() const {
     switch (outcome) {
@@ -20,7 +75,12 @@ QString LoadedDocument::message() const {
     case LoadOutcome::Unreadable:
         break;
     }
-    return LoadTexts::kBusyOrLocked;
+    // The engine's own finding keeps its own words.
+    if (failure == ReadFailure::BusyOrLocked) {
+        return LoadTexts::kBusyOrLocked;
+    }
+    return OpenTexts::kCannotOpen.arg(OpenTexts::noticeName(path),
+                                      OpenTexts::reason(failure, error));
 }
 
 void LoadedDocument::fail(LoadOutcome why) {
@@ -30,6 +90,12 @@ void LoadedDocument::fail(LoadOutcome why) {
     document.puzzleValid = false;
     document.wordList.CleanAlpha();
     document.clearModified();
+}
+
+void LoadedDocument::fail(ReadFailure why, int systemError) {
+    failure = why;
+    error = systemError;
+    fail(LoadOutcome::Unreadable);
 }
 
 LoadedDocument startLoading(const QString& path, PuzzleDocument base) {

@@ -2,6 +2,7 @@
 
 #include "document/PuzzleDocument.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 
 #include <QString>
 
@@ -12,8 +13,20 @@
 enum class LoadOutcome {
     Loaded,       // the whole document was read
     NewerVersion, // refused: a later version of the program wrote it; nothing was read
-    Unreadable,   // no document, damaged, busy or locked: read up to the failure
-    OutOfBounds,  // an index outside its array: read up to the failure
+    Unreadable,   // refused: no document, damaged, busy or locked (see ReadFailure)
+    OutOfBounds,  // refused: an index outside its array
+};
+
+// Why a file could not be read as a document.
+enum class ReadFailure {
+    NotADocument, // another kind of file, or an empty one
+    Damaged,      // a document of this kind holding something no document holds
+    TooLarge,     // larger than any document: not read
+    Folder,       // not opened for reading
+    NotAFile,     // a FIFO, device or socket: not opened for reading
+    BusyOrLocked, // the database engine found it busy or locked
+    NoMemory,     // more than this machine could hold while reading it
+    System,       // the system refused to open or read it (an errno value)
 };
 
 namespace LoadTexts {
@@ -24,6 +37,42 @@ inline const QString kOutOfBounds = QStringLiteral("Out of Bounds Exception in l
 inline const QString kPictureLeftOut =
     QStringLiteral("The backdrop picture could not be read. The document was opened without it.");
 } // namespace LoadTexts
+
+// What the user is told about a file that cannot be opened as a puzzle document.
+namespace OpenTexts {
+// %1: the file's name; %2: the reason, one sentence.
+inline const QString kCannotOpen =
+    QStringLiteral("The file \u201C%1\u201D could not be opened. %2");
+inline const QString kFolder = QStringLiteral("It is a folder.");
+inline const QString kNotAFile = QStringLiteral("It is not a regular file.");
+inline const QString kNotAPuzzle = QStringLiteral("It is not a puzzle document.");
+inline const QString kDamaged = QStringLiteral("It is damaged.");
+inline const QString kTooLarge = QStringLiteral("It is larger than any puzzle document.");
+inline const QString kNoMemory = QStringLiteral("There is not enough memory to read it.");
+
+// The system's reason for an errno value, as one sentence.
+QString systemReason(int error);
+// The reason sentence for a failure (error: the errno value of System).
+QString reason(ReadFailure failure, int error = 0);
+// The name a notice gives a file: its own name, or the path when it has none ("/").
+QString noticeName(const QString& path);
+} // namespace OpenTexts
+
+// A reader found the file unreadable, for the reason its kind gives.
+class UnreadableFile : public framework::IOException {
+public:
+    explicit UnreadableFile(ReadFailure kind, const QString& detail = {}, int error = 0)
+        : framework::IOException(detail), kind_(kind), error_(error) {}
+    ReadFailure kind() const noexcept { return kind_; }
+    int error() const noexcept { return error_; }
+
+private:
+    ReadFailure kind_;
+    int error_;
+};
+
+// Throws the UnreadableFile that a whole-file read of path that did not read it stands for.
+[[noreturn]] void throwUnread(const QString& path, framework::ReadStatus status, int error);
 
 // What every document reader hands the window that asked for it. A reader starts from the
 // window's own document (the preferences it opened with) and sets what it reads over it: the
@@ -38,8 +87,17 @@ struct LoadedDocument {
     // The file holds a backdrop picture that could not be read; the rest was read without it.
     bool pictureLeftOut = false;
 
+    // Why an Unreadable read failed; error is the errno value of ReadFailure::System.
+    ReadFailure failure = ReadFailure::NotADocument;
+    int error = 0;
+
+    // A refused file is shown in no window: the window made for it goes.
+    bool refused() const {
+        return outcome == LoadOutcome::Unreadable || outcome == LoadOutcome::OutOfBounds;
+    }
     // What the user is told: nothing when loaded whole, a notice when loaded without its
-    // picture; a notice, or for OutOfBounds a modal message, when the read failed.
+    // picture or refused as newer; a refused file gets the notice naming it and the reason,
+    // or for OutOfBounds a modal message.
     QString message() const;
     bool messageIsModal() const { return outcome == LoadOutcome::OutOfBounds; }
 
@@ -47,20 +105,24 @@ struct LoadedDocument {
     // no file; a puzzle not fully built goes, and the display list is sorted so its two views
     // agree. The document holds nothing the user changed, so it is not marked modified.
     void fail(LoadOutcome why);
+    // The same for an Unreadable read, with its reason.
+    void fail(ReadFailure why, int systemError = 0);
 };
 
 // Runs a reader's steps, which answer how the read ended. A failure they throw ends it by its
-// kind (an index out of bounds, else unreadable: nil objects, damage, no memory) with what was
-// read so far.
+// kind (an index out of bounds; an unreadable file for its reason; no memory; anything else
+// the file made go wrong is damage) with what was read so far.
 template <class Steps> void readOrFail(LoadedDocument& loaded, Steps&& steps) {
     try {
         loaded.outcome = steps();
     } catch (const framework::OutOfBoundsException&) {
         loaded.fail(LoadOutcome::OutOfBounds);
+    } catch (const UnreadableFile& e) {
+        loaded.fail(e.kind(), e.error());
     } catch (const framework::RuntimeException&) {
-        loaded.fail(LoadOutcome::Unreadable);
+        loaded.fail(ReadFailure::Damaged);
     } catch (const std::bad_alloc&) {
-        loaded.fail(LoadOutcome::Unreadable);
+        loaded.fail(ReadFailure::NoMemory);
     }
 }
 

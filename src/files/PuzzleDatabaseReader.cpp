@@ -44,10 +44,21 @@ constexpr int kMaxPicScale = 100;
 constexpr int kMaxPictureSide = 16384;
 constexpr int kPictureAllocationMB = 256;
 
+// Every database file begins with these 16 bytes.
+constexpr char kDatabaseHeader[] = "SQLite format 3";
+constexpr qint64 kDatabaseHeaderSize = sizeof(kDatabaseHeader);
+
 // The file holds something no document holds.
-class Damaged : public framework::IOException {
+class Damaged : public UnreadableFile {
 public:
-    using framework::IOException::IOException;
+    explicit Damaged(const QString& detail) : UnreadableFile(ReadFailure::Damaged, detail) {}
+};
+
+// The file is no puzzle document at all.
+class NotADocument : public UnreadableFile {
+public:
+    explicit NotADocument(const QString& detail)
+        : UnreadableFile(ReadFailure::NotADocument, detail) {}
 };
 
 QString nameOf(std::string_view name) {
@@ -62,26 +73,40 @@ std::string lowerAscii(std::string_view s) {
     return out;
 }
 
-// The tables asked for must be there as plain tables; a view or a trigger anywhere refuses the
-// file, as nothing the program writes has one.
-void checkSchema(sqlite::Db& db, std::span<const std::string_view> tables) {
+// What the file's schema holds: its plain tables (names in lower case) and whether there is
+// a view or a trigger anywhere, which nothing the program writes has.
+struct Schema {
     std::set<std::string> plainTables;
+    bool viewOrTrigger = false;
+};
+
+Schema readSchema(sqlite::Db& db) {
+    Schema found;
     sqlite::Statement schema = db.prepare("select type, name, sql from sqlite_master");
     while (schema.step()) {
         const std::string type = lowerAscii(schema.columnBytes(0).toStdString());
         if (type == "view" || type == "trigger") {
-            throw Damaged(QStringLiteral("The file holds a view or a trigger"));
+            found.viewOrTrigger = true;
         }
         const QByteArray sql = schema.columnBytes(2);
         if (type == "table" && sql.left(12).toUpper() == "CREATE TABLE") {
-            plainTables.insert(lowerAscii(schema.columnBytes(1).toStdString()));
+            found.plainTables.insert(lowerAscii(schema.columnBytes(1).toStdString()));
         }
     }
+    return found;
+}
+
+// The tables asked for must be there as plain tables; a view or a trigger anywhere refuses the
+// file as damaged. A missing table is one of the other kind.
+template <class Missing>
+void checkSchema(const Schema& schema, std::span<const std::string_view> tables) {
     for (std::string_view table : tables) {
-        if (plainTables.count(lowerAscii(table)) == 0) {
-            throw framework::NilObjectException(QStringLiteral("Nil object: no table ") +
-                                                nameOf(table));
+        if (schema.plainTables.count(lowerAscii(table)) == 0) {
+            throw Missing(QStringLiteral("No table ") + nameOf(table));
         }
+    }
+    if (schema.viewOrTrigger) {
+        throw Damaged(QStringLiteral("The file holds a view or a trigger"));
     }
 }
 
@@ -106,7 +131,7 @@ std::vector<std::string> declaredColumns(std::string_view create) {
 // A table must have the columns of its create text, by name and in order, and no other: a
 // hidden or generated column would have the engine compute its value for every row read,
 // at a cost the file alone decides.
-void checkColumns(sqlite::Db& db, std::string_view table) {
+template <class Wrong = Damaged> void checkColumns(sqlite::Db& db, std::string_view table) {
     const auto at = std::find(kTables.begin(), kTables.end(), table);
     const std::vector<std::string> expected =
         declaredColumns(kCreateStatements.at(static_cast<std::size_t>(at - kTables.begin())));
@@ -117,12 +142,12 @@ void checkColumns(sqlite::Db& db, std::string_view table) {
         if (n >= expected.size() ||
             lowerAscii(columns.columnBytes(0).toStdString()) != expected[n] ||
             columns.columnInt(1) != 0) {
-            throw Damaged(QStringLiteral("The table %1 is not the format's").arg(nameOf(table)));
+            throw Wrong(QStringLiteral("The table %1 is not the format's").arg(nameOf(table)));
         }
         ++n;
     }
     if (n != expected.size()) {
-        throw Damaged(QStringLiteral("The table %1 is not the format's").arg(nameOf(table)));
+        throw Wrong(QStringLiteral("The table %1 is not the format's").arg(nameOf(table)));
     }
 }
 
@@ -432,33 +457,67 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     return pictureRead;
 }
 
+// Why the engine could not go on with the file.
+ReadFailure failureOf(const sqlite::SqliteError& e) {
+    switch (e.code() & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ReadFailure::BusyOrLocked;
+    case SQLITE_NOTADB:
+        return ReadFailure::NotADocument;
+    case SQLITE_NOMEM:
+        return ReadFailure::NoMemory;
+    default:
+        // Corrupt, a value too long, the work budget spent: the file is to blame.
+        return ReadFailure::Damaged;
+    }
+}
+
 } // namespace
 
 LoadedDocument read(const QString& path, PuzzleDocument base) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
-        // Opened once, without waiting, and read only when it is a regular file: a FIFO put
-        // in its place cannot block the read. The engine then reads the bytes in memory.
-        framework::FileContents file = framework::readRegularFile(path, kMaxFileBytes);
-        if (file.status != framework::ReadStatus::Read) {
-            throw framework::NilObjectException(QStringLiteral("Nil object: no file"));
-        }
-        sqlite::Db db = sqlite::Db::openUntrusted(std::move(file.data), kMaxValueBytes, kWorkBudget,
-                                                  kTimeBudget);
-        // The version first: a later program may keep other tables.
-        constexpr std::array<std::string_view, 1> kVersions{"versions"};
-        checkSchema(db, kVersions);
-        std::int64_t textBudget = kMaxTextBytes;
-        {
-            Rows versions(db, "versions", textBudget);
-            versions.first();
-            if (versions.integer("fileVersion") != kFileVersion) {
-                return LoadOutcome::NewerVersion;
+        try {
+            // A file that does not begin as a database is none: told without reading it
+            // whole, however large it is.
+            const framework::FileContents head =
+                framework::readRegularFileHead(path, kDatabaseHeaderSize);
+            if (head.status != framework::ReadStatus::Read) {
+                throwUnread(path, head.status, head.error);
             }
+            if (head.data != QByteArray(kDatabaseHeader, kDatabaseHeaderSize)) {
+                throw NotADocument(QStringLiteral("No database"));
+            }
+            // Opened once, without waiting, and read only when it is a regular file: a FIFO
+            // put in its place cannot block the read. The engine then reads the bytes in
+            // memory.
+            framework::FileContents file = framework::readRegularFile(path, kMaxFileBytes);
+            if (file.status != framework::ReadStatus::Read) {
+                throwUnread(path, file.status, file.error);
+            }
+            sqlite::Db db = sqlite::Db::openUntrusted(std::move(file.data), kMaxValueBytes,
+                                                      kWorkBudget, kTimeBudget);
+            // The version first: a later program may keep other tables. A database without
+            // the format's table of versions is another program's.
+            const Schema schema = readSchema(db);
+            constexpr std::array<std::string_view, 1> kVersions{"versions"};
+            checkSchema<NotADocument>(schema, kVersions);
+            checkColumns<NotADocument>(db, "versions");
+            std::int64_t textBudget = kMaxTextBytes;
+            {
+                Rows versions(db, "versions", textBudget);
+                versions.first();
+                if (versions.integer("fileVersion") != kFileVersion) {
+                    return LoadOutcome::NewerVersion;
+                }
+            }
+            checkSchema<Damaged>(schema, kTables);
+            loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget);
+            return LoadOutcome::Loaded;
+        } catch (const sqlite::SqliteError& e) {
+            throw UnreadableFile(failureOf(e), e.message());
         }
-        checkSchema(db, kTables);
-        loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget);
-        return LoadOutcome::Loaded;
     });
     return loaded;
 }

@@ -26,6 +26,10 @@ QString errorText(sqlite3* db, const char* what) {
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(detail));
 }
 
+int errorCode(sqlite3* db) {
+    return db != nullptr ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+}
+
 } // namespace
 
 // The bytes an untrusted connection reads, and what its engine may still spend.
@@ -181,7 +185,7 @@ void Db::close() {
 }
 
 void Db::fail(const char* what) const {
-    throw SqliteError(errorText(db_, what));
+    throw SqliteError(errorText(db_, what), errorCode(db_));
 }
 
 // ---- Statement
@@ -302,7 +306,7 @@ QByteArray Statement::columnBytes(int column) const {
 }
 
 void Statement::fail(const char* what) const {
-    throw SqliteError(errorText(db_, what));
+    throw SqliteError(errorText(db_, what), errorCode(db_));
 }
 
 } // namespace sqlite

@@ -21,7 +21,12 @@ namespace sqlite {
 
 class SqliteError : public framework::IOException {
 public:
-    using framework::IOException::IOException;
+    SqliteError(const QString& message, int code) : framework::IOException(message), code_(code) {}
+    // The engine's extended result code (SQLITE_NOMEM when it had no connection to give one).
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
 };
 
 class Statement;

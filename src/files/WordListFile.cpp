@@ -1,8 +1,10 @@
 #include "WordListFile.h"
 
+#include "LoadedDocument.h"
 #include "SaveWhole.h"
 #include "framework/MacFileInfo.h"
 #include "framework/MacRoman.h"
+#include "framework/Plugins.h"
 #include "framework/StringTokenizer.h"
 #include "framework/Text.h"
 #include "puzzle/SortedList.h"
@@ -99,6 +101,39 @@ QString decodeSlices(QStringDecoder& decoder, QByteArrayView bytes, const std::s
     return text;
 }
 
+// How many bytes from the start tell UTF-16 without a byte-order mark.
+constexpr qsizetype kUtf16Sample = 1 << 16;
+
+// UTF-16 without a byte-order mark, told by its zero bytes: text holds none, but in UTF-16
+// every Latin letter, space and line end has one, always on the same side of its byte pair
+// (the second in little-endian, the first in big-endian). Other characters may have a zero
+// low byte, so a few zeros on the other side are allowed. Other files with zero bytes have
+// them on both sides.
+std::optional<QStringConverter::Encoding> unmarkedUtf16(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        return std::nullopt; // marked: read by its mark
+    }
+    const qsizetype pairs = std::min(bytes.size(), kUtf16Sample) / 2;
+    qsizetype zeroFirst = 0;
+    qsizetype zeroSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        zeroFirst += bytes[2 * i] == '\0' ? 1 : 0;
+        zeroSecond += bytes[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    // At least one pair in 16 (a line end or space now and then), and four times the other
+    // side's.
+    const auto dominant = [pairs](qsizetype zeros, qsizetype other) {
+        return zeros > 0 && zeros * 16 >= pairs && zeros >= 4 * other;
+    };
+    if (dominant(zeroSecond, zeroFirst)) {
+        return QStringConverter::Utf16LE;
+    }
+    if (dominant(zeroFirst, zeroSecond)) {
+        return QStringConverter::Utf16BE;
+    }
+    return std::nullopt;
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -118,6 +153,10 @@ private:
 } // namespace
 
 QString decodeText(QByteArrayView bytes, std::stop_token stop) {
+    if (const std::optional<QStringConverter::Encoding> utf16 = unmarkedUtf16(bytes)) {
+        QStringDecoder decoder(*utf16);
+        return decodeSlices(decoder, bytes, stop);
+    }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         // Declared UTF-8: a bad sequence is one bad character, not a reason to read it otherwise.
         QStringDecoder utf8(QStringConverter::Utf8);
@@ -215,22 +254,34 @@ ReadResult splitWords(const QString& text, const QString& letters, std::stop_tok
     return result;
 }
 
-QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token stop) {
+QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token stop, int* error) {
     problem = ReadProblem::None;
+    const auto unreadable = [&problem, error](int why) {
+        problem = ReadProblem::Unreadable;
+        if (error != nullptr) {
+            *error = why;
+        }
+        return QByteArray();
+    };
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty()) {
-        problem = ReadProblem::Unreadable;
-        return {};
+        return unreadable(ENOENT);
     }
     // Non-blocking, so opening a FIFO with no writer returns at once; it is refused below.
     const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
-        problem = errno == EISDIR ? ReadProblem::NotAFile : ReadProblem::Unreadable;
-        return {};
+        if (errno == EISDIR) {
+            problem = ReadProblem::Folder;
+            return {};
+        }
+        return unreadable(errno);
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
-        problem = ReadProblem::Unreadable;
+        return unreadable(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        problem = ReadProblem::Folder;
         return {};
     }
     if (!S_ISREG(info.st_mode)) {
@@ -259,8 +310,7 @@ QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token 
                 bytes.resize(had);
                 continue;
             }
-            problem = ReadProblem::Unreadable;
-            return {};
+            return unreadable(errno);
         }
         bytes.resize(had + got);
         if (bytes.size() > kMaxFileSize) {
@@ -279,11 +329,39 @@ ReadResult read(const QString& path, const QString& letters, std::stop_token sto
         result.problem = ReadProblem::NoLetterSet;
         return result;
     }
-    const QByteArray bytes = readBytes(path, result.problem, stop);
+    const QByteArray bytes = readBytes(path, result.problem, stop, &result.error);
     if (!result.ok()) {
         return result;
     }
     return splitWords(decodeText(bytes, stop), letters, stop);
+}
+
+QString problemText(ReadProblem problem, int error) {
+    switch (problem) {
+    case ReadProblem::None:
+    case ReadProblem::Cancelled:
+        return {};
+    case ReadProblem::Unreadable:
+        return OpenTexts::systemReason(error);
+    case ReadProblem::Folder:
+        return OpenTexts::kFolder;
+    case ReadProblem::NotAFile:
+        return OpenTexts::kNotAFile;
+    case ReadProblem::TooLarge:
+        return QStringLiteral("It is larger than %1 MB.").arg(kMaxFileSize / (1024 * 1024));
+    case ReadProblem::NoLetterSet:
+        return QStringLiteral("No characters are allowed in words.");
+    case ReadProblem::NoTokenizer: {
+        const QString why = framework::pluginProblem();
+        return why.isEmpty() ? QStringLiteral("The plug-in that splits text into words is missing.")
+                             : why + QLatin1Char('.');
+    }
+    case ReadProblem::TooManyWords:
+        return QStringLiteral("It holds more than %1 words.").arg(kMaxWords);
+    case ReadProblem::NoMemory:
+        return OpenTexts::kNoMemory;
+    }
+    return {};
 }
 
 QByteArray exportText(const SortedList& list) {

@@ -23,25 +23,32 @@ inline constexpr qsizetype kMaxWords = 1'000'000;
 
 enum class ReadProblem {
     None,
-    Unreadable,   // missing, no permission, an error while reading
-    NotAFile,     // a folder, a FIFO, a device
+    Unreadable,   // missing, no permission, an error while reading: error holds the errno value
+    Folder,       // not opened for reading
+    NotAFile,     // a FIFO, a device, a socket
     TooLarge,     // over kMaxFileSize
     NoLetterSet,  // the letter set is empty: nothing could ever be a word
     NoTokenizer,  // the tokenizer plug-in is missing or incomplete
     TooManyWords, // over kMaxWords
     Cancelled,    // stopped by the caller
+    NoMemory,     // more than this machine could hold
 };
 
 struct ReadResult {
     ReadProblem problem = ReadProblem::None;
     QStringList words; // in file order, as found: no trimming, case change or de-duplication
+    int error = 0;     // the errno value of Unreadable
 
     bool ok() const { return problem == ReadProblem::None; }
 };
 
+// Why an import read nothing, as one sentence (error: the errno value of Unreadable).
+QString problemText(ReadProblem problem, int error = 0);
+
 // The text of a file's bytes: UTF-8 (a byte-order mark dropped), UTF-16 when it begins with a
-// byte-order mark, and Mac Roman when the bytes are not valid UTF-8. Decoded a slice at a time;
-// empty once stop is requested.
+// byte-order mark or, without one, when its zero bytes fall on one side of each byte pair (the
+// high byte of the Latin letters, spaces and line ends), and Mac Roman when the bytes are not
+// valid UTF-8. Decoded a slice at a time; empty once stop is requested.
 QString decodeText(QByteArrayView bytes, std::stop_token stop = {});
 
 // The words of text: every maximal run of characters (code points) of letters. A line end
@@ -52,8 +59,10 @@ ReadResult splitWords(const QString& text, const QString& letters, std::stop_tok
                       qsizetype maxWords = kMaxWords);
 
 // The bytes of a regular file of at most kMaxFileSize bytes. Never blocks on a FIFO or a
-// device: those are refused. Empty when refused; the reason goes to problem.
-QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token stop = {});
+// device: those are refused. Empty when refused; the reason goes to problem (and the errno
+// value of Unreadable to error, when given).
+QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token stop = {},
+                     int* error = nullptr);
 
 // readBytes, decodeText and splitWords in turn: the whole import short of the window.
 ReadResult read(const QString& path, const QString& letters, std::stop_token stop = {});

@@ -32,8 +32,12 @@ bool DocumentWindow::askToSaveChanges() {
     return true;
 }
 
-void DocumentWindow::loadAllDB(const QString& /*path*/) {}
-void DocumentWindow::loadAll(const QString& /*path*/) {}
+LoadReport DocumentWindow::loadAllDB(const QString& /*path*/) {
+    return {};
+}
+LoadReport DocumentWindow::loadAll(const QString& /*path*/) {
+    return {};
+}
 void DocumentWindow::OpenList(const QString& /*path*/) {}
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,16 @@
 class QCloseEvent;
 class Shell;
 
+// How a window's read of a file ended: whether it shows the file's document, and what the
+// user is to be told (empty: nothing), as a notice or, when modal, a message box. The window
+// tells nothing itself: a window that did not take its file goes, and a notice shown before
+// the window would hide behind it.
+struct LoadReport {
+    bool opened = true;
+    QString message;
+    bool modal = false;
+};
+
 // What the application object needs of a document window. The window is the document: the
 // application creates it through the installed factory, runs its Open event (which registers
 // it and so gives it its "Untitled N" title) and may then ask it to load a file.
@@ -34,8 +44,10 @@ public:
     virtual bool askToSaveChanges();
 
     // Document readers: a puzzle database document, an older puzzle document, a word list.
-    virtual void loadAllDB(const QString& path);
-    virtual void loadAll(const QString& path);
+    // The document readers run in a window not yet shown; one that did not take its file is
+    // never shown.
+    virtual LoadReport loadAllDB(const QString& path);
+    virtual LoadReport loadAll(const QString& path);
     virtual void OpenList(const QString& path);
     // The file whose document the window shows (read from it or saved to it), or none. A file
     // is shown in one window only.

@@ -312,14 +312,15 @@ public:
     bool _FileSaveAs_Action();
     bool _FileSave_Action();
     // Reads a puzzle database document into this new window.
-    void loadAllDB(const QString& path) override;
+    LoadReport loadAllDB(const QString& path) override;
     // Reads an older puzzle document into this new window.
-    void loadAll(const QString& path) override;
+    LoadReport loadAll(const QString& path) override;
     // Shows what a document reader read into this new window: the file's name as the title,
-    // then, for a whole document, the common end of loading (the puzzle paired, valid and
-    // drawn, the window bound to the file and not modified); otherwise what was read, and the
-    // reader's message. Every reader ends here.
-    void applyLoadedDocument(LoadedDocument loaded);
+    // then the common end of loading (the puzzle paired, valid and drawn, the window bound to
+    // the file and not modified); a file refused as newer leaves the window as it was under
+    // the file's name. A file that cannot be read changes nothing: the report says why, and
+    // the window is not to be shown. Every reader ends here.
+    LoadReport applyLoadedDocument(LoadedDocument loaded);
     // The file the document was read from or last saved to.
     QString documentFile() const override { return doc_.saveTo; }
     // The answers to "Save changes to the document ... before closing?".
@@ -427,8 +428,11 @@ private:
     void openPhraseEditor(bool phrase);
 
     // Word lists: an import's words go into the document; where Export List writes
-    // (Window1Lists.cpp).
+    // (Window1Lists.cpp). An import that fails or finds no word changes nothing and says so,
+    // and a window that then holds nothing closes.
     void applyListImport(const QString& path, ImportedList& list);
+    // No word, no puzzle, no file and no change: a window that would show nothing.
+    bool holdsNothing() const;
     // The list box has all its rows: an import waiting for them ends its busy state.
     void listRowsFilled();
     QString chooseWordListFile(const QString& suggestedName);

@@ -39,29 +39,24 @@ private:
 
 // ---- Reading
 
-void Window1::loadAllDB(const QString& path) {
-    applyLoadedDocument(PuzzleDatabase::read(path, doc_));
+LoadReport Window1::loadAllDB(const QString& path) {
+    return applyLoadedDocument(PuzzleDatabase::read(path, doc_));
 }
 
-void Window1::loadAll(const QString& path) {
-    applyLoadedDocument(LegacyDocument::read(path, doc_));
+LoadReport Window1::loadAll(const QString& path) {
+    return applyLoadedDocument(LegacyDocument::read(path, doc_));
 }
 
-void Window1::applyLoadedDocument(LoadedDocument loaded) {
-    setTitle(loaded.title);
+LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
     finishLoading(loaded, allowedFillCharacters(prefs_));
-    const QString message = loaded.message();
-    const bool modal = loaded.messageIsModal();
+    LoadReport report{!loaded.refused(), loaded.message(), loaded.messageIsModal()};
+    // Nothing of a file that cannot be read reaches the window.
+    if (loaded.refused()) {
+        return report;
+    }
+    setTitle(loaded.title);
     setDocument(std::move(loaded.document));
-    if (message.isEmpty()) {
-        return;
-    }
-    if (modal) {
-        const ModalGuard open(modalDepth_);
-        framework::alert(message);
-    } else {
-        framework::notice(message);
-    }
+    return report;
 }
 
 // ---- Saving

@@ -3,6 +3,7 @@
 #include "Window1.h"
 
 #include "Controls.h"
+#include "files/LoadedDocument.h"
 #include "framework/Messages.h"
 #include "puzzle/SortedList.h"
 #include "shell/DialogFolder.h"
@@ -16,6 +17,10 @@
 namespace {
 
 const QString kSomethingOdd = QStringLiteral("Something odd happened when processing the file.");
+
+// %1: the file's name; %2: the reader's reason, one sentence.
+const QString kNotImported = QStringLiteral("The file \u201C%1\u201D could not be imported. %2");
+const QString kNoWords = QStringLiteral("The file \u201C%1\u201D holds no words.");
 
 } // namespace
 
@@ -31,9 +36,17 @@ void Window1::OpenList(const QString& path) {
 }
 
 void Window1::applyListImport(const QString& path, ImportedList& list) {
+    // What went wrong, as the message and its informative text; empty when the words came in.
+    QString message;
+    QString detail;
     try {
         if (!list.ok()) {
-            framework::notice(kSomethingOdd);
+            message = kSomethingOdd;
+            detail = kNotImported.arg(OpenTexts::noticeName(path),
+                                      WordListFile::problemText(list.problem, list.error));
+        } else if (list.full.GetNumber() == 0) {
+            // Nothing to add: the document stays as it was, title and all.
+            message = kNoWords.arg(OpenTexts::noticeName(path));
         } else {
             // The worker has sorted the words and made their display list; the document takes
             // them as they are unless it held words before or its rules have changed since.
@@ -43,7 +56,8 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
             documentChanged(change);
         }
     } catch (...) {
-        framework::notice(kSomethingOdd);
+        message = kSomethingOdd;
+        detail.clear();
     }
     if (!listImport_.active()) {
         // The busy state lasts until the rows are in.
@@ -52,6 +66,25 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
             unshowBusy();
         }
     }
+    if (message.isEmpty()) {
+        return;
+    }
+    const QPointer<Window1> self(this);
+    {
+        // The window stays while its message is up.
+        ++modalDepth_;
+        const auto closed = qScopeGuard([this] { --modalDepth_; });
+        framework::alert(message, detail);
+    }
+    // A window made for the import that brought nothing is not left behind empty.
+    if (self && !listImport_.active() && holdsNothing()) {
+        close();
+    }
+}
+
+bool Window1::holdsNothing() const {
+    return !doc_.modified() && doc_.fullWordList.GetNumber() == 0 && !doc_.z &&
+           doc_.saveTo.isEmpty();
 }
 
 void Window1::listRowsFilled() {

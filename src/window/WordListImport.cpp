@@ -138,6 +138,7 @@ void WordListImport::work(const std::stop_token& stop, const std::shared_ptr<Mai
             // thread.
             const WordListFile::ReadResult read = reader(path, rules.WordLetters, stop);
             list->problem = read.problem;
+            list->error = read.error;
             if (read.ok()) {
                 const QStringList& words = read.words;
                 for (qsizetype i = 0; i < words.size(); ++i) {
@@ -154,7 +155,7 @@ void WordListImport::work(const std::stop_token& stop, const std::shared_ptr<Mai
         } catch (const std::bad_alloc&) {
             // The file is too much for this machine: let go of what was made of it.
             *list = ImportedList();
-            list->problem = WordListFile::ReadProblem::Unreadable;
+            list->problem = WordListFile::ReadProblem::NoMemory;
         }
         const std::scoped_lock lock(mailbox->mutex);
         WordListImport* owner = mailbox->owner;

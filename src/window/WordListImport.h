@@ -21,6 +21,7 @@
 // are when it held no word and its rules have not changed since.
 struct ImportedList {
     WordListFile::ReadProblem problem = WordListFile::ReadProblem::None;
+    int error = 0; // the errno value of an unreadable file
     SortedList full;
     SortedList display;
     WordRules rules;

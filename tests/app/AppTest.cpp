@@ -428,6 +428,58 @@ TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + link});
 }
 
+// A window is shown once it has read its file: one that did not take the file is never shown,
+// gives its number back, and leaves the last window made as it was; what it says comes from
+// the application, as a notice or a message box.
+TEST_F(AppTest, AWindowThatDoesNotTakeItsFileIsNeverShown) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString doc = QDir(dir.path()).filePath(QStringLiteral("a.RezI"));
+    writeBytes(doc, "x");
+    app_->_MenuNew_Action();
+    TestDocumentWindow* first = lastCreated();
+    ASSERT_EQ(shows_, 1);
+
+    struct Case {
+        const char* what;
+        LoadReport report;
+    };
+    const std::vector<Case> cases = {
+        {"a notice", {false, QStringLiteral("It is damaged."), false}},
+        {"a message box", {false, QStringLiteral("Out of bounds"), true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        framework::ScopedMessageCapture messages;
+        readerReport_ = c.report;
+        app_->Event_OpenDocument(doc);
+        flushDeletes();
+        ASSERT_EQ(created_.size(), 2);
+        EXPECT_TRUE(created_.last().isNull()) << "the window made for it is gone";
+        created_.removeLast();
+        EXPECT_EQ(shows_, 1) << "never shown";
+        EXPECT_EQ(app_->placeholder.data(), first);
+        EXPECT_EQ(app_->NewWindowNumber(), 1);
+        EXPECT_EQ(messages.notices(),
+                  c.report.modal ? QStringList() : QStringList{c.report.message});
+        EXPECT_EQ(messages.alerts(),
+                  c.report.modal ? QStringList{c.report.message} : QStringList());
+    }
+
+    // Taken: shown once read, then what the reader had to say.
+    readerReport_ = {true, QStringLiteral("The picture was left out."), false};
+    QList<bool> shownAtNotice;
+    framework::setNoticeHandler(
+        [&](const QString&) { shownAtNotice << lastCreated()->isVisible(); });
+    app_->Event_OpenDocument(doc);
+    framework::setNoticeHandler({});
+    ASSERT_EQ(created_.size(), 2);
+    EXPECT_FALSE(lastCreated()->visibleWhileRead);
+    EXPECT_TRUE(lastCreated()->isVisible());
+    EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(shownAtNotice, QList<bool>{true});
+}
+
 TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {
     app_->Event_Open();
     QString answer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App.h"
+#include "files/LoadedDocument.h"
 #include "prefs/PrefsTestSupport.h"
 #include "shell/DocumentWindow.h"
 #include "shell/Menu.h"
@@ -23,15 +24,31 @@ public:
 
     QStringList loads; // "loadAllDB <path>", "loadAll <path>", "OpenList <path>"
     QString shownFile; // the file the window says it shows
+    LoadReport report; // what its readers answer
+    bool visibleWhileRead = false;
+    int* shows = nullptr; // counts the times a window is shown, beyond its life
     int enablingPasses = 0;
     std::function<void()> onEnable;
 
     using MenuTarget::addMenuHandler;
 
-    void loadAllDB(const QString& path) override { loads << QStringLiteral("loadAllDB ") + path; }
-    void loadAll(const QString& path) override { loads << QStringLiteral("loadAll ") + path; }
+    LoadReport loadAllDB(const QString& path) override {
+        loads << QStringLiteral("loadAllDB ") + path;
+        visibleWhileRead = isVisible();
+        return report;
+    }
+    LoadReport loadAll(const QString& path) override {
+        loads << QStringLiteral("loadAll ") + path;
+        return report;
+    }
     void OpenList(const QString& path) override { loads << QStringLiteral("OpenList ") + path; }
     QString documentFile() const override { return shownFile; }
+    void showEvent(QShowEvent* event) override {
+        if (shows != nullptr) {
+            ++*shows;
+        }
+        DocumentWindow::showEvent(event);
+    }
     void enableMenuItems() override {
         ++enablingPasses;
         if (onEnable) {
@@ -50,6 +67,8 @@ protected:
         app_->setFontSource([this] { return fonts_; });
         app_->setDocumentFactory([this](Shell& shell, PrefContainer&) {
             auto* window = new TestDocumentWindow(shell); // deletes itself when closed
+            window->report = readerReport_;
+            window->shows = &shows_;
             created_.append(window);
             return window;
         });
@@ -87,4 +106,7 @@ protected:
     QStringList fonts_{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif")};
     std::unique_ptr<App> app_;
     QList<QPointer<TestDocumentWindow>> created_;
+    // What the readers of the windows made from now on answer.
+    LoadReport readerReport_;
+    int shows_ = 0; // times any test window was shown
 };

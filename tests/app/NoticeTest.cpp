@@ -146,16 +146,23 @@ TEST_F(AppTest, AMessageBoxOpenedOverANoticeStaysUntilItIsAnswered) {
     EXPECT_TRUE(outlivedTheNotice);
 }
 
-// A failure's message box carries the file and the system's reason under its message.
+// A failure's message box carries the file and the system's reason under its message, both
+// as plain text: a file's name is never read as markup.
 TEST_F(AppTest, AMessageBoxShowsItsInformativeTextUnderTheMessage) {
     app_->Event_Open();
     app_->_MenuNew_Action();
     QString text;
     QString informative;
+    QList<Qt::TextFormat> formats;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             text = box->text();
             informative = box->informativeText();
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text() == text || label->text() == informative) {
+                    formats << label->textFormat();
+                }
+            }
             box->close();
         }
     });
@@ -165,8 +172,10 @@ TEST_F(AppTest, AMessageBoxShowsItsInformativeTextUnderTheMessage) {
             modal->close();
         }
     });
-    framework::alert(QStringLiteral("A file error occurred"),
-                     QStringLiteral("\"x.RezI\" could not be written: Permission denied"));
-    EXPECT_EQ(text, QStringLiteral("A file error occurred"));
-    EXPECT_EQ(informative, QStringLiteral("\"x.RezI\" could not be written: Permission denied"));
+    framework::alert(QStringLiteral("A file error <i>occurred</i>"),
+                     QStringLiteral("\"<b>x</b>.RezI\" could not be written: Permission denied"));
+    EXPECT_EQ(text, QStringLiteral("A file error <i>occurred</i>"));
+    EXPECT_EQ(informative,
+              QStringLiteral("\"<b>x</b>.RezI\" could not be written: Permission denied"));
+    EXPECT_EQ(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
 }

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QThread>
 
 #include <csignal>
@@ -13,21 +15,24 @@
 #include <unistd.h>
 
 // The program itself, started as a child with its preferences in the given folder, on the
-// offscreen platform, its error output kept for the test.
+// offscreen platform, its error output kept for the test. Its runtime folder, where launches
+// meet the running instance, is "runtime" in the same folder: runs of other tests never meet.
 class ProgramRun {
 public:
     // childSetup, when given, runs in the child just before the program is loaded
     // (async-signal-safe calls only, such as setrlimit).
-    explicit ProgramRun(const QString& configFolder, std::function<void()> childSetup = {}) {
+    explicit ProgramRun(const QString& configFolder, std::function<void()> childSetup = {},
+                        const QStringList& arguments = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder(configFolder));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process_.setProcessEnvironment(env);
         process_.setReadChannel(QProcess::StandardError);
         if (childSetup) {
             process_.setChildProcessModifier(std::move(childSetup));
         }
-        process_.start(QStringLiteral(KESTRANE_BINARY), {});
+        process_.start(QStringLiteral(KESTRANE_BINARY), arguments);
         started_ = process_.waitForStarted(30000);
     }
     ~ProgramRun() {
@@ -38,6 +43,15 @@ public:
     }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The runtime folder of runs with this preferences folder, made private to this user.
+    static QString runtimeFolder(const QString& configFolder) {
+        const QString folder = configFolder + QStringLiteral("/runtime");
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        return folder;
+    }
 
     bool started() const { return started_; }
     QProcess& process() { return process_; }

@@ -11,6 +11,7 @@
 #include "files/ResourceFork.h"
 #include "support/BoundedRun.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,9 +46,12 @@ LoadedDocument openFile(const QString& path, PuzzleDocument base = PuzzleDocumen
     return loaded;
 }
 
-void expectUnreadable(const LoadedDocument& loaded) {
+// Refused, with the notice naming the file and the reason.
+void expectUnreadable(const LoadedDocument& loaded, const QString& reason) {
     EXPECT_EQ(loaded.outcome, LoadOutcome::Unreadable);
-    EXPECT_EQ(loaded.message(), LoadTexts::kBusyOrLocked);
+    EXPECT_TRUE(loaded.refused());
+    EXPECT_EQ(loaded.message(),
+              OpenTexts::kCannotOpen.arg(QFileInfo(loaded.path).fileName(), reason));
     EXPECT_FALSE(loaded.messageIsModal());
     EXPECT_EQ(loaded.document.z, nullptr);
     EXPECT_FALSE(loaded.document.puzzleValid);
@@ -265,12 +269,20 @@ TEST_F(LegacyDocumentTest, ADocumentCutShortAtAnyFieldIsUnreadable) {
         const std::vector<qsizetype>& ends = built.fieldEnds();
         ASSERT_EQ(ends.back(), built.bytes().size());
         EXPECT_EQ(open(built.bytes(), fork).outcome, LoadOutcome::Loaded);
+        // Until both word lists are in, nothing tells it from a file of another kind.
+        const legacy::DataFork sample = legacy::sampleDataFork();
+        const qsizetype listsEnd = legacy::DataForkBuilder(order)
+                                       .list(sample.fullList, sample.fullUpperIndex)
+                                       .list(sample.displayList)
+                                       .bytes()
+                                       .size();
         // From nothing at all to everything but the last field.
         std::vector<qsizetype> cuts{0};
         cuts.insert(cuts.end(), ends.begin(), ends.end() - 1);
         for (qsizetype cut : cuts) {
             SCOPED_TRACE(cut);
-            expectUnreadable(open(built.bytes().left(cut), fork));
+            expectUnreadable(open(built.bytes().left(cut), fork),
+                             cut < listsEnd ? OpenTexts::kNotAPuzzle : OpenTexts::kDamaged);
         }
     }
 }
@@ -283,6 +295,7 @@ TEST_F(LegacyDocumentTest, DataForkFieldsAreCheckedBeforeUse) {
         Mutate mutate;
         LoadOutcome outcome;
         Check check;
+        QString reason = OpenTexts::kDamaged; // of a file that cannot be read
     };
     PuzzleDocument base;
     base.picScale = 77;
@@ -351,14 +364,17 @@ TEST_F(LegacyDocumentTest, DataForkFieldsAreCheckedBeforeUse) {
          [](legacy::DataFork& d) { d.placements[2].row = -1; },
          LoadOutcome::Unreadable,
          {}},
+        // No word list: nothing tells it from a file of another kind.
         {"an upper index below -1",
          [](legacy::DataFork& d) { d.fullUpperIndex = -2; },
          LoadOutcome::Unreadable,
-         {}},
+         {},
+         OpenTexts::kNotAPuzzle},
         {"more words than the bytes hold",
          [](legacy::DataFork& d) { d.fullUpperIndex = 0x7FFFFFFF; },
          LoadOutcome::Unreadable,
-         {}},
+         {},
+         OpenTexts::kNotAPuzzle},
         {"more placements than the bytes hold",
          [](legacy::DataFork& d) { d.placementUpperIndex = 60; },
          LoadOutcome::Unreadable,
@@ -392,7 +408,7 @@ TEST_F(LegacyDocumentTest, DataForkFieldsAreCheckedBeforeUse) {
             const LoadedDocument loaded = open(fields.bytes(order), fork, base);
             ASSERT_EQ(loaded.outcome, c.outcome) << loaded.message().toStdString();
             if (c.outcome == LoadOutcome::Unreadable) {
-                expectUnreadable(loaded);
+                expectUnreadable(loaded, c.reason);
             } else if (c.outcome == LoadOutcome::OutOfBounds) {
                 EXPECT_EQ(loaded.message(), LoadTexts::kOutOfBounds);
                 EXPECT_TRUE(loaded.messageIsModal());
@@ -594,7 +610,7 @@ TEST_F(LegacyDocumentTest, ADamagedResourceForkCountsAsNone) {
             .add("STR#", 128, legacy::strList({"1", "2", "3", "4", "5", "6", "7"}))
             .add("STR#", 129, {})
             .bytes();
-    expectUnreadable(open(data, moreClues));
+    expectUnreadable(open(data, moreClues), OpenTexts::kDamaged);
 
     // Garbage where the fork should be, beside a good data fork, as a copy leaves them.
     const QString file = path(QStringLiteral("garbage fork.zovi"));
@@ -648,8 +664,9 @@ TEST_F(LegacyDocumentTest, TheResourceForkIsFoundBesideTheFileFirstPlaceFirst) {
     // A file that cannot be read is no document, whatever lies beside it.
     writeBytes(path(QStringLiteral("._missing.zovi")),
                legacy::sidecar(legacy::sampleResources().bytes()));
-    expectUnreadable(openFile(path(QStringLiteral("missing.zovi"))));
-    expectUnreadable(openFile(path(QStringLiteral(".AppleDouble"))));
+    expectUnreadable(openFile(path(QStringLiteral("missing.zovi"))),
+                     QStringLiteral("No such file or directory."));
+    expectUnreadable(openFile(path(QStringLiteral(".AppleDouble"))), OpenTexts::kFolder);
 }
 
 TEST_F(LegacyDocumentTest, TheBackdropIsInflatedInMemoryOrLeftOut) {

@@ -63,6 +63,19 @@ QString hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex());
 }
 
+// How a read ends; a file that cannot be read, with why.
+struct Outcome {
+    Outcome(LoadOutcome o) : outcome(o) {}                                   // NOLINT
+    Outcome(ReadFailure f) : outcome(LoadOutcome::Unreadable), failure(f) {} // NOLINT
+    LoadOutcome outcome;
+    std::optional<ReadFailure> failure;
+};
+
+// The notice for a file that cannot be read.
+QString refusal(const char* name, ReadFailure why) {
+    return OpenTexts::kCannotOpen.arg(QString::fromUtf8(name), OpenTexts::reason(why));
+}
+
 } // namespace
 
 TEST_F(PuzzleDatabaseTest, ADocumentSavedAndReopenedIsTheSameDocument) {
@@ -213,7 +226,7 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
         const char* name;
         std::vector<std::string> sql;    // run on the saved sample
         std::optional<QByteArray> bytes; // or the file's whole content
-        LoadOutcome outcome;
+        Outcome outcome;
         Check check;
     };
     const auto update = [](const char* table, const QString& set) {
@@ -231,21 +244,21 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          LoadOutcome::NewerVersion,
          readNothing},
-        {"no versions row", {"delete from versions"}, {}, LoadOutcome::Unreadable, readNothing},
-        {"no versions table", {"drop table versions"}, {}, LoadOutcome::Unreadable, readNothing},
-        {"a missing table", {"drop table fillStuff"}, {}, LoadOutcome::Unreadable, readNothing},
+        {"no versions row", {"delete from versions"}, {}, ReadFailure::Damaged, readNothing},
+        {"no versions table", {"drop table versions"}, {}, ReadFailure::NotADocument, readNothing},
+        {"a missing table", {"drop table fillStuff"}, {}, ReadFailure::Damaged, readNothing},
         {"a missing column",
          {"drop table otherFlags", "create table otherFlags(tUPPER Boolean, tMiXeD Boolean)",
           "insert into otherFlags values (1, 0)"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a plain text file",
          {},
          QByteArray("cat\ndog\nelephant\n"),
-         LoadOutcome::Unreadable,
+         ReadFailure::NotADocument,
          readNothing},
-        {"an empty file", {}, QByteArray(), LoadOutcome::Unreadable, readNothing},
+        {"an empty file", {}, QByteArray(), ReadFailure::NotADocument, readNothing},
         {"the mask not in force, picture bytes present",
          {"update grid set maskValid = 0"},
          {},
@@ -265,99 +278,95 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
              EXPECT_EQ(d.mask.value(1, 1), 0);
              EXPECT_TRUE(d.maskBD.isNull());
          }},
-        {"width 0", {"update grid set puzWidth = 0"}, {}, LoadOutcome::Unreadable, readTheWords},
-        {"width 1000",
-         {"update grid set puzWidth = 1000"},
-         {},
-         LoadOutcome::Unreadable,
-         readTheWords},
+        {"width 0", {"update grid set puzWidth = 0"}, {}, ReadFailure::Damaged, readTheWords},
+        {"width 1000", {"update grid set puzWidth = 1000"}, {}, ReadFailure::Damaged, readTheWords},
         {"height beyond 32 bits",
          {"update grid set puzHeight = 1099511627779"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a grid text one cell short",
          {update("theBlobs", "theGrid = cast(x'" + hex(sixteenLetters + "q") + "' as text)")},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a display grid one cell long",
          {update("theBlobs",
                  "theDisplayGrid = cast(x'" + hex(sixteenLetters + "qrs") + "' as text)")},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a grid text of 18 bytes that are no UTF-8",
          {update("theBlobs",
                  "theGrid = cast(x'" + hex(sixteenLetters + "\xC3\x28") + "' as text)")},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a mask text one cell short",
          {update("theBlobs", "theMask = '" + QString(17, QLatin1Char('0')) + "'")},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a start column outside the grid",
          {"update wordlist set xpos = 6 where rowid = 2"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a start row above the grid",
          {"update wordlist set ypos = -1 where rowid = 1"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"direction 8",
          {"update wordlist set direction = 8 where rowid = 5"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         // Rows pair words with placements by position: with one taken out, or a placement
         // changed, the boxes would sit on the wrong letters.
         {"a wordlist row deleted",
          {"delete from wordlist where rowid = 3"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a placement turned",
          {"update wordlist set direction = 3 where rowid = 1"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a placement moved by one cell",
          {"update wordlist set xpos = 1 where rowid = 3"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"a view named like a table",
          {"alter table grid rename to gridData", "create view grid as select * from gridData"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readNothing},
         {"a trigger",
          {"create trigger wipe after insert on wordlist begin delete from fullwordlist; end"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readNothing},
         // A table is read only when its columns are the format's: a generated one would be
         // computed for every row read.
         {"a generated column",
          {"alter table fullwordlist add column slow as (length(fwlword)) virtual"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readNothing},
         {"a stored generated column",
          {"drop table versions",
           "create table versions(fileVersion integer, numPics integer, one as (1) stored)",
           "insert into versions (fileVersion, numPics) values (1, 0)"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::NotADocument,
          readNothing},
         {"a column more",
          {"alter table grid add column extra integer"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"two columns swapped",
          {"drop table fillStuff",
@@ -365,7 +374,7 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
           "wordLetters varchar, fillLetters varchar)",
           "insert into fillStuff values (0, 0, 'ABC', 'ABC')"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          [](const PuzzleDocument& d) {
              EXPECT_EQ(d.fullWordList.GetNumber(), 5) << "read up to the table";
              EXPECT_FALSE(d.puzzleValid);
@@ -373,7 +382,7 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
         {"a column renamed",
          {"alter table wordlist rename column clue to hint"},
          {},
-         LoadOutcome::Unreadable,
+         ReadFailure::Damaged,
          readTheWords},
         {"written in write-ahead-log mode",
          {"pragma journal_mode = wal", "update grid set editHeader = 'logged'"},
@@ -413,17 +422,54 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
         const QByteArray content = fileBytes(file);
 
         const LoadedDocument loaded = open(file);
-        EXPECT_EQ(loaded.outcome, c.outcome);
+        EXPECT_EQ(loaded.outcome, c.outcome.outcome);
         EXPECT_EQ(loaded.title, QStringLiteral("fixture.RezI"));
-        if (c.outcome == LoadOutcome::Unreadable) {
-            EXPECT_EQ(loaded.message(), QStringLiteral("The file was busy or locked."));
+        if (c.outcome.failure) {
+            EXPECT_EQ(loaded.failure, *c.outcome.failure);
+            EXPECT_EQ(loaded.message(), refusal("fixture.RezI", *c.outcome.failure));
+            EXPECT_TRUE(loaded.refused());
         }
         c.check(loaded.document);
         EXPECT_EQ(folderEntries(folder_.path()), before) << "nothing beside the file";
         EXPECT_EQ(fileBytes(file), content) << "the file is only read";
     }
     EXPECT_EQ(open(path(QStringLiteral("fixture.RezI"))).outcome, LoadOutcome::Loaded);
-    EXPECT_EQ(open(folder_.path()).outcome, LoadOutcome::Unreadable) << "a folder";
+
+    // Files that hold no document of this kind, however large, and files that are not read.
+    const QString other = path(QStringLiteral("other.RezI"));
+    runSql(other, {"create table notes(body text)", "insert into notes values ('hello')"});
+    const QString zeros = path(QStringLiteral("zeros.RezI")); // 300 MB, none of it stored
+    const QString huge = path(QStringLiteral("huge.RezI"));   // a database beyond any document
+    {
+        QFile z(zeros);
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly) && z.resize(qint64{300} << 20));
+        QFile h(huge);
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        h.write(QByteArray("SQLite format 3\0", 16));
+        ASSERT_TRUE(h.resize(qint64{400} << 20));
+    }
+    struct Refused {
+        QString file;
+        ReadFailure why;
+        QString reason;
+    };
+    const std::vector<Refused> notRead = {
+        {other, ReadFailure::NotADocument, OpenTexts::kNotAPuzzle},
+        {zeros, ReadFailure::NotADocument, OpenTexts::kNotAPuzzle},
+        {huge, ReadFailure::TooLarge, OpenTexts::kTooLarge},
+        {folder_.path(), ReadFailure::Folder, OpenTexts::kFolder},
+        {path(QStringLiteral("gone.RezI")), ReadFailure::System,
+         QStringLiteral("No such file or directory.")},
+    };
+    for (const Refused& r : notRead) {
+        SCOPED_TRACE(r.file.toStdString());
+        const LoadedDocument loaded = open(r.file);
+        EXPECT_EQ(loaded.outcome, LoadOutcome::Unreadable);
+        EXPECT_EQ(loaded.failure, r.why);
+        EXPECT_EQ(loaded.message(),
+                  OpenTexts::kCannotOpen.arg(QFileInfo(r.file).fileName(), r.reason));
+        EXPECT_EQ(loaded.document.fullWordList.GetNumber(), 0);
+    }
     LoadedDocument refused;
     refused.outcome = LoadOutcome::NewerVersion;
     EXPECT_EQ(refused.message(),
@@ -616,14 +662,14 @@ TEST_F(PuzzleDatabaseTest, TheGeneratedColumnDocumentIsRefusedWithinASecond) {
         [&fixture] {
             const LoadedDocument loaded = open(fixture);
             return loaded.outcome == LoadOutcome::Unreadable &&
-                           loaded.message() == LoadTexts::kBusyOrLocked &&
+                           loaded.failure == ReadFailure::Damaged &&
                            loaded.document.fullWordList.GetNumber() == 0
                        ? 1
                        : 0;
         },
         std::chrono::seconds(10));
     ASSERT_TRUE(run.finished) << "still reading after ten seconds";
-    EXPECT_EQ(run.answer, 1) << "refused as busy or locked, nothing read";
+    EXPECT_EQ(run.answer, 1) << "refused as damaged, nothing read";
     EXPECT_LT(run.took.count(), 1000) << "milliseconds";
 }
 

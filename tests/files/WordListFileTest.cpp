@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,14 @@ inline void PrintTo(ReadProblem p, std::ostream* os) {
 } // namespace WordListFile
 
 namespace {
+
+// Two Russian words, each on its line.
+const QString kCyrillic = QStringLiteral("\u0441\u043b\u043e\u0432\u043e\n\u043a\u043e\u0442\n");
+
+QByteArray utf16le(const QString& text) {
+    QStringEncoder encode(QStringConverter::Utf16LE);
+    return encode(text);
+}
 
 const QString kDefaultLetters =
     QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -167,6 +176,14 @@ TEST_F(WordListFileTest, BytesAreReadAsUtf8Utf16OrMacRoman) {
          QString::fromUtf8("cat\u00e9")},
         {"UTF-16 big-endian", QByteArray("\xFE\xFF\0c\0a\0t\0\xE9", 10),
          QString::fromUtf8("cat\u00e9")},
+        // Without a mark, told by the zero bytes on one side of each pair.
+        {"UTF-16 little-endian without a mark", QByteArray("c\0a\0t\0\n\0\xE9\0", 10),
+         QString::fromUtf8("cat\n\u00e9")},
+        {"UTF-16 big-endian without a mark", QByteArray("\0c\0a\0t\0\n\0\xE9", 10),
+         QString::fromUtf8("cat\n\u00e9")},
+        {"UTF-16 without a mark, zero bytes only in its line ends", utf16le(kCyrillic), kCyrillic},
+        {"zero bytes on both sides: no UTF-16", QByteArray("a\0\0b", 4),
+         QString::fromUtf8(QByteArray("a\0\0b", 4))},
         {"not UTF-8: Mac Roman", "caf\x8E \xA5 \xD5 \xDB",
          QString::fromUtf8("caf\u00e9 \u2022 \u2019 \u20ac")},
         {"a lone UTF-8 lead byte: Mac Roman",
@@ -220,29 +237,40 @@ TEST_F(WordListFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(WordListFile::kMaxFileSize + 1)); // sparse
     }
+    // Each with the reason the user is given.
     struct Case {
         const char* what;
         QString path;
         ReadProblem problem;
+        QString reason;
     };
     const Case cases[] = {
-        {"missing", path("none.txt"), ReadProblem::Unreadable},
-        {"empty path", QString(), ReadProblem::Unreadable},
-        {"a folder", dir_.path(), ReadProblem::NotAFile},
-        {"a FIFO with no writer (must not block)", fifo, ReadProblem::NotAFile},
-        {"a device", QStringLiteral("/dev/zero"), ReadProblem::NotAFile},
-        {"one byte over the limit", big, ReadProblem::TooLarge},
-        {"an empty file", writeFile("empty.txt", ""), ReadProblem::None},
+        {"missing", path("none.txt"), ReadProblem::Unreadable,
+         QStringLiteral("No such file or directory.")},
+        {"empty path", QString(), ReadProblem::Unreadable,
+         QStringLiteral("No such file or directory.")},
+        {"a folder", dir_.path(), ReadProblem::Folder, QStringLiteral("It is a folder.")},
+        {"a FIFO with no writer (must not block)", fifo, ReadProblem::NotAFile,
+         QStringLiteral("It is not a regular file.")},
+        {"a device", QStringLiteral("/dev/zero"), ReadProblem::NotAFile,
+         QStringLiteral("It is not a regular file.")},
+        {"one byte over the limit", big, ReadProblem::TooLarge,
+         QStringLiteral("It is larger than 64 MB.")},
+        {"an empty file", writeFile("empty.txt", ""), ReadProblem::None, QString()},
     };
     for (const Case& c : cases) {
         const WordListFile::ReadResult r = WordListFile::read(c.path, kDefaultLetters);
         EXPECT_EQ(r.problem, c.problem) << c.what;
+        EXPECT_EQ(WordListFile::problemText(r.problem, r.error), c.reason) << c.what;
         EXPECT_TRUE(r.words.isEmpty()) << c.what;
     }
     if (::geteuid() != 0) {
         const QString locked = writeFile("locked.txt", "cat");
         ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
-        EXPECT_EQ(WordListFile::read(locked, kDefaultLetters).problem, ReadProblem::Unreadable);
+        const WordListFile::ReadResult r = WordListFile::read(locked, kDefaultLetters);
+        EXPECT_EQ(r.problem, ReadProblem::Unreadable);
+        EXPECT_EQ(WordListFile::problemText(r.problem, r.error),
+                  QStringLiteral("Permission denied."));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "files/DocumentTestSupport.h"
 #include "files/LegacyDocumentBuilder.h"
+#include "files/LoadedDocument.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
 #include "shell/Menu.h"
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 
 namespace N = MenuNames;
 using Answer = Window1::SaveAnswer;
@@ -248,35 +250,29 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_EQ(docs::fileBytes(older), data);
     EXPECT_EQ(docs::fileBytes(sidecar), sidecarBytes);
 
-    // Cut short, it leaves a window named after it, and the notice.
+    // Cut short, it is refused as damaged, and no window shows any of it.
     const QString cut = docPath(QStringLiteral("cut.zovi"));
     docs::writeBytes(cut, data.left(data.size() / 2));
     docs::writeBytes(docPath(QStringLiteral("._cut.zovi")), sidecarBytes);
-    TestWindow* damaged = openFile(cut);
-    ASSERT_NE(damaged, nullptr);
-    EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kBusyOrLocked});
-    EXPECT_EQ(damaged->Title(), QStringLiteral("cut.zovi"));
-    EXPECT_EQ(damaged->doc_.z, nullptr);
-    EXPECT_TRUE(damaged->doc_.saveTo.isEmpty());
+    const int windows = documentWindows();
+    EXPECT_EQ(openFile(cut), current) << "the last window made stays the last";
+    EXPECT_EQ(messages.notices(), QStringList{OpenTexts::kCannotOpen.arg(QStringLiteral("cut.zovi"),
+                                                                         OpenTexts::kDamaged)});
+    EXPECT_EQ(documentWindows(), windows);
 }
 
-TEST_F(DocumentFilesTest, FilesThatCannotBeReadLeaveAnUntouchedWindowNamedAfterThem) {
-    const QString file = docPath(QStringLiteral("broken.RezI"));
+// A file of a newer version is refused with its own notice; the window made for it stays,
+// empty, under the file's name.
+TEST_F(DocumentFilesTest, ANewerDocumentLeavesAnUntouchedWindowNamedAfterIt) {
+    const QString file = docPath(QStringLiteral("newer.RezI"));
     struct Case {
         const char* name;
         std::vector<std::string> sql;
-        QString notice;
     };
     const std::vector<Case> cases = {
-        {"a newer version", {"update versions set fileVersion = 2"}, LoadTexts::kNewerVersion},
+        {"a newer version", {"update versions set fileVersion = 2"}},
         {"a newer version without a table of this one",
-         {"update versions set fileVersion = 2", "drop table fillStuff"},
-         LoadTexts::kNewerVersion},
-        {"damaged", {"update grid set puzHeight = 0"}, LoadTexts::kBusyOrLocked},
-        // Its boxes would sit on the wrong letters, and a save would keep them there.
-        {"a row deleted from wordlist",
-         {"delete from wordlist where rowid = 3"},
-         LoadTexts::kBusyOrLocked},
+         {"update versions set fileVersion = 2", "drop table fillStuff"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,8 +282,9 @@ TEST_F(DocumentFilesTest, FilesThatCannotBeReadLeaveAnUntouchedWindowNamedAfterT
         framework::ScopedMessageCapture messages;
         TestWindow* w = openFile(file);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(messages.notices(), QStringList{c.notice});
-        EXPECT_EQ(w->Title(), QStringLiteral("broken.RezI"));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kNewerVersion});
+        EXPECT_EQ(w->Title(), QStringLiteral("newer.RezI"));
         EXPECT_EQ(w->doc_.z, nullptr);
         EXPECT_FALSE(w->doc_.puzzleValid);
         EXPECT_TRUE(w->doc_.saveTo.isEmpty());
@@ -300,6 +297,89 @@ TEST_F(DocumentFilesTest, FilesThatCannotBeReadLeaveAnUntouchedWindowNamedAfterT
         settle();
         EXPECT_TRUE(closeQuestions_.isEmpty()) << "nothing to lose";
     }
+}
+
+// A file with a document's name that is no readable document is refused with the notice
+// naming it and the true reason, and no window shows any part of it: the window made for it
+// is never shown, and its number goes to the next window.
+TEST_F(DocumentFilesTest, AFileThatIsNoReadableDocumentGetsANoticeAndNoWindow) {
+    const QString otherProgram = docPath(QStringLiteral("other.RezI"));
+    docs::runSql(otherProgram, {"create table notes(body text)", "insert into notes values ('x')"});
+    const QString zeros = docPath(QStringLiteral("zeros.RezI"));
+    {
+        QFile f(zeros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64{300} << 20)); // sparse
+    }
+    struct Case {
+        QString name;
+        std::optional<QByteArray> bytes; // the file's content, else a damaged sample
+        std::vector<std::string> damage; // run on the saved sample
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("x.RezI"), QByteArray("hello\n"), {}, OpenTexts::kNotAPuzzle},
+        {QStringLiteral("empty.RezI"), QByteArray(), {}, OpenTexts::kNotAPuzzle},
+        {QStringLiteral("y.zovi"),
+         QByteArray("some words\nin a text file\n"),
+         {},
+         OpenTexts::kNotAPuzzle},
+        {QStringLiteral("other.RezI"), std::nullopt, {}, OpenTexts::kNotAPuzzle},
+        {QStringLiteral("zeros.RezI"), std::nullopt, {}, OpenTexts::kNotAPuzzle},
+        {QStringLiteral("height 0.RezI"),
+         std::nullopt,
+         {"update grid set puzHeight = 0"},
+         OpenTexts::kDamaged},
+        // Its boxes would sit on the wrong letters, and a save would keep them there.
+        {QStringLiteral("row deleted.RezI"),
+         std::nullopt,
+         {"delete from wordlist where rowid = 3"},
+         OpenTexts::kDamaged},
+        {QStringLiteral("turned.RezI"),
+         std::nullopt,
+         {"update wordlist set direction = 3 where rowid = 1"},
+         OpenTexts::kDamaged},
+    };
+    TestWindow* front = frontWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = docPath(c.name);
+        if (c.bytes) {
+            docs::writeBytes(file, *c.bytes);
+        } else if (!c.damage.empty()) {
+            ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
+            docs::runSql(file, c.damage);
+        }
+        const int windows = documentWindows();
+        const int number = app_->NewWindowNumber();
+        framework::ScopedMessageCapture messages;
+        EXPECT_EQ(openFile(file), front) << "no window made for it is kept";
+        EXPECT_EQ(messages.notices(), QStringList{OpenTexts::kCannotOpen.arg(c.name, c.reason)});
+        EXPECT_TRUE(messages.alerts().isEmpty());
+        settle();
+        EXPECT_EQ(documentWindows(), windows);
+        EXPECT_EQ(app_->NewWindowNumber(), number);
+    }
+}
+
+// Started with such a file, the program opens "Untitled 1" as with any file it cannot open,
+// then tells why, over it.
+TEST_F(DocumentFilesTest, StartedWithAFileThatIsNoDocumentItOpensUntitled1ThenTells) {
+    const QString file = docPath(QStringLiteral("x.RezI"));
+    docs::writeBytes(file, "hello\n");
+    QStringList notices;
+    QList<int> windowsBefore;
+    framework::setNoticeHandler([&](const QString& text) {
+        notices << text;
+        windowsBefore << documentWindows();
+    });
+    app_->openStartupDocuments({file});
+    framework::setNoticeHandler({});
+    ASSERT_NE(app_->placeholder, nullptr);
+    EXPECT_EQ(app_->placeholder->Title(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(documentWindows(), 1);
+    EXPECT_EQ(notices, QStringList{OpenTexts::kCannotOpen.arg(QStringLiteral("x.RezI"),
+                                                              OpenTexts::kNotAPuzzle)});
+    EXPECT_EQ(windowsBefore, QList<int>{1}) << "over the new window";
 }
 
 TEST_F(DocumentFilesTest, APictureThatCannotBeReadIsLeftOutAndTheWindowSaysSo) {

@@ -15,10 +15,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -27,6 +29,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace N = MenuNames;
 
@@ -150,10 +155,11 @@ protected:
         return f.fileName();
     }
 
-    // Imports into w and waits for the words.
+    // Imports into w and waits for the words, or for the window to go.
     void importInto(TestWindow* w, const QString& path) {
+        const QPointer<TestWindow> window(w);
         w->OpenList(path);
-        ASSERT_TRUE(waitUntil([w] { return !w->importingList(); }));
+        ASSERT_TRUE(waitUntil([window] { return !window || !window->importingList(); }));
         settle();
     }
 
@@ -229,50 +235,118 @@ TEST_F(WordListWindowTest, ImportedWordsJoinTheListAndFollowTheCaseMode) {
     EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"APPLE", "APPLE", "KIWI", "MANGO", "ZEBRA"}));
 }
 
-TEST_F(WordListWindowTest, AFailedImportSaysSoAndLeavesTheWindowAsItWas) {
+// A failed import keeps the message and tells, under it, the file and the reader's reason. The
+// window made for it goes; a window that held words keeps them as they were.
+TEST_F(WordListWindowTest, AFailedImportNamesTheFileAndWhyAndLeavesNoEmptyWindow) {
     const QString folder = files_.path();
-    const QString missing = QDir(folder).filePath("none.txt");
     const QString good = writeList("good.txt", "cat dog");
+    const QString fifo = QDir(folder).filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = QDir(folder).filePath("big.txt");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64{300} << 20)); // sparse
+    }
+    const QString locked = writeList("locked.txt", "cat");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
     struct Case {
         const char* what;
         QString path;
-        QString letters;
-        bool tokenizer;
+        QString reason;
+        QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        bool tokenizer = true;
     };
-    const Case cases[] = {
-        {"a missing file", missing, w_->document().WordLetters, true},
-        {"a folder", folder, w_->document().WordLetters, true},
-        {"an empty letter set", good, QString(), true},
-        {"no tokenizer plug-in", good, w_->document().WordLetters, false},
+    std::vector<Case> cases = {
+        {"a missing file", QDir(folder).filePath("none.txt"), "No such file or directory."},
+        {"a folder", folder, "It is a folder."},
+        {"a FIFO", fifo, "It is not a regular file."},
+        {"a device", QStringLiteral("/dev/zero"), "It is not a regular file."},
+        {"a 300 MB file", big, "It is larger than 64 MB."},
+        {"an empty letter set", good, "No characters are allowed in words.", QString()},
+        {"no tokenizer plug-in", good, {}, QStringLiteral("abc"), false},
     };
+    if (::geteuid() != 0) { // root reads any file
+        cases.push_back({"a file this user may not read", locked, "Permission denied."});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        framework::ScopedMessageCapture messages;
+        QString reason = c.reason;
         if (!c.tokenizer) {
             ASSERT_FALSE(framework::bindPlugins(std::filesystem::path("/nonexistent/Brindlet.so")));
+            reason = framework::pluginProblem() + QLatin1Char('.'); // the loader's own words
         }
-        TestWindow* w = openWindow();
-        const QString title = w->Title();
-        w->doc_.WordLetters = c.letters;
-        importInto(w, c.path);
-        EXPECT_EQ(messages.notices(), QStringList{kSomethingOdd});
-        EXPECT_EQ(buttons(*w), kIdle);
-        EXPECT_EQ(w->Title(), title);
-        EXPECT_EQ(w->document().fullWordList.GetNumber(), 0);
-        EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-        EXPECT_FALSE(w->document().modified());
+        for (const bool heldWords : {false, true}) {
+            SCOPED_TRACE(heldWords ? "into a window with words" : "into a new window");
+            framework::ScopedMessageCapture messages;
+            TestWindow* w = openWindow();
+            if (heldWords) {
+                enterWords(*w, {QStringLiteral("emu")});
+            }
+            const QPointer<TestWindow> window(w);
+            const QString title = w->Title();
+            const bool modified = w->document().modified();
+            w->doc_.WordLetters = c.letters;
+            importInto(w, c.path);
+            EXPECT_EQ(messages.alerts(), QStringList{kSomethingOdd});
+            EXPECT_EQ(
+                messages.alertDetails(),
+                QStringList{QStringLiteral("The file \u201C%1\u201D could not be imported. %2")
+                                .arg(QFileInfo(c.path).fileName(), reason)});
+            EXPECT_TRUE(messages.notices().isEmpty());
+            if (!heldWords) {
+                EXPECT_TRUE(window.isNull()) << "the empty window made for it is left";
+                continue;
+            }
+            ASSERT_FALSE(window.isNull());
+            EXPECT_EQ(buttons(*w), kIdle);
+            EXPECT_EQ(w->Title(), title);
+            EXPECT_EQ(wordsOf(w->document().fullWordList), QStringList{"emu"});
+            EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"emu"});
+            EXPECT_EQ(w->document().modified(), modified);
+        }
         ASSERT_TRUE(framework::bindPlugins(std::filesystem::path(BRINDLET_FILE)));
     }
 }
 
-TEST_F(WordListWindowTest, AFileWithoutWordsStillNamesTheWindow) {
+// A file that holds no word says so and changes nothing: the document, its mark and the
+// title stay, and a window made for the import goes.
+TEST_F(WordListWindowTest, AFileWithoutWordsSaysSoAndChangesNothing) {
+    const QString empty = writeList("empty.txt", " ,;\r\n");
+    const QString kNoWords = QStringLiteral("The file \u201Cempty.txt\u201D holds no words.");
+    {
+        framework::ScopedMessageCapture messages;
+        enterWords(*w_, {QStringLiteral("cat")});
+        w_->doc_.clearModified();
+        w_->setWindowModified(false);
+        const PuzzleDocument before = w_->document();
+        const QString title = w_->Title();
+        importInto(w_, empty);
+        EXPECT_EQ(messages.alerts(), QStringList{kNoWords});
+        EXPECT_TRUE(w_->document() == before);
+        EXPECT_EQ(w_->Title(), title);
+        EXPECT_FALSE(w_->isWindowModified());
+        EXPECT_EQ(buttons(*w_), kIdle);
+    }
     framework::ScopedMessageCapture messages;
-    importInto(w_, writeList("empty.txt", " ,;\r\n"));
-    EXPECT_EQ(w_->Title(), QStringLiteral("empty.txt"));
-    EXPECT_EQ(w_->ListBox1()->rowCount(), 0);
-    EXPECT_EQ(buttons(*w_), kIdle);
-    EXPECT_FALSE(w_->document().modified()) << "no word came in";
-    EXPECT_EQ(messages.notices(), QStringList());
+    const QPointer<TestWindow> fresh(openWindow());
+    importInto(fresh, empty);
+    EXPECT_EQ(messages.alerts(), QStringList{kNoWords});
+    EXPECT_TRUE(fresh.isNull());
+}
+
+// UTF-16 without a byte-order mark, in either byte order, gives its words.
+TEST_F(WordListWindowTest, AUtf16ListWithoutAMarkImportsItsWords) {
+    QStringEncoder little(QStringConverter::Utf16LE);
+    QStringEncoder big(QStringConverter::Utf16BE);
+    const QString text = QStringLiteral("cat\r\ndog\r\nemu\r\n");
+    for (QByteArray bytes : {QByteArray(little(text)), QByteArray(big(text))}) {
+        framework::ScopedMessageCapture messages;
+        TestWindow* w = openWindow();
+        importInto(w, writeList("utf16.txt", bytes));
+        EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"cat", "dog", "emu"}));
+        EXPECT_EQ(wordsOf(w->document().fullWordList), (QStringList{"cat", "dog", "emu"}));
+        EXPECT_TRUE(messages.alerts().isEmpty());
+    }
 }
 
 TEST_F(WordListWindowTest, TheBusyStateLastsUntilTheWordsAreIn) {
@@ -441,6 +515,7 @@ TEST_F(WordListWindowTest, ClosingTheWindowDropsAResultOnItsWay) {
     settle();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(messages.notices(), QStringList());
+    EXPECT_EQ(messages.alerts(), QStringList());
 }
 
 TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
