@@ -7,6 +7,7 @@
 #include "prefs/PrefKeys.h"
 #include "shell/DialogFolder.h"
 #include "shell/MenuNames.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -305,13 +306,12 @@ TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndRefusesOtherFiles) {
 // whether the desktop, the Open dialog or the command line asks; none of them waits on a FIFO
 // or opens a device, and no window is made for it.
 TEST_F(AppTest, WhatCannotBeOpenedAsADocumentGetsANoticeNamingItAndWhy) {
-    using namespace std::chrono_literals;
     app_->Event_Open();
     QTemporaryDir dir;
     const QDir d(dir.path());
     const QString fifo = d.filePath(QStringLiteral("pipe.RezI"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const FifoWatchdog watchdog(fifo, 20s);
+    const FifoWatchdog watchdog(fifo, hang::kLimit);
     ASSERT_TRUE(d.mkdir(QStringLiteral("folder.RezI")));
     const QString notes = d.filePath(QStringLiteral("notes.txt"));
     writeBytes(notes, "cat\ndog\n");
@@ -404,7 +404,7 @@ TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
          {doc, link, d.filePath(QStringLiteral("sub/../a.RezI")), link + QStringLiteral("/")}) {
         SCOPED_TRACE(again.toStdString());
         other->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        ASSERT_TRUE(waitActive(other));
         if (again.endsWith(QLatin1Char('/'))) {
             // A file named as a folder: refused with the system's reason; no window moves.
             app_->Event_OpenDocument(again);
@@ -418,7 +418,7 @@ TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
         app_->_FileOpen_Action();
         EXPECT_EQ(created_.size(), 2);
         EXPECT_EQ(shown->loads.size(), 1) << "read once";
-        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+        EXPECT_TRUE(waitActive(shown));
     }
 
     // Bound to another file (a Save As), the window no longer stands for this one.
@@ -596,11 +596,11 @@ TEST_F(AppTest, ChoosingAWindowListItemBringsThatWindowToTheFront) {
     ASSERT_EQ(titles(), (QStringList{"Untitled 3", "Untitled 2", "Untitled 1"}));
 
     WindowopenWindows(0)->trigger(); // the front window itself: nothing happens
-    ASSERT_TRUE(QTest::qWaitForWindowActive(created_.at(2)));
+    ASSERT_TRUE(waitActive(created_.at(2)));
     EXPECT_EQ(titles(), (QStringList{"Untitled 3", "Untitled 2", "Untitled 1"}));
 
     WindowopenWindows(2)->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(created_.at(0)));
+    ASSERT_TRUE(waitActive(created_.at(0)));
     EXPECT_EQ(titles(), (QStringList{"Untitled 1", "Untitled 3", "Untitled 2"}));
     QTest::qWait(0); // the pass after the command
     EXPECT_EQ(WindowopenWindows(0)->text(), QStringLiteral("Untitled 1"));
@@ -640,7 +640,7 @@ TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
     app_->Event_Open();
     app_->_MenuNew_Action();
     TestDocumentWindow* window = lastCreated();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitActive(window));
     int saves = 0;
     int news = 0;
     window->addMenuHandler(MenuNames::FileSave, [&] {
@@ -674,7 +674,7 @@ TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
         ++news;
         return false;
     });
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    ASSERT_TRUE(waitActive(second));
     MenuNew()->trigger();
     EXPECT_EQ(news, 1);
     EXPECT_EQ(created_.size(), 2);
@@ -689,7 +689,7 @@ TEST_F(AppTest, QuitByItsShortcutClosesEveryWindowAndWritesThePreferences) {
     app_->_MenuNew_Action();
     QPointer<TestDocumentWindow> first = created_.at(0);
     QPointer<TestDocumentWindow> second = created_.at(1);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    ASSERT_TRUE(waitActive(second));
     app_->EnableMenuItems();
     EXPECT_TRUE(menuItem(MenuNames::FileQuit)->isEnabled()) << "no handler needed";
 
@@ -744,7 +744,7 @@ TEST_F(AppTest, ClosingTheLastWindowQuitsAndWritesThePreferences) {
     QTimer::singleShot(0, first, [first] { first->close(); });
     QTimer::singleShot(10, second, [second] { second->close(); });
     const QObject guard;
-    QTimer::singleShot(20000, &guard, [] { QCoreApplication::exit(1); }); // never quit
+    QTimer::singleShot(hang::kLimitMs, &guard, [] { QCoreApplication::exit(1); }); // never quit
     EXPECT_EQ(QCoreApplication::exec(), 0);
 
     EXPECT_TRUE(notice.isNull());

@@ -2,6 +2,7 @@
 
 #include "framework/Messages.h"
 #include "shell/MsgWindow.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -77,11 +78,11 @@ TEST_F(AppTest, TwoNoticesAreIndependentAndADeactivatedOneHidesUntilItsTimeIsUp)
     app_->Event_Open();
     app_->smyMsg(QStringLiteral("one"));
     QPointer<MsgWindow> first = notices().first();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    ASSERT_TRUE(waitActive(first));
     app_->smyMsg(QStringLiteral("two"));
     ASSERT_EQ(notices().size(), 2);
     QPointer<MsgWindow> second = notices().at(notices().at(0) == first ? 1 : 0);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    ASSERT_TRUE(waitActive(second));
 
     EXPECT_FALSE(first->isVisible()); // hidden, still open, its timer still running
     EXPECT_TRUE(first->Timer1()->isActive());
@@ -134,7 +135,7 @@ TEST_F(AppTest, AMessageBoxOpenedOverANoticeStaysUntilItIsAnswered) {
         }
     });
     const QObject guard; // never wait for a box nobody answers
-    QTimer::singleShot(5000, &guard, [] {
+    QTimer::singleShot(hang::kLimitMs, &guard, [] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             modal->close();
         }
@@ -167,7 +168,7 @@ TEST_F(AppTest, AMessageBoxShowsItsInformativeTextUnderTheMessage) {
         }
     });
     const QObject guard; // never wait for a box nobody answers
-    QTimer::singleShot(5000, &guard, [] {
+    QTimer::singleShot(hang::kLimitMs, &guard, [] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             modal->close();
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HangGuard.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,12 +35,12 @@ public:
             process_.setChildProcessModifier(std::move(childSetup));
         }
         process_.start(QStringLiteral(KESTRANE_BINARY), arguments);
-        started_ = process_.waitForStarted(30000);
+        started_ = process_.waitForStarted(hang::kLimitMs);
     }
     ~ProgramRun() {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
-            process_.waitForFinished(10000);
+            process_.waitForFinished(hang::kLimitMs);
         }
     }
     ProgramRun(const ProgramRun&) = delete;

@@ -51,9 +51,10 @@ TEST_F(ProgramTest, TermAndIntQuitWithCodeZeroAndWriteThePreferences) {
         const FileReadWatch read(prefs());
         ProgramRun program(config_.path());
         ASSERT_TRUE(program.started());
-        ASSERT_TRUE(read.wait(60000)) << "signal " << signo;
+        ASSERT_TRUE(read.wait(hang::kLimitMs)) << "signal " << signo;
         program.send(signo);
-        EXPECT_TRUE(program.endsCleanly(60000)) << "signal " << signo << program.errors().data();
+        EXPECT_TRUE(program.endsCleanly(hang::kLimitMs))
+            << "signal " << signo << program.errors().data();
         EXPECT_TRUE(isTheQuitRewrite(readPrefs())) << readPrefs().data();
     }
 }
@@ -66,9 +67,9 @@ TEST_F(ProgramTest, AQuitSignalDuringStartUpEndsItCleanly) {
     writePrefs(seed);
     ProgramRun program(config_.path());
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitUntilCatching(SIGTERM, 60000));
+    ASSERT_TRUE(program.waitUntilCatching(SIGTERM, hang::kLimitMs));
     program.send(SIGTERM);
-    EXPECT_TRUE(program.endsCleanly(30000)) << program.errors().data();
+    EXPECT_TRUE(program.endsCleanly(hang::kLimitMs)) << program.errors().data();
     const QByteArray after = readPrefs();
     EXPECT_TRUE(after == seed || isTheQuitRewrite(after)) << after.data();
 }
@@ -80,9 +81,10 @@ TEST_F(ProgramTest, APreferencesFifoIsReportedAndNeverWaitedOn) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(prefs()).constData(), 0600), 0);
     ProgramRun program(config_.path());
     ASSERT_TRUE(program.started());
-    const bool reported = program.waitForError("The preferences file could not be read.", 30000);
+    const bool reported =
+        program.waitForError("The preferences file could not be read.", hang::kLimitMs);
     program.send(SIGTERM);
-    EXPECT_TRUE(program.endsCleanly(10000)) << program.errors().data();
+    EXPECT_TRUE(program.endsCleanly(hang::kLimitMs)) << program.errors().data();
     EXPECT_TRUE(reported) << program.errors().data();
     EXPECT_TRUE(program.errors().contains("The preferences could not be saved."));
     struct stat info {};
@@ -106,9 +108,9 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheWriteWithoutKillingTheProgram) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(read.wait(60000));
+    ASSERT_TRUE(read.wait(hang::kLimitMs));
     program.send(SIGTERM);
-    EXPECT_TRUE(program.endsCleanly(60000)) << program.errors().data();
+    EXPECT_TRUE(program.endsCleanly(hang::kLimitMs)) << program.errors().data();
     EXPECT_TRUE(program.errors().contains("The preferences could not be saved."));
     EXPECT_EQ(readPrefs(), seed);
     EXPECT_EQ(QDir(config_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kPrefsName});

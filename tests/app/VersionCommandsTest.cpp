@@ -2,14 +2,17 @@
 
 #include "framework/Messages.h"
 #include "shell/MenuNames.h"
+#include "support/Waits.h"
 #include "version/AboutWindow.h"
 #include "version/LoopbackServer.h"
+#include "version/UpdateCheck.h"
 #include "version/UpdateWindows.h"
 #include "version/VersionNumber.h"
 #include "version/VersionTestSupport.h"
 
 #include <QLabel>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,7 +50,7 @@ TEST_F(AppVersionTest, EveryCheckEndsInItsOwnWindowAndTheCommandDoesNotWaitForIt
     EXPECT_TRUE(app_->_checkForUpdate_Action());
     app_->menuItemChosen(MenuNames::checkForUpdate, 0);
     EXPECT_TRUE(openWindows<noUpdateWindow>().isEmpty()); // the server has not answered yet
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openWindows<noUpdateWindow>().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return openWindows<noUpdateWindow>().size() == 2; }));
     EXPECT_EQ(server.requests().size(), 2);
     EXPECT_TRUE(opened_.isEmpty());
 }
@@ -56,7 +59,7 @@ TEST_F(AppVersionTest, GoToWebSiteOpensTheHomePageOfTheServerAsked) {
     LoopbackServer server({LoopbackServer::Mode::Answer, LoopbackServer::answer(200, "99999.0")});
     app_->setUpdateServer(server.url());
     app_->_checkForUpdate_Action();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openWindows<updateWindow>().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return openWindows<updateWindow>().size() == 1; }));
 
     QTest::mouseClick(openWindows<updateWindow>().first()->BevelButton2(), Qt::LeftButton);
     QUrl home = server.url();
@@ -86,10 +89,16 @@ TEST_F(AppVersionTest, QuittingDuringACheckEndsItAtOnceWithNothingShown) {
     app_->_MenuNew_Action();
 
     EXPECT_TRUE(app_->_checkForUpdate_Action());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+    const QList<UpdateCheck*> checks = app_->findChildren<UpdateCheck*>();
+    ASSERT_EQ(checks.size(), 1);
+    const QPointer<UpdateCheck> check = checks.first();
+    ASSERT_TRUE(check->isRunning());
     app_->quit(0);
-    // The connection goes now, not when the 30 seconds are up.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections() == 1; }, 5000));
+    // The connection goes now, not when the 30 seconds are up: the check has let go of it
+    // before quit returns.
+    EXPECT_TRUE(check.isNull() || !check->isRunning());
+    ASSERT_TRUE(waitUntil([&] { return server.closedConnections() == 1; }));
     QTest::qWait(100);
     EXPECT_TRUE(openWindows<noUpdateWindow>().isEmpty());
     EXPECT_TRUE(openWindows<updateWindow>().isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "puzzle/SortedList.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -30,7 +31,7 @@ inline SortedList wordsWithClues(std::initializer_list<std::pair<QString, QStrin
 // Shows the dialog as its opener does: window-modal, without waiting.
 inline void openDialog(QDialog& dialog) {
     dialog.open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(waitExposed(&dialog));
 }
 
 // Ended with OK (or its equivalent): hidden, accepted.

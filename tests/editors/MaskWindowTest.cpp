@@ -4,6 +4,7 @@
 #include "editors/MaskWindow.h"
 #include "editors/MaskTestSupport.h"
 #include "framework/Messages.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,7 +215,7 @@ TEST_F(MaskWindowTest, PasteTakesAPictureFromTheClipboardOnly) {
     clipboard->setImage(second);
     e->show();
     e->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    ASSERT_TRUE(waitActive(e));
     QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(rgb(e->edit()->backdrop()), second);
     clipboard->clear();
@@ -249,7 +250,7 @@ TEST_F(MaskWindowTest, ImportPictureAsksForAFileAndTakesItsPicture) {
 TEST_F(MaskWindowTest, ResizingFollowsTheCanvasAndKeepsTheOffsetsInRange) {
     MaskWindow* e = open(setupOf(30, 25, 18)); // 540 x 450
     e->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    ASSERT_TRUE(waitExposed(e));
     ASSERT_EQ(e->Canvas1()->size(), QSize(441, 351));
     e->hScrollBar()->setValue(99);
     e->vScrollBar()->setValue(99);
@@ -303,7 +304,7 @@ TEST_F(MaskWindowTest, EscapeKeepsTheEditorOpenWithItsPainting) {
     MaskWindow* e = open(setupOf(4, 3, 10));
     e->show();
     e->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    ASSERT_TRUE(waitActive(e));
     QPointer<MaskWindow> alive(e);
     QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
     for (QWidget* focused : std::initializer_list<QWidget*>{e, e->CancelButton(), e->pScale()}) {
@@ -322,7 +323,7 @@ TEST_F(MaskWindowTest, EscapeKeepsTheEditorOpenWithItsPainting) {
 TEST_F(MaskWindowTest, TheWheelAndTheTroughsScrollThePicture) {
     MaskWindow* e = open(setupOf(100, 80, 18)); // 1800 x 1440 in a 441 x 351 canvas
     e->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    ASSERT_TRUE(waitExposed(e));
     QScrollBar* h = e->hScrollBar();
     QScrollBar* v = e->vScrollBar();
     const int notch = QApplication::wheelScrollLines() * 18; // a line is a row of cells
@@ -364,7 +365,7 @@ TEST_F(MaskWindowTest, TheKeyboardReachesAndPressesEveryButton) {
     MaskWindow* e = open(s);
     e->show();
     e->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    ASSERT_TRUE(waitActive(e));
 
     // Tab walks the controls below the picture in reading order, and round again.
     e->OKButton()->setFocus(Qt::TabFocusReason);
@@ -399,7 +400,7 @@ TEST_F(MaskWindowTest, ItsMenusOpenByTheirAccessKeys) {
     MaskWindow* e = open(setupOf(12, 10, 18));
     e->show();
     e->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    ASSERT_TRUE(waitActive(e));
     const QImage picture = filled(16, 16, QColor(10, 120, 10));
     QGuiApplication::clipboard()->setImage(picture);
 

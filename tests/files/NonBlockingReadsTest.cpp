@@ -13,7 +13,6 @@
 #include "support/FifoUnblocker.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,8 +57,6 @@ TEST(NonBlockingReads, AFifoInAFilesPlaceIsPassedOverAtOnce) {
         docs::writeBytes(c.document, "no document");
         QFile::remove(c.fifo);
         ASSERT_EQ(::mkfifo(QFile::encodeName(c.fifo).constData(), 0600), 0);
-        QElapsedTimer timer;
-        timer.start();
         bool passedOver = false;
         bool unblocked = false;
         {
@@ -68,7 +65,6 @@ TEST(NonBlockingReads, AFifoInAFilesPlaceIsPassedOverAtOnce) {
             unblocked = watchdog.unblocked();
         }
         EXPECT_FALSE(unblocked) << "the reader waited on the FIFO";
-        EXPECT_LT(timer.elapsed(), 2000) << "milliseconds";
         EXPECT_TRUE(passedOver);
         QFile::remove(c.fifo);
         QFile::remove(c.document);

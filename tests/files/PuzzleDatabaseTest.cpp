@@ -10,7 +10,6 @@
 #include "support/BoundedRun.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -654,8 +653,9 @@ TEST_F(PuzzleDatabaseTest, ASaveKeepsTheFilesPermissionsItsLinkAndItsCodes) {
     EXPECT_EQ(codes->creator, QStringLiteral("Yvet"));
 }
 
-// The 48 KB document whose word table computes a 60 MB text for each of its 1,005 rows.
-TEST_F(PuzzleDatabaseTest, TheGeneratedColumnDocumentIsRefusedWithinASecond) {
+// The 48 KB document whose word table computes a 60 MB text for each of its 1,005 rows: refused
+// before the engine computes a single one, which the read's peak memory shows.
+TEST_F(PuzzleDatabaseTest, TheGeneratedColumnDocumentIsRefusedBeforeAnyRowIsComputed) {
     const QString fixture = QStringLiteral(KESTRANE_TEST_FIXTURES "/generated-column.RezI");
     ASSERT_TRUE(QFileInfo(fixture).isFile());
     const BoundedRun run = runBounded(
@@ -667,10 +667,11 @@ TEST_F(PuzzleDatabaseTest, TheGeneratedColumnDocumentIsRefusedWithinASecond) {
                        ? 1
                        : 0;
         },
-        std::chrono::seconds(10));
-    ASSERT_TRUE(run.finished) << "still reading after ten seconds";
+        hang::kLimit);
+    ASSERT_TRUE(run.finished) << "HANG: still reading the document";
     EXPECT_EQ(run.answer, 1) << "refused as damaged, nothing read";
-    EXPECT_LT(run.took.count(), 1000) << "milliseconds";
+    ASSERT_GE(run.peakGrowth, 0) << "the system does not tell the peak";
+    EXPECT_LT(run.peakGrowth, std::int64_t{32} << 20) << "bytes more at the peak";
 }
 
 // Work that takes the engine few steps but long for each is stopped by the time it takes.
@@ -700,15 +701,18 @@ TEST(UntrustedDatabase, AStatementStopsOnceItsTimeIsSpent) {
         ASSERT_TRUE(rows.step());
         EXPECT_EQ(rows.columnInt(0), 1);
         sqlite::Statement statement = db.prepare(slow);
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_THROW(
-            {
-                while (statement.step()) {
-                }
-            },
-            sqlite::SqliteError);
-        EXPECT_LT(timer.elapsed(), 5000) << "milliseconds";
+        // Stopped part way: the statement never reaches its last row.
+        int stepped = 0;
+        try {
+            while (statement.step()) {
+                ++stepped;
+            }
+            ADD_FAILURE() << "the statement ran to its end";
+        } catch (const sqlite::SqliteError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("interrupted")))
+                << e.message().toStdString();
+        }
+        EXPECT_LT(stepped, 100000);
     }
 }
 

@@ -4,14 +4,13 @@
 
 #include "PrefsTestSupport.h"
 #include "support/FifoUnblocker.h"
+#include "support/Growth.h"
 #include "support/SmallDisk.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <functional>
@@ -432,13 +431,11 @@ TEST_F(PrefFile, OnlyARegularFileWithinTheLimitIsReadOrReplaced) {
         const QFileInfo before(file);
         PrefContainer p = makeStore();
         p.PutString(QStringLiteral("Height"), QStringLiteral("10"));
-        QElapsedTimer timer;
-        timer.start();
         {
             FifoUnblocker unblocker(file);
             EXPECT_EQ(p.Read(), c.outcome) << c.name;
+            EXPECT_FALSE(unblocker.unblocked()) << c.name << ": the read waited";
         }
-        EXPECT_LT(timer.elapsed(), 2000) << c.name << ": the read waited";
         EXPECT_EQ(p.NumPrefs(), 1) << c.name;
         EXPECT_FALSE(p.Write()) << c.name;
         const QFileInfo after(file);
@@ -515,19 +512,35 @@ TEST_F(PrefFile, NamesBeginningWithACommentMarkSurviveTheRoundTrip) {
 // ---- many names
 
 TEST_F(PrefFile, FiftyThousandNamesLoadAndWriteBackInLinearTime) {
-    QByteArray text;
-    for (int i = 0; i < 50000; ++i) {
-        text += "Name" + QByteArray::number(i) + " = value " + QByteArray::number(i) + '\n';
+    const auto names = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i) {
+            text += "Name" + QByteArray::number(i) + " = value " + QByteArray::number(i) + '\n';
+        }
+        return text;
+    };
+    const auto fileOf = [](int count) { return QStringLiteral("%1 names").arg(count); };
+    for (const int count : {1000, 16000}) {
+        writeFile(fileOf(count), names(count));
     }
+    // Sixteen times the names cost about sixteen times the work. With a pass over every name
+    // per stored name it is more than a hundred times (and fifty thousand names took ten
+    // minutes).
+    const double grew = growth(
+        [&](int count) {
+            PrefContainer p;
+            p.Init(fileOf(count));
+            EXPECT_EQ(p.Read(), PrefContainer::ReadOutcome::Read);
+            EXPECT_TRUE(p.Write());
+        },
+        1000, 16000);
+    ASSERT_LT(grew, 48.0) << "sixteen times the names";
+
+    QByteArray text = names(50000);
     writeFile(kFile, text);
-    QElapsedTimer timer;
-    timer.start();
     PrefContainer p = makeStore();
     ASSERT_EQ(p.Read(), PrefContainer::ReadOutcome::Read);
     ASSERT_TRUE(p.Write());
-    // With a pass over every name per stored name this took about ten minutes; linear, it
-    // takes a few seconds at most, even with sanitizers.
-    EXPECT_LT(timer.elapsed(), 15000);
     EXPECT_EQ(p.NumPrefs(), 50000);
     EXPECT_EQ(p.GetString(QStringLiteral("NAME49999")), QStringLiteral("value 49999"));
     EXPECT_EQ(readFile(kFile), text.replace("value ", "value%20"));

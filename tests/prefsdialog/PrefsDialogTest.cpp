@@ -6,6 +6,7 @@
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "prefsdialog/Prefs.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ protected:
     Prefs& open() {
         dialog_ = std::make_unique<Prefs>(prefs_, kFonts);
         dialog_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
+        EXPECT_TRUE(waitExposed(dialog_.get()));
         return *dialog_;
     }
 
@@ -75,7 +76,7 @@ TEST_F(PrefsDialogTest, OpensOnTheCharsPageWithNoControlFocusedAndTheStoredValue
     prefs_.PutString(K::WordFontName, kFonts.at(2));
     Prefs& d = open();
     d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(waitActive(&d));
 
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Preferences"));
     EXPECT_EQ(d.windowModality(), Qt::ApplicationModal);
@@ -261,7 +262,7 @@ TEST_F(PrefsDialogTest, OkAndReturnStoreAndWriteTheFileAtOnce) {
         SCOPED_TRACE(byReturn);
         Prefs& d = open();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(waitActive(&d));
         d.CheckBoxAsFill()->setChecked(!d.CheckBoxAsFill()->isChecked());
         const bool useForFill = d.CheckBoxAsFill()->isChecked();
         if (byReturn) {
@@ -289,7 +290,7 @@ TEST_F(PrefsDialogTest, CancelEscapeAndTheCloseButtonStoreNothing) {
         const int entries = prefs_.NumPrefs();
         Prefs& d = open();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(waitActive(&d));
         QSignalSpy applied(&d, &Prefs::applied);
         d.TabPanel1()->setCurrentIndex(1);
         click(d.LittleArrows1()->upArrow());

@@ -5,6 +5,7 @@
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "prefsdialog/Prefs.h"
+#include "support/Waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -51,7 +52,7 @@ protected:
         dialog_ = std::make_unique<Prefs>(prefs_, fonts);
         dialog_->show();
         dialog_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+        EXPECT_TRUE(waitActive(dialog_.get()));
         return *dialog_;
     }
 

@@ -3,11 +3,14 @@
 
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <future>
+#include <pthread.h>
 #include <random>
 #include <thread>
 
@@ -187,14 +190,26 @@ enum class Ask { Nothing, Stop, Kill, Cancel, KillAndStop };
 
 namespace {
 
-// Runs the search on another thread and asks once it has been going for a while: the ask must
-// be heard at once. Answers how the search ended.
+// Runs the search on another thread and asks once it has been going for a while: once the
+// search thread has had a tenth of a second of processor time, however long the machine took
+// to give it that. The ask must be heard at once: the searches asked run far longer than a
+// hang guard, or the test counts what the search did. Answers how the search ended.
 RunOutcome searchThenAsk(Puzzle& z, RunFlags& flags, Ask ask) {
     flags.beginRun();
     std::promise<RunResult> done;
     std::jthread search([&] { done.set_value(z.Event_Run(flags)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto asked = std::chrono::steady_clock::now();
+    clockid_t searchClock{};
+    EXPECT_EQ(::pthread_getcpuclockid(search.native_handle(), &searchClock), 0);
+    const auto spent = [&searchClock] {
+        timespec t{};
+        ::clock_gettime(searchClock, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + hang::kLimit;
+    while (spent() < std::chrono::milliseconds(100) && !flags.stopped.load() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (ask == Ask::Stop || ask == Ask::KillAndStop) {
         flags.creating = false;
     }
@@ -204,8 +219,10 @@ RunOutcome searchThenAsk(Puzzle& z, RunFlags& flags, Ask ask) {
     if (ask == Ask::Cancel) {
         flags.userCancel = true;
     }
-    search.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    {
+        const HangGuard guard("the search, once asked to end");
+        search.join();
+    }
     return done.get_future().get().outcome;
 }
 
@@ -744,6 +761,9 @@ TEST_P(KillFromAnotherThread, IsHeardWhileNoWordCanBeLaid) {
     ASSERT_TRUE(z);
     RunFlags flags;
     EXPECT_EQ(searchThenAsk(*z, flags, Ask::Kill), RunOutcome::Killed);
+    // Heard before the end of the search (where a failure is taken for the kill asked): not
+    // every candidate of the word was tried, nor any word laid.
+    EXPECT_LT(z->isSafeCalls(), 8u * kSide * kSide);
     EXPECT_EQ(flags.progressValue.load(), 0);
     EXPECT_TRUE(flags.creating.load()) << "a close clears it on its own side";
     EXPECT_TRUE(flags.stopped.load());

@@ -1,6 +1,7 @@
 // The number arrows as the user meets them, and the bounded step their owners take.
 
 #include "shell/UpDownArrows.h"
+#include "support/Waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -25,7 +26,7 @@ TEST(UpDownArrows, EachHalfStepsItsWayAtOnceAndHoldingRepeats) {
     UpDownArrows arrows;
     arrows.resize(13, 23);
     arrows.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&arrows));
+    ASSERT_TRUE(waitExposed(&arrows));
     for (const QWidget* control :
          {static_cast<QWidget*>(&arrows), static_cast<QWidget*>(arrows.upArrow()),
           static_cast<QWidget*>(arrows.downArrow())}) {
@@ -45,9 +46,9 @@ TEST(UpDownArrows, EachHalfStepsItsWayAtOnceAndHoldingRepeats) {
 
     QTest::mousePress(top, Qt::LeftButton, {}, inTop);
     EXPECT_EQ(ups.count(), 2) << "a press steps before its release";
-    QTest::qWait(700);
+    // However late the machine lets the repeat timer run, holding on repeats.
+    EXPECT_TRUE(waitUntil([&] { return ups.count() >= 4; })) << "holding repeats";
     QTest::mouseRelease(top, Qt::LeftButton, {}, inTop);
-    EXPECT_GE(ups.count(), 4);
     const auto afterRelease = ups.count();
     QTest::qWait(200);
     EXPECT_EQ(ups.count(), afterRelease) << "stops when let go";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HangGuard.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -16,9 +18,8 @@
 // Runs a piece of work in a child process, so that a run which would take hours or gigabytes
 // is cut off and fails its test instead of holding up or bringing down the whole program.
 struct BoundedRun {
-    bool finished = false; // within the time allowed
-    int answer = -1;       // what the work answered
-    std::chrono::milliseconds took{};
+    bool finished = false;        // within the time allowed
+    int answer = -1;              // what the work answered
     std::int64_t peakGrowth = -1; // how far its peak resident memory rose, in bytes; -1 unknown
 };
 
@@ -40,14 +41,15 @@ inline std::int64_t statusBytes(const char* field) {
 
 struct Report {
     int answer;
-    std::int64_t tookMs;
     std::int64_t peakGrowth;
 };
 
 } // namespace bounded_run_detail
 
-// Runs work in a child and waits at most limit for it; the child is killed when it takes longer.
-inline BoundedRun runBounded(const std::function<int()>& work, std::chrono::milliseconds limit) {
+// Runs work in a child and waits at most limit for it (a hang limit: the tests measure work, not
+// time); the child is killed when it takes longer.
+inline BoundedRun runBounded(const std::function<int()>& work,
+                             std::chrono::milliseconds limit = hang::kLimit) {
     using namespace bounded_run_detail;
     BoundedRun run;
     int channel[2];
@@ -64,12 +66,8 @@ inline BoundedRun runBounded(const std::function<int()>& work, std::chrono::mill
             ::close(fd);
         }
         const std::int64_t before = statusBytes("VmRSS:");
-        const auto start = std::chrono::steady_clock::now();
         Report report{};
         report.answer = work();
-        report.tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
         const std::int64_t peak = statusBytes("VmHWM:");
         report.peakGrowth = reset && before >= 0 && peak >= 0 ? peak - before : -1;
         const bool sent = ::write(channel[1], &report, sizeof report) == sizeof report;
@@ -89,7 +87,6 @@ inline BoundedRun runBounded(const std::function<int()>& work, std::chrono::mill
     if (polled > 0 && ::read(channel[0], &report, sizeof report) == sizeof report) {
         run.finished = true;
         run.answer = report.answer;
-        run.took = std::chrono::milliseconds(report.tookMs);
         run.peakGrowth = report.peakGrowth;
     } else {
         ::kill(child, SIGKILL);

@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 // A small HTTP server on 127.0.0.1, on a port the system picks, that answers every request the
 // same scripted way. It runs on the test's own event loop.
@@ -38,12 +41,22 @@ public:
         return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
     }
 
-    // An address where nothing listens: connections are refused.
+    // An address where nothing listens: connections are refused. Its port stays bound, never
+    // listening, for the rest of the run, so that no server of a test program running beside
+    // this one can be given it meanwhile.
     static QUrl refusingUrl() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        static const quint16 port = [] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+                return quint16{0}; // nothing listens on port 0 either
+            }
+            return static_cast<quint16>(ntohs(address.sin_port));
+        }();
         return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
     }
 

@@ -2,6 +2,7 @@
 #include "VersionTestSupport.h"
 
 #include "framework/Messages.h"
+#include "support/Waits.h"
 #include "version/UpdateCheck.h"
 #include "version/UpdateWindows.h"
 
@@ -38,8 +39,8 @@ TEST_F(VersionTest, EachServerAnswerEndsInItsWindowOrTheNotice) {
         std::chrono::milliseconds overall;
         Shown shown;
     };
-    const auto plenty = 10000ms;
-    const auto never = 600000ms; // longer than the test waits
+    const auto plenty = std::chrono::milliseconds(hang::kLimit); // only a hang reaches it
+    const auto never = 600000ms;                                 // longer than the test waits
     const Case cases[] = {
         {"newer", Server::Script{Server::Mode::Answer, Server::answer(200, "2.1.3\r\n")}, plenty,
          plenty, Shown::UpdateWindow},
@@ -91,7 +92,7 @@ TEST_F(VersionTest, EachServerAnswerEndsInItsWindowOrTheNotice) {
 
         check.start();
         EXPECT_TRUE(check.isRunning());
-        if (!finished.wait(10000)) {
+        if (!finished.wait(hang::kLimitMs)) {
             ADD_FAILURE() << "no outcome";
             continue;
         }
@@ -122,20 +123,20 @@ TEST_F(VersionTest, ACancelledCheckDropsItsConnectionAndReportsNothing) {
     auto check = std::make_unique<UpdateCheck>(server.url(), kOurVersion);
     QSignalSpy finished(check.get(), &UpdateCheck::finished);
     check->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
 
     check->cancel();
     EXPECT_FALSE(check->isRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return server.closedConnections() == 1; }));
     QTest::qWait(50);
     EXPECT_TRUE(finished.isEmpty());
 
     // Going away while waiting does the same.
     check = std::make_unique<UpdateCheck>(server.url(), kOurVersion);
     check->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
     check.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return server.closedConnections() == 2; }));
 }
 
 TEST_F(VersionTest, TheUpdateServerIsAnHttpsAddressOrNone) {

@@ -2,6 +2,7 @@
 
 #include "window/Controls.h"
 #include "WindowTestSupport.h"
+#include "support/Waits.h"
 #include "window/Anchors.h"
 
 #include <QLineEdit>
@@ -65,7 +66,7 @@ TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     list.setCellType(0, 0, ListBox::TypeEditable);
     list.resize(200, 100);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(waitExposed(&list));
 
     int reports = 0;
     QObject::connect(&list, &ListBox::cellAction, [&](int row, int column) {
@@ -155,7 +156,7 @@ TEST(ListBox, ColumnsKeepTheirSharesOfTheWidth) {
     list.setColumnCount(2);
     list.resize(200, 100);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(waitExposed(&list));
     list.setColumnWidth(0, 60);
     list.resize(400, 100);
     QCoreApplication::processEvents();

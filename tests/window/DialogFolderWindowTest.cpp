@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,7 +41,17 @@ QString startFolderOf(const std::function<void()>& command, const QString& choos
             if (choose.isEmpty()) {
                 dialog->reject();
             } else {
-                dialog->selectFile(choose);
+                // Typed into the file name field, as the user would: selectFile leaves the
+                // field alone once it has the focus, and when the focus arrives is the
+                // window system's affair.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (name == nullptr) {
+                    ADD_FAILURE() << "the dialog has no file name field";
+                    dialog->reject();
+                    return;
+                }
+                dialog->setDirectory(QFileInfo(choose).absolutePath());
+                name->setText(QFileInfo(choose).fileName());
                 static_cast<QDialog*>(dialog)->accept(); // as its Save button does
             }
             return;

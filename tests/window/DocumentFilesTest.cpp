@@ -10,6 +10,7 @@
 #include "framework/Messages.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -142,7 +143,7 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     EXPECT_TRUE(messages.notices().isEmpty());
     // Save waits for a Save As, which suggests the file's own name.
     opened->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
+    ASSERT_TRUE(waitActive(opened));
     app_->EnableMenuItems();
     EXPECT_FALSE(item(N::FileSave)->isEnabled());
     EXPECT_TRUE(item(N::FileSaveAs)->isEnabled());
@@ -225,7 +226,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
     EXPECT_FALSE(w->isWindowModified());
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(waitActive(w));
     app_->EnableMenuItems();
     EXPECT_FALSE(item(N::FileSave)->isEnabled()) << "the older file is never written";
     EXPECT_TRUE(item(N::FileSaveAs)->isEnabled());
@@ -445,7 +446,7 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
     app_->_FileOpen_Action(); // through the symbolic link
     EXPECT_EQ(documentWindows(), windows) << "no second window";
     EXPECT_EQ(app_->placeholder.data(), other);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+    EXPECT_TRUE(waitActive(shown));
     EXPECT_EQ(shown->EditHeader()->text(), QStringLiteral("edited, not saved")) << "not re-read";
     EXPECT_TRUE(shown->isWindowModified());
     EXPECT_TRUE(messages.notices().isEmpty());
@@ -463,9 +464,9 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
     EXPECT_EQ(documentWindows(), windows + 1);
     EXPECT_EQ(again->EditHeader()->text(), docs::sampleDocument().EditHeader);
     other->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    ASSERT_TRUE(waitActive(other));
     EXPECT_EQ(openFile(dialog.answer), again) << "no new window";
-    EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+    EXPECT_TRUE(waitActive(shown));
 }
 
 TEST_F(DocumentFilesTest, EveryChangeToWhatTheFileHoldsMarksTheWindow) {
@@ -613,7 +614,7 @@ TEST_F(DocumentFilesTest, QuittingAsksEveryChangedWindowAndCancelStopsIt) {
     QPointer<TestWindow> untouched = openWindow();
     QPointer<TestWindow> front = changedWindow();
     front->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+    ASSERT_TRUE(waitActive(front));
     const QString prefsFile = PrefsFolderTest::path(QStringLiteral("Kestrane Prefs"));
 
     nextAnswers_ = {Answer::DontSave, Answer::Cancel};

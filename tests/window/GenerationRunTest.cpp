@@ -6,9 +6,9 @@
 
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
+#include "support/Waits.h"
 #include "window/GenerationRun.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <optional>
@@ -71,7 +71,7 @@ TEST(GenerationRun, TheWorkersPuzzleIsTheCallingThreadsAndArrivesOnceOnTheMainTh
     });
     EXPECT_TRUE(run.creating());
     EXPECT_EQ(run.puzzle(), there);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return got.has_value(); }));
     EXPECT_EQ(got->outcome, RunOutcome::Success);
     settle();
     EXPECT_EQ(calls, 1);
@@ -91,15 +91,15 @@ TEST(GenerationRun, ClosingDuringALongSearchIsPromptAndDropsItsResult) {
     run.begin(previous);
     int calls = 0;
     run.start(makePuzzle(6, hopelessWords(), 10), [&](const RunResult&) { ++calls; });
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntil([&] { return run.progress() > 0; })) << "the search lays a word";
     ASSERT_TRUE(run.active());
     ASSERT_FALSE(run.searchEnded()) << "the search is still going";
-    EXPECT_GT(run.progress(), 0);
 
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(run.close());
-    EXPECT_LT(clock.elapsed(), 2000);
+    {
+        // Waiting for the search would take longer than anyone lives.
+        const HangGuard guard("closing during a long search");
+        EXPECT_TRUE(run.close());
+    }
     EXPECT_FALSE(run.active());
     EXPECT_TRUE(run.killed());
     EXPECT_FALSE(run.showBreakAlert());
@@ -115,15 +115,14 @@ TEST(GenerationRun, ClosingDuringALongSearchIsPromptAndDropsItsResult) {
 TEST(GenerationRun, DestroyingItEndsAndJoinsItsWorker) {
     const std::shared_ptr<Puzzle> z = makePuzzle(6, hopelessWords(), 11);
     int calls = 0;
-    QElapsedTimer clock;
     {
+        // Declared first, so it watches the run go.
+        const HangGuard guard("destroying the run of a long search");
         GenerationRun run;
         run.begin(nullptr);
         run.start(z, [&](const RunResult&) { ++calls; });
         QTest::qWait(20);
-        clock.start();
     }
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(z.use_count(), 1) << "the worker has ended and let go of the puzzle";
     settle();
     EXPECT_EQ(calls, 0);

@@ -7,6 +7,7 @@
 #include "framework/Messages.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -30,7 +31,7 @@ protected:
     TestWindow* frontWindow() {
         TestWindow* w = openWindow();
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(waitActive(w));
         settle();
         return w;
     }
@@ -252,8 +253,7 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
     settle();
 
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    ASSERT_TRUE(
-        QTest::qWaitFor([w] { return w->StartStop()->text() == QStringLiteral("Create"); }, 20000));
+    ASSERT_TRUE(waitUntil([w] { return w->StartStop()->text() == QStringLiteral("Create"); }));
     ASSERT_NE(w->doc_.z, nullptr);
     const Puzzle& z = *w->doc_.z;
     for (int c = 0; c < 9; ++c) {

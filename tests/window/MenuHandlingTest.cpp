@@ -8,6 +8,7 @@
 #include "puzzle/Puzzle.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -81,11 +82,11 @@ TEST_F(MenuHandlingTest, CommandsTheWindowDoesNotTakeReachTheApplication) {
     ASSERT_EQ(app_->windowList().size(), 2) << "New made a second window";
     auto* second = static_cast<TestWindow*>(app_->placeholder.data());
     ASSERT_NE(second, first);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    ASSERT_TRUE(waitActive(second));
 
     app_->EnableMenuItems();
     WindowopenWindows(1)->trigger(); // the window behind
-    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    ASSERT_TRUE(waitActive(first));
 
     // The window's own command reaches the window now in front.
     item(N::FileClose)->trigger();
@@ -293,7 +294,7 @@ TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
     EXPECT_EQ(back->doc_.theFont, QStringLiteral("Alpha Sans"));
 
     back->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(back));
+    ASSERT_TRUE(waitActive(back));
     app_->EnableMenuItems();
     EXPECT_TRUE(item(N::FileSave)->isEnabled());
     EXPECT_EQ(checkedFonts(), QList<int>{0});
@@ -354,7 +355,7 @@ TEST_F(MenuHandlingTest, EditCommandsActOnTheFocusedTextField) {
     auto* area = new QPlainTextEdit(QStringLiteral("hello"), &dialog);
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }));
+    ASSERT_TRUE(waitUntil([&dialog] { return QApplication::activeWindow() == &dialog; }));
     area->setFocus();
     area->selectAll();
     EXPECT_EQ(enabled(), (Names{N::EditCut, N::EditCopy, N::EditPaste, N::EditClear}));
@@ -374,7 +375,7 @@ TEST_F(MenuHandlingTest, AltAndAMenusLetterOpensTheMenu) {
         EXPECT_EQ(open->objectName(), menu);
         open->close();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+        ASSERT_TRUE(waitUntil([w] { return QApplication::activeWindow() == w; }));
     }
 }
 

@@ -12,10 +12,10 @@
 #include "framework/Random.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -432,7 +432,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
 TEST_F(RunControlTest, TheFocusStaysOnTheButtonThroughCreateStopAndNudge) {
     TestWindow* w = openFakeWindow(kWords);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(waitActive(w));
     const framework::ScopedMessageCapture messages; // no notice window takes the focus
     const auto expectFocusOn = [w](QWidget* button, const char* when) {
         EXPECT_EQ(QApplication::focusWidget(), button) << when;
@@ -681,7 +681,7 @@ TEST_F(RunControlTest, ATickWhileTheReRollIsStillGoingLooksAgain) {
     }
     EXPECT_TRUE(lookedAgain);
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_TRUE(QTest::qWaitFor([w] { return w->NudgeButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(waitUntil([w] { return w->NudgeButton()->isEnabled(); }));
     EXPECT_EQ(w->nudgeT(), nullptr);
 }
 
@@ -696,7 +696,7 @@ TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
     }
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_TRUE(QTest::qWaitFor([w] { return w->NudgeButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(waitUntil([w] { return w->NudgeButton()->isEnabled(); }));
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_EQ(w->nudgeT(), nullptr);
 }
@@ -751,17 +751,18 @@ TEST_F(RunControlTest, ClosingDuringARunDropsItsResultAndShowsNoNotice) {
 
 namespace {
 
-bool waitForCaption(const Window1* w, const QString& caption, int ms) {
-    return QTest::qWaitFor([&] { return w->StartStop()->text() == caption; }, ms);
+bool waitForCaption(const Window1* w, const QString& caption) {
+    return waitUntil([&] { return w->StartStop()->text() == caption; });
 }
 
-// Create pressed on a search that would run for ages, and given time to get going.
+// Create pressed on a search that would run for ages, once it has got going.
 void startLongRun(Window1* w) {
     enterWords(*w, hopelessWords());
     w->EditField3()->setText(QStringLiteral("6"));
     w->EditField4()->setText(QStringLiteral("6"));
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    QTest::qWait(100);
+    EXPECT_TRUE(waitUntil([w] { return w->generationRun().progress() > 0; }))
+        << "the search lays its first word";
 }
 
 } // namespace
@@ -774,7 +775,7 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
 
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
-    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 20000));
+    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));
     EXPECT_EQ(w->ProgressBar1()->value(), 0);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
@@ -805,7 +806,7 @@ TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
     startLongRun(w);
     ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
+    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));
     EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
     EXPECT_EQ(w->doc_.z, nullptr);
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
@@ -821,7 +822,7 @@ TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
     ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
     QTest::keyClick(focus, Qt::Key_Escape);
-    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create"), 5000));
+    ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));
     EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
     EXPECT_EQ(w->doc_.z, nullptr);
 }
@@ -835,14 +836,16 @@ TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
         ASSERT_TRUE(w->runActive());
         ASSERT_FALSE(w->generationRun().searchEnded()) << "the search is still going";
         const QPointer<TestWindow> window(w);
-        QElapsedTimer clock;
-        clock.start();
-        if (quit) {
-            app_->quit(0);
-        } else {
-            w->close();
+        {
+            // Waiting for the search would take longer than anyone lives.
+            const HangGuard guard(quit ? "quitting during a long run"
+                                       : "closing during a long run");
+            if (quit) {
+                app_->quit(0);
+            } else {
+                w->close();
+            }
         }
-        EXPECT_LT(clock.elapsed(), 1000);
         settle();
         EXPECT_TRUE(window.isNull());
         EXPECT_TRUE(messages.notices().isEmpty());

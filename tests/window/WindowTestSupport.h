@@ -5,6 +5,7 @@
 #include "prefs/PrefsTestSupport.h"
 #include "puzzle/SortedList.h"
 #include "shell/UpDownArrows.h"
+#include "support/Waits.h"
 #include "window/Controls.h"
 #include "window/Window1.h"
 
@@ -94,7 +95,7 @@ protected:
     TestWindow* openWindow() const {
         app_->_MenuNew_Action();
         auto* window = static_cast<TestWindow*>(app_->placeholder.data());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(waitExposed(window));
         return window;
     }
 
@@ -102,7 +103,7 @@ protected:
     TestWindow* frontWindow() const {
         TestWindow* w = openWindow();
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(waitActive(w));
         settle();
         return w;
     }

@@ -12,8 +12,8 @@
 #include "shell/MenuNames.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -38,20 +39,6 @@ namespace N = MenuNames;
 namespace {
 
 const QString kSomethingOdd = QStringLiteral("Something odd happened when processing the file.");
-
-// Runs the event loop until pred holds or five seconds have passed.
-template <typename Pred> bool waitUntil(Pred pred) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > 5000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 QStringList wordsOf(const SortedList& list) {
     QStringList words;
@@ -80,7 +67,7 @@ public:
 
     bool waitEntered(int count = 1) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return entered_ >= count; });
+        return changed_.wait_for(lock, hang::kLimit, [&] { return entered_ >= count; });
     }
 
     bool sawStop() {
@@ -111,6 +98,33 @@ private:
     int entered_ = 0;
     bool released_ = false;
     bool sawStop_ = false;
+};
+
+// Opened once; whoever waits at it waits until then.
+class Gate {
+public:
+    void open() {
+        {
+            const std::scoped_lock lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    bool wait(std::chrono::seconds limit = hang::kLimit) {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, limit, [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// A worker's way through a reader: in, and let out.
+struct Gates {
+    Gate entered;
+    Gate release;
 };
 
 struct ButtonState {
@@ -421,42 +435,42 @@ TEST_F(WordListWindowTest, ClosingTheWindowMidImportDropsIt) {
 
 TEST_F(WordListWindowTest, ClosingDuringALargeImportDoesNotWaitForIt) {
     framework::ScopedMessageCapture messages;
-    // A million words from the reader itself: when the window closes, its worker is adding,
-    // sorting and listing them, which would take it many seconds.
+    // The worker is held in its read, stop or no stop, until the window has gone: a close that
+    // waited for it would wait for ever. Then it hands over a million words, which it lets go
+    // of instead of adding, sorting and listing them.
     constexpr int kWords = 1'000'000;
-    const auto read = std::make_shared<std::atomic<bool>>(false);
+    const auto gates = std::make_shared<Gates>();
+    // Opened whatever becomes of the test, so that the worker always ends.
+    const std::shared_ptr<void> letGo(nullptr, [gates](void*) { gates->release.open(); });
     // Expires once the window and the worker have let go of the reader.
     std::weak_ptr<int> worker;
     {
         const auto held = std::make_shared<int>(0);
         worker = held;
-        w_->setListReader([read, held](const QString&, const QString&, std::stop_token) {
+        w_->setListReader([gates, held](const QString&, const QString&, std::stop_token) {
+            gates->entered.open();
+            gates->release.wait(2 * hang::kLimit); // past the close's hang guard
             WordListFile::ReadResult result;
             result.words.reserve(kWords);
             for (int i = 0; i < kWords; ++i) {
                 result.words.append(QLatin1Char('w') +
                                     QString::number(qint64{i} * 7919 % 1'000'003));
             }
-            *read = true;
             return result;
         });
     }
     w_->OpenList(writeList("big.txt", "unused"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!read->load() && clock.elapsed() < 60000) {
-        QThread::msleep(5);
-    }
-    ASSERT_TRUE(read->load());
+    ASSERT_TRUE(gates->entered.wait());
     ASSERT_TRUE(w_->importingList());
 
     const QPointer<TestWindow> window(w_);
-    clock.restart();
-    w_->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const qint64 closing = clock.elapsed();
+    {
+        const HangGuard guard("closing the window while its import's worker is busy");
+        w_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(window.isNull());
-    EXPECT_LT(closing, 1000) << "closing waited for the worker";
+    gates->release.open();
 
     // The worker heard the stop: it lets go of what it made and ends.
     EXPECT_TRUE(waitUntil([&worker] { return worker.expired(); }));
@@ -474,10 +488,9 @@ TEST_F(WordListWindowTest, TheBusyStateLastsUntilEveryRowIsIn) {
     }
     w_->OpenList(writeList("many.txt", text));
     bool sawSomeRows = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (w_->importingList() && clock.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QDeadlineTimer deadline(hang::kLimitMs);
+    while (w_->importingList() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(); // one pass: a slice of rows at most
         const int rows = w_->ListBox1()->rowCount();
         if (rows > 0 && rows < kWords) {
             sawSomeRows = true;
@@ -503,13 +516,12 @@ TEST_F(WordListWindowTest, ClosingTheWindowDropsAResultOnItsWay) {
     held_->release();
     w_->setListReader(held_->reader());
     // A failure: its notice would show were the result still taken.
+    const long holders = held_.use_count();
     w_->OpenList(QDir(files_.path()).filePath("missing.txt"));
-    // Read and queued, not yet delivered: no event runs before the close.
-    for (int i = 0; i < 5000 && !held_->finished_.load(); ++i) {
-        QThread::msleep(1);
-    }
-    ASSERT_TRUE(held_->finished_.load());
-    QThread::msleep(20);
+    // Read and queued, not yet delivered: no event runs before the close. The worker's copy
+    // of the reader goes once it has queued its result and ended.
+    ASSERT_TRUE(waitOffTheLoop(
+        [this, holders] { return held_->finished_.load() && held_.use_count() == holders; }));
     const QPointer<TestWindow> window(w_);
     w_->close();
     settle();
