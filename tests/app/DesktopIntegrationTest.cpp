@@ -2,6 +2,7 @@
 // application entry, the two document types and the icon.
 
 #include "files/FileTypes.h"
+#include "support/HangGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ std::pair<int, QString> run(const QString& program, const QStringList& arguments
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(hang::kLimitMs)) {
         return {-1, QStringLiteral("did not finish")};
     }
     return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};

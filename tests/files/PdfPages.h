@@ -4,6 +4,8 @@
 // 72 dots per inch, so a pixel is one page unit, and the text pdftotext finds, with the box of
 // each word.
 
+#include "support/HangGuard.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -27,7 +29,7 @@ namespace testsupport {
 inline QString runTool(const QString& program, const QStringList& arguments) {
     QProcess tool;
     tool.start(program, arguments);
-    const bool ran = tool.waitForFinished(60000);
+    const bool ran = tool.waitForFinished(hang::kLimitMs);
     EXPECT_TRUE(ran && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
         << program.toStdString()
         << " failed (is poppler-utils installed?): " << tool.readAllStandardError().toStdString();

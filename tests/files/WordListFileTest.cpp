@@ -6,6 +6,7 @@
 #include "framework/MacRoman.h"
 #include "framework/Plugins.h"
 #include "puzzle/SortedList.h"
+#include "support/FifoUnblocker.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -259,10 +260,12 @@ TEST_F(WordListFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
         {"an empty file", writeFile("empty.txt", ""), ReadProblem::None, QString()},
     };
     for (const Case& c : cases) {
+        const FifoUnblocker watchdog(fifo);
         const WordListFile::ReadResult r = WordListFile::read(c.path, kDefaultLetters);
         EXPECT_EQ(r.problem, c.problem) << c.what;
         EXPECT_EQ(WordListFile::problemText(r.problem, r.error), c.reason) << c.what;
         EXPECT_TRUE(r.words.isEmpty()) << c.what;
+        EXPECT_FALSE(watchdog.unblocked()) << c.what << ": the read waited on the FIFO";
     }
     if (::geteuid() != 0) {
         const QString locked = writeFile("locked.txt", "cat");

@@ -45,14 +45,14 @@ public:
     FifoUnblocker(const FifoUnblocker&) = delete;
     FifoUnblocker& operator=(const FifoUnblocker&) = delete;
 
-    bool unblocked() {
+    bool unblocked() const {
         std::lock_guard lock(mutex_);
         return unblocked_;
     }
 
 private:
     QByteArray fifo_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;
     bool unblocked_ = false;
