@@ -52,7 +52,7 @@ QString errorText(int error);
 // locked. Steps that belong after the rename (stamping the file's codes, say) are the caller's,
 // on Replacement::file once it is done.
 
-// Where a replacement stopped.
+// How far a replacement got.
 enum class ReplaceStep {
     Done,      // the new file is in the old one's place
     Target,    // the file may not be replaced: nothing was made
@@ -89,8 +89,8 @@ struct FileSystemCalls {
     std::function<int(const char* from, const char* to)> rename;
 };
 
-// Test hook: while alive, every replacement uses the given calls; an empty one keeps the real call.
-// Not nestable.
+// Test hook: while alive, every replacement uses the given calls; an empty one keeps the real
+// call. Not nestable.
 class ScopedFileSystemCalls {
 public:
     explicit ScopedFileSystemCalls(FileSystemCalls calls);
