@@ -73,14 +73,13 @@ void saveAllDBCreateDB(sqlite::Db& db);
 // placement of the puzzle's word i (longest first). The document needs its puzzle.
 void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& afterTable = {});
 
-// Saves the document as the file at path, never destroying what is there: a complete new
-// database is written beside it (".name.XXXXXXXX.tmp", without a journal), flushed to the disk
-// and renamed over it (following a symbolic link to the file it names), then stamped with the
-// document's Mac codes. A failure leaves the earlier file as it was and no stray file behind;
-// so does a read-only file, which is refused with the system's reason. A document whose
-// puzzle's placements do not spell its display list's words (checkPlacementsSpell) is refused
-// before anything is touched, with the reason. What earlier saves of the same document left
-// when they were killed part way is removed first.
+// Saves the document as the file at path, never destroying what is there: the checked writer
+// (framework::replaceFile) has a complete new database written beside it, without a journal,
+// and puts it in the file's place; the file is then stamped with the document's Mac codes. A
+// failure leaves the earlier file as it was and no stray file behind; so does a read-only
+// file, which is refused with the system's reason. A document whose puzzle's placements do not
+// spell its display list's words (checkPlacementsSpell) is refused before anything is touched,
+// with the reason.
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the

@@ -12,19 +12,10 @@
 #include "puzzle/Puzzle.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -166,77 +157,6 @@ QByteArray pngBytes(const QImage& picture) {
     return bytes;
 }
 
-// The file a save replaces: a symbolic link is followed, so the link stays and its file is
-// replaced.
-QString saveTarget(const QString& path) {
-    QString target = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops) {
-        target = QFileInfo(target).symLinkTarget();
-    }
-    return target;
-}
-
-// The temporary of a save of the document named name: ".name.XXXXXXXX.tmp", eight hex
-// digits. An earlier version kept the engine's journal beside it as "…tmp-journal".
-constexpr int kTempDigits = 8;
-const QString kTempSuffix = QStringLiteral(".tmp");
-const QString kJournalSuffix = QStringLiteral("-journal");
-
-QString tempPrefix(const QString& name) {
-    return QLatin1Char('.') + name + QLatin1Char('.');
-}
-
-// Whether entry is the temporary (or its journal) of a save of the document named name.
-bool isTempOf(const QString& entry, const QString& name) {
-    const QString prefix = tempPrefix(name);
-    if (!entry.startsWith(prefix)) {
-        return false;
-    }
-    QStringView rest = QStringView(entry).sliced(prefix.size());
-    if (rest.endsWith(kJournalSuffix)) {
-        rest.chop(kJournalSuffix.size());
-    }
-    if (rest.size() != kTempDigits + kTempSuffix.size() || !rest.endsWith(kTempSuffix)) {
-        return false;
-    }
-    return std::all_of(rest.begin(), rest.begin() + kTempDigits, [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-    });
-}
-
-// Removes what earlier saves of the document at target left beside it when they were killed
-// part way. A save under way holds a lock on its temporary, so its files stay.
-void removeLeftovers(const QString& target) {
-    const QFileInfo info(target);
-    const QDir folder = info.dir();
-    const QStringList entries =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (!isTempOf(entry, info.fileName()) || entry.endsWith(kJournalSuffix)) {
-            continue;
-        }
-        const QByteArray temp = QFile::encodeName(folder.filePath(entry));
-        const QByteArray journal = temp + QFile::encodeName(kJournalSuffix);
-        const int fd = ::open(temp.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(journal.constData());
-            ::unlink(temp.constData());
-        }
-        ::close(fd);
-    }
-    // A journal whose temporary is gone belongs to no save.
-    for (const QString& entry : entries) {
-        if (isTempOf(entry, info.fileName()) && entry.endsWith(kJournalSuffix) &&
-            !QFileInfo::exists(folder.filePath(entry.chopped(kJournalSuffix.size())))) {
-            ::unlink(QFile::encodeName(folder.filePath(entry)).constData());
-        }
-    }
-}
-
 // The detail under a save's message: the file's name and the reason.
 QString notWritten(const QString& path, const QString& reason) {
     return QStringLiteral("\"%1\" could not be written: %2")
@@ -263,79 +183,6 @@ std::optional<SaveResult> unsaveable(const PuzzleDocument& doc, const QString& p
     }
     return std::nullopt;
 }
-
-// A new file beside the one a save replaces, removed unless it has taken that file's place.
-// It stays open and locked while it lives, so that no other save takes it for a leftover.
-class FileBeside {
-public:
-    // The new file, or the errno value of the failure.
-    static std::variant<FileBeside, int> create(const QString& target) {
-        const QFileInfo info(target);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = tempPrefix(info.fileName()) +
-                                 QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
-                                                          kTempDigits, 16, QLatin1Char('0')) +
-                                 kTempSuffix;
-            const QString path = info.dir().filePath(name);
-            const int fd = ::open(QFile::encodeName(path).constData(),
-                                  O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (fd >= 0) {
-                ::flock(fd, LOCK_EX | LOCK_NB); // a file system without locks goes without
-                return FileBeside(path, fd);
-            }
-            if (errno != EEXIST) {
-                return errno;
-            }
-        }
-        return EEXIST;
-    }
-
-    FileBeside(FileBeside&& other) noexcept
-        : path_(std::exchange(other.path_, QString())), fd_(std::exchange(other.fd_, -1)) {}
-    FileBeside& operator=(FileBeside&&) = delete;
-    FileBeside(const FileBeside&) = delete;
-    FileBeside& operator=(const FileBeside&) = delete;
-    ~FileBeside() {
-        if (!path_.isEmpty()) {
-            ::unlink(QFile::encodeName(path_).constData());
-            ::unlink(QFile::encodeName(path_ + kJournalSuffix).constData());
-        }
-        // Only now: closing it lets go of every lock the process holds on the file, the
-        // engine's included.
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-
-    const QString& path() const { return path_; }
-
-    // On the disk, with the permissions of the file it replaces, then in its place. Only once
-    // the engine has closed it.
-    void replace(const QString& target) {
-        const QByteArray from = QFile::encodeName(path_);
-        const QByteArray to = QFile::encodeName(target);
-        struct stat old {};
-        if (::stat(to.constData(), &old) == 0) {
-            ::fchmod(fd_, old.st_mode & 07777);
-        }
-        if (::fsync(fd_) != 0 || ::rename(from.constData(), to.constData()) != 0) {
-            throw framework::IOException(QStringLiteral("The new file could not replace the old"));
-        }
-        path_.clear();
-        // The rename itself reaches the disk with the folder.
-        const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-
-private:
-    FileBeside(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
-    QString path_;
-    int fd_ = -1;
-};
 
 } // namespace
 
@@ -459,42 +306,43 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
     if (std::optional<SaveResult> refused = unsaveable(doc, path)) {
         return *refused;
     }
-    const QString target = saveTarget(path);
-    // A read-only document is not replaced behind its mode's back.
-    if (const int refusal = framework::writeRefusal(target)) {
-        return {false, SaveTexts::kSaveFailed, notWritten(path, refusal)};
-    }
-    removeLeftovers(target);
-    std::variant<FileBeside, int> created = FileBeside::create(target);
-    if (const int* error = std::get_if<int>(&created)) {
-        return {false, SaveTexts::kFileError, notWritten(path, *error)};
-    }
-    FileBeside& file = std::get<FileBeside>(created);
+    bool created = false;
+    framework::Replacement replaced;
     try {
-        std::optional<sqlite::Db> db;
-        try {
-            db.emplace(sqlite::Db::create(file.path()));
-        } catch (const sqlite::SqliteError&) {
-            return {false, SaveTexts::kNotCreated, {}};
-        }
-        // No journal: the new file is of no use until it is whole, and the rename that puts
-        // it in place is the commit. Nothing is left beside it if the save is killed.
-        db->exec("pragma journal_mode = off");
-        db->exec("begin");
-        saveAllDBCreateDB(*db);
-        saveAllDB(*db, doc, afterTable);
-        db->exec("commit");
-        db->close();
-        file.replace(target);
+        replaced = framework::replaceFile(path, [&](const QString& newFile) {
+            sqlite::Db db = sqlite::Db::create(newFile);
+            created = true;
+            // No journal: the new file is of no use until it is whole, and the rename that
+            // puts it in place is the commit. Nothing is left beside it if the save is killed.
+            db.exec("pragma journal_mode = off");
+            db.exec("begin");
+            saveAllDBCreateDB(db);
+            saveAllDB(db, doc, afterTable);
+            db.exec("commit");
+            db.close();
+            return 0;
+        });
+    } catch (const sqlite::SqliteError&) {
+        return {false, created ? SaveTexts::kSaveFailed : SaveTexts::kNotCreated, {}};
     } catch (const framework::OutOfBoundsException&) {
         return {false, SaveTexts::kOutOfBounds, {}};
     } catch (const std::exception&) {
         return {false, SaveTexts::kSaveFailed, {}};
     }
+    switch (replaced.step) {
+    case framework::ReplaceStep::Done:
+        break;
+    case framework::ReplaceStep::Temporary:
+        return {false, SaveTexts::kFileError, notWritten(path, replaced.error)};
+    case framework::ReplaceStep::Target: // a read-only document is not replaced behind its mode
+    case framework::ReplaceStep::Contents:
+    case framework::ReplaceStep::Commit:
+        return {false, SaveTexts::kSaveFailed, notWritten(path, replaced.error)};
+    }
     // A new file carries none of the old one's attributes. A refusal is no failure: the
     // document is recognised by its contents too.
     framework::writeMacFileCodes(
-        target, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
+        replaced.file, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
     return {true, {}, {}};
 }
 

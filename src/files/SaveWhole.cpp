@@ -3,8 +3,9 @@
 #include "framework/FileIO.h"
 
 std::optional<QString> saveWhole(const QString& path, const QByteArray& data) {
-    if (const int error = framework::replaceFile(path, data)) {
-        return framework::errorText(error);
+    if (const framework::Replacement replaced = framework::replaceFile(path, data);
+        !replaced.done()) {
+        return framework::errorText(replaced.error);
     }
     return std::nullopt;
 }

@@ -1,17 +1,20 @@
 #include "FileIO.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <variant>
 
 namespace framework {
 
@@ -22,7 +25,7 @@ FileSystemCalls& injected() {
     return calls;
 }
 
-// Closes a descriptor on every path out of a read.
+// Closes a descriptor on every path out unless released.
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -34,6 +37,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -176,15 +180,89 @@ FileContents readRegularFileHead(const QString& path, qint64 maxBytes) {
     return readRegular(path, maxBytes, true);
 }
 
-int writeRefusal(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
+QString errorText(int error) {
+    return qt_error_string(error);
+}
+
+namespace {
+
+// ---- Replacing a file
+
+// A new file is ".NAME.XXXXXXXX.tmp", eight hex digits. A database engine may keep its journal
+// beside it as "….tmp-journal" while it writes.
+constexpr int kTempDigits = 8;
+const QString kTempSuffix = QStringLiteral(".tmp");
+const QString kJournalSuffix = QStringLiteral("-journal");
+// As many links as the system itself follows before it gives up with ELOOP.
+constexpr int kMaxLinkHops = 40;
+
+QString tempPrefix(const QString& name) {
+    return QLatin1Char('.') + name + QLatin1Char('.');
+}
+
+// Whether entry is a new file (or its journal) of a replacement of the file named name.
+bool isTempOf(const QString& entry, const QString& name) {
+    const QString prefix = tempPrefix(name);
+    if (!entry.startsWith(prefix)) {
+        return false;
+    }
+    QStringView rest = QStringView(entry).sliced(prefix.size());
+    if (rest.endsWith(kJournalSuffix)) {
+        rest.chop(kJournalSuffix.size());
+    }
+    if (rest.size() != kTempDigits + kTempSuffix.size() || !rest.endsWith(kTempSuffix)) {
+        return false;
+    }
+    return std::all_of(rest.begin(), rest.begin() + kTempDigits, [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+// The folder part of an absolute path.
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Follows target, an absolute path, through symbolic links to the file they name, which need
+// not exist. 0, or the errno value of why not.
+int followLinks(QByteArray& target) {
+    for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+        struct stat info {};
+        if (::lstat(target.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return 0; // whatever is wrong with the path, the later steps say
+        }
+        QByteArray link(std::max<qsizetype>(info.st_size, 256) + 1, '\0');
+        for (;;) {
+            const ssize_t n =
+                ::readlink(target.constData(), link.data(), static_cast<std::size_t>(link.size()));
+            if (n < 0) {
+                return lastError();
+            }
+            if (n < link.size()) {
+                link.truncate(n);
+                break;
+            }
+            link.resize(link.size() * 2); // the link changed since lstat
+        }
+        if (link.isEmpty()) {
+            return ENOENT;
+        }
+        target = link.startsWith('/') ? link : folderOf(target) + '/' + link;
+    }
+    return ELOOP;
+}
+
+// 0 when the file at path may be written or is not there; else the errno value that opening
+// it for writing gets (EACCES for a read-only file). Nothing is written.
+int writeRefusal(const QByteArray& path) {
     struct stat info {};
-    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return 0;
     }
     // Opened as a write into the file would open it (without waiting, nothing truncated), so
     // the answer is the file system's own, whoever the user is.
-    const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return errno == ENOENT ? 0 : lastError();
     }
@@ -192,68 +270,172 @@ int writeRefusal(const QString& path) {
     return 0;
 }
 
-QString errorText(int error) {
-    return qt_error_string(error);
+// Removes the new files that replacements of the file named name in folder left when they
+// were killed part way. A replacement under way holds a lock on its new file, so its files
+// stay.
+void removeLeftovers(const QByteArray& folder, const QString& name) {
+    const QDir dir(QFile::decodeName(folder));
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (!isTempOf(entry, name) || entry.endsWith(kJournalSuffix)) {
+            continue;
+        }
+        const QByteArray temp = QFile::encodeName(dir.filePath(entry));
+        const QByteArray journal = temp + QFile::encodeName(kJournalSuffix);
+        const int fd = ::open(temp.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(journal.constData());
+            ::unlink(temp.constData());
+        }
+        ::close(fd);
+    }
+    // A journal whose new file is gone belongs to no replacement.
+    for (const QString& entry : entries) {
+        if (isTempOf(entry, name) && entry.endsWith(kJournalSuffix) &&
+            !QFileInfo::exists(dir.filePath(entry.chopped(kJournalSuffix.size())))) {
+            ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
+        }
+    }
 }
 
-int replaceFile(const QString& path, const QByteArray& data) {
-    QByteArray target = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(target.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        const std::unique_ptr<char, decltype(&std::free)> resolved(
-            ::realpath(target.constData(), nullptr), &std::free);
-        if (resolved) {
-            target = resolved.get();
+// The new file beside the one replaced, removed (with a journal beside it) unless it has
+// taken that file's place. Its descriptor holds a lock on it while it lives, so that no other
+// replacement takes it for a leftover.
+class NewFile {
+public:
+    // A file of a name no other has, made in folder with the given mode (umask applied).
+    static std::variant<NewFile, int> create(const QByteArray& folder, const QString& name,
+                                             mode_t mode) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray path =
+                folder + '/' +
+                QFile::encodeName(tempPrefix(name) +
+                                  QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
+                                                           kTempDigits, 16, QLatin1Char('0')) +
+                                  kTempSuffix);
+            const int fd =
+                ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+            if (fd >= 0) {
+                ::flock(fd, LOCK_EX | LOCK_NB); // a file system without locks goes without
+                return NewFile(path, fd);
+            }
+            if (errno != EEXIST && errno != EINTR) {
+                return lastError();
+            }
         }
-    }
-    bool keepMode = false;
-    if (::stat(target.constData(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            return EISDIR;
-        }
-        // Replacing a read-only file would write what its mode forbids.
-        if (const int refusal = writeRefusal(QFile::decodeName(target))) {
-            return refusal;
-        }
-        keepMode = true;
-    }
-
-    const QFileInfo where(QFile::decodeName(target));
-    const QByteArray folder = QFile::encodeName(where.absolutePath());
-    const QByteArray stem = folder + "/." + QFile::encodeName(where.fileName()) + '.';
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".new";
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST && errno != EINTR) {
-            return errno;
-        }
-    }
-    if (fd < 0) {
         return EEXIST;
     }
-    if (keepMode) {
-        ::fchmod(fd, info.st_mode & 07777); // a file system without modes keeps its own
+
+    NewFile(NewFile&& other) noexcept
+        : path_(std::exchange(other.path_, QByteArray())), lock_(std::exchange(other.lock_, -1)) {}
+    NewFile& operator=(NewFile&&) = delete;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() {
+        if (!path_.isEmpty()) {
+            ::unlink(path_.constData());
+            ::unlink((path_ + QFile::encodeName(kJournalSuffix)).constData());
+        }
+        // Only now: closing a descriptor of the file lets go of every lock the process holds
+        // on it, a database engine's included.
+        if (lock_ >= 0) {
+            ::close(lock_);
+        }
     }
 
-    int error = writeAll(fd, data);
-    if (error == 0 && fsyncCall(fd) != 0) {
-        error = lastError();
+    const QByteArray& path() const { return path_; }
+    int descriptor() const { return lock_; }
+    // It has taken the old file's place: nothing to remove.
+    void keep() { path_.clear(); }
+
+private:
+    NewFile(QByteArray path, int fd) : path_(std::move(path)), lock_(fd) {}
+    QByteArray path_;
+    int lock_ = -1;
+};
+
+Replacement stoppedAt(Replacement result, ReplaceStep step, int error) {
+    result.step = step;
+    result.error = error;
+    return result;
+}
+
+// Makes the new file, has fill write it (given its descriptor and path), and puts it in the
+// old file's place.
+Replacement replace(const QString& path,
+                    const std::function<int(int fd, const QString& newFile)>& fill) {
+    Replacement result;
+    if (path.isEmpty()) {
+        return stoppedAt(result, ReplaceStep::Target, ENOENT);
+    }
+    QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    if (const int error = followLinks(target)) {
+        return stoppedAt(result, ReplaceStep::Target, error);
+    }
+    result.file = QFile::decodeName(target);
+    struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    if (replacing) {
+        if (S_ISDIR(old.st_mode)) {
+            return stoppedAt(result, ReplaceStep::Target, EISDIR);
+        }
+        // Replacing a read-only file would write what its mode forbids.
+        if (const int refusal = writeRefusal(target)) {
+            return stoppedAt(result, ReplaceStep::Target, refusal);
+        }
+    }
+
+    const QByteArray folder = folderOf(target);
+    const QString name = QFile::decodeName(target.mid(target.lastIndexOf('/') + 1));
+    removeLeftovers(folder, name);
+    // A new file over an old one is the owner's alone until it has the old one's mode: what
+    // the old file kept from others is not shown to them while it is written.
+    std::variant<NewFile, int> created = NewFile::create(folder, name, replacing ? 0600 : 0666);
+    if (const int* error = std::get_if<int>(&created)) {
+        return stoppedAt(result, ReplaceStep::Temporary, *error);
+    }
+    NewFile& file = std::get<NewFile>(created);
+    // The contents go through a descriptor of their own, closed (and that close checked)
+    // before the rename while the new file's own stays open, holding its lock.
+    Descriptor contents(::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0));
+    if (contents.get() < 0) {
+        return stoppedAt(result, ReplaceStep::Temporary, lastError());
+    }
+
+    if (const int error = fill(contents.get(), QFile::decodeName(file.path()))) {
+        return stoppedAt(result, ReplaceStep::Contents, error);
+    }
+    if (replacing) {
+        ::fchmod(contents.get(), old.st_mode & 07777); // a file system without modes keeps its own
+    }
+    if (fsyncCall(contents.get()) != 0) {
+        return stoppedAt(result, ReplaceStep::Commit, lastError());
     }
     // Some file systems report a failed write only here.
-    if (closeCall(fd) != 0 && error == 0) {
-        error = lastError();
+    if (closeCall(contents.release()) != 0) {
+        return stoppedAt(result, ReplaceStep::Commit, lastError());
     }
-    if (error == 0 && renameCall(temp.constData(), target.constData()) != 0) {
-        error = lastError();
+    if (renameCall(file.path().constData(), target.constData()) != 0) {
+        return stoppedAt(result, ReplaceStep::Commit, lastError());
     }
-    if (error != 0) {
-        ::unlink(temp.constData());
-        return error;
-    }
+    file.keep();
     syncFolder(folder);
-    return 0;
+    return result;
+}
+
+} // namespace
+
+Replacement replaceFile(const QString& path, const QByteArray& data) {
+    return replace(path, [&data](int fd, const QString&) { return writeAll(fd, data); });
+}
+
+Replacement replaceFile(const QString& path, const FileFiller& fill) {
+    return replace(path, [&fill](int, const QString& newFile) { return fill(newFile); });
 }
 
 ScopedFileSystemCalls::ScopedFileSystemCalls(FileSystemCalls calls) {

@@ -9,7 +9,7 @@
 
 // Whole-file reading and replacing for the files the program keeps: a read never blocks on
 // something that is not a plain file, and a replacement either lands in full or leaves the
-// old file as it was.
+// old file as it was. The one writer of every file the program saves.
 namespace framework {
 
 enum class ReadStatus {
@@ -35,22 +35,53 @@ FileContents readRegularFile(const QString& path, qint64 maxBytes);
 // checked as readRegularFile does; never TooLarge.
 FileContents readRegularFileHead(const QString& path, qint64 maxBytes);
 
-// 0 when the file at path may be written or is not there; else the errno value that opening
-// it for writing gets (EACCES for a read-only file). Nothing is written.
-int writeRefusal(const QString& path);
-
 // The system's text for an errno value.
 QString errorText(int error);
 
-// Replaces the file at path with data. The data goes to a new file in the same folder, is
-// written in full and synced, and only then takes the file's name, keeping the old file's
-// permissions; a symbolic link is followed and its target replaced. A file that may not be
-// written (writeRefusal) is not replaced either. Answers 0, or the errno value of the first
-// step that failed, in which case the new file is removed and the old file is untouched.
-int replaceFile(const QString& path, const QByteArray& data);
+// ---- Replacing a file
+//
+// Every file the program writes is replaced whole: a new file is made beside it (named
+// ".NAME.XXXXXXXX.tmp", eight hex digits, and locked while it lives), filled, given the old
+// file's permissions, synced, and renamed over it; then the folder is synced. A failure at any
+// step removes the new file and leaves the old one as it was. A symbolic link is followed to
+// the file it names (made when it is not there yet), so the link stays. A folder, a file that
+// may not be written (the file system's own answer to opening it for writing) and a loop of
+// links are refused before anything is made. Before it starts, a replacement removes the new
+// files that earlier replacements of the same file left when they were killed part way: those
+// of its own name pattern (and a "-journal" beside one) that no replacement under way holds
+// locked. Steps that belong after the rename (stamping the file's codes, say) are the caller's,
+// on Replacement::file once it is done.
 
-// The system calls replaceFile makes on the new file. Tests put failing ones in their place;
-// a replacement close must still close the descriptor.
+// How far a replacement got.
+enum class ReplaceStep {
+    Done,      // the new file is in the old one's place
+    Target,    // the file may not be replaced: nothing was made
+    Temporary, // no new file could be made beside it
+    Contents,  // the new file could not be written in full
+    Commit,    // it could not be synced, closed or renamed over the old one
+};
+
+struct Replacement {
+    ReplaceStep step = ReplaceStep::Done;
+    int error = 0; // the errno value of the failed step; 0 when done
+    QString file;  // the file replaced: the path with its symbolic links followed
+
+    bool done() const { return step == ReplaceStep::Done; }
+};
+
+// Fills the new file, given its path (a database engine writes into it by name). Answers 0,
+// or the errno value of why it could not. It may throw instead: the new file is removed and
+// the exception passes on.
+using FileFiller = std::function<int(const QString& newFile)>;
+
+// Replaces the file at path with data, every write checked.
+Replacement replaceFile(const QString& path, const QByteArray& data);
+
+// Replaces the file at path with what fill writes into the new file.
+Replacement replaceFile(const QString& path, const FileFiller& fill);
+
+// The system calls a replacement makes on the new file (a filler's own writes aside). Tests
+// put failing ones in their place; a replacement close must still close the descriptor.
 struct FileSystemCalls {
     std::function<ssize_t(int fd, const void* buffer, std::size_t count)> write;
     std::function<int(int fd)> fsync;
@@ -58,8 +89,8 @@ struct FileSystemCalls {
     std::function<int(const char* from, const char* to)> rename;
 };
 
-// Test hook: while alive, replaceFile uses the given calls; an empty one keeps the real call.
-// Not nestable.
+// Test hook: while alive, every replacement uses the given calls; an empty one keeps the real
+// call. Not nestable.
 class ScopedFileSystemCalls {
 public:
     explicit ScopedFileSystemCalls(FileSystemCalls calls);

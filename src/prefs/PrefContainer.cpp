@@ -428,7 +428,7 @@ bool PrefContainer::Write() const {
     if (path.isEmpty() || mKeepFile) {
         return false;
     }
-    return framework::replaceFile(path, FileText()) == 0;
+    return framework::replaceFile(path, FileText()).done();
 }
 
 QByteArray PrefContainer::FileText() const {

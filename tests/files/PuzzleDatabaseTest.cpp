@@ -626,6 +626,51 @@ TEST_F(PuzzleDatabaseTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
     EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
 }
 
+// The database, once written, still has to reach the disk and take the file's place: a step
+// that fails there fails the save with the system's reason and keeps the earlier file.
+TEST_F(PuzzleDatabaseTest, ASaveThatCannotReachTheDiskKeepsTheEarlierFile) {
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+    const QByteArray earlier = fileBytes(path());
+    PuzzleDocument other = sampleDocument();
+    other.EditHeader = QStringLiteral("second save");
+    const auto failWith = [](int error) {
+        return [error](auto&&...) {
+            errno = error;
+            return -1;
+        };
+    };
+    struct Case {
+        const char* name;
+        framework::FileSystemCalls calls;
+        int error;
+    };
+    std::vector<Case> cases(3);
+    cases[0] = {"sync fails", {}, EIO};
+    cases[0].calls.fsync = failWith(EIO);
+    cases[1] = {"close reports a late write error", {}, ENOSPC};
+    cases[1].calls.close = [](int fd) {
+        ::close(fd);
+        errno = ENOSPC;
+        return -1;
+    };
+    cases[2] = {"rename fails", {}, EXDEV};
+    cases[2].calls.rename = failWith(EXDEV);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDatabase::SaveResult result;
+        {
+            const framework::ScopedFileSystemCalls device(c.calls);
+            result = PuzzleDatabase::write(other, path());
+        }
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, QStringLiteral("A file error ocurred"));
+        EXPECT_EQ(result.detail, QStringLiteral("\"sample.RezI\" could not be written: ") +
+                                     framework::errorText(c.error));
+        EXPECT_EQ(fileBytes(path()), earlier);
+        EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
+    }
+}
+
 TEST_F(PuzzleDatabaseTest, ASaveKeepsTheFilesPermissionsItsLinkAndItsCodes) {
     const QString real = path(QStringLiteral("real.RezI"));
     const QString link = path(QStringLiteral("link.RezI"));
