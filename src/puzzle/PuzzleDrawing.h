@@ -91,9 +91,9 @@ struct DrawResult {
     int vsbMax = 0;
 };
 
-// How one view shows a puzzle, kept by the view and never by the puzzle: the window's canvas
-// keeps one for its picture; printing lays out its own pages. Highlighting reads it and
-// records its word in it.
+// How a view shows a puzzle, kept by the view and never by the puzzle: the window's canvas
+// keeps one for its picture (printing lays its pages out from the document and the cell size
+// it is given). Highlighting reads it and records its word in it.
 struct ViewState {
     int tSize = 0;             // the cell size of the view's picture; 0 until it is drawn
     QFont letterFont;          // the letters' font in that picture
