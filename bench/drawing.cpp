@@ -3,6 +3,7 @@
 // words is drawn at two letter sizes; the growing grids (side x side, words) at the default.
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,8 +66,8 @@ Puzzle& generatedPuzzle(int side, int wordCount) {
     return *z;
 }
 
-void drawPuzzle(benchmark::State& state, Puzzle& z, int fontSize, bool solution) {
-    // drawIt changes only the cell size, which every iteration sets the same.
+void drawPuzzle(benchmark::State& state, const Puzzle& z, int fontSize, bool solution) {
+    // drawIt reads the puzzle and changes nothing in it.
     DrawSettings s;
     s.theFont = QStringLiteral("DejaVu Sans");
     s.theFontSize = fontSize;
@@ -77,7 +78,7 @@ void drawPuzzle(benchmark::State& state, Puzzle& z, int fontSize, bool solution)
     s.canvasHeight = 500;
     qint64 pixels = 0;
     for (auto _ : state) {
-        const DrawResult r = z.drawIt(s);
+        const DrawResult r = drawIt(z, s);
         pixels = static_cast<qint64>(r.p.width()) * r.p.height();
         benchmark::DoNotOptimize(r.p.constBits());
     }

@@ -119,7 +119,6 @@ PuzzleSettings PuzzleDocument::puzzleSettings(const std::u32string& allowedFill)
     s.height = gridHeight();
     s.directions = dirCheck;
     s.caseMode = caseMode();
-    s.textColour = theTextColour;
     s.maskValid = maskValid;
     s.mask = mask;
     s.useLocked = theUseLockedCheckbox;

@@ -301,7 +301,7 @@ int printwordlist(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc
 }
 
 GridPlacement placeGrid(const PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
-                        int y) {
+                        int tSize, int y) {
     if (!doc.z) {
         throw framework::NilObjectException(QStringLiteral("no puzzle to print"));
     }
@@ -309,8 +309,7 @@ GridPlacement placeGrid(const PrintSurface& g, const PageArea& ps, const PuzzleD
     at.top = y;
     at.columns = doc.z->getWidth();
     at.rows = doc.z->getHeight();
-    // The window's cell size, so the page shows the puzzle as the window does.
-    at.cellSize = doc.z->getTSize();
+    at.cellSize = tSize;
     if (at.cellSize < 1) {
         at.cellSize = cellSize(g.textHeight(), doc.theFontSpacing, doc.theFontSize);
     }
@@ -325,14 +324,14 @@ GridPlacement placeGrid(const PrintSurface& g, const PageArea& ps, const PuzzleD
 
 namespace {
 
-int printGrid(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int y,
+int printGrid(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int tSize, int y,
               bool solution) {
     g.setTextFont(doc.theFont, doc.theFontSize, doc.theTextColour);
-    GridPlacement at = placeGrid(g, ps, doc, y);
+    GridPlacement at = placeGrid(g, ps, doc, tSize, y);
     if (y > 0) {
         // Rather than shrink to less than half the size it has alone on a page, the grid
         // takes a page of its own.
-        const GridPlacement alone = placeGrid(g, ps, doc, 0);
+        const GridPlacement alone = placeGrid(g, ps, doc, tSize, 0);
         if (at.scale < alone.scale / 2) {
             g.newPage();
             at = alone;
@@ -345,7 +344,7 @@ int printGrid(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, in
     return at.bottom();
 }
 
-void puzzlePage(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
+void puzzlePage(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int tSize,
                 const QString& title) {
     int y = doc.CBPrintHeader ? printTitle(g, ps, doc, title) : 0;
     if (doc.useInstructionsCheckBox) {
@@ -355,33 +354,33 @@ void puzzlePage(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
     if (list && !doc.ListBelowCheckBox) {
         y = printwordlist(g, ps, doc, y);
     }
-    y = printGrid(g, ps, doc, y, false);
+    y = printGrid(g, ps, doc, tSize, y, false);
     if (list && doc.ListBelowCheckBox) {
         printwordlist(g, ps, doc, y);
     }
 }
 
-void solutionPage(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
+void solutionPage(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int tSize,
                   const QString& title, bool withTitle) {
     const int y = withTitle ? printTitle(g, ps, doc, title) : 0;
-    printGrid(g, ps, doc, y, true);
+    printGrid(g, ps, doc, tSize, y, true);
 }
 
 } // namespace
 
-void printPages(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
+void printPages(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int tSize,
                 const QString& title, PrintJob job) {
     switch (job) {
     case PrintJob::Puzzle:
-        puzzlePage(g, ps, doc, title);
+        puzzlePage(g, ps, doc, tSize, title);
         break;
     case PrintJob::Solution:
-        solutionPage(g, ps, doc, title, doc.CBPrintHeader);
+        solutionPage(g, ps, doc, tSize, title, doc.CBPrintHeader);
         break;
     case PrintJob::Both:
-        puzzlePage(g, ps, doc, title);
+        puzzlePage(g, ps, doc, tSize, title);
         g.newPage();
-        solutionPage(g, ps, doc, title, true);
+        solutionPage(g, ps, doc, tSize, title, true);
         break;
     }
 }

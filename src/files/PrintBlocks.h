@@ -82,14 +82,16 @@ enum class PrintJob {
     Both,     // the puzzle page, then the solution page, whose title is always printed
 };
 
-// Where the grid of doc's puzzle goes when drawn from y: at its cell size, or shrunk (keeping
-// its aspect) to the width of the page and the height left under y.
+// Where the grid of doc's puzzle goes when drawn from y: at cell size tSize, or shrunk (keeping its
+// aspect) to the width of the page and the height left under y. A cell size below one is
+// measured from the letter font on the page.
 GridPlacement placeGrid(const PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
-                        int y);
+                        int tSize, int y);
 
-// The pages of a job for doc, which holds a puzzle. title is the text of the title block.
+// The pages of a job for doc, which holds a puzzle, its grid at cell size tSize (see placeGrid).
+// title is the text of the title block.
 // A page's blocks go on to the next page when they do not fit: the word list where it reaches
 // the page's foot, and the grid when the room left would shrink it to less than half the size
 // it has alone on a page. The solution's pages follow the puzzle's.
-void printPages(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc,
+void printPages(PrintSurface& g, const PageArea& ps, const PuzzleDocument& doc, int tSize,
                 const QString& title, PrintJob job);

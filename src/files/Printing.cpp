@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-bool printDocument(QPrinter& printer, const PuzzleDocument& doc, const QString& title,
+bool printDocument(QPrinter& printer, const PuzzleDocument& doc, int tSize, const QString& title,
                    PrintJob job) {
     QPainter g;
     if (!g.begin(&printer)) {
@@ -79,6 +79,6 @@ bool printDocument(QPrinter& printer, const PuzzleDocument& doc, const QString& 
     g.scale(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
     g.setPen(doc.theTextColour);
     PainterSurface page(g, printer, doc);
-    printPages(page, pageArea(printer), doc, title, job);
+    printPages(page, pageArea(printer), doc, tSize, title, job);
     return g.end();
 }

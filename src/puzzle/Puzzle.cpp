@@ -68,8 +68,7 @@ std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings, bool load
     }
 }
 
-Puzzle::Puzzle(const PuzzleSettings& s, bool loading)
-    : width_(s.width), height_(s.height), CBlack_(s.textColour), cRed_(QColor(255, 0, 0)) {
+Puzzle::Puzzle(const PuzzleSettings& s, bool loading) : width_(s.width), height_(s.height) {
     // One draw for the start direction, also when loading; 8 behaves as 0.
     const int start = static_cast<int>(std::floor(framework::random() * 8.0 + 0.5));
 

@@ -1,29 +1,23 @@
 #pragma once
 
 #include "puzzle/CoShuffle.h"
-#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleRun.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/StackLetter.h"
 
-#include <QColor>
-#include <QFont>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class BoxPainter;
-class QImage;
-class QPainter;
 class SearchMemory;
-class WordStarts;
 
 // The search's helpers, used only while it runs.
 class Completion;
@@ -34,7 +28,9 @@ inline constexpr char32_t kEmptyCell = 0;        // free: a word letter or a fil
 inline constexpr char32_t kMaskedCell = U' ';    // masked out: takes no letter, is not drawn
 inline constexpr char32_t kNoText = 0xFFFFFFFFu; // an empty text: a display cell not yet filled
 
-// One puzzle of a document and the generator that lays its words.
+// One puzzle of a document and the generator that lays its words. It holds no view state:
+// drawing (PuzzleDrawing.h, WordFinding.h) reads it and keeps cell size, fonts, colours and
+// highlighting in the view's own value.
 //
 // Made on the main thread from a settings snapshot (all random draws happen there). The
 // search is a plain call over the puzzle's own grid and stacks; whoever runs it on another
@@ -63,6 +59,8 @@ public:
     // The raw cell codes.
     char32_t gridCell(int column, int row) const;
     char32_t dgridCell(int column, int row) const;
+    // The whole display grid, row-major: row * width + column.
+    std::span<const char32_t> dgridCells() const { return dgrid_; }
 
     // Directions 0..7; any other number reads False and is ignored when set.
     bool getDirection(int d) const;
@@ -76,33 +74,12 @@ public:
     std::vector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
     const std::vector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
 
-    // ---- Drawing state: the cell size of the window's picture in pixels (0 until drawIt), read
-    // by highlighting and by placing words on the canvas, and the two box colours. Highlighting
-    // also draws in the letter font of the last drawIt.
-    int getTSize() const { return tSize_; }
-    void setTSize(int size) { tSize_ = size; }
-    QColor CBlack() const { return CBlack_; }
-    void setCBlack(const QColor& colour) { CBlack_ = colour; } // the window's text colour
-    QColor cRed() const { return cRed_; }
-
-    // ---- Drawing (main thread). All of it goes through paintPuzzle, so the window's picture,
-    // exported pictures and printed pages share this code.
-    // Renders the whole puzzle into a new picture and sets the cell size. Shows its own
-    // failures (a notice) and then hands back a blank picture.
-    DrawResult drawIt(const DrawSettings& settings);
-    // Backdrop and letters into g from the vertical offset with cell size t, in g's current
-    // font (see letterFont). Answers the position just below the puzzle; 0 after a failure,
-    // which it shows itself.
-    int dodrawit(QPainter& g, int offset, int t, const DrawSettings& settings) const;
-    // Boxes every placed word where it was placed, in the layout's text colour. Shows its own
-    // missing-record and out-of-bounds failures.
-    void showCorrectWords(QPainter& g, const PuzzleLayout& layout) const;
-    // Boxes the word that starts at the cell and runs in the direction.
-    void doBox(const QString& word, int column, int row, int direction, const QColor& colour,
-               QPainter& g, const PuzzleLayout& layout) const;
-    // Boxes every occurrence of word in red in the window's picture p, after boxing the
-    // previously highlighted word's occurrences again in the text colour.
-    void HiLiteSingleWord(const QString& word, QImage& p);
+    // ---- Reading words in the grids.
+    // Whether word lies in the display grid from the cell in the direction. False for a
+    // start or end cell outside the grid or a direction outside 0..7.
+    bool foundWord(const QString& word, int column, int row, int direction) const;
+    // The same for a word's code points.
+    bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
     // Whether word reads in the display grid from the cell in some direction; the first such
     // direction, when there is one, goes to direction.
     bool checkWordForCMM(int column, int row, const QString& word, int& direction) const;
@@ -156,36 +133,12 @@ protected:
     RunOutcome doIt(RunFlags& flags, const PlacementHook& afterPlacement, QString& alertText);
     char32_t fillLetter(bool useWordLetters, CaseMode mode);
 
-    // Whether word lies in the display grid from the cell in the direction. False for a
-    // start or end cell outside the grid or a direction outside 0..7.
-    bool foundWord(const QString& word, int column, int row, int direction) const;
-    // Boxes the occurrences of word (all, or the first) in the layout's text colour or in red;
-    // answers how many it boxed.
-    int FindWords(const QString& word, bool findAll, QPainter& g, bool textColour,
-                  const PuzzleLayout& layout) const;
-    // The duplicate check: every occurrence of every placed word in red.
-    void FindAllWords(QPainter& g, const PuzzleLayout& layout) const;
-    void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
-                int offset) const;
-
 private:
     std::size_t cellIndex(int column, int row) const;
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
-    bool foundCodes(std::u32string_view word, int column, int row, int direction) const;
     bool readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column, int row,
                  int direction) const;
-    // Word finding and boxes within one drawing: FindWords (tried only where the starts say,
-    // when given), FindAllWords and showCorrectWords.
-    int findWords(const QString& word, bool findAll, BoxPainter& boxes, const QColor& colour,
-                  WordStarts* starts) const;
-    void findAllWords(BoxPainter& boxes) const;
-    void showCorrectWords(BoxPainter& boxes, const QColor& colour) const;
-    // paintPuzzle's layers.
-    int drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) const;
-    void drawHandPlaced(BoxPainter& boxes, const SortedList& wordList) const;
-    friend int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
-                           const PuzzleContent& content);
     void takeOut(int i);
     // Calls f(cell, letter) for each cell that word k's letters filled.
     template <typename F> void forEachFilled(int k, const F& f) const;
@@ -198,10 +151,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     int numberOfWords_ = 0;
-    int tSize_ = 0;
-    QFont letterFont_;
-    QColor CBlack_ = Qt::black;
-    QColor cRed_ = Qt::black;
     std::array<bool, kDirectionCount> directions_{};
 
     std::vector<char32_t> grid_;  // row-major: row * width + column
@@ -218,8 +167,6 @@ private:
 
     std::u32string randomfill_;   // the words' letters, as often as they occur
     std::u32string selectedfill_; // the allowed fill characters
-
-    QString lastHiliteWord_;
 
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;

@@ -7,6 +7,7 @@
 #include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "puzzle/WordFinding.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -26,6 +27,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -286,24 +288,30 @@ PuzzleContent lettersOf(const DrawSettings& s) {
 
 } // namespace
 
-DrawResult Puzzle::drawIt(const DrawSettings& s) {
+void ViewState::take(const DrawResult& drawn) {
+    tSize = drawn.GSIZE;
+    letterFont = drawn.letterFont;
+    CBlack = drawn.textColour;
+}
+
+DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
     DrawResult result;
     if (s.isLoading) {
         return result;
     }
     result.changed = true;
+    result.textColour = s.theTextColour;
     QString failure = DrawTexts::kRanOutOfMemory;
     try {
         result.p = whitePicture(QSize(1, 1));
-        const QFont font = letterFont(s.theFont, s.theFontSize);
-        tSize_ = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
-        letterFont_ = font;
-        result.GSIZE = tSize_;
+        result.letterFont = letterFont(s.theFont, s.theFontSize);
+        result.GSIZE = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
+        const int t = result.GSIZE;
 
-        const QSize size = pictureSize(width_, height_, tSize_);
+        const QSize size = pictureSize(z.getWidth(), z.getHeight(), t);
         if (size.isEmpty()) {
             // Beyond a picture's limits memory is not what is missing.
-            const QString tooLarge = tooLargeToShow(width_, height_, s.theFontSize, tSize_);
+            const QString tooLarge = tooLargeToShow(z.getWidth(), z.getHeight(), s.theFontSize, t);
             if (!tooLarge.isEmpty()) {
                 failure = tooLarge;
             }
@@ -317,8 +325,8 @@ DrawResult Puzzle::drawIt(const DrawSettings& s) {
         QImage picture = whitePicture(size);
         {
             QPainter g(&picture);
-            g.setFont(font);
-            paintPuzzle(g, *this, PuzzleLayout{tSize_, 0, s.theTextColour}, what);
+            g.setFont(result.letterFont);
+            paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what);
         }
         result.p = std::move(picture);
     } catch (...) {
@@ -331,21 +339,26 @@ DrawResult Puzzle::drawIt(const DrawSettings& s) {
     return result;
 }
 
-int Puzzle::dodrawit(QPainter& g, int offset, int t, const DrawSettings& s) const {
-    return paintPuzzle(g, *this, PuzzleLayout{t, offset, s.theTextColour}, lettersOf(s));
+int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& s) {
+    return paintPuzzle(g, z, PuzzleLayout{t, offset, s.theTextColour}, lettersOf(s));
 }
 
-int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) const {
+namespace {
+
+// The backdrop and the letters: paintPuzzle's bottom layer.
+int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) {
     try {
         const int t = layout.cellSize;
         if (t < 1) {
             throw framework::NilObjectException(QStringLiteral("no cell size"));
         }
         const int offset = layout.top;
+        const int width = z.getWidth();
+        const int height = z.getHeight();
         if (what.maskValid && !what.maskBD.isNull()) {
             const QRect where = backdropRect(what.maskBD.size(), t, static_cast<double>(offset) + t,
-                                             static_cast<double>(t) * width_,
-                                             static_cast<double>(t) * height_, what.picScale);
+                                             static_cast<double>(t) * width,
+                                             static_cast<double>(t) * height, what.picScale);
             if (where.width() > 0 && where.height() > 0) {
                 g.save();
                 g.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -361,11 +374,15 @@ int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleConten
         if (g.paintEngine() != nullptr && g.paintEngine()->type() == QPaintEngine::Raster) {
             rows.emplace(g);
         }
+        const std::span<const char32_t> cells = z.dgridCells();
         QString text;
-        for (int r = 0; r < height_; ++r) {
+        for (int r = 0; r < height; ++r) {
             const int y = truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
-            for (int c = 0; c < width_; ++c) {
-                const char32_t code = dgrid_[cellIndex(c, r)];
+            const std::span<const char32_t> row =
+                cells.subspan(static_cast<std::size_t>(r) * static_cast<std::size_t>(width),
+                              static_cast<std::size_t>(width));
+            for (int c = 0; c < width; ++c) {
+                const char32_t code = row[static_cast<std::size_t>(c)];
                 // A masked cell leaves the backdrop visible; an unfilled one has no text.
                 if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
                     continue;
@@ -382,14 +399,16 @@ int Puzzle::drawGrid(QPainter& g, const PuzzleLayout& layout, const PuzzleConten
                 rows->draw();
             }
         }
-        return puzzleBottom(offset, height_, t);
+        return puzzleBottom(offset, height, t);
     } catch (...) {
         framework::alert(DrawTexts::kNilInDodrawit);
         return 0;
     }
 }
 
-void Puzzle::drawHandPlaced(BoxPainter& boxes, const SortedList& wordList) const {
+// The marked words of the display list that still read where they were marked.
+void drawHandPlaced(const Puzzle& z, BoxPainter& boxes, const SortedList& wordList,
+                    const QColor& colour) {
     for (int i = 0; i < wordList.GetNumber(); ++i) {
         if (!wordList.IsWordMarked(i)) {
             continue;
@@ -400,26 +419,28 @@ void Puzzle::drawHandPlaced(BoxPainter& boxes, const SortedList& wordList) const
         int direction = 0;
         wordList.GetCoords(i, column, row, direction);
         // A mark whose cells no longer spell the word draws nothing.
-        if (foundWord(word, column, row, direction)) {
-            boxes.draw(boxEnds(column, row, direction, framework::Len(word)), cRed_);
+        if (z.foundWord(word, column, row, direction)) {
+            boxes.draw(boxEnds(column, row, direction, framework::Len(word)), colour);
         }
     }
 }
 
+} // namespace
+
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                 const PuzzleContent& content) {
-    const int bottom = z.drawGrid(g, layout, content);
+    const int bottom = drawGrid(z, g, layout, content);
     if (content.duplicateBoxes || content.solutionBoxes || content.handPlaced != nullptr) {
         // One set of boxes for every layer: a shape drawn in one is copied in the next.
         BoxPainter boxes(g, layout.cellSize, layout.top);
         if (content.duplicateBoxes) {
-            z.findAllWords(boxes);
+            findAllWords(z, boxes, layout.cRed);
         }
         if (content.solutionBoxes) {
-            z.showCorrectWords(boxes, layout.textColour);
+            showCorrectWords(z, boxes, layout.textColour);
         }
         if (content.handPlaced != nullptr) {
-            z.drawHandPlaced(boxes, *content.handPlaced);
+            drawHandPlaced(z, boxes, *content.handPlaced, layout.cRed);
         }
     }
     return bottom;

@@ -14,11 +14,15 @@ class Puzzle;
 class QPainter;
 class SortedList;
 
+// The colour of duplicates, hand-placed words and the highlighted word.
+inline const QColor kHiliteRed{255, 0, 0};
+
 // Where a puzzle goes on a painter: the picture's window, an exported picture, a printed page.
 struct PuzzleLayout {
     int cellSize = 0; // in the painter's units; the grid has a one-cell margin all round
     int top = 0;      // where the top margin begins, so the first row starts one cell below
     QColor textColour = Qt::black; // the letters and the solution boxes
+    QColor cRed = kHiliteRed;      // duplicates and hand-placed words
 };
 
 // What paintPuzzle draws, bottom layer first.
@@ -77,12 +81,38 @@ struct DrawResult {
     bool failed = false;
     // The new picture: white under the puzzle. After a failure, a blank 1 x 1 picture.
     QImage p;
-    // The cell size, also kept as the puzzle's tSize.
+    // What the picture was drawn with: the cell size (set also when the drawing failed), the
+    // letter font and the text colour.
     int GSIZE = 0;
+    QFont letterFont;
+    QColor textColour = Qt::black;
     // The scroll ranges: picture size minus canvas size, negative when the canvas is larger.
     int hsbMax = 0;
     int vsbMax = 0;
 };
+
+// How a view shows a puzzle, kept by the view and never by the puzzle: the window's canvas
+// keeps one for its picture (printing lays its pages out from the document and the cell size
+// it is given). Highlighting reads it and records its word in it.
+struct ViewState {
+    int tSize = 0;             // the cell size of the view's picture; 0 until it is drawn
+    QFont letterFont;          // the letters' font in that picture
+    QColor CBlack = Qt::black; // the text colour, in which a word is boxed once no longer
+                               // highlighted
+    QColor cRed = kHiliteRed;  // the highlighted word
+    QString lastHiliteWord;    // the word last highlighted in the picture
+
+    // A new drawing's cell size, letter font and text colour; the highlighted word stays.
+    void take(const DrawResult& drawn);
+};
+
+// Renders the whole puzzle into a new picture for a window. Shows its own failures (a notice)
+// and then hands back a blank picture.
+DrawResult drawIt(const Puzzle& z, const DrawSettings& settings);
+// Backdrop and letters into g from the vertical offset with cell size t, in g's current font
+// (see letterFont). Answers the position just below the puzzle; 0 after a failure, which it
+// shows itself.
+int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& settings);
 
 namespace DrawTexts {
 inline const QString kRanOutOfMemory = QStringLiteral("Ran out of memory. Unable to complete.");

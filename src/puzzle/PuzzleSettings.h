@@ -2,7 +2,6 @@
 
 #include "puzzle/PuzzleTypes.h"
 
-#include <QColor>
 #include <QString>
 
 #include <array>
@@ -41,7 +40,6 @@ struct PuzzleSettings {
     int height = 0; // the height field's number
     std::array<bool, kDirectionCount> directions{};
     CaseMode caseMode = CaseMode::Mixed;
-    QColor textColour = Qt::black;
 
     bool maskValid = false;
     PuzzleMask mask;

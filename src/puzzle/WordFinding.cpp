@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -126,24 +128,27 @@ bool Puzzle::foundWord(const QString& word, int column, int row, int direction) 
     return foundCodes(framework::toCodePoints(word), column, row, direction);
 }
 
-int Puzzle::FindWords(const QString& word, bool findAll, QPainter& g, bool textColour,
-                      const PuzzleLayout& layout) const {
+int FindWords(const Puzzle& z, const QString& word, bool findAll, QPainter& g, bool textColour,
+              const PuzzleLayout& layout) {
     BoxPainter boxes(g, layout.cellSize, layout.top);
-    return findWords(word, findAll, boxes, textColour ? layout.textColour : cRed_, nullptr);
+    return findWords(z, word, findAll, boxes, textColour ? layout.textColour : layout.cRed,
+                     nullptr);
 }
 
-int Puzzle::findWords(const QString& word, bool findAll, BoxPainter& boxes, const QColor& colour,
-                      WordStarts* starts) const {
+int findWords(const Puzzle& z, const QString& word, bool findAll, BoxPainter& boxes,
+              const QColor& colour, WordStarts* starts) {
     if (word.isEmpty()) {
         framework::alert(FindTexts::kNullWord);
         return 0;
     }
     const std::u32string codes = framework::toCodePoints(word);
     const int length = static_cast<int>(codes.size());
+    const int width = z.getWidth();
+    const int height = z.getHeight();
     int count = 0;
     // Boxes every occurrence from the cell in a direction; false once the first is enough.
     const auto tryFrom = [&](int c, int r, int d) {
-        if (!foundCodes(codes, c, r, d)) {
+        if (!z.foundCodes(codes, c, r, d)) {
             return true;
         }
         boxes.draw(boxEnds(c, r, d, length), colour);
@@ -153,16 +158,18 @@ int Puzzle::findWords(const QString& word, bool findAll, BoxPainter& boxes, cons
     if (starts != nullptr && starts->covers(codes)) {
         for (const std::uint32_t start : starts->of(codes)) {
             const auto cell = static_cast<int>(start / kDirectionCount);
-            if (!tryFrom(cell / height_, cell % height_,
-                         static_cast<int>(start % kDirectionCount))) {
+            if (!tryFrom(cell / height, cell % height, static_cast<int>(start % kDirectionCount))) {
                 break;
             }
         }
         return count;
     }
-    for (int c = 0; c < width_; ++c) {
-        for (int r = 0; r < height_; ++r) {
-            if (codes.front() != dgrid_[cellIndex(c, r)]) {
+    const std::span<const char32_t> cells = z.dgridCells();
+    for (int c = 0; c < width; ++c) {
+        for (int r = 0; r < height; ++r) {
+            const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(c);
+            if (codes.front() != cells[at]) {
                 continue;
             }
             for (int d = 0; d < kDirectionCount; ++d) {
@@ -175,31 +182,25 @@ int Puzzle::findWords(const QString& word, bool findAll, BoxPainter& boxes, cons
     return count;
 }
 
-void Puzzle::doBox(const QString& word, int column, int row, int direction, const QColor& colour,
-                   QPainter& g, const PuzzleLayout& layout) const {
-    const BoxEnds ends = boxEnds(column, row, direction, framework::Len(word));
-    Hilite(g, layout.cellSize, ends.c1, ends.r1, ends.c2, ends.r2, colour, layout.top);
-}
-
-void Puzzle::Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour,
-                    int offset) const {
+void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour, int offset) {
     strokeWordBox(g, wordBox(t, c1, r1, c2, r2, offset, letterCentre(g, t)), colour);
 }
 
-void Puzzle::FindAllWords(QPainter& g, const PuzzleLayout& layout) const {
+void FindAllWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) {
     BoxPainter boxes(g, layout.cellSize, layout.top);
-    findAllWords(boxes);
+    findAllWords(z, boxes, layout.cRed);
 }
 
-void Puzzle::findAllWords(BoxPainter& boxes) const {
+void findAllWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour) {
     // Indexed once for all the words.
-    WordStarts starts(dgrid_.data(), width_, height_);
-    for (int i = 0; i < numberOfWords_; ++i) {
-        if (i >= static_cast<int>(wordList_.size())) {
+    WordStarts starts(z.dgridCells().data(), z.getWidth(), z.getHeight());
+    const std::vector<QString>& words = z.wordList();
+    for (int i = 0; i < z.getnumberofwords(); ++i) {
+        if (i >= static_cast<int>(words.size())) {
             throw framework::OutOfBoundsException(QStringLiteral("wordList %1").arg(i));
         }
-        const QString& word = wordList_[static_cast<std::size_t>(i)];
-        const int count = findWords(word, true, boxes, cRed_, &starts);
+        const QString& word = words[static_cast<std::size_t>(i)];
+        const int count = findWords(z, word, true, boxes, colour, &starts);
         if (count == 0) {
             framework::alert(FindTexts::kWordNotFound + word);
         } else if (count > 1) {
@@ -208,29 +209,30 @@ void Puzzle::findAllWords(BoxPainter& boxes) const {
     }
 }
 
-void Puzzle::showCorrectWords(QPainter& g, const PuzzleLayout& layout) const {
+void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) {
     BoxPainter boxes(g, layout.cellSize, layout.top);
-    showCorrectWords(boxes, layout.textColour);
+    showCorrectWords(z, boxes, layout.textColour);
 }
 
-void Puzzle::showCorrectWords(BoxPainter& boxes, const QColor& colour) const {
-    const auto upperPlaced = static_cast<long long>(lettersPlaced_.size()) - 1;
-    const auto upperWords = static_cast<long long>(wordList_.size()) - 1;
+void showCorrectWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour) {
+    const std::vector<StackLetter>& placed = z.lettersPlaced();
+    const std::vector<QString>& words = z.wordList();
+    const auto upperPlaced = static_cast<long long>(placed.size()) - 1;
+    const auto upperWords = static_cast<long long>(words.size()) - 1;
     int i = 0;
     const auto numbers = [&] {
         return QStringLiteral("%1 %2 %3").arg(i).arg(upperPlaced).arg(upperWords);
     };
     try {
-        for (; i < numberOfWords_; ++i) {
+        for (; i < z.getnumberofwords(); ++i) {
             if (i > upperPlaced || i > upperWords) {
                 throw framework::OutOfBoundsException();
             }
-            const std::optional<PopLetter> first =
-                lettersPlaced_[static_cast<std::size_t>(i)].first();
+            const std::optional<PopLetter> first = placed[static_cast<std::size_t>(i)].first();
             if (!first) {
                 throw framework::NilObjectException();
             }
-            const QString& word = wordList_[static_cast<std::size_t>(i)];
+            const QString& word = words[static_cast<std::size_t>(i)];
             boxes.draw(boxEnds(first->xpos, first->ypos, first->direction, framework::Len(word)),
                        colour);
         }
@@ -241,18 +243,18 @@ void Puzzle::showCorrectWords(BoxPainter& boxes, const QColor& colour) const {
     }
 }
 
-void Puzzle::HiLiteSingleWord(const QString& word, QImage& p) {
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p) {
     if (!p.isNull()) {
-        // The picture was drawn by the last drawIt, with its cell size and letter font.
+        // The picture was drawn in the view's cell size and letter font.
         QPainter g(&p);
-        g.setFont(letterFont_);
-        BoxPainter boxes(g, tSize_, 0);
-        if (!lastHiliteWord_.isEmpty()) {
-            findWords(lastHiliteWord_, true, boxes, CBlack_, nullptr);
+        g.setFont(view.letterFont);
+        BoxPainter boxes(g, view.tSize, 0);
+        if (!view.lastHiliteWord.isEmpty()) {
+            findWords(z, view.lastHiliteWord, true, boxes, view.CBlack, nullptr);
         }
-        findWords(word, true, boxes, cRed_, nullptr);
+        findWords(z, word, true, boxes, view.cRed, nullptr);
     }
-    lastHiliteWord_ = word;
+    view.lastHiliteWord = word;
 }
 
 bool Puzzle::checkWordForCMM(int column, int row, const QString& word, int& direction) const {

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+
+class BoxPainter;
+class Puzzle;
+class QImage;
+class QPainter;
+class WordStarts;
+struct PuzzleLayout;
+struct ViewState;
 
 // The box around a word: a rounded outline along the word's cells, the same whichever end
 // the word is read from.
@@ -36,6 +45,32 @@ struct WordBox {
 
 // Throws framework::OutOfBoundsException when the centre lies outside the Int32 range.
 WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre);
+
+// ---- Boxing words of a puzzle's display grid (main thread).
+
+// Boxes the occurrences of word (all, or the first) in the layout's text colour or in its red;
+// answers how many it boxed.
+int FindWords(const Puzzle& z, const QString& word, bool findAll, QPainter& g, bool textColour,
+              const PuzzleLayout& layout);
+// The duplicate check: every occurrence of every placed word in the layout's red, a beep for
+// each word found more than once and an alert for one not found.
+void FindAllWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout);
+// Boxes every placed word where it was placed, in the layout's text colour. Shows its own
+// missing-record and out-of-bounds failures.
+void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout);
+// Strokes the box between two end cells for cell size t and a grid drawn from offset.
+void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour, int offset);
+// Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
+// occurrences of the view's previously highlighted word again in its text colour; the view
+// then holds word as the highlighted one.
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p);
+
+// The same within one drawing, into its boxes: findWords tries a word only where the starts
+// say, when given.
+int findWords(const Puzzle& z, const QString& word, bool findAll, BoxPainter& boxes,
+              const QColor& colour, WordStarts* starts);
+void findAllWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour);
+void showCorrectWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour);
 
 namespace FindTexts {
 inline const QString kNullWord = QStringLiteral("Null word in FindWords");

@@ -2,20 +2,26 @@
 
 #include "puzzle/PuzzleDrawing.h"
 
+#include <QColor>
 #include <QImage>
+#include <QString>
 
+#include <memory>
 #include <utility>
 
-// What the document window's canvas shows: the picture of the current puzzle, its cell size,
-// the scroll ranges its drawing gave, and how far the canvas is scrolled.
+class Puzzle;
+
+// What the document window's canvas shows: the picture of the current puzzle, the view it was
+// drawn in (cell size, letter font, colours, highlighted word), the scroll ranges its drawing
+// gave, and how far the canvas is scrolled.
 class PuzzleView {
 public:
     // The rendered puzzle; null until the window opens.
     const QImage& p() const { return p_; }
-    // The same picture, for marking a word in it.
-    QImage& p() { return p_; }
+    // The view the picture was drawn in.
+    const ViewState& look() const { return look_; }
     // The cell size the picture was drawn with; 0 before the first drawing.
-    int GSIZE() const { return GSIZE_; }
+    int GSIZE() const { return look_.tSize; }
     // How far the picture reaches past the canvas, as the drawing gave it (may be negative).
     int hsbMax() const { return hsbMax_; }
     int vsbMax() const { return vsbMax_; }
@@ -23,21 +29,30 @@ public:
     int ScrollX() const { return ScrollX_; }
     int ScrollY() const { return ScrollY_; }
 
-    // A drawing's picture, cell size and scroll ranges.
+    // A drawing's picture, cell size, letter font, text colour and scroll ranges.
     void show(DrawResult drawn) {
+        look_.take(drawn);
         p_ = std::move(drawn.p);
-        GSIZE_ = drawn.GSIZE;
         hsbMax_ = drawn.hsbMax;
         vsbMax_ = drawn.vsbMax;
     }
-    // A picture of no drawing (the new window's blank); cell size and ranges stay.
+    // A picture of no drawing (the new window's blank); the view and ranges stay.
     void setPicture(QImage picture) { p_ = std::move(picture); }
+    // The window's text colour, in which a word no longer highlighted is boxed.
+    void setTextColour(const QColor& colour) { look_.CBlack = colour; }
     void setScrollX(int x) { ScrollX_ = x; }
     void setScrollY(int y) { ScrollY_ = y; }
 
+    // Boxes every occurrence of word in red in the picture, a drawing of z, after boxing the
+    // word highlighted before again in the text colour when that was a word of z too.
+    void highlight(const std::shared_ptr<const Puzzle>& z, const QString& word);
+
 private:
     QImage p_;
-    int GSIZE_ = 0;
+    ViewState look_;
+    // The puzzle whose word look_ holds as highlighted; a weak reference, so a later puzzle is
+    // never taken for it.
+    std::weak_ptr<const Puzzle> highlighted_;
     int hsbMax_ = 0;
     int vsbMax_ = 0;
     int ScrollX_ = 0;

@@ -98,7 +98,8 @@ QString Window1::GetStartLetter(int x, int y, int& column, int& row) const {
     if (!doc_.z) {
         return {};
     }
-    const int t = doc_.z->getTSize();
+    // The cell size of the picture the point is in.
+    const int t = view_.GSIZE();
     if (t > 0) {
         const int sx = std::max(view_.ScrollX(), 0);
         const int sy = std::max(view_.ScrollY(), 0);

@@ -22,7 +22,7 @@ DrawSettings Window1::drawSettings() const {
 
 void Window1::drawPuzzle() {
     if (doc_.z) {
-        showPicture(doc_.z->drawIt(drawSettings()));
+        showPicture(drawIt(*doc_.z, drawSettings()));
     }
 }
 
@@ -47,7 +47,5 @@ void Window1::applyScrollRanges() {
 }
 
 void Window1::highlightWord(const QString& word) {
-    if (doc_.z) {
-        doc_.z->HiLiteSingleWord(word, view_.p());
-    }
+    view_.highlight(doc_.z, word);
 }

@@ -308,7 +308,7 @@ bool Window1::printCommand(PrintJob job) {
         return false;
     }
     const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;
-    if (!printDocument(printer, doc_, title, job)) {
+    if (!printDocument(printer, doc_, view_.GSIZE(), title, job)) {
         framework::alert(PrintTexts::kCouldNotPrint);
     }
     return false;

@@ -182,7 +182,7 @@ void Window1::applyRunResult(const RunResult& result) {
     run_.setApplied();
     runDrawFailed_ = false;
     if (complete) {
-        DrawResult drawn = built->drawIt(drawSettings());
+        DrawResult drawn = drawIt(*built, drawSettings());
         // A puzzle that cannot be shown (the drawing said why) is not kept: the previous
         // puzzle and its picture stay.
         complete = !drawn.failed;

@@ -210,11 +210,9 @@ bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
         return false; // cancelled
     }
     DocumentChange change = doc_.setTextColour(chosen);
-    // The puzzle takes the colour now rather than at the swatch's next paint, and is drawn
-    // again even in the colour it had.
-    if (doc_.z) {
-        doc_.z->setCBlack(doc_.theTextColour);
-    }
+    // The canvas takes the colour at once, also while a run leaves its picture as it is, and
+    // the puzzle is drawn again even in the colour it had.
+    view_.setTextColour(doc_.theTextColour);
     ColourPick()->update();
     change.picture = true;
     documentChanged(change);
@@ -223,9 +221,6 @@ bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
 
 void Window1::ColourPick_Paint(QPainter& g) {
     g.fillRect(ColourPick()->rect(), doc_.theTextColour);
-    if (doc_.z) {
-        doc_.z->setCBlack(doc_.theTextColour);
-    }
 }
 
 // ---- Filling the number fields as they open

@@ -72,15 +72,16 @@ private:
 
 const PageArea kPage{540, 720, 612};
 
-std::shared_ptr<Puzzle> puzzleOf(int width, int height, int tSize) {
+std::shared_ptr<Puzzle> puzzleOf(int width, int height) {
     QStringList rows;
     for (int r = 0; r < height; ++r) {
         rows << QString(width, u'A');
     }
-    std::shared_ptr<Puzzle> z = testsupport::FindingPuzzle::make(rows);
-    z->setTSize(tSize);
-    return z;
+    return testsupport::FindingPuzzle::make(rows);
 }
+
+// The cell size of the window's picture that the grids print at.
+constexpr int kCell = 20;
 
 void setWords(PuzzleDocument& d, const QStringList& words, const QStringList& clues = {}) {
     d.wordList.Empty();
@@ -91,8 +92,8 @@ void setWords(PuzzleDocument& d, const QStringList& words, const QStringList& cl
 }
 
 // Title font "T" 24, instructions "I" 10, word list "W" 12, letters "L" 16 with spacing 12;
-// a 4 x 3 puzzle of 20-unit cells; the three words cat, dog, emu; one empty line under the
-// list; every print option off but the title.
+// a 4 x 3 puzzle (printed in 20-unit cells); the three words cat, dog, emu; one empty line under
+// the list; every print option off but the title.
 PuzzleDocument sampleDocument() {
     PuzzleDocument d;
     d.theTitleFont = QStringLiteral("T");
@@ -111,7 +112,7 @@ PuzzleDocument sampleDocument() {
     d.ListBelowCheckBox = false;
     d.drawBorder = false;
     d.eSpaceUnderList = 1;
-    d.z = puzzleOf(4, 3, 20);
+    d.z = puzzleOf(4, 3);
     setWords(d, {"emu", "cat", "dog"});
     return d;
 }
@@ -139,9 +140,9 @@ QStringList listOf(int n) {
 
 using Action = std::function<std::optional<int>(RecordingPage&, const PuzzleDocument&)>;
 
-Action job(PrintJob j) {
-    return [j](RecordingPage& g, const PuzzleDocument& d) -> std::optional<int> {
-        printPages(g, kPage, d, QStringLiteral("Puzzle"), j);
+Action job(PrintJob j, int tSize = kCell) {
+    return [j, tSize](RecordingPage& g, const PuzzleDocument& d) -> std::optional<int> {
+        printPages(g, kPage, d, tSize, QStringLiteral("Puzzle"), j);
         return std::nullopt;
     };
 }
@@ -335,15 +336,15 @@ TEST(PrintLayoutTest, BlocksAndPagesPutEachTextWhereTheLayoutSays) {
           "grid 44 t20 k1", "page", "T 234,24 Puzzle", "frame 10,82 100x80 r10",
           "solution 72 t20 k1"}},
         {"a puzzle not drawn yet takes its cell from the letter font: 16 + 12 - 16",
-         [](PuzzleDocument& d) { d.z->setTSize(0); },
-         job(PrintJob::Solution),
+         [](PuzzleDocument&) {},
+         job(PrintJob::Solution, 0),
          std::nullopt,
          {"T 234,24 Puzzle", "solution 72 t12 k1"}},
 
         // ---- A grid larger than the page is shrunk, keeping its aspect, never cut off.
         {"a 60 x 60 grid shrinks to the printable width, its border with it",
          [](PuzzleDocument& d) {
-             d.z = puzzleOf(60, 60, 20);
+             d.z = puzzleOf(60, 60);
              d.drawBorder = true;
          },
          job(PrintJob::Puzzle),
@@ -351,7 +352,7 @@ TEST(PrintLayoutTest, BlocksAndPagesPutEachTextWhereTheLayoutSays) {
          // 540 / (62 x 20) = 0.4355; the frame from its 60 x 60 cells.
          {"T 234,24 Puzzle", "frame 4.355,76.35 531.3x531.3 r4.355", "grid 72 t20 k0.4355"}},
         {"a tall grid shrinks to the height left under the title",
-         [](PuzzleDocument& d) { d.z = puzzleOf(10, 60, 20); },
+         [](PuzzleDocument& d) { d.z = puzzleOf(10, 60); },
          job(PrintJob::Puzzle),
          std::nullopt,
          // (720 - 72) / (62 x 20) = 0.5226
@@ -384,6 +385,7 @@ TEST(PrintLayoutTest, WhatDoesNotFitAPageGoesOnToTheNext) {
         std::function<void(PuzzleDocument&)> setup;
         PrintJob job;
         QStringList log;
+        int tSize = kCell;
     };
     // Two-letter words of the list font, 12 high and 12 wide: columns 36 wide.
     const QStringList seven{"aa", "bb", "cc", "dd", "ee", "ff", "gg"};
@@ -451,7 +453,7 @@ TEST(PrintLayoutTest, WhatDoesNotFitAPageGoesOnToTheNext) {
          {400, 100, 420},
          [&](PuzzleDocument& d) {
              listOnly({"aa", "bb"}, true)(d);
-             d.z = puzzleOf(10, 20, 20);
+             d.z = puzzleOf(10, 20);
          },
          PrintJob::Puzzle,
          // 100 / (22 x 20): the list has no room under it
@@ -461,7 +463,7 @@ TEST(PrintLayoutTest, WhatDoesNotFitAPageGoesOnToTheNext) {
          {200, 300, 220},
          [&](PuzzleDocument& d) {
              listOnly({}, false)(d);
-             d.z = puzzleOf(1, 1, 20);
+             d.z = puzzleOf(1, 1);
              setWords(d, {"a", "b", "c", "d", "e"},
                       {"mmmm mmmm", "ii ii ii ii", "mmmmmmmmmm", "y", "zz"});
              d.UseCluesCheckBox = true;
@@ -478,18 +480,19 @@ TEST(PrintLayoutTest, WhatDoesNotFitAPageGoesOnToTheNext) {
              setWords(d, {"a", "b"}, {"ii ii ii ii ii ii ii ii", "x"});
              d.UseCluesCheckBox = true;
              d.eSpaceUnderList = 0;
-             d.z = puzzleOf(1, 1, 4);
+             d.z = puzzleOf(1, 1);
          },
          PrintJob::Puzzle,
          {"W 0,12 ii ii ii ii ii", "page", "W 0,12 ii ii ii", "page", "W 0,12 x", "page",
-          "grid 0 t4 k1"}},
+          "grid 0 t4 k1"},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PuzzleDocument d = sampleDocument();
         c.setup(d);
         RecordingPage g;
-        printPages(g, c.page, d, QStringLiteral("Puzzle"), c.job);
+        printPages(g, c.page, d, c.tSize, QStringLiteral("Puzzle"), c.job);
         EXPECT_EQ(g.log.join(u'\n').toStdString(), c.log.join(u'\n').toStdString());
     }
 }

@@ -125,7 +125,8 @@ protected:
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(kMargin, kMargin, kMargin, kMargin),
                                           QPageLayout::Point));
-        EXPECT_TRUE(printDocument(printer, d, kTitle, job));
+        // A puzzle not drawn: the cell size comes from the letter font on the page.
+        EXPECT_TRUE(printDocument(printer, d, 0, kTitle, job));
         return pdfWords(pdf);
     }
 

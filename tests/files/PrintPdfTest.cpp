@@ -53,7 +53,6 @@ PuzzleDocument sampleDocument() {
     z->place(QStringLiteral("CAT"), 0, 0, 2);
     z->place(QStringLiteral("DOG"), 1, 1, 2);
     z->place(QStringLiteral("EMU"), 5, 2, 2);
-    z->setTSize(kCell);
     d.z = std::move(z);
     for (const char* word : {"cat", "dog", "emu"}) {
         d.wordList.Add(QString::fromLatin1(word), QString());
@@ -73,7 +72,7 @@ protected:
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(kMargin, kMargin, kMargin, kMargin),
                                           QPageLayout::Point));
-        EXPECT_TRUE(printDocument(printer, d, title, job));
+        EXPECT_TRUE(printDocument(printer, d, kCell, title, job));
         return renderPdf(pdf());
     }
 
@@ -144,9 +143,8 @@ TEST_F(PrintPdfTest, ALargeGridIsShrunkInsideTheMargins) {
     for (int r = 0; r < 60; ++r) {
         rows << QString(60, QChar(u'A' + r % 26));
     }
-    auto z = testsupport::FindingPuzzle::make(rows);
-    z->setTSize(kCell); // 62 cells of 24 units: almost three times the printable width
-    d.z = std::move(z);
+    // 62 cells of 24 units: almost three times the printable width.
+    d.z = testsupport::FindingPuzzle::make(rows);
     d.CBPrintHeader = true;
     d.drawBorder = true;
 

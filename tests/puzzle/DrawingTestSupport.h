@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-// A finished puzzle built from its display rows, with the word finding methods open to tests.
+// A finished puzzle built from its display rows, with its placements written as a reader
+// writes them.
 class FindingPuzzle : public Puzzle {
 public:
     // One text per row, all of one width, in both grids (see letterPuzzle); a space is a
@@ -32,11 +33,6 @@ public:
         lettersPlaced().push_back(stack);
         setNumberOfWords(getnumberofwords() + 1);
     }
-
-    using Puzzle::FindAllWords;
-    using Puzzle::FindWords;
-    using Puzzle::foundWord;
-    using Puzzle::Hilite;
 
     explicit FindingPuzzle(const PuzzleSettings& s) : Puzzle(s, true) {}
 };

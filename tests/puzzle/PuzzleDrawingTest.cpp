@@ -39,7 +39,6 @@ std::unique_ptr<FindingPuzzle> placedPuzzle(const QStringList& rows = kRows) {
     auto z = FindingPuzzle::make(rows);
     z->place(QStringLiteral("CAT"), 0, 0, 2);
     z->place(QStringLiteral("DOG"), 0, 4, 2);
-    z->setCBlack(kBlue);
     return z;
 }
 
@@ -99,12 +98,11 @@ TEST_F(PuzzleDrawing, SizesThePictureByTheCellSizeAndSetsTheScrollRanges) {
     s.theFontSpacing = kFontSize + 3;
     s.canvasWidth = 100;
     s.canvasHeight = 1000;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
 
     const int t = textHeight() + 3;
     ASSERT_TRUE(r.changed);
     EXPECT_EQ(r.GSIZE, t);
-    EXPECT_EQ(z->getTSize(), t);
     EXPECT_EQ(r.p.size(), QSize(8 * t, 7 * t)) << "the grid and a one-cell margin";
     EXPECT_EQ(r.hsbMax, 8 * t - 100);
     EXPECT_EQ(r.vsbMax, 7 * t - 1000) << "a canvas larger than the picture stays negative";
@@ -113,8 +111,7 @@ TEST_F(PuzzleDrawing, SizesThePictureByTheCellSizeAndSetsTheScrollRanges) {
     // While a document loads nothing changes, not even the cell size.
     s.isLoading = true;
     s.theFontSpacing = kFontSize + 9;
-    EXPECT_FALSE(z->drawIt(s).changed);
-    EXPECT_EQ(z->getTSize(), t);
+    EXPECT_FALSE(drawIt(*z, s).changed);
 }
 
 TEST_F(PuzzleDrawing, ACellSizeBelowOneEndsInTheNoticeAndABlankPicture) {
@@ -122,7 +119,7 @@ TEST_F(PuzzleDrawing, ACellSizeBelowOneEndsInTheNoticeAndABlankPicture) {
     DrawSettings s = look();
     s.theFontSpacing = -textHeight();
     s.canvasWidth = 50;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(r.GSIZE, -kFontSize);
     EXPECT_EQ(r.p.size(), QSize(1, 1));
@@ -139,7 +136,7 @@ TEST_F(PuzzleDrawing, AFailureWhileBoxingEndsInTheNoticeAndNoHalfDrawnPicture) {
     DrawSettings s = look();
     s.showSolution = true;
     s.checkDuplicates = true;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     EXPECT_EQ(r.p.size(), QSize(1, 1));
     EXPECT_EQ(r.GSIZE, textHeight()) << "the cell size was set before the failure";
     EXPECT_EQ(messages.notices(),
@@ -158,7 +155,7 @@ TEST_P(MaskedCells, WhiteBackgroundAndNoInkWhereCellsAreMasked) {
     QStringList rows = kRows;
     rows[3] = GetParam().row3;
     const auto z = placedPuzzle(rows);
-    const DrawResult r = z->drawIt(look());
+    const DrawResult r = drawIt(*z, look());
     const int t = r.GSIZE;
     const QImage& p = r.p;
 
@@ -180,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskedCells,
 TEST_F(PuzzleDrawing, ALetterStandsAtItsLeftEdgeAndBaseline) {
     const auto z =
         FindingPuzzle::make({QStringLiteral("   "), QStringLiteral("  H"), QStringLiteral("   ")});
-    const DrawResult r = z->drawIt(look());
+    const DrawResult r = drawIt(*z, look());
     const int t = r.GSIZE;
     const QImage& p = r.p;
     int left = p.width();
@@ -217,7 +214,7 @@ TEST_P(SolutionBoxes, PlacedWordsInTheTextColourAndOnlyExtraOccurrencesInRed) {
     DrawSettings s = look();
     s.showSolution = c.showSolution;
     s.checkDuplicates = c.checkDuplicates;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     const int t = r.GSIZE;
     const QImage& p = r.p;
 
@@ -252,7 +249,7 @@ TEST_F(PuzzleDrawing, HandPlacedWordsAreBoxedInRedOnlyWhileTheyStillRead) {
     list.MarkWord(QStringLiteral("GHJ"), 40, 1, 2);
     DrawSettings s = look();
     s.wordList = &list;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     const int t = r.GSIZE;
 
     EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 4), isRed), 0);
@@ -263,23 +260,26 @@ TEST_F(PuzzleDrawing, HandPlacedWordsAreBoxedInRedOnlyWhileTheyStillRead) {
 
 TEST_F(PuzzleDrawing, HighlightingRedrawsThePreviousWordInTheTextColour) {
     const auto z = placedPuzzle();
-    QImage p = z->drawIt(look()).p;
-    const int t = z->getTSize();
+    const DrawResult drawn = drawIt(*z, look());
+    QImage p = drawn.p;
+    ViewState view;
+    view.take(drawn);
+    const int t = view.tSize;
     const auto redIn = [&](int row) { return countPixels(p, rowBand(p, t, row), isRed); };
 
-    z->HiLiteSingleWord(QStringLiteral("CAT"), p);
+    HiLiteSingleWord(*z, view, QStringLiteral("CAT"), p);
     EXPECT_GT(redIn(0), 0);
     EXPECT_GT(redIn(2), 0) << "every occurrence";
     EXPECT_EQ(redIn(4), 0);
 
-    z->HiLiteSingleWord(QStringLiteral("DOG"), p);
+    HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p);
     EXPECT_EQ(redIn(0), 0);
     EXPECT_EQ(redIn(2), 0);
     EXPECT_GT(redIn(4), 0);
     const QRect leftEnd(11 * t / 10, 0, t / 4, p.height());
     EXPECT_GT(countPixels(p, leftEnd & rowBand(p, t, 0), isBlue), 0) << "CAT now in CBlack";
 
-    z->HiLiteSingleWord(QStringLiteral("DOG"), p);
+    HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p);
     EXPECT_GT(redIn(4), 0) << "the same word again stays red";
 }
 
@@ -320,7 +320,6 @@ TEST_P(BoxesAroundLetters, ABoxIsCentredOnItsLetters) {
     const BoxFontCase& c = GetParam();
     const auto z = FindingPuzzle::make(
         {QStringLiteral("     "), QStringLiteral(" HEH "), QStringLiteral("     ")});
-    z->setCBlack(kBlue);
     SortedList list;
     list.Add(QStringLiteral("HEH"), {});
     list.CleanAlpha();
@@ -330,7 +329,7 @@ TEST_P(BoxesAroundLetters, ABoxIsCentredOnItsLetters) {
     s.theFontSize = c.size;
     s.theFontSpacing = c.spacing;
     s.wordList = &list;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     ASSERT_FALSE(r.p.size() == QSize(1, 1));
 
     const auto bluish = [](QColor k) {
@@ -394,7 +393,7 @@ TEST_P(Backdrop, DrawnByThePlacementRuleOnlyWhileTheMaskIsInForce) {
         s.maskBD.fill(Qt::green);
     }
     s.picScale = c.scale;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     ASSERT_EQ(r.GSIZE, 30);
 
     const bool drawn = c.maskValid && c.withPicture;
@@ -435,42 +434,43 @@ private:
 TEST_F(PuzzleDrawing, DodrawitDrawsTheSameLettersFromAnOffset) {
     const auto z = placedPuzzle();
     const DrawSettings s = look();
-    const QImage p = z->drawIt(s).p;
-    const int t = z->getTSize();
+    const DrawResult r = drawIt(*z, s);
+    const QImage& p = r.p;
+    const int t = r.GSIZE;
 
     Page page(p.size() + QSize(0, 100), s);
-    EXPECT_EQ(z->dodrawit(page.g(), 100, t, s), 100 + 7 * t);
+    EXPECT_EQ(dodrawit(*z, page.g(), 100, t, s), 100 + 7 * t);
     EXPECT_EQ(page.image().copy(0, 100, p.width(), p.height()), p);
     EXPECT_EQ(notWhite(page.image(), QRect(0, 0, p.width(), 100)), 0);
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
-// The cell size given is the one used, whatever an earlier drawIt left on the puzzle.
+// The cell size given is the one used, whatever an earlier drawIt drew with.
 TEST_F(PuzzleDrawing, DodrawitTakesTheCellSizeItIsGiven) {
     constexpr int kCell = 30;
     DrawSettings s = look();
     s.theFontSpacing = kCell - textHeight() + kFontSize;
     const auto reference = placedPuzzle();
-    const QImage expected = reference->drawIt(s).p;
-    ASSERT_EQ(reference->getTSize(), kCell);
+    const DrawResult drawn = drawIt(*reference, s);
+    const QImage& expected = drawn.p;
+    ASSERT_EQ(drawn.GSIZE, kCell);
 
     const auto z = placedPuzzle();
     Page fresh(expected.size(), s);
-    EXPECT_EQ(z->dodrawit(fresh.g(), 0, kCell, s), 7 * kCell) << "never drawn before";
+    EXPECT_EQ(dodrawit(*z, fresh.g(), 0, kCell, s), 7 * kCell) << "never drawn before";
     EXPECT_EQ(fresh.image(), expected);
 
-    ASSERT_NE(z->drawIt(look()).GSIZE, kCell);
+    ASSERT_NE(drawIt(*z, look()).GSIZE, kCell);
     Page after(expected.size(), s);
-    EXPECT_EQ(z->dodrawit(after.g(), 0, kCell, s), 7 * kCell) << "after a drawIt at another size";
+    EXPECT_EQ(dodrawit(*z, after.g(), 0, kCell, s), 7 * kCell) << "after a drawIt at another size";
     EXPECT_EQ(after.image(), expected);
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
 TEST_F(PuzzleDrawing, DodrawitWithACellSizeBelowOneReportsAndAnswersZero) {
     const auto z = placedPuzzle();
-    z->drawIt(look());
     Page page(QSize(50, 50), look());
-    EXPECT_EQ(z->dodrawit(page.g(), 100, 0, look()), 0);
+    EXPECT_EQ(dodrawit(*z, page.g(), 100, 0, look()), 0);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in dodrawIt")});
 }
 
@@ -491,7 +491,7 @@ TEST_F(PuzzleDrawing, PaintPuzzleDrawsTheWindowsPictureAtTheLayoutsOffset) {
     s.wordList = &list;
     s.maskValid = true;
     s.maskBD = backdrop;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     const int t = r.GSIZE;
     ASSERT_EQ(r.p.size(), pictureSize(6, 5, t));
     EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 2), isRed), 0) << "the duplicate";
@@ -598,8 +598,7 @@ TEST_P(LetterRows, PutEveryLetterWhereDrawingItAloneDid) {
     z->setdGrid(6, 0, QString(QChar(u'\0')));               // empty
     z->setdGrid(5, 2, QString::fromUcs4(U"\U0001F600", 1)); // outside the basic plane
     const DrawSettings s = look();
-    z->drawIt(s);
-    const int t = z->getTSize();
+    const int t = drawIt(*z, s).GSIZE;
     const QSize size(static_cast<int>(9 * t * c.scale),
                      static_cast<int>((5 * t + c.offset) * c.scale));
 
@@ -609,7 +608,7 @@ TEST_P(LetterRows, PutEveryLetterWhereDrawingItAloneDid) {
         QPainter g(&rows);
         g.scale(c.scale, c.scale);
         g.setFont(letterFont(s.theFont, s.theFontSize));
-        EXPECT_EQ(z->dodrawit(g, c.offset, t, s), c.offset + 5 * t);
+        EXPECT_EQ(dodrawit(*z, g, c.offset, t, s), c.offset + 5 * t);
     }
     QImage cells(size, QImage::Format_RGB32);
     cells.fill(Qt::white);
@@ -649,7 +648,6 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
         rows << row;
     }
     const auto z = FindingPuzzle::make(rows);
-    z->setCBlack(kBlue);
     // Words read from the grid where they are placed: of one letter up to six.
     for (const int length : {6, 5, 4, 4, 3, 3, 3, 2, 2, 1}) {
         const int d = static_cast<int>(random() % kDirectionCount);
@@ -669,7 +667,7 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
     DrawSettings s = look();
     s.showSolution = true;
     s.checkDuplicates = true;
-    const DrawResult r = z->drawIt(s);
+    const DrawResult r = drawIt(*z, s);
     ASSERT_FALSE(r.failed);
     const int t = r.GSIZE;
 
@@ -685,14 +683,14 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
             const std::vector<BoxEnds> found = occurrences(*z, word);
             repeated += found.size() > 1 ? 1 : 0;
             for (const BoxEnds& e : found) {
-                z->Hilite(g, t, e.c1, e.r1, e.c2, e.r2, red, 0);
+                Hilite(g, t, e.c1, e.r1, e.c2, e.r2, red, 0);
             }
         }
         for (std::size_t i = 0; i < z->wordList().size(); ++i) {
             const PopLetter first = *z->lettersPlaced()[i].first();
             const BoxEnds e = boxEnds(first.xpos, first.ypos, first.direction,
                                       static_cast<int>(z->wordList()[i].toUcs4().size()));
-            z->Hilite(g, t, e.c1, e.r1, e.c2, e.r2, kBlue, 0);
+            Hilite(g, t, e.c1, e.r1, e.c2, e.r2, kBlue, 0);
         }
     }
     ASSERT_GT(repeated, 3) << "the grid should repeat words";

@@ -269,7 +269,6 @@ TEST(PuzzleConstructor, LoadingOnlySizesTheGrids) {
     PuzzleSettings s = settings(3, 2, {QStringLiteral("WORD")});
     s.useLocked = true;
     s.locked = QStringLiteral("XYZ");
-    s.textColour = QColor(10, 20, 30);
     const auto z = Puzzle::create(s, true);
     ASSERT_TRUE(z);
     EXPECT_EQ(script.drawn(), 1u); // the start direction is still drawn
@@ -283,8 +282,6 @@ TEST(PuzzleConstructor, LoadingOnlySizesTheGrids) {
     for (int d = 0; d < 8; ++d) {
         EXPECT_FALSE(z->getDirection(d));
     }
-    EXPECT_EQ(z->CBlack(), QColor(10, 20, 30));
-    EXPECT_EQ(z->cRed(), QColor(255, 0, 0));
 }
 
 TEST(PuzzleConstructor, LendsEachStackRoomForItsLettersAndKeepsItsCapacity) {
@@ -418,6 +415,4 @@ TEST(PuzzleAccessors, ReaderRebuildsWordsAndFirstRecords) {
     EXPECT_EQ(z->getnumberofwords(), 2);
     EXPECT_EQ(z->wordList()[1], QStringLiteral("OAK"));
     EXPECT_EQ(z->lettersPlaced()[1].first(), PopLetter(U'x', 1, 0, 4));
-    z->setTSize(17);
-    EXPECT_EQ(z->getTSize(), 17);
 }

@@ -204,17 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WordFinding, FindWordsCountsEveryOccurrenceFromEitherEnd) {
     QPainter g(&picture);
-    EXPECT_EQ(z->FindWords(QStringLiteral("LEVEL"), true, g, false, layout), 2)
+    EXPECT_EQ(FindWords(*z, QStringLiteral("LEVEL"), true, g, false, layout), 2)
         << "a palindrome twice";
-    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), true, g, false, layout), 2);
-    EXPECT_EQ(z->FindWords(QStringLiteral("CAT"), false, g, false, layout), 1)
+    EXPECT_EQ(FindWords(*z, QStringLiteral("CAT"), true, g, false, layout), 2);
+    EXPECT_EQ(FindWords(*z, QStringLiteral("CAT"), false, g, false, layout), 1)
         << "stops at the first";
-    EXPECT_EQ(z->FindWords(QStringLiteral("cat"), true, g, false, layout), 0);
-    EXPECT_EQ(z->FindWords(QStringLiteral("SUW"), true, g, false, layout), 1)
+    EXPECT_EQ(FindWords(*z, QStringLiteral("cat"), true, g, false, layout), 0);
+    EXPECT_EQ(FindWords(*z, QStringLiteral("SUW"), true, g, false, layout), 1)
         << "up to the last column";
     EXPECT_TRUE(messages.alerts().isEmpty());
 
-    EXPECT_EQ(z->FindWords(QString(), true, g, false, layout), 0);
+    EXPECT_EQ(FindWords(*z, QString(), true, g, false, layout), 0);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Null word in FindWords")});
 }
 
@@ -224,7 +224,7 @@ TEST_F(WordFinding, DuplicateCheckBeepsOncePerRepeatedWordAndReportsAMissingOne)
     z->place(QStringLiteral("SUW"), 3, 1, 2);
     z->place(QStringLiteral("CAT"), 0, 1, 2);
     QPainter g(&picture);
-    z->FindAllWords(g, layout);
+    FindAllWords(*z, g, layout);
     EXPECT_EQ(messages.beeps(), 2);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral(
                                      "Internal error: a word in the puzzle was not found: DOG")});
@@ -264,7 +264,7 @@ TEST_P(ShowCorrectWordsFailures, ReportTheIndexAndBothUpperBounds) {
     }
     z->setNumberOfWords(c.numberOfWords);
     QPainter g(&picture);
-    z->showCorrectWords(g, layout);
+    showCorrectWords(*z, g, layout);
     if (c.alert.isEmpty()) {
         EXPECT_TRUE(messages.alerts().isEmpty());
     } else {
@@ -473,7 +473,7 @@ TEST_P(DuplicateCheckAsAScan, BeepsAndReportsAsTheScanFinds) {
     framework::ScopedMessageCapture messages;
     QImage picture(c.width * 10 + 40, c.height * 10 + 40, QImage::Format_RGB32);
     QPainter g(&picture);
-    z->FindAllWords(g, PuzzleLayout{10, 0, Qt::black});
+    FindAllWords(*z, g, PuzzleLayout{10, 0, Qt::black});
     EXPECT_EQ(messages.beeps(), repeated);
     EXPECT_EQ(messages.alerts(), missing);
 }

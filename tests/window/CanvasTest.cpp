@@ -42,6 +42,14 @@ int redPixels(const QImage& image, const QRect& area) {
     return n;
 }
 
+// A drawing of the canvas's picture at cell size t, for the cell under a point; no picture.
+DrawResult drawnAt(int t) {
+    DrawResult drawn;
+    drawn.changed = true;
+    drawn.GSIZE = t;
+    return drawn;
+}
+
 // The canvas's left button pressed, moved and released as the user would, with modifiers.
 void sendMouse(QWidget* canvas, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -149,7 +157,7 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
         {0, 0, 0, 25, 25, -1, -1, ""},    // never drawn
     };
     for (const Case& c : cases) {
-        w->doc_.z->setTSize(c.tSize);
+        w->view_.show(drawnAt(c.tSize));
         w->view_.setScrollX(c.scrollX);
         w->view_.setScrollY(c.scrollY);
         int column = 99;
@@ -168,7 +176,7 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
 TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
     TestWindow* w = openWindow();
     w->doc_.z = letterPuzzle({"bxx", "xxx"});
-    w->doc_.z->setTSize(20);
+    w->view_.show(drawnAt(20));
     for (const char* word : {"bun", "cat", "bat", "Bee", "b&b", "bar", "ab"}) {
         w->doc_.wordList.Add(QString::fromUtf8(word), {});
     }
@@ -215,7 +223,7 @@ TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     }
     w->doc_.wordList.CleanAlpha();
     w->reRender();
-    const int t = w->doc_.z->getTSize();
+    const int t = w->view().GSIZE();
     ASSERT_GT(t, 0);
     const QRect columnZero(t, t, 3 * t / 2, 3 * t); // around the picture's column 0
     EXPECT_EQ(redPixels(w->view().p(), w->view().p().rect()), 0);

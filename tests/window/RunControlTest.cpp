@@ -139,8 +139,8 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_TRUE(w->generationRun().stopped());
     EXPECT_EQ(w->doc_.z, built);
     EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_GT(built->getTSize(), 0);
-    EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, built->getTSize()));
+    EXPECT_GT(w->view().GSIZE(), 0);
+    EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, w->view().GSIZE()));
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_FALSE(w->document().modified());
 
@@ -220,7 +220,7 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     settle();
     EXPECT_EQ(w->doc_.z, built);
     EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, built->getTSize()));
+    EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, w->view().GSIZE()));
     EXPECT_TRUE(messages.notices().isEmpty());
     tick(w);
     expectIdle(w);
@@ -783,9 +783,8 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
     ASSERT_NE(w->doc_.z, nullptr);
     const Puzzle& z = *w->doc_.z;
     EXPECT_EQ(z.getWidth(), 9);
-    EXPECT_GT(z.getTSize(), 0);
-    EXPECT_EQ(w->view().GSIZE(), z.getTSize());
-    EXPECT_EQ(w->view().p().size(), pictureSize(9, 9, z.getTSize()));
+    EXPECT_GT(w->view().GSIZE(), 0);
+    EXPECT_EQ(w->view().p().size(), pictureSize(9, 9, w->view().GSIZE()));
     for (int c = 0; c < 9; ++c) {
         for (int r = 0; r < 9; ++r) {
             EXPECT_FALSE(z.getdGrid(c, r).isEmpty()) << c << "," << r;

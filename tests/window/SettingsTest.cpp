@@ -291,13 +291,13 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     EXPECT_EQ(prompts, QStringList{"Select a colour for the text"});
     EXPECT_EQ(starts, QList<QColor>{QColor(Qt::black)});
     EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::black));
-    EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::black));
+    EXPECT_EQ(w->view().look().CBlack, QColor(Qt::black));
     EXPECT_EQ(w->view().p().cacheKey(), picture) << "nothing redrawn";
 
     answer = QColor(200, 30, 40);
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(w->doc_.theTextColour, *answer);
-    EXPECT_EQ(w->doc_.z->CBlack(), *answer);
+    EXPECT_EQ(w->view().look().CBlack, *answer);
     EXPECT_NE(w->view().p().cacheKey(), picture);
     EXPECT_EQ(w->ColourPick()->grab().toImage().pixelColor(swatchCentre), *answer)
         << "the swatch shows the colour";
@@ -309,7 +309,7 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(starts.last(), QColor(200, 30, 40));
     EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::blue));
-    EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::blue));
+    EXPECT_EQ(w->view().look().CBlack, QColor(Qt::blue));
     EXPECT_EQ(w->view().p().cacheKey(), drawn);
     w->setCreating(false);
 }

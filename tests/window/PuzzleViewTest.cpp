@@ -1,0 +1,116 @@
+// The canvas's view of its picture: what a drawing leaves in it and whose highlight it holds.
+#include "window/PuzzleView.h"
+
+#include "framework/Messages.h"
+#include "puzzle/DrawingTestSupport.h"
+#include "puzzle/PuzzleDrawing.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+
+DrawSettings look() {
+    DrawSettings s;
+    s.theFont = QStringLiteral("DejaVu Sans");
+    s.theFontSize = 20;
+    s.theFontSpacing = 20;
+    s.theTextColour = kBlue;
+    return s;
+}
+
+// CAT in row 0, DOG in row 2.
+std::shared_ptr<const Puzzle> catAndDog() {
+    auto z = testsupport::FindingPuzzle::make(
+        {QStringLiteral("CATBDF"), QStringLiteral("GHJKLM"), QStringLiteral("DOGUIE")});
+    z->place(QStringLiteral("CAT"), 0, 0, 2);
+    z->place(QStringLiteral("DOG"), 0, 2, 2);
+    return z;
+}
+
+int countPixels(const QImage& image, QRect area, const std::function<bool(QColor)>& matches) {
+    int n = 0;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            n += matches(image.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool isRed(QColor c) {
+    return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+}
+bool isBlue(QColor c) {
+    return c.blue() > 180 && c.red() < 80 && c.green() < 80;
+}
+
+// Where the boxes of a horizontal word in grid row r lie; left of its first letter only the
+// box's rounded end has ink.
+QRect rowBand(const QImage& p, int t, int r) {
+    return QRect(0, (r * 10 + 12) * t / 10, p.width(), 9 * t / 10);
+}
+QRect leftEnd(const QImage& p, int t, int r) {
+    return QRect(11 * t / 10, 0, t / 4, p.height()) & rowBand(p, t, r);
+}
+
+} // namespace
+
+TEST(PuzzleViewTest, ADrawingSetsTheCellSizeLetterFontAndTextColourAndKeepsTheScroll) {
+    const auto z = catAndDog();
+    PuzzleView view;
+    view.setScrollX(7);
+    DrawSettings s = look();
+    s.canvasWidth = 40;
+    const DrawResult drawn = drawIt(*z, s);
+    view.show(drawn);
+    EXPECT_GT(view.GSIZE(), 0);
+    EXPECT_EQ(view.GSIZE(), drawn.GSIZE);
+    EXPECT_EQ(view.p().size(), pictureSize(6, 3, view.GSIZE()));
+    EXPECT_EQ(view.look().letterFont, letterFont(s.theFont, s.theFontSize));
+    EXPECT_EQ(view.look().CBlack, kBlue);
+    EXPECT_EQ(view.hsbMax(), view.p().width() - 40);
+    EXPECT_EQ(view.ScrollX(), 7);
+}
+
+// Highlighting a word boxes the word highlighted before again in the text colour, but only
+// while the picture shows the puzzle it was highlighted in: a new puzzle (here made after the
+// first was freed, perhaps at its address) starts with no highlight to undo.
+TEST(PuzzleViewTest, AHighlightIsUndoneOnlyInItsOwnPuzzle) {
+    struct Case {
+        const char* name;
+        bool samePuzzle;
+        bool catBoxedInTextColour;
+    };
+    for (const Case& c :
+         {Case{"the same puzzle drawn again", true, true}, Case{"a new puzzle", false, false}}) {
+        SCOPED_TRACE(c.name);
+        framework::ScopedMessageCapture messages;
+        PuzzleView view;
+        std::shared_ptr<const Puzzle> shown = catAndDog();
+        view.show(drawIt(*shown, look()));
+        view.highlight(shown, QStringLiteral("CAT"));
+        const int t = view.GSIZE();
+        ASSERT_GT(countPixels(view.p(), rowBand(view.p(), t, 0), isRed), 0);
+
+        if (!c.samePuzzle) {
+            shown.reset();
+            shown = catAndDog();
+        }
+        view.show(drawIt(*shown, look()));
+        ASSERT_EQ(countPixels(view.p(), leftEnd(view.p(), t, 0), isBlue), 0) << "drawn afresh";
+        view.highlight(shown, QStringLiteral("DOG"));
+        const QImage& p = view.p();
+        EXPECT_GT(countPixels(p, rowBand(p, t, 2), isRed), 0);
+        EXPECT_EQ(countPixels(p, rowBand(p, t, 0), isRed), 0);
+        EXPECT_EQ(countPixels(p, leftEnd(p, t, 0), isBlue) > 0, c.catBoxedInTextColour);
+        EXPECT_TRUE(messages.alerts().isEmpty());
+    }
+}
