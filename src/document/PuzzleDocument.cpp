@@ -407,18 +407,18 @@ DocumentChange PuzzleDocument::keepPuzzle(std::shared_ptr<Puzzle> puzzle) {
 bool operator==(const PuzzleDocument& a, const PuzzleDocument& b) {
     const auto fields = [](const PuzzleDocument& d) {
         return std::tie(
-            d.fullWordList, d.wordList, d.z, d.pWidth, d.pHeight, d.EditField3, d.EditField4,
-            d.theFont, d.theFontSize, d.theFontSpacing, d.theTextColour, d.theWordFont,
-            d.theWordFontSize, d.theTitleFont, d.theTitleFontSize, d.theInstructionFont,
-            d.theInstructionFontSize, d.dirCheck, d.CBLength1, d.RadioButton1, d.RadioButton2,
-            d.RadioButton3, d.CBFillUsed, d.CBDuplicates, d.CBShowSolution, d.CBPrintHeader,
-            d.drawBorder, d.EditHeader, d.CBPrintWords, d.UseCluesCheckBox, d.UsePhraseCheckBox,
-            d.ListBelowCheckBox, d.theUseLockedCheckbox, d.useInstructionsCheckBox,
-            d.eSpaceUnderList, d.mask, d.maskValid, d.maskBD, d.picScale, d.thePhrase,
-            d.phraseRightToLeft, d.phraseBottomToTop, d.theLocked, d.lockedRightToLeft,
-            d.lockedBottomToTop, d.theInstructions, d.OnlyWordLetters, d.OnlyFillLetters,
-            d.WordLetters, d.FillLetters, d.plainMacType, d.plainMacCreator, d.styledMacType,
-            d.styledMacCreator, d.saveTo, d.saved, d.puzzleValid, d.modified_);
+            d.fullWordList, d.wordList, d.z, d.EditField3, d.EditField4, d.theFont, d.theFontSize,
+            d.theFontSpacing, d.theTextColour, d.theWordFont, d.theWordFontSize, d.theTitleFont,
+            d.theTitleFontSize, d.theInstructionFont, d.theInstructionFontSize, d.dirCheck,
+            d.CBLength1, d.RadioButton1, d.RadioButton2, d.RadioButton3, d.CBFillUsed,
+            d.CBDuplicates, d.CBShowSolution, d.CBPrintHeader, d.drawBorder, d.EditHeader,
+            d.CBPrintWords, d.UseCluesCheckBox, d.UsePhraseCheckBox, d.ListBelowCheckBox,
+            d.theUseLockedCheckbox, d.useInstructionsCheckBox, d.eSpaceUnderList, d.mask,
+            d.maskValid, d.maskBD, d.picScale, d.thePhrase, d.phraseRightToLeft,
+            d.phraseBottomToTop, d.theLocked, d.lockedRightToLeft, d.lockedBottomToTop,
+            d.theInstructions, d.OnlyWordLetters, d.OnlyFillLetters, d.WordLetters, d.FillLetters,
+            d.plainMacType, d.plainMacCreator, d.styledMacType, d.styledMacCreator, d.saveTo,
+            d.saved, d.puzzleValid, d.modified_);
     };
     return fields(a) == fields(b);
 }

@@ -41,8 +41,6 @@ public:
 
     // ---- The current puzzle; none before the first run or load
     std::shared_ptr<Puzzle> z;
-    int pWidth = 0; // the size the current puzzle was asked for at Create
-    int pHeight = 0;
 
     // ---- Size, as typed into the height (EditField3) and width (EditField4) fields
     QString EditField3;

@@ -162,8 +162,6 @@ bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead) {
     const int height = in.checked(1, kMaxGridSide);
     doc.EditField4 = QString::number(width);
     doc.EditField3 = QString::number(height);
-    doc.pWidth = width;
-    doc.pHeight = height;
     doc.theFont = rawName(in.pascal());
     doc.theFontSize = in.clamped(0, kMaxFontSize);
     doc.theFontSpacing = in.clamped(0, kMaxFontSize);

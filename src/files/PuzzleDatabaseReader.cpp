@@ -347,8 +347,6 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     // Width before height, as the window takes them.
     doc.EditField4 = QString::number(width);
     doc.EditField3 = QString::number(height);
-    doc.pHeight = height;
-    doc.pWidth = width;
     doc.theFont = grid.text("theFont");
     doc.theFontSize = grid.clamped("theFontSize", 0, kMaxFontSize);
     doc.theFontSpacing = grid.clamped("theFontSpacing", 0, kMaxFontSize);

@@ -105,8 +105,6 @@ void Window1::startRun() {
     run_.begin(doc_.z);
     StartStop()->setText(kStopCaption);
     StartStop()->setEnabled(true);
-    doc_.pHeight = doc_.gridHeight();
-    doc_.pWidth = doc_.gridWidth();
 
     std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
     if (!made) {

@@ -109,8 +109,6 @@ inline PuzzleDocument sampleDocument() {
                      {PopLetter(U'n', 0, 0, 2), PopLetter(U'D', 0, 1, 2), PopLetter(U'a', 0, 2, 2),
                       PopLetter(U'c', 4, 2, 6), PopLetter(U'x', 5, 0, 4)},
                      d.dirCheck);
-    d.pWidth = 6;
-    d.pHeight = 3;
     d.EditField4 = QStringLiteral("6");
     d.EditField3 = QStringLiteral("3");
     d.theFont = QStringLiteral("Beta Serif");

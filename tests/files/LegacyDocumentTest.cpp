@@ -136,8 +136,6 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
         // Size, fonts (names byte for byte), toggles and options.
         EXPECT_EQ(d.EditField4, QStringLiteral("6"));
         EXPECT_EQ(d.EditField3, QStringLiteral("3"));
-        EXPECT_EQ(d.pWidth, 6);
-        EXPECT_EQ(d.pHeight, 3);
         EXPECT_EQ(d.theFont, QStringLiteral("Beta Serif"));
         EXPECT_EQ(d.theFontSize, 21);
         EXPECT_EQ(d.theFontSpacing, 25);

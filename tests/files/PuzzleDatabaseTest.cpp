@@ -94,7 +94,7 @@ TEST_F(PuzzleDatabaseTest, ADocumentSavedAndReopenedIsTheSameDocument) {
     EXPECT_TRUE(back.puzzleValid);
     EXPECT_FALSE(back.saved) << "Save waits for a Save As";
     EXPECT_FALSE(back.modified());
-    EXPECT_EQ(back.pWidth, 6);
+    EXPECT_EQ(back.EditField4, QStringLiteral("6"));
     EXPECT_EQ(back.EditField3, QStringLiteral("3"));
 
     // Saved again over itself, with fewer words: one document, each word once.

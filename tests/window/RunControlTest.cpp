@@ -113,8 +113,8 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_EQ(w->generationRun().previous(), nullptr);
     ASSERT_NE(w->doc_.z, nullptr);
     const std::shared_ptr<Puzzle> built = w->doc_.z;
-    EXPECT_EQ(w->doc_.pHeight, 10);
-    EXPECT_EQ(w->doc_.pWidth, 12);
+    EXPECT_EQ(built->getHeight(), 10);
+    EXPECT_EQ(built->getWidth(), 12);
     EXPECT_EQ(w->ProgressBar1()->maximum(), 3);
     EXPECT_EQ(w->ProgressBar1()->value(), 0);
 
