@@ -381,17 +381,17 @@ DocumentChange PuzzleDocument::followLengths() {
 // ---- The current puzzle
 
 void PuzzleDocument::markPuzzleOutOfDate() {
-    puzzleValid = false;
+    puzzleValid_ = false;
     outOfDateSinceBuild_ = true;
 }
 
 DocumentChange PuzzleDocument::buildPuzzle(std::shared_ptr<Puzzle> building) {
     replaced_ = z;
-    replacedValid_ = puzzleValid && z != nullptr;
+    replacedValid_ = puzzleValid_ && z != nullptr;
     built_ = building;
     outOfDateSinceBuild_ = false;
     z = std::move(building);
-    puzzleValid = false;
+    puzzleValid_ = false;
     return {.puzzle = true};
 }
 
@@ -400,8 +400,19 @@ DocumentChange PuzzleDocument::keepPuzzle(std::shared_ptr<Puzzle> puzzle) {
     // A run's outcome is out of date once the list it was made for has changed, and a run
     // that made nothing leaves an out-of-date puzzle out of date.
     const bool current = z != nullptr && !outOfDateSinceBuild_;
-    puzzleValid = current && (z == built_.lock() || (z == replaced_.lock() && replacedValid_));
+    puzzleValid_ = current && (z == built_.lock() || (z == replaced_.lock() && replacedValid_));
     return {.puzzle = true};
+}
+
+// ---- Files
+
+void PuzzleDocument::endRead(const QString& file) {
+    saveTo = file;
+    if (file.isEmpty()) {
+        z.reset();
+    }
+    puzzleValid_ = z != nullptr;
+    modified_ = false;
 }
 
 bool operator==(const PuzzleDocument& a, const PuzzleDocument& b) {
@@ -418,7 +429,7 @@ bool operator==(const PuzzleDocument& a, const PuzzleDocument& b) {
             d.phraseBottomToTop, d.theLocked, d.lockedRightToLeft, d.lockedBottomToTop,
             d.theInstructions, d.OnlyWordLetters, d.OnlyFillLetters, d.WordLetters, d.FillLetters,
             d.plainMacType, d.plainMacCreator, d.styledMacType, d.styledMacCreator, d.saveTo,
-            d.saved, d.puzzleValid, d.modified_);
+            d.saved, d.puzzleValid_, d.modified_);
     };
     return fields(a) == fields(b);
 }

@@ -31,8 +31,8 @@ struct PreferenceValues;
 // puzzle is never changed once its run has ended except by the fill re-roll.
 //
 // What editors, dialogs and handlers change goes through the operations below, each answering
-// what it changed (DocumentChange). They leave the modified flag and puzzleValid to the one who
-// shows the document, which turns the answer into both.
+// what it changed (DocumentChange). They leave the modified flag to the one who shows the
+// document, which turns the answer into it and into the view.
 class PuzzleDocument {
 public:
     // ---- Words
@@ -115,7 +115,9 @@ public:
     // ---- File state
     QString saveTo; // the document's file; empty when none
     bool saved = false;
-    bool puzzleValid = false; // z matches the words and settings, and no run is building it
+    // z matches the words and settings, and no run is building it. Decided by the document
+    // alone: the run's operations, the words and rules marking it out of date, and endRead.
+    bool puzzleValid() const { return puzzleValid_; }
 
     // The document holds changes that are not in its file.
     bool modified() const { return modified_; }
@@ -205,6 +207,12 @@ public:
     // been marked out of date since. Any other puzzle is not valid.
     DocumentChange keepPuzzle(std::shared_ptr<Puzzle> puzzle);
 
+    // ---- Files
+    // A reader's end: what was read is what file holds, bound to it and not modified, its
+    // puzzle valid. Given no file (a read that failed part way), the document is bound to none
+    // and keeps no puzzle.
+    void endRead(const QString& file);
+
     friend bool operator==(const PuzzleDocument& a, const PuzzleDocument& b);
 
 private:
@@ -214,6 +222,7 @@ private:
         return flags;
     }
 
+    bool puzzleValid_ = false;
     bool modified_ = false;
     // The last run's puzzles, as buildPuzzle saw them, and whether the words or their rules
     // changed since it began. Not part of what the document holds.

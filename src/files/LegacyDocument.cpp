@@ -355,7 +355,7 @@ bool readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
 } // namespace
 
 LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> resourceFork,
-                     const QString& path, PuzzleDocument base) {
+                     const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         std::optional<Reading> reading =
@@ -391,10 +391,11 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
         loaded.pictureLeftOut = picture && !pictureRead;
         return LoadOutcome::Loaded;
     });
+    finishLoading(loaded, allowedFill);
     return loaded;
 }
 
-LoadedDocument read(const QString& path, PuzzleDocument base) {
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
     QByteArray dataFork;
     std::optional<QByteArray> fork;
     framework::FileContents contents;
@@ -418,7 +419,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
         return loaded;
     }
     return parse(dataFork, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt, path,
-                 std::move(base));
+                 std::move(base), allowedFill);
 }
 
 } // namespace LegacyDocument

@@ -473,7 +473,7 @@ ReadFailure failureOf(const sqlite::SqliteError& e) {
 
 } // namespace
 
-LoadedDocument read(const QString& path, PuzzleDocument base) {
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         try {
@@ -517,6 +517,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
             throw UnreadableFile(failureOf(e), e.message());
         }
     });
+    finishLoading(loaded, allowedFill);
     return loaded;
 }
 

@@ -40,15 +40,14 @@ private:
 // ---- Reading
 
 LoadReport Window1::loadAllDB(const QString& path) {
-    return applyLoadedDocument(PuzzleDatabase::read(path, doc_));
+    return applyLoadedDocument(PuzzleDatabase::read(path, doc_, allowedFillCharacters(prefs_)));
 }
 
 LoadReport Window1::loadAll(const QString& path) {
-    return applyLoadedDocument(LegacyDocument::read(path, doc_));
+    return applyLoadedDocument(LegacyDocument::read(path, doc_, allowedFillCharacters(prefs_)));
 }
 
 LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
-    finishLoading(loaded, allowedFillCharacters(prefs_));
     LoadReport report{!loaded.refused(), loaded.message(), loaded.messageIsModal()};
     // Nothing of a file that cannot be read reaches the window.
     if (loaded.refused()) {
@@ -62,7 +61,7 @@ LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
 // ---- Saving
 
 bool Window1::canSave() const {
-    return doc_.puzzleValid && doc_.z && !creating();
+    return doc_.puzzleValid() && doc_.z && !creating();
 }
 
 QString Window1::suggestedFileName() const {

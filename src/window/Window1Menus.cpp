@@ -205,7 +205,7 @@ void Window1::Event_EnableMenuItems() {
         }
     }
     // A puzzle that a run is still building is neither saved nor printed.
-    if (doc_.puzzleValid && !creating()) {
+    if (doc_.puzzleValid() && !creating()) {
         enable(N::FileSaveAs);
         enable(N::FilePrint);
         if (doc_.saved) {
@@ -294,7 +294,7 @@ bool Window1::_PrintBoth_Action() {
 
 bool Window1::printCommand(PrintJob job) {
     // What the Print submenu's enabling asks, for a shortcut that reaches here all the same.
-    if (!doc_.z || !doc_.puzzleValid || creating()) {
+    if (!doc_.z || !doc_.puzzleValid() || creating()) {
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);

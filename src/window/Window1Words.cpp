@@ -165,7 +165,7 @@ void Window1::ListBox1_CellAction(int row, int column) {
 
 void Window1::ListBox1_DoubleClick() {
     // No highlight in a puzzle that a run is still building.
-    if (ListBox1()->rowCount() == 0 || !doc_.puzzleValid || creating() || !doc_.z) {
+    if (ListBox1()->rowCount() == 0 || !doc_.puzzleValid() || creating() || !doc_.z) {
         return;
     }
     const QList<int> rows = ListBox1()->selectedRowNumbers();

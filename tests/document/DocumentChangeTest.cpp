@@ -473,15 +473,16 @@ TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
         SCOPED_TRACE(c.name);
         PuzzleDocument doc = withWords({"cat", "dog"});
         const std::shared_ptr<Puzzle> previous = puzzle();
-        doc.z = previous;
-        doc.puzzleValid = true;
+        doc.buildPuzzle(previous);
+        doc.keepPuzzle(previous);
+        ASSERT_TRUE(doc.puzzleValid());
         if (!c.previousValid) {
             doc.markPuzzleOutOfDate();
         }
         const std::shared_ptr<Puzzle> built = puzzle();
         EXPECT_EQ(doc.buildPuzzle(built), DocumentChange{.puzzle = true});
         EXPECT_EQ(doc.z, built);
-        EXPECT_FALSE(doc.puzzleValid) << "nothing takes a puzzle being built";
+        EXPECT_FALSE(doc.puzzleValid()) << "nothing takes a puzzle being built";
         if (c.changedDuringRun) {
             doc.removeWord(QStringLiteral("dog"));
             doc.markPuzzleOutOfDate();
@@ -493,11 +494,11 @@ TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
                                                                         : nullptr;
         EXPECT_EQ(doc.keepPuzzle(kept), DocumentChange{.puzzle = true});
         EXPECT_EQ(doc.z, kept);
-        EXPECT_EQ(doc.puzzleValid, c.valid);
+        EXPECT_EQ(doc.puzzleValid(), c.valid);
         // Stop puts the previous puzzle back at once; a success already on its way then
         // replaces it, by the same rule.
         doc.keepPuzzle(previous);
         doc.keepPuzzle(kept);
-        EXPECT_EQ(doc.puzzleValid, c.valid) << "kept again";
+        EXPECT_EQ(doc.puzzleValid(), c.valid) << "kept again";
     }
 }

@@ -150,7 +150,9 @@ inline PuzzleDocument sampleDocument() {
     d.OnlyFillLetters = false;
     d.WordLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzïDx\U0001D538");
     d.FillLetters = QStringLiteral("xyz");
-    d.puzzleValid = true;
+    // Valid, as the end of the run that made it leaves it.
+    d.buildPuzzle(d.z);
+    d.keepPuzzle(d.z);
     return d;
 }
 
@@ -178,7 +180,6 @@ inline void takeUnstored(const PuzzleDocument& from, PuzzleDocument& to) {
     to.styledMacCreator = from.styledMacCreator;
     to.saveTo = from.saveTo;
     to.saved = from.saved;
-    to.puzzleValid = from.puzzleValid;
     if (from.modified()) {
         to.markModified();
     } else {

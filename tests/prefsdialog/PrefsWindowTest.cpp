@@ -124,14 +124,15 @@ TEST_F(PrefsWindowTest, ApplyOfANewCaseRebuildsTheListAndMarksTheDocument) {
 TEST_F(PrefsWindowTest, ApplyClearsPuzzleValidOnlyWhenALengthChanges) {
     TestWindow* w = frontWindow();
     enterWords(*w, {QStringLiteral("fig"), QStringLiteral("kiwi")});
-    w->doc_.z = letterPuzzle({QStringLiteral("ab"), QStringLiteral("cd")});
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& doc) {
+        makeValid(doc, letterPuzzle({QStringLiteral("ab"), QStringLiteral("cd")}));
+    });
     saved(w);
 
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
     click(d->ApplyPB());
-    EXPECT_TRUE(w->doc_.puzzleValid) << "nothing changed";
+    EXPECT_TRUE(w->document().puzzleValid()) << "nothing changed";
     EXPECT_FALSE(w->doc_.modified());
 
     d = choosePreferences(w);
@@ -139,7 +140,7 @@ TEST_F(PrefsWindowTest, ApplyClearsPuzzleValidOnlyWhenALengthChanges) {
     d->TabPanel1()->setCurrentIndex(1);
     click(d->CBLength1(1)); // three letters
     click(d->ApplyPB());
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_FALSE(w->CBLength1(1)->isChecked());
     EXPECT_FALSE(w->doc_.CBLength1.at(1));
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{QStringLiteral("kiwi")});

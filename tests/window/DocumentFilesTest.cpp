@@ -133,7 +133,7 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     EXPECT_EQ(rowsOf(opened->ListBox1()), rowsOf(w->ListBox1()));
     EXPECT_EQ(rowsOf(opened->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
     EXPECT_EQ(docs::placementsOf(*opened->doc_.z), docs::placementsOf(*w->doc_.z));
-    EXPECT_TRUE(opened->doc_.puzzleValid);
+    EXPECT_TRUE(opened->document().puzzleValid());
     EXPECT_FALSE(opened->doc_.saved);
     EXPECT_EQ(opened->doc_.saveTo, copy);
     EXPECT_FALSE(opened->isWindowModified());
@@ -221,7 +221,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
     EXPECT_TRUE(w->RadioButton3()->isChecked());
     EXPECT_FALSE(w->CBPrintWords()->isChecked());
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_FALSE(w->doc_.maskBD.isNull());
     EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
     EXPECT_FALSE(w->isWindowModified());
@@ -287,7 +287,7 @@ TEST_F(DocumentFilesTest, ANewerDocumentLeavesAnUntouchedWindowNamedAfterIt) {
         EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kNewerVersion});
         EXPECT_EQ(w->Title(), QStringLiteral("newer.RezI"));
         EXPECT_EQ(w->doc_.z, nullptr);
-        EXPECT_FALSE(w->doc_.puzzleValid);
+        EXPECT_FALSE(w->document().puzzleValid());
         EXPECT_TRUE(w->doc_.saveTo.isEmpty());
         EXPECT_FALSE(w->isWindowModified());
         SaveDialog dialog;
@@ -393,7 +393,7 @@ TEST_F(DocumentFilesTest, APictureThatCannotBeReadIsLeftOutAndTheWindowSaysSo) {
     settle();
     EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kPictureLeftOut});
     EXPECT_TRUE(messages.alerts().isEmpty());
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_TRUE(w->doc_.maskBD.isNull());
     EXPECT_TRUE(w->doc_.maskValid);
     EXPECT_EQ(w->doc_.mask, docs::sampleDocument().mask);
@@ -423,7 +423,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentWithAGarbageResourceForkOpensWithoutIt)
     EXPECT_EQ(w->doc_.theLocked, fresh.theLocked);
     EXPECT_EQ(w->doc_.theInstructions, fresh.theInstructions);
     EXPECT_TRUE(w->doc_.maskBD.isNull());
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_EQ(w->doc_.saveTo, older);
     EXPECT_GT(w->view().GSIZE(), 0) << "the grid is drawn";
 }
@@ -585,7 +585,7 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
                                         title + QStringLiteral("\u201D before closing?")}
                           : QStringList());
         EXPECT_EQ(w.isNull(), c.closes);
-        EXPECT_EQ(PuzzleDatabase::read(file, PuzzleDocument()).document.EditHeader ==
+        EXPECT_EQ(PuzzleDatabase::read(file, PuzzleDocument(), U"A").document.EditHeader ==
                       QStringLiteral("changed"),
                   c.written);
         if (!c.closes) {

@@ -353,7 +353,7 @@ TEST_F(EditorOpenersTest, APhraseFromItsEditorFillsTheLeftoverCellsInItsReadingO
     settle();
     w->Timer1_Action();
     ASSERT_NE(w->doc_.z, nullptr);
-    ASSERT_TRUE(w->doc_.puzzleValid);
+    ASSERT_TRUE(w->document().puzzleValid());
 
     const Puzzle& z = *w->doc_.z;
     ASSERT_EQ(z.getWidth(), 5);

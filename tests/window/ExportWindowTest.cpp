@@ -69,8 +69,8 @@ protected:
         doc.wordList.Add(QStringLiteral("ant"), QString());
         doc.wordList.CleanAlpha();
         doc.fullWordList = doc.wordList;
-        doc.z = letterPuzzle({QStringLiteral("CAT"), QStringLiteral("xNy"), QStringLiteral("zTw")});
-        doc.puzzleValid = true;
+        makeValid(doc, letterPuzzle(
+                           {QStringLiteral("CAT"), QStringLiteral("xNy"), QStringLiteral("zTw")}));
         w_->setDocument(doc);
         settle();
     }

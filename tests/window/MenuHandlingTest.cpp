@@ -110,27 +110,22 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
     const std::vector<Case> cases = {
         {"a new document: no puzzle, no words", [](TestWindow&) {}, false, false, false, false,
          true},
-        {"a valid puzzle, never saved", [](TestWindow& w) { w.doc_.puzzleValid = true; }, false,
-         true, true, false, true},
+        {"a valid puzzle, never saved",
+         [](TestWindow& w) { showEdited(w, [](PuzzleDocument& d) { makeValid(d); }); }, false, true,
+         true, false, true},
         {"a document read from a file", [&file](TestWindow& w) { w.loadAllDB(file); }, false, true,
          true, true, true},
-        {"saved, still valid",
-         [](TestWindow& w) {
-             w.doc_.saved = true;
-             w.doc_.puzzleValid = true;
-         },
-         true, true, true, false, true},
+        {"saved, still valid", [](TestWindow& w) { showSavedAndValid(w); }, true, true, true, false,
+         true},
         {"saved, then a word added so the puzzle is out of date",
          [](TestWindow& w) {
-             w.doc_.saved = true;
-             w.doc_.puzzleValid = true;
+             showSavedAndValid(w);
              w.addWord(QStringLiteral("dog"));
          },
          false, false, false, true, true},
         {"a run building a new puzzle",
          [](TestWindow& w) {
-             w.doc_.saved = true;
-             w.doc_.puzzleValid = true;
+             showSavedAndValid(w);
              w.setCreating(true);
          },
          false, false, false, false, false},
@@ -196,11 +191,9 @@ TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
 
 TEST_F(MenuHandlingTest, APassNeverClearsTheUnsavedChangesMark) {
     TestWindow* w = frontWindow();
-    w->doc_.saved = true;
-    w->doc_.puzzleValid = true;
-    w->setWindowModified(false); // as a save leaves it
+    showSavedAndValid(*w);
     w->addWord(QStringLiteral("cat"));
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     ASSERT_TRUE(w->isWindowModified());
     app_->EnableMenuItems();
     EXPECT_TRUE(item(N::FileSave)->isEnabled());
@@ -215,7 +208,7 @@ TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
     settle();
     EXPECT_TRUE(item(N::EditClues)->isEnabled());
 
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     app_->EnableMenuItems();
     ASSERT_TRUE(item(N::FileSaveAs)->isEnabled());
     w->TabPanel1()->setCurrentIndex(1);
@@ -239,8 +232,7 @@ TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
     QSignalSpy saves(item(N::FileSave), &QAction::triggered);
 
     // Saved and valid, as a finished run and a save leave it, with no pass since.
-    w->doc_.saved = true;
-    w->doc_.puzzleValid = true;
+    showSavedAndValid(*w);
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1);
 
@@ -255,18 +247,17 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheC
     PuzzleSettings size;
     size.width = 3;
     size.height = 2;
-    w->doc_.z = Puzzle::create(size, true); // blank cells draw too
-    w->doc_.puzzleValid = true;
-    w->doc_.saved = true;
-    w->setWindowModified(false);
-    w->doc_.clearModified();
+    showEdited(*w, [&size](PuzzleDocument& d) {
+        makeValid(d, Puzzle::create(size, true)); // blank cells draw too
+    });
+    showSavedAndValid(*w);
     const qint64 picture = w->view().p().cacheKey();
 
     app_->menuItemChosen(N::FontFontName, 2);
     EXPECT_EQ(w->doc_.theFont, QStringLiteral("Fish & Chips"));
     EXPECT_EQ(checkedFonts(), QList<int>{2});
     EXPECT_NE(w->view().p().cacheKey(), picture) << "redrawn in the new font";
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_TRUE(w->doc_.saved);
     EXPECT_TRUE(w->isWindowModified()) << "the file holds the old font";
     EXPECT_TRUE(w->document().modified());
@@ -283,8 +274,7 @@ TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheC
 
 TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
     TestWindow* back = frontWindow();
-    back->doc_.puzzleValid = true;
-    back->doc_.saved = true;
+    showSavedAndValid(*back);
     TestWindow* front = frontWindow();
     app_->EnableMenuItems();
     EXPECT_FALSE(item(N::FileSave)->isEnabled()) << "the front window was never saved";

@@ -63,9 +63,9 @@ protected:
     // A window holding a valid 5 x 4 puzzle, drawn, with the fake dialogs.
     TestWindow* windowWithPuzzle() {
         TestWindow* w = openWindow();
-        w->doc_.z = letterPuzzle({"CATSX", "QDOGS", "EMUSY", "WXYZQ"});
-        w->doc_.puzzleValid = true;
-        w->reRender();
+        showEdited(*w, [](PuzzleDocument& d) {
+            makeValid(d, letterPuzzle({"CATSX", "QDOGS", "EMUSY", "WXYZQ"}));
+        });
         dialogs_.install(*w);
         return w;
     }
@@ -174,7 +174,7 @@ TEST_F(PrintCommandTest, NothingIsPrintedWithoutAFinishedPuzzle) {
     w->setCreating(true);
     w->_PrintBoth_Action();
     w->setCreating(false);
-    w->doc_.puzzleValid = false;
+    showEdited(*w, [](PuzzleDocument& d) { d.markPuzzleOutOfDate(); });
     w->_PrintPuzzle_Action();
     EXPECT_EQ(dialogs_.pageSetups + dialogs_.prints, 0);
     EXPECT_FALSE(printed());

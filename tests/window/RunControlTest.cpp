@@ -109,7 +109,7 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->generationRun().showBreakAlert());
-    EXPECT_FALSE(w->doc_.puzzleValid) << "nothing may save or print the puzzle being built";
+    EXPECT_FALSE(w->document().puzzleValid()) << "nothing may save or print the puzzle being built";
     EXPECT_EQ(w->generationRun().previous(), nullptr);
     ASSERT_NE(w->doc_.z, nullptr);
     const std::shared_ptr<Puzzle> built = w->doc_.z;
@@ -138,7 +138,7 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_FALSE(w->creating());
     EXPECT_TRUE(w->generationRun().stopped());
     EXPECT_EQ(w->doc_.z, built);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_GT(built->getTSize(), 0);
     EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, built->getTSize()));
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
@@ -167,7 +167,7 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     EXPECT_FALSE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_EQ(w->doc_.z, nullptr);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
 
     // Until the generator answers, the run goes on and the buttons stay off.
     tick(w);
@@ -180,7 +180,7 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     tick(w);
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, nullptr);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->document().modified());
 }
@@ -196,13 +196,13 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
     EXPECT_NE(w->doc_.z, first);
     press(w->StartStop());
     EXPECT_EQ(w->doc_.z, first) << "current again at once";
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     ASSERT_TRUE(engine_.finish());
     settle();
     tick(w);
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, first);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_EQ(w->view().p(), picture) << "the picture is still the kept puzzle's";
 }
@@ -219,7 +219,7 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     EXPECT_EQ(w->doc_.z, first);
     settle();
     EXPECT_EQ(w->doc_.z, built);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, built->getTSize()));
     EXPECT_TRUE(messages.notices().isEmpty());
     tick(w);
@@ -235,7 +235,7 @@ TEST_F(RunControlTest, TheFillFollowsTheSettingsOfTheMomentTheResultArrives) {
     w->UsePhraseCheckBox()->setChecked(true);
     ASSERT_TRUE(engine_.finish());
     settle();
-    ASSERT_TRUE(w->doc_.puzzleValid);
+    ASSERT_TRUE(w->document().puzzleValid());
     const Puzzle& z = *w->doc_.z;
     int phraseCells = 0;
     int freeSeen = 0;
@@ -362,7 +362,7 @@ TEST_F(RunControlTest, ASizeBelowOneIsRefusedByNameAndLeavesTheWindowIdle) {
             EXPECT_EQ(engine_.starts(), starts);
             expectIdle(w);
             EXPECT_EQ(w->doc_.z, previous);
-            EXPECT_EQ(w->doc_.puzzleValid, withPrevious);
+            EXPECT_EQ(w->document().puzzleValid(), withPrevious);
             EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
             w->close();
         }
@@ -387,7 +387,7 @@ TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays
     EXPECT_EQ(engine_.starts(), 1);
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, previous);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_EQ(w->view().p().cacheKey(), picture);
 }
 
@@ -410,7 +410,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
     EXPECT_TRUE(messages.notices().first().startsWith(QStringLiteral("A grid of 150 \u00D7 150")))
         << messages.notices().first().toStdString();
     EXPECT_EQ(w->doc_.z, previous);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_EQ(w->view().p().cacheKey(), picture);
     EXPECT_EQ(w->view().GSIZE(), cell);
     tick(w);
@@ -480,7 +480,7 @@ TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     tick(w);
     expectIdle(w);
     EXPECT_EQ(w->doc_.z, first);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
 }
 
 // A change to the words or their rules, made before Create or while the run builds, then a
@@ -518,8 +518,8 @@ TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
             [file](const QString&, const QString&, const QString&) { return file; });
         ASSERT_FALSE(w->_FileSaveAs_Action());
         ASSERT_TRUE(QFileInfo::exists(file));
-        LoadedDocument loaded = PuzzleDatabase::read(file, PuzzleDocument());
-        finishLoading(loaded, U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const LoadedDocument loaded =
+            PuzzleDatabase::read(file, PuzzleDocument(), U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
         EXPECT_EQ(docs::entriesOf(loaded.document.wordList), docs::entriesOf(w->doc_.wordList));
         docs::expectSamePuzzle(*w->doc_.z, *loaded.document.z);
@@ -602,7 +602,7 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
         settle();
         EXPECT_EQ(ticks, 1);
         EXPECT_EQ(w->doc_.z, nullptr);
-        EXPECT_FALSE(w->doc_.puzzleValid);
+        EXPECT_FALSE(w->document().puzzleValid());
         EXPECT_FALSE(w->NudgeButton()->isEnabled()) << "no puzzle to re-roll";
         EXPECT_EQ(messages.notices(), QStringList{stopFirst ? cancelledNotice(w->Title())
                                                             : couldNotCreateNotice(w->Title())});
@@ -779,7 +779,7 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
     EXPECT_EQ(w->ProgressBar1()->value(), 0);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     ASSERT_NE(w->doc_.z, nullptr);
     const Puzzle& z = *w->doc_.z;
     EXPECT_EQ(z.getWidth(), 9);

@@ -33,7 +33,8 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
     TestWindow* w = openWindow();
     w->TabPanel1()->setCurrentIndex(0); // the size arrows' page
     // What Up and Down leave in a grid-size field (floor 1) and in the letter-size and
-    // spacing fields (floor 8). A refused step leaves the text as it was.
+    // spacing fields (floor 8), which show numbers only. A refused step leaves the text as it
+    // was.
     struct Case {
         QString text;
         QString gridUp;
@@ -62,20 +63,31 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
                 const std::string trace = pair.field->objectName().toStdString() + " \"" +
                                           c.text.toStdString() + (up ? "\" up" : "\" down");
                 SCOPED_TRACE(trace);
-                w->EditField5()->setText(QStringLiteral("20"));
-                w->setSpacingText(QStringLiteral("30"));
-                pair.field->setText(c.text);
-                w->setSpacingText(w->EFSpacing()->text()); // the letter size reaches the fields
-                w->doc_.puzzleValid = true;
+                showEdited(*w, [&](PuzzleDocument& d) {
+                    d.theFontSize = 20;
+                    d.theFontSpacing = 30;
+                    if (pair.field == w->EditField3()) {
+                        d.EditField3 = c.text;
+                    } else if (pair.field == w->EditField4()) {
+                        d.EditField4 = c.text;
+                    } else if (pair.field == w->EditField5()) {
+                        d.theFontSize = framework::ValInt(c.text);
+                    } else {
+                        d.theFontSpacing = framework::ValInt(c.text);
+                    }
+                    makeValid(d);
+                });
 
                 click(pair.arrows, up ? kUpHalf : kDownHalf);
 
-                const QString& expected =
-                    pair.grid ? (up ? c.gridUp : c.gridDown) : (up ? c.letterUp : c.letterDown);
+                const QString expected =
+                    pair.grid ? (up ? c.gridUp : c.gridDown)
+                              : QString::number(framework::ValInt(up ? c.letterUp : c.letterDown));
                 EXPECT_EQ(pair.field->text(), expected);
                 // Only a grid made smaller makes the puzzle out of date.
-                const bool stepped = expected != c.text;
-                EXPECT_EQ(w->doc_.puzzleValid, !(pair.grid && !up && stepped));
+                const bool stepped =
+                    pair.grid ? expected != c.text : expected.toInt() != framework::ValInt(c.text);
+                EXPECT_EQ(w->document().puzzleValid(), !(pair.grid && !up && stepped));
                 if (pair.field == w->EditField5()) {
                     // The spacing follows every letter-size step, and only a step.
                     EXPECT_EQ(w->EFSpacing()->text(), stepped ? expected : QStringLiteral("30"));
@@ -90,9 +102,10 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
 
 TEST_F(WindowTest, ALetterSizeStepReachesTheDrawingWhenTheSpacingAlreadyShowedIt) {
     TestWindow* w = openWindow();
-    w->EditField5()->setText(QStringLiteral("12"));
-    w->setSpacingText(QStringLiteral("13"));
-    w->doc_.theFontSize = 0;
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.theFontSize = 12;
+        d.theFontSpacing = 13;
+    });
     click(w->LittleArrows1(), kUpHalf);
     EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
     EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
@@ -145,16 +158,18 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
             TestWindow* w = openWindow();
             w->addWord(QStringLiteral("cat"));
             if (state != State::NoPuzzle) {
-                w->doc_.z = letterPuzzle({"CATX", "DOGY"});
+                showEdited(*w, [](PuzzleDocument& d) {
+                    makeValid(d, letterPuzzle({"CATX", "DOGY"}));
+                });
             }
             w->setCreating(state == State::Running);
-            w->doc_.puzzleValid = true;
             const qint64 picture = w->view().p().cacheKey();
 
             c.act(*w);
 
             EXPECT_EQ(w->view().p().cacheKey() != picture, c.reRenders && state == State::Idle);
-            EXPECT_EQ(w->doc_.puzzleValid, !c.clearsValid);
+            // No puzzle is never valid.
+            EXPECT_EQ(w->document().puzzleValid(), state != State::NoPuzzle && !c.clearsValid);
             w->setCreating(false);
         }
     }
@@ -162,8 +177,10 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
 
 TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
     TestWindow* w = openWindow();
-    w->doc_.z = letterPuzzle({"CATX", "DOGY", "EELZ"});
-    w->setSpacingText(QStringLiteral("12"));
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.z = letterPuzzle({"CATX", "DOGY", "EELZ"});
+        d.theFontSpacing = 12;
+    });
     const QSize before = w->view().p().size();
     for (int i = 0; i < 5; ++i) {
         click(w->LASpacing(), kUpHalf);
@@ -177,11 +194,11 @@ TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
 // the limits: the puzzle never leaves the canvas.
 TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
     TestWindow* w = openWindow();
-    w->EditField5()->setText(QStringLiteral("24")); // a few steps below the widest picture
-    w->setSpacingText(QStringLiteral("24"));
-    PuzzleDocument doc = w->document();
-    doc.z = letterPuzzle(QStringList(3, QString(999, u'Q')));
-    w->setDocument(doc);
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.theFontSize = 24; // a few steps below the widest picture
+        d.theFontSpacing = 24;
+        d.z = letterPuzzle(QStringList(3, QString(999, u'Q')));
+    });
     for (UpDownArrows* arrows : {w->LittleArrows1(), w->LASpacing()}) {
         framework::ScopedMessageCapture messages;
         for (int i = 0; i < 40 && messages.notices().isEmpty(); ++i) {
@@ -198,15 +215,15 @@ TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
     }
 }
 
-TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsLoading) {
+TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsShown) {
     TestWindow* w = openWindow();
     w->TabPanel1()->setCurrentIndex(1);
 
     // No words: the list stays as it is, the puzzle goes out of date all the same.
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
 
     for (const char* word : {"gnu", "ox", "bee"}) {
@@ -220,13 +237,15 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "gnu", "ox", "zebra"}));
 
-    // A document being read keeps its list; its puzzle is made valid by the reader.
-    w->setLoading(true);
-    w->doc_.puzzleValid = true;
-    QTest::mouseClick(w->CBLength1(0), Qt::LeftButton);
+    // A document shown whole (one read from a file) keeps its own list and validity: no
+    // handler of the boxes it sets runs.
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.CBLength1.at(0) = false;
+        makeValid(d);
+    });
+    EXPECT_FALSE(w->CBLength1(0)->isChecked());
     EXPECT_EQ(w->ListBox1()->rowCount(), 4);
-    EXPECT_FALSE(w->doc_.puzzleValid);
-    w->setLoading(false);
+    EXPECT_TRUE(w->document().puzzleValid());
 }
 
 TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
@@ -234,12 +253,12 @@ TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
     for (int i = 0; i < kDirectionCount; ++i) {
         w->dirCheck(i)->setChecked(i % 2 == 0);
     }
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     QTest::mouseClick(w->flipDirs(), Qt::LeftButton);
     for (int i = 0; i < kDirectionCount; ++i) {
         EXPECT_EQ(w->dirCheck(i)->isChecked(), i % 2 == 1) << i;
     }
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_FALSE(w->flipDirs()->isChecked()) << "the flip button itself does not toggle";
 }
 
@@ -272,8 +291,10 @@ TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
 
 TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing) {
     TestWindow* w = openWindow();
-    w->doc_.z = letterPuzzle({"AB", "CD"});
-    w->setSpacingText(QStringLiteral("14")); // draws the puzzle once
+    showEdited(*w, [](PuzzleDocument& d) { // draws the puzzle once
+        d.z = letterPuzzle({"AB", "CD"});
+        d.theFontSpacing = 14;
+    });
     w->TabPanel1()->setCurrentIndex(2);
     const QPoint swatchCentre(19, 19);
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
+#include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 #include "shell/UpDownArrows.h"
 #include "support/Waits.h"
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 // A document window with its protected state in reach of the tests.
 class TestWindow : public Window1 {
@@ -39,6 +41,38 @@ public:
         }
     }
 };
+
+// The window shows its own document as edit leaves it, as a reader hands a document over.
+template <class Edit> void showEdited(Window1& w, Edit&& edit) {
+    PuzzleDocument d = w.document();
+    edit(d);
+    w.setDocument(std::move(d));
+}
+
+// The document's puzzle valid, as the end of the run that made it leaves it: the given puzzle,
+// else the one it holds, else a blank one of 2 x 2.
+inline void makeValid(PuzzleDocument& d, std::shared_ptr<Puzzle> z = nullptr) {
+    if (!z) {
+        z = d.z;
+    }
+    if (!z) {
+        PuzzleSettings size;
+        size.width = 2;
+        size.height = 2;
+        z = Puzzle::create(size, true);
+    }
+    d.buildPuzzle(z);
+    d.keepPuzzle(z);
+}
+
+// As a save leaves a window whose puzzle is valid: its document saved, nothing to lose.
+inline void showSavedAndValid(Window1& w) {
+    showEdited(w, [](PuzzleDocument& d) {
+        makeValid(d);
+        d.saved = true;
+        d.clearModified();
+    });
+}
 
 // Lets queued work run out: edits are committed and reported through the event queue.
 inline void settle() {

@@ -51,11 +51,11 @@ void doubleClickRow(ListBox* list, int row) {
 
 TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
     TestWindow* w = openWindow();
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     typeWord(*w, QStringLiteral("  cat "));
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"}) << "stored trimmed";
     EXPECT_TRUE(w->EditField1()->text().isEmpty());
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_TRUE(w->document().modified());
 
     typeWord(*w, QStringLiteral("dog"), Qt::Key_Enter);
@@ -112,14 +112,14 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     };
     for (const Case& c : cases) {
         framework::ScopedMessageCapture messages;
-        w->doc_.puzzleValid = true;
+        showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
         w->EditField1()->setText(c.typed);
         QTest::keyClick(w->EditField1(), Qt::Key_Return);
         EXPECT_EQ(messages.notices(), QStringList{c.notice});
         EXPECT_EQ(messages.beeps(), 1);
         EXPECT_EQ(w->EditField1()->text(), c.typed) << "kept, to be put right";
         EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-        EXPECT_TRUE(w->doc_.puzzleValid);
+        EXPECT_TRUE(w->document().puzzleValid());
         EXPECT_FALSE(w->doc_.modified());
         EXPECT_FALSE(w->isWindowModified());
     }
@@ -146,13 +146,13 @@ TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 5) << "nothing selected, nothing removed";
 
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     selectRows(w->ListBox1(), {0, 2, 3});
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "eel"}));
     EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"buzz", ""}));
     EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
 
     // The word as shown names its entry in any case mode.
     w->RadioButton1()->setChecked(true);
@@ -285,7 +285,7 @@ TEST_F(WindowTest, AnInPlaceEditThatChangesNothingChangesNothing) {
         EXPECT_EQ(rowsOf(list), c.rows);
         EXPECT_EQ(w->document().modified(), c.changes);
         EXPECT_EQ(w->isWindowModified(), c.changes);
-        EXPECT_EQ(w->doc_.puzzleValid, !c.changes);
+        EXPECT_EQ(w->document().puzzleValid(), !c.changes);
         EXPECT_EQ(w->EditField1()->text(), c.changes ? QString() : QStringLiteral("half typ"));
         EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 5);
     }
@@ -320,12 +320,12 @@ TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
     ASSERT_GT(drawn.width(), 1);
     ListBox* list = w->ListBox1();
 
-    w->doc_.puzzleValid = false;
+    showEdited(*w, [](PuzzleDocument& d) { d.markPuzzleOutOfDate(); });
     doubleClickRow(list, 0);
     EXPECT_EQ(w->view().p(), drawn) << "no valid puzzle: nothing highlighted";
     EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";
 
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     doubleClickRow(list, 0);
     EXPECT_NE(w->view().p(), drawn) << "the word is boxed in the picture";
     EXPECT_EQ(openEditor(list), nullptr);
