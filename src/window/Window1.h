@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAbstractButton;
 class QAction;
@@ -89,6 +90,12 @@ public:
     // the puzzle no longer valid, the list, the controls and the picture as they now are, and
     // a menu-enabling pass. Every change to the document a user makes ends here.
     void documentChanged(const DocumentChange& change);
+    // A document operation applied to this window's document, its answer shown: the one way
+    // in for a change that comes from outside the window's own controls.
+    template <class... Params, class... Args>
+    void apply(DocumentChange (PuzzleDocument::*operation)(Params...), Args&&... args) {
+        documentChanged((doc_.*operation)(std::forward<Args>(args)...));
+    }
 
     // ---- Fill re-roll (Window1Run.cpp)
     // No re-roll is under way.
@@ -240,8 +247,6 @@ public:
     void LittleArrows1_Down();
     void LASpacing_Up();
     void LASpacing_Down();
-    void EditField5_TextChange();
-    void EFSpacing_TextChange();
     void RadioButton1_Action();
     void RadioButton2_Action();
     void RadioButton3_Action();
@@ -252,13 +257,6 @@ public:
     void CheckBox1_Action();
     bool ColourPick_MouseDown(int x, int y);
     void ColourPick_Paint(QPainter& g);
-    void EditField3_Open();
-    void EditField4_Open();
-    void EditField5_Open();
-    void EFSpacing_Open();
-    // Sets the spacing field's text; its change handler runs even when the text stays the
-    // same, so theFontSize and theFontSpacing always match the two fields.
-    void setSpacingText(const QString& text);
     // Asks the user for a colour, from the prompt and the colour to start at; an invalid
     // colour when cancelled. The platform's colour dialog unless replaced (tests).
     using ColourChooser = std::function<QColor(const QString& prompt, const QColor& initial)>;
@@ -384,9 +382,11 @@ private:
 
     bool isLoading_ = false;
 
-    // The control's changes go into its document member, before any handler of it runs.
-    void keepInDocument(QAbstractButton* control, bool& member);
-    void keepInDocument(QLineEdit* control, QString& member);
+    // The control's changes go into the document through its operation, before any handler
+    // of the control runs.
+    void keepInDocument(QAbstractButton* control, std::function<DocumentChange(bool on)> operation);
+    void keepInDocument(QAbstractButton* control, PuzzleDocument::Check box);
+    void keepInDocument(QLineEdit* control, PuzzleDocument::Text field);
     // Places a control given in window coordinates inside its container.
     void place(QWidget* control, const QRect& windowRect);
     QPoint layoutOrigin(const QWidget* container) const;

@@ -100,11 +100,7 @@ bool Window1::writeDocument(const QString& path) {
         framework::alert(result.message, result.detail);
         return false;
     }
-    doc_.saveTo = path;
-    doc_.saved = true;
-    doc_.clearModified();
-    setWindowModified(false);
-    menuStateChanged();
+    documentChanged(doc_.savedAs(path));
     return true;
 }
 

@@ -31,9 +31,6 @@ void Window1::makeDisplayList() {
 }
 
 void Window1::caseChange() {
-    if (isLoading_) {
-        return;
-    }
     documentChanged(doc_.followCase());
 }
 

@@ -401,8 +401,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
     w->EditField3()->setText(QStringLiteral("150"));
     w->EditField4()->setText(QStringLiteral("150"));
     create(w);
-    w->EditField5()->setText(QStringLiteral("250"));
-    w->setSpacingText(QStringLiteral("250"));
+    w->apply(&PuzzleDocument::setLetterSize, 250, 250);
     framework::ScopedMessageCapture messages;
     ASSERT_TRUE(engine_.finish());
     settle();
@@ -418,8 +417,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
 
     // The next run that can be shown brings Nudge back.
-    w->EditField5()->setText(QStringLiteral("12"));
-    w->setSpacingText(QStringLiteral("12"));
+    w->apply(&PuzzleDocument::setLetterSize, 12, 12);
     w->EditField3()->setText(QStringLiteral("10"));
     w->EditField4()->setText(QStringLiteral("10"));
     EXPECT_NE(completeRun(w), previous);
