@@ -282,19 +282,15 @@ DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
 }
 
 DocumentChange PuzzleDocument::setFont(const QString& family) {
-    if (family == theFont) {
-        return {};
-    }
+    const bool changed = family != theFont;
     theFont = family;
-    return {.contents = true, .picture = true};
+    return {.contents = changed, .picture = true};
 }
 
 DocumentChange PuzzleDocument::setTextColour(const QColor& colour) {
-    if (colour == theTextColour) {
-        return {};
-    }
+    const bool changed = colour != theTextColour;
     theTextColour = colour;
-    return {.contents = true, .picture = true};
+    return {.contents = changed, .picture = true};
 }
 
 DocumentChange PuzzleDocument::setLetterSize(int size, int spacing) {

@@ -168,9 +168,11 @@ public:
     // now: its display-list entry and its full-list entry (found by key, so in any case). A
     // word no longer in a list is skipped there.
     DocumentChange setClues(const QList<WordClue>& clues);
-    // The letter font, text colour, letter size and spacing.
+    // The letter font and the text colour: the puzzle is drawn again in them even when they
+    // were the ones held (a change to the document only then).
     DocumentChange setFont(const QString& family);
     DocumentChange setTextColour(const QColor& colour);
+    // The letter size and spacing.
     DocumentChange setLetterSize(int size, int spacing);
 
     // ---- The settings the window's controls show, one control at a time

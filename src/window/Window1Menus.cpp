@@ -229,11 +229,8 @@ bool Window1::_FontFontName_Action(int index) {
         itemNamed(N::FontFontName, i)->setChecked(false);
     }
     chosen->setChecked(true);
-    DocumentChange change = doc_.setFont(plainMenuText(chosen));
-    // Drawn in the chosen font even when it was the font already; during a run the generator
-    // draws with the font current when it ends.
-    change.picture = true;
-    documentChanged(change);
+    // During a run the generator draws with the font current when it ends.
+    documentChanged(doc_.setFont(plainMenuText(chosen)));
     return false;
 }
 

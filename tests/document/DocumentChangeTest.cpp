@@ -557,6 +557,19 @@ TEST(DocumentChangeTest, AControlsSettingIsAChangeOnlyWhenItChangesWhatAFileHold
     }
 }
 
+// A font or colour chosen is drawn in even when it is the one held; only another is a change.
+TEST(DocumentChangeTest, AFontOrColourIsDrawnAgainButChangesOnlyWhenAnother) {
+    PuzzleDocument doc;
+    doc.theFont = QStringLiteral("Alpha Sans");
+    EXPECT_EQ(doc.setFont(QStringLiteral("Alpha Sans")), DocumentChange{.picture = true});
+    EXPECT_EQ(doc.setFont(QStringLiteral("Beta Serif")),
+              (DocumentChange{.contents = true, .picture = true}));
+    EXPECT_EQ(doc.theFont, QStringLiteral("Beta Serif"));
+    EXPECT_EQ(doc.setTextColour(Qt::black), DocumentChange{.picture = true});
+    EXPECT_EQ(doc.setTextColour(Qt::red), (DocumentChange{.contents = true, .picture = true}));
+    EXPECT_EQ(doc.theTextColour, QColor(Qt::red));
+}
+
 // The grid steps within the height's and width's range (1 to 999) and the letter steps within
 // the letter size's (8 to 999), by the numbers the fields begin with; a refused step changes
 // nothing.
