@@ -324,8 +324,6 @@ public:
     // The answers to "Save changes to the document ... before closing?".
     enum class SaveAnswer { Save, DontSave, Cancel };
     bool askToSaveChanges() override;
-    // The name Save As suggests: the title (without a document extension) and ".RezI".
-    QString suggestedFileName() const;
     // Asks for the file to save as: dialog title, prompt, suggested path; empty when cancelled.
     // The platform's save dialog unless replaced (tests).
     using SaveFileChooser = std::function<QString(const QString& title, const QString& prompt,

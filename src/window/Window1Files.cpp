@@ -64,21 +64,9 @@ bool Window1::canSave() const {
     return doc_.puzzleValid() && doc_.z && !creating();
 }
 
-QString Window1::suggestedFileName() const {
-    QString name = Title();
-    for (const FileType* type : {&FileTypes::NewPuzzle(), &FileTypes::Puzzle()}) {
-        const QString extension = QLatin1Char('.') + type->extensions;
-        if (name.endsWith(extension) && name.size() > extension.size()) {
-            name.chop(extension.size());
-            break;
-        }
-    }
-    return name + QLatin1Char('.') + FileTypes::NewPuzzle().extensions;
-}
-
 QString Window1::askForSaveFile() {
     const QString folder = dialogStartFolder(doc_.saveTo);
-    const QString suggested = QDir(folder).filePath(suggestedFileName());
+    const QString suggested = QDir(folder).filePath(FileTypes::suggestedFileName(Title()));
     if (saveFileChooser_) {
         return noteDialogChoice(saveFileChooser_(kSaveTitle, kSavePrompt, suggested));
     }

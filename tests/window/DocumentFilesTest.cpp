@@ -147,9 +147,13 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     app_->EnableMenuItems();
     EXPECT_FALSE(item(N::FileSave)->isEnabled());
     EXPECT_TRUE(item(N::FileSaveAs)->isEnabled());
-    EXPECT_EQ(opened->suggestedFileName(), QStringLiteral("animals.RezI"));
+    dialog.answer.clear(); // cancelled
+    dialog.install(*opened);
+    opened->_FileSaveAs_Action();
+    EXPECT_TRUE(dialog.asked.back().endsWith(QStringLiteral("/animals.RezI")));
     opened->setTitle(QStringLiteral("old.zovi"));
-    EXPECT_EQ(opened->suggestedFileName(), QStringLiteral("old.RezI"));
+    opened->_FileSaveAs_Action();
+    EXPECT_TRUE(dialog.asked.back().endsWith(QStringLiteral("/old.RezI")));
 }
 
 TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
