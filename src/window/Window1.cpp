@@ -50,10 +50,10 @@ void Window1::Event_Open() {
 }
 
 void Window1::setDocument(PuzzleDocument document) {
-    setLoading(true);
+    isLoading_ = true;
     doc_ = std::move(document);
     showDocument();
-    setLoading(false);
+    isLoading_ = false;
 
     fillListBox();
     if (doc_.z && !creating()) {
@@ -186,7 +186,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
         // Ctrl combinations type no key: the field copies, cuts, pastes and undoes with them.
         const QString key = keyText(static_cast<QKeyEvent*>(event));
         if (!key.isEmpty()) {
-            handlerObserver_();
+            services_.handlerObserver();
             if (runHandler([&] { return EditField1_KeyDown(key); })) {
                 return true;
             }
@@ -195,7 +195,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyEvent->modifiers() == Qt::NoModifier ||
             keyEvent->modifiers() == Qt::KeypadModifier) {
-            handlerObserver_();
+            services_.handlerObserver();
             if (runHandler([&] { return ListBox1_KeyDown(keyEvent->key()); })) {
                 return true;
             }

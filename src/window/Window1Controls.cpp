@@ -98,9 +98,14 @@ QString lengthCaption(int index) {
 
 // ---- Construction
 
-Window1::Window1(Shell& shell, PrefContainer& prefs, std::function<void()> handlerObserver)
-    : DocumentWindow(shell), prefs_(prefs), anchors_(std::make_unique<Anchors>(kDesignSize)),
-      handlerObserver_(handlerObserver ? std::move(handlerObserver) : [] {}) {
+Window1::Window1(Shell& shell, PrefContainer& prefs, WindowServices services)
+    : DocumentWindow(shell), services_(std::move(services)), prefs_(prefs),
+      anchors_(std::make_unique<Anchors>(kDesignSize)) {
+    if (!services_.handlerObserver) {
+        services_.handlerObserver = [] {};
+    }
+    listImport_.setReader(services_.listReader);
+    run_.setStarter(services_.runStarter);
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -341,7 +346,7 @@ void Window1::_CreateControls1() {
     describe(ColourPick_, QStringLiteral("Text colour"));
     place(ColourPick_, {193, 273, 38, 38});
     ColourPick_->setMouseDownHandler([this](int x, int y) {
-        handlerObserver_();
+        services_.handlerObserver();
         return runHandler([&] { return ColourPick_MouseDown(x, y); });
     });
     ColourPick_->setPaintHandler([this](QPainter& g) {
@@ -414,11 +419,11 @@ void Window1::_CreateControls1() {
     place(WordCanvas_, {280, 13, 298, 349});
     anchors_->add(WordCanvas_, kAllEdges);
     WordCanvas_->setMouseDownHandler([this](int x, int y) {
-        handlerObserver_();
+        services_.handlerObserver();
         return runHandler([&] { return WordCanvas_MouseDown(x, y); });
     });
     WordCanvas_->setMouseDragHandler([this](int x, int y) {
-        handlerObserver_();
+        services_.handlerObserver();
         runHandler([&] { WordCanvas_MouseDrag(x, y); });
     });
     WordCanvas_->setPaintHandler([this](QPainter& g) {
@@ -428,16 +433,17 @@ void Window1::_CreateControls1() {
     });
     WordCanvas_->setWheelHandler(
         [this](QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods) {
-            handlerObserver_();
+            services_.handlerObserver();
             return runHandler([&] { return WordCanvas_MouseWheel(angleDelta, pixelDelta, mods); });
         });
+    WordCanvas_->setMenuRunner(services_.popUpMenu);
     WordCanvas_->setContextMenuHandlers(
         [this](QMenu& base, int x, int y) {
-            handlerObserver_();
+            services_.handlerObserver();
             return runHandler([&] { return WordCanvas_ConstructContextualMenu(base, x, y); });
         },
         [this](QAction* item) {
-            handlerObserver_();
+            services_.handlerObserver();
             return runHandler([&] { return WordCanvas_ContextualMenuAction(item); });
         });
 

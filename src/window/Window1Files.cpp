@@ -67,8 +67,8 @@ bool Window1::canSave() const {
 QString Window1::askForSaveFile() {
     const QString folder = dialogStartFolder(doc_.saveTo);
     const QString suggested = QDir(folder).filePath(FileTypes::suggestedFileName(Title()));
-    if (saveFileChooser_) {
-        return noteDialogChoice(saveFileChooser_(kSaveTitle, kSavePrompt, suggested));
+    if (services_.saveFileChooser) {
+        return noteDialogChoice(services_.saveFileChooser(kSaveTitle, kSavePrompt, suggested));
     }
     QFileDialog dialog(this, kSaveTitle, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -130,9 +130,9 @@ bool Window1::_FileSave_Action() {
 
 // ---- Closing with unsaved changes
 
-Window1::SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
-    if (closeQuestion_) {
-        return closeQuestion_(text, offerSave);
+SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
+    if (services_.closeQuestion) {
+        return services_.closeQuestion(text, offerSave);
     }
     show();
     raise();

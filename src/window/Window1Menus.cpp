@@ -271,7 +271,7 @@ bool Window1::_FileSaveList_Action() {
 bool Window1::_FilePageSetup_Action() {
     QPrinter printer(QPrinter::HighResolution);
     PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings));
-    if (ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+    if (ask(services_.pageSetupDialog, platformPageSetup, printer)) {
         prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
     }
     return false;
@@ -296,12 +296,12 @@ bool Window1::printCommand(PrintJob job) {
     }
     QPrinter printer(QPrinter::HighResolution);
     if (!PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings))) {
-        if (!ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+        if (!ask(services_.pageSetupDialog, platformPageSetup, printer)) {
             return false;
         }
         prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
     }
-    if (!ask(printDialogs_.print, platformPrint, printer)) {
+    if (!ask(services_.printDialog, platformPrint, printer)) {
         return false;
     }
     const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;
@@ -383,17 +383,14 @@ bool Window1::_EditPrefs_Action() {
     auto* dialog = new Prefs(prefs_, shell().installedFonts(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->topPuzzleWindow = this;
-    connect(dialog, &Prefs::applied, this,
-            [this](const PreferenceValues& stored) { applyPreferences(stored); });
+    connect(dialog, &Prefs::applied, this, [this](const PreferenceValues& stored) {
+        // The controls then show the new values, with no handler run; the list
+        // follows a new case or new lengths, and the puzzle is drawn again.
+        documentChanged(doc_.applyPreferences(stored));
+    });
     connect(dialog, &QDialog::finished, this, [this] { menuStateChanged(); });
     dialog->show();
     return false;
-}
-
-void Window1::applyPreferences(const PreferenceValues& values) {
-    // The controls then show the new values, with no handler run; the list follows a new case
-    // or new lengths, and the puzzle is drawn again.
-    documentChanged(doc_.applyPreferences(values));
 }
 
 bool Window1::_EditInstructions_Action() {
@@ -435,8 +432,8 @@ QString Window1::chooseExportFile(const QString& suggestedName, const QStringLis
                                   QString& chosenFilter) {
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    if (saveChooser_) {
-        return noteDialogChoice(saveChooser_(suggestedName, filters, chosenFilter));
+    if (services_.exportChooser) {
+        return noteDialogChoice(services_.exportChooser(suggestedName, filters, chosenFilter));
     }
     return noteDialogChoice(QFileDialog::getSaveFileName(
         this, QString(), QDir(dialogStartFolder(doc_.saveTo)).filePath(suggestedName),

@@ -63,7 +63,7 @@ FillSettings Window1::fillSettings() const {
 void Window1::keyPressEvent(QKeyEvent* event) {
     // Keys no control took reach the window; Escape is the platform's cancel key.
     if (event->key() == Qt::Key_Escape && runActive()) {
-        cancelRunByUser();
+        run_.cancelByUser();
         event->accept();
         return;
     }

@@ -99,8 +99,8 @@ void Window1::CheckBox1_Action() {
 // ---- Text colour
 
 bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
-    const QColor chosen = colourChooser_
-                              ? colourChooser_(kColourPrompt, doc_.theTextColour)
+    const QColor chosen = services_.colourChooser
+                              ? services_.colourChooser(kColourPrompt, doc_.theTextColour)
                               : QColorDialog::getColor(doc_.theTextColour, this, kColourPrompt);
     if (!chosen.isValid()) {
         return false; // cancelled

@@ -30,7 +30,7 @@ void click(UpDownArrows* arrows, const QPoint& half) {
 } // namespace
 
 TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->TabPanel1()->setCurrentIndex(0); // the size arrows' page
     // What Up and Down leave in a grid-size field (floor 1) and in the letter-size and
     // spacing fields (floor 8), which show numbers only. A refused step leaves the text as it
@@ -93,15 +93,15 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
                     EXPECT_EQ(w->EFSpacing()->text(), stepped ? expected : QStringLiteral("30"));
                 }
                 // The drawing's numbers always match the two fields.
-                EXPECT_EQ(w->doc_.theFontSize, framework::ValInt(w->EditField5()->text()));
-                EXPECT_EQ(w->doc_.theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+                EXPECT_EQ(w->document().theFontSize, framework::ValInt(w->EditField5()->text()));
+                EXPECT_EQ(w->document().theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
             }
         }
     }
 }
 
 TEST_F(WindowTest, ALetterSizeStepReachesTheDrawingWhenTheSpacingAlreadyShowedIt) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) {
         d.theFontSize = 12;
         d.theFontSpacing = 13;
@@ -109,44 +109,42 @@ TEST_F(WindowTest, ALetterSizeStepReachesTheDrawingWhenTheSpacingAlreadyShowedIt
     click(w->LittleArrows1(), kUpHalf);
     EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
     EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
-    EXPECT_EQ(w->doc_.theFontSize, 13);
-    EXPECT_EQ(w->doc_.theFontSpacing, 13);
+    EXPECT_EQ(w->document().theFontSize, 13);
+    EXPECT_EQ(w->document().theFontSpacing, 13);
 }
 
 TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityAsItShould) {
     QColor chosenColour(Qt::darkGreen);
     struct Case {
         const char* name;
-        std::function<void(TestWindow&)> act;
+        std::function<void(Window1&)> act;
         bool reRenders;
         bool clearsValid;
     };
     const std::vector<Case> cases = {
-        {"spacing up", [](TestWindow& w) { click(w.LASpacing(), kUpHalf); }, true, false},
-        {"spacing down", [](TestWindow& w) { click(w.LASpacing(), kDownHalf); }, true, false},
-        {"letter size up", [](TestWindow& w) { click(w.LittleArrows1(), kUpHalf); }, true, false},
-        {"height up", [](TestWindow& w) { click(w.LittleArrows2(), kUpHalf); }, false, false},
-        {"height down", [](TestWindow& w) { click(w.LittleArrows2(), kDownHalf); }, false, true},
-        {"width down", [](TestWindow& w) { click(w.LittleArrows3(), kDownHalf); }, false, true},
-        {"a length box", [](TestWindow& w) { w.CBLength1(3)->setChecked(false); }, false, true},
+        {"spacing up", [](Window1& w) { click(w.LASpacing(), kUpHalf); }, true, false},
+        {"spacing down", [](Window1& w) { click(w.LASpacing(), kDownHalf); }, true, false},
+        {"letter size up", [](Window1& w) { click(w.LittleArrows1(), kUpHalf); }, true, false},
+        {"height up", [](Window1& w) { click(w.LittleArrows2(), kUpHalf); }, false, false},
+        {"height down", [](Window1& w) { click(w.LittleArrows2(), kDownHalf); }, false, true},
+        {"width down", [](Window1& w) { click(w.LittleArrows3(), kDownHalf); }, false, true},
+        {"a length box", [](Window1& w) { w.CBLength1(3)->setChecked(false); }, false, true},
         // The grid keeps its letters in the old case.
-        {"UPPER", [](TestWindow& w) { w.RadioButton1()->setChecked(true); }, true, true},
-        {"flip directions", [](TestWindow& w) { w.flipDirs()->click(); }, false, false},
-        {"Show solution off", [](TestWindow& w) { w.CBShowSolution()->setChecked(false); }, true,
+        {"UPPER", [](Window1& w) { w.RadioButton1()->setChecked(true); }, true, true},
+        {"flip directions", [](Window1& w) { w.flipDirs()->click(); }, false, false},
+        {"Show solution off", [](Window1& w) { w.CBShowSolution()->setChecked(false); }, true,
          false},
-        {"Print Guidance off", [](TestWindow& w) { w.CBPrintWords()->setChecked(false); }, false,
+        {"Print Guidance off", [](Window1& w) { w.CBPrintWords()->setChecked(false); }, false,
          false},
-        {"Draw Border on", [](TestWindow& w) { w.CheckBox1()->setChecked(true); }, false, false},
+        {"Draw Border on", [](Window1& w) { w.CheckBox1()->setChecked(true); }, false, false},
         {"a colour chosen",
-         [&chosenColour](TestWindow& w) {
-             w.setColourChooser(
-                 [&chosenColour](const QString&, const QColor&) { return chosenColour; });
-             w.ColourPick_MouseDown(5, 5);
-         },
+         [](Window1& w) { QTest::mouseClick(w.ColourPick(), Qt::LeftButton, {}, QPoint(5, 5)); },
          true, false},
-        {"a font chosen", [](TestWindow& w) { w.handleMenuItem(MenuNames::FontFontName, 0); }, true,
+        {"a font chosen", [](Window1& w) { w.handleMenuItem(MenuNames::FontFontName, 0); }, true,
          false},
     };
+    colourChooser_ = [&chosenColour](const QString&, const QColor&) { return chosenColour; };
+    useFakeRuns();
     enum class State { Idle, Running, NoPuzzle };
     for (const Case& c : cases) {
         for (const State state : {State::Idle, State::Running, State::NoPuzzle}) {
@@ -155,28 +153,35 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
                                                                           : ", no puzzle"));
             TearDown();
             SetUp();
-            TestWindow* w = openWindow();
-            w->addWord(QStringLiteral("cat"));
+            Window1* w = openWindow();
+            enterWords(*w, {QStringLiteral("cat")});
             if (state != State::NoPuzzle) {
                 showEdited(*w, [](PuzzleDocument& d) {
                     makeValid(d, letterPuzzle({"CATX", "DOGY"}));
                 });
             }
-            w->setCreating(state == State::Running);
+            if (state == State::Running) {
+                startCreating(*w);
+            }
             const qint64 picture = w->view().p().cacheKey();
 
             c.act(*w);
 
             EXPECT_EQ(w->view().p().cacheKey() != picture, c.reRenders && state == State::Idle);
+            if (state == State::Running) {
+                // The run's own puzzle is valid at its end unless the change made it out of
+                // date meanwhile.
+                ASSERT_TRUE(engine_.finish());
+                settle();
+            }
             // No puzzle is never valid.
             EXPECT_EQ(w->document().puzzleValid(), state != State::NoPuzzle && !c.clearsValid);
-            w->setCreating(false);
         }
     }
 }
 
 TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) {
         d.z = letterPuzzle({"CATX", "DOGY", "EELZ"});
         d.theFontSpacing = 12;
@@ -185,7 +190,7 @@ TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
     for (int i = 0; i < 5; ++i) {
         click(w->LASpacing(), kUpHalf);
     }
-    EXPECT_EQ(w->doc_.theFontSpacing, 17);
+    EXPECT_EQ(w->document().theFontSpacing, 17);
     EXPECT_GT(w->view().p().width(), before.width()) << "five more pixels a cell";
     EXPECT_GT(w->view().p().height(), before.height());
 }
@@ -193,7 +198,7 @@ TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
 // Growing the letters of a large puzzle stops, with the reason, before its picture would pass
 // the limits: the puzzle never leaves the canvas.
 TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) {
         d.theFontSize = 24; // a few steps below the widest picture
         d.theFontSpacing = 24;
@@ -208,15 +213,15 @@ TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
         ASSERT_EQ(messages.notices().size(), 1) << arrows->objectName().toStdString();
         EXPECT_TRUE(messages.notices().first().startsWith(
             QStringLiteral("A grid of 999 \u00D7 3 is too large to show at letter size ")));
-        EXPECT_EQ(w->doc_.theFontSize, framework::ValInt(w->EditField5()->text()));
-        EXPECT_EQ(w->doc_.theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+        EXPECT_EQ(w->document().theFontSize, framework::ValInt(w->EditField5()->text()));
+        EXPECT_EQ(w->document().theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
         click(arrows, kDownHalf); // smaller is always allowed
         EXPECT_EQ(messages.notices().size(), 1);
     }
 }
 
 TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsShown) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->TabPanel1()->setCurrentIndex(1);
 
     // No words: the list stays as it is, the puzzle goes out of date all the same.
@@ -226,10 +231,8 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
     EXPECT_FALSE(w->document().puzzleValid());
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
 
-    for (const char* word : {"gnu", "ox", "bee"}) {
-        w->addWord(QString::fromLatin1(word));
-    }
-    w->addWord(QStringLiteral("zebra"), QStringLiteral("stripes"));
+    enterWords(*w, {"gnu", "ox", "bee"});
+    w->apply(&PuzzleDocument::addWord, QStringLiteral("zebra"), QStringLiteral("stripes"));
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton); // no three-letter words
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ox", "zebra"}));
     EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"", "stripes"}));
@@ -249,7 +252,7 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
 }
 
 TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     for (int i = 0; i < kDirectionCount; ++i) {
         w->dirCheck(i)->setChecked(i % 2 == 0);
     }
@@ -263,7 +266,7 @@ TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
 }
 
 TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->TabPanel1()->setCurrentIndex(2);
 
     w->CBDuplicates()->setChecked(false);
@@ -276,9 +279,9 @@ TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
     EXPECT_FALSE(w->CBDuplicates()->isChecked());
 
     QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
-    EXPECT_TRUE(w->doc_.drawBorder);
+    EXPECT_TRUE(w->document().drawBorder);
     QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
-    EXPECT_FALSE(w->doc_.drawBorder);
+    EXPECT_FALSE(w->document().drawBorder);
 
     w->TabPanel1()->setCurrentIndex(3);
     w->UseCluesCheckBox()->setChecked(true);
@@ -290,7 +293,9 @@ TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
 }
 
 TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing) {
-    TestWindow* w = openWindow();
+    useFakeRuns();
+    Window1* w = openWindow();
+    enterWords(*w, {QStringLiteral("cab")});
     showEdited(*w, [](PuzzleDocument& d) { // draws the puzzle once
         d.z = letterPuzzle({"AB", "CD"});
         d.theFontSpacing = 14;
@@ -301,36 +306,35 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     std::optional<QColor> answer; // none: cancelled
     QStringList prompts;
     QList<QColor> starts;
-    w->setColourChooser([&](const QString& prompt, const QColor& initial) {
+    colourChooser_ = [&](const QString& prompt, const QColor& initial) {
         prompts << prompt;
         starts << initial;
         return answer.value_or(QColor());
-    });
+    };
 
     const qint64 picture = w->view().p().cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(prompts, QStringList{"Select a colour for the text"});
     EXPECT_EQ(starts, QList<QColor>{QColor(Qt::black)});
-    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::black));
-    EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::black));
+    EXPECT_EQ(w->document().theTextColour, QColor(Qt::black));
+    EXPECT_EQ(w->document().z->CBlack(), QColor(Qt::black));
     EXPECT_EQ(w->view().p().cacheKey(), picture) << "nothing redrawn";
 
     answer = QColor(200, 30, 40);
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
-    EXPECT_EQ(w->doc_.theTextColour, *answer);
-    EXPECT_EQ(w->doc_.z->CBlack(), *answer);
+    EXPECT_EQ(w->document().theTextColour, *answer);
+    EXPECT_EQ(w->document().z->CBlack(), *answer);
     EXPECT_NE(w->view().p().cacheKey(), picture);
     EXPECT_EQ(w->ColourPick()->grab().toImage().pixelColor(swatchCentre), *answer)
         << "the swatch shows the colour";
 
     // During a run the colour is kept and shown, and the puzzle is left to the run.
-    w->setCreating(true);
+    startCreating(*w);
     answer = QColor(Qt::blue);
     const qint64 drawn = w->view().p().cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(starts.last(), QColor(200, 30, 40));
-    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::blue));
-    EXPECT_EQ(w->doc_.z->CBlack(), QColor(Qt::blue));
+    EXPECT_EQ(w->document().theTextColour, QColor(Qt::blue));
+    EXPECT_EQ(w->document().z->CBlack(), QColor(Qt::blue));
     EXPECT_EQ(w->view().p().cacheKey(), drawn);
-    w->setCreating(false);
 }
