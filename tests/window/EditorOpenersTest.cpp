@@ -95,10 +95,12 @@ TEST_F(EditorOpenersTest, PhraseAndLockedOkWriteTheirOwnTextFlagsAndUseBox) {
     for (const auto& [mode, other] : {std::pair{kPhrase, kLocked}, std::pair{kLocked, kPhrase}}) {
         SCOPED_TRACE(mode.name);
         Window1* w = frontWindow();
-        showEdited(*w, [&](PuzzleDocument& held) {
-            held.*mode.text = QStringLiteral("Old");
-            held.*mode.bottomToTop = true;
-            held.*other.text = QStringLiteral("Other");
+        const TextMode& edited = mode; // a lambda takes no structured binding (clang 14)
+        const TextMode& untouched = other;
+        showEdited(*w, [&edited, &untouched](PuzzleDocument& held) {
+            held.*edited.text = QStringLiteral("Old");
+            held.*edited.bottomToTop = true;
+            held.*untouched.text = QStringLiteral("Other");
             held.clearModified();
         });
         const PuzzleDocument& d = w->document();
