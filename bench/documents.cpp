@@ -91,7 +91,9 @@ PuzzleDocument largeDocument() {
     d.maskValid = true;
     d.mask = PuzzleMask(kSide, kSide);
     d.mask.setValue(1, 1, 1);
-    d.puzzleValid = true;
+    // Valid, as the end of the run that made it leaves it.
+    d.buildPuzzle(d.z);
+    d.keepPuzzle(d.z);
     return d;
 }
 
@@ -117,8 +119,7 @@ void BM_OpenDocument(benchmark::State& state) {
     }
     const std::u32string allowedFill = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (auto _ : state) {
-        LoadedDocument loaded = PuzzleDatabase::read(path, PuzzleDocument());
-        finishLoading(loaded, allowedFill);
+        LoadedDocument loaded = PuzzleDatabase::read(path, PuzzleDocument(), allowedFill);
         if (loaded.outcome != LoadOutcome::Loaded) {
             state.SkipWithError("the read failed");
             break;

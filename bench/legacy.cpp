@@ -92,9 +92,8 @@ void BM_OpenOlderDocument(benchmark::State& state) {
     const std::u32string allowedFill = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const QString path = QStringLiteral("/nowhere/large.zovi");
     for (auto _ : state) {
-        LoadedDocument loaded =
-            LegacyDocument::parse(doc.data, QByteArrayView(doc.fork), path, PuzzleDocument());
-        finishLoading(loaded, allowedFill);
+        LoadedDocument loaded = LegacyDocument::parse(doc.data, QByteArrayView(doc.fork), path,
+                                                      PuzzleDocument(), allowedFill);
         if (loaded.outcome != LoadOutcome::Loaded) {
             state.SkipWithError("the read failed");
             break;

@@ -102,9 +102,7 @@ void BM_importList(benchmark::State& state) {
         longestStall = std::max(longestStall, stall);
         longestBusy = std::max(longestBusy, busy);
         rows = w->ListBox1()->rowCount();
-        // The import changed the document: nobody is there to answer the close question.
-        w->setCloseQuestion([](const QString&, bool) { return Window1::SaveAnswer::DontSave; });
-        w->close();
+        w->close(); // the window's close question is answered Don't Save
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
@@ -133,8 +131,12 @@ int main(int argc, char** argv) {
     }
     auto app = std::make_unique<App>();
     app->_ApplicationAddMenuHandlers();
-    app->setDocumentFactory(
-        [](Shell& shell, PrefContainer& prefs) { return new Window1(shell, prefs); });
+    app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
+        // The imports change the documents: nobody is there to answer the close question.
+        WindowServices services;
+        services.closeQuestion = [](const QString&, bool) { return SaveAnswer::DontSave; };
+        return new Window1(shell, prefs, services);
+    });
     app->Event_Open();
 
     benchmark::Initialize(&argc, argv);

@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ResourceFork::Damaged&) {
     }
 
-    LoadedDocument loaded =
-        LegacyDocument::parse(dataFork, hasFork ? std::optional(fork) : std::nullopt,
-                              QStringLiteral("/fuzz/document.zovi"), PuzzleDocument());
-    finishLoading(loaded, U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    LoadedDocument loaded = LegacyDocument::parse(
+        dataFork, hasFork ? std::optional(fork) : std::nullopt,
+        QStringLiteral("/fuzz/document.zovi"), PuzzleDocument(), U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     return 0;
 }

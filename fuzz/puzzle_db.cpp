@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
-    LoadedDocument loaded = PuzzleDatabase::read(path, PuzzleDocument());
-    finishLoading(loaded, U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    LoadedDocument loaded =
+        PuzzleDatabase::read(path, PuzzleDocument(), U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     return 0;
 }

@@ -20,10 +20,14 @@ struct DocumentChange {
     bool picture = false;
     // Another puzzle is current, or the one there is became valid.
     bool puzzle = false;
+    // Only the hand-placed marks of words changed: the list's rows are painted again.
+    bool marksShown = false;
+    // The document was written to its file: it holds no change the file does not.
+    bool saved = false;
 
     bool any() const {
         return contents || puzzleOutOfDate || wordsShown || cluesShown || settingsShown ||
-               optionsShown || picture || puzzle;
+               optionsShown || picture || puzzle || marksShown || saved;
     }
 
     DocumentChange& operator|=(const DocumentChange& other) {
@@ -35,6 +39,8 @@ struct DocumentChange {
         optionsShown = optionsShown || other.optionsShown;
         picture = picture || other.picture;
         puzzle = puzzle || other.puzzle;
+        marksShown = marksShown || other.marksShown;
+        saved = saved || other.saved;
         return *this;
     }
 

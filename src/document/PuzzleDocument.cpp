@@ -3,7 +3,11 @@
 #include "PreferenceSettings.h"
 
 #include "framework/Errors.h"
+#include "framework/Messages.h"
 #include "framework/Text.h"
+#include "prefs/PrefKeys.h"
+#include "prefs/PrefNumbers.h"
+#include "puzzle/Puzzle.h"
 #include "puzzle/WordEntry.h"
 
 #include <algorithm>
@@ -277,19 +281,15 @@ DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
 }
 
 DocumentChange PuzzleDocument::setFont(const QString& family) {
-    if (family == theFont) {
-        return {};
-    }
+    const bool changed = family != theFont;
     theFont = family;
-    return {.contents = true, .picture = true};
+    return {.contents = changed, .picture = true};
 }
 
 DocumentChange PuzzleDocument::setTextColour(const QColor& colour) {
-    if (colour == theTextColour) {
-        return {};
-    }
+    const bool changed = colour != theTextColour;
     theTextColour = colour;
-    return {.contents = true, .picture = true};
+    return {.contents = changed, .picture = true};
 }
 
 DocumentChange PuzzleDocument::setLetterSize(int size, int spacing) {
@@ -298,7 +298,126 @@ DocumentChange PuzzleDocument::setLetterSize(int size, int spacing) {
     }
     theFontSize = size;
     theFontSpacing = spacing;
-    return {.contents = true, .picture = true};
+    return {.contents = true, .settingsShown = true, .picture = true};
+}
+
+// ---- The settings the window's controls show
+
+namespace {
+
+// A member set to a value: a change when it was another.
+template <class T> DocumentChange setMember(T& member, const T& value) {
+    if (member == value) {
+        return {};
+    }
+    member = value;
+    return {.contents = true};
+}
+
+} // namespace
+
+DocumentChange PuzzleDocument::setCheck(Check box, bool on) {
+    switch (box) {
+    case Check::CBFillUsed:
+        return setMember(CBFillUsed, on);
+    case Check::CBDuplicates:
+        return setMember(CBDuplicates, on);
+    case Check::CBShowSolution:
+        return setMember(CBShowSolution, on);
+    case Check::CBPrintHeader:
+        return setMember(CBPrintHeader, on);
+    case Check::CBPrintWords:
+        return setMember(CBPrintWords, on);
+    case Check::UseCluesCheckBox:
+        return setMember(UseCluesCheckBox, on);
+    case Check::UsePhraseCheckBox:
+        return setMember(UsePhraseCheckBox, on);
+    case Check::ListBelowCheckBox:
+        return setMember(ListBelowCheckBox, on);
+    case Check::theUseLockedCheckbox:
+        return setMember(theUseLockedCheckbox, on);
+    case Check::useInstructionsCheckBox:
+        return setMember(useInstructionsCheckBox, on);
+    case Check::RadioButton1:
+        return setMember(RadioButton1, on);
+    case Check::RadioButton2:
+        return setMember(RadioButton2, on);
+    case Check::RadioButton3:
+        return setMember(RadioButton3, on);
+    case Check::drawBorder:
+        drawBorder = on;
+        return {};
+    }
+    return {};
+}
+
+DocumentChange PuzzleDocument::setDirection(int index, bool on) {
+    if (index < 0 || index >= kDirectionCount) {
+        return {};
+    }
+    return setMember(dirCheck.at(static_cast<std::size_t>(index)), on);
+}
+
+DocumentChange PuzzleDocument::setLength(int index, bool on) {
+    if (index < 0 || index >= kLengthFlagCount) {
+        return {};
+    }
+    return setMember(CBLength1.at(static_cast<std::size_t>(index)), on);
+}
+
+DocumentChange PuzzleDocument::flipDirections() {
+    for (bool& on : dirCheck) {
+        on = !on;
+    }
+    return {.contents = true, .optionsShown = true};
+}
+
+DocumentChange PuzzleDocument::setText(Text field, const QString& text) {
+    switch (field) {
+    case Text::EditField3:
+        return setMember(EditField3, text);
+    case Text::EditField4:
+        return setMember(EditField4, text);
+    case Text::EditHeader:
+        return setMember(EditHeader, text);
+    }
+    return {};
+}
+
+// ---- The arrows' steps
+
+DocumentChange PuzzleDocument::stepGridSize(GridSide side, int step) {
+    QString& field = side == GridSide::Height ? EditField3 : EditField4;
+    const QString& key = side == GridSide::Height ? PrefKeys::Height : PrefKeys::Width;
+    const std::optional<int> value = steppedNumber(key, framework::ValInt(field), step);
+    if (!value) {
+        return {};
+    }
+    field = QString::number(*value);
+    return {.contents = true, .puzzleOutOfDate = step < 0, .settingsShown = true};
+}
+
+DocumentChange PuzzleDocument::stepLetterSize(int step) {
+    const std::optional<int> size = steppedNumber(PrefKeys::FontSize, theFontSize, step);
+    return size ? stepLetters(step, *size, *size) : DocumentChange{};
+}
+
+DocumentChange PuzzleDocument::stepSpacing(int step) {
+    // The spacing keeps the letter size's range.
+    const std::optional<int> spacing = steppedNumber(PrefKeys::FontSize, theFontSpacing, step);
+    return spacing ? stepLetters(step, theFontSize, *spacing) : DocumentChange{};
+}
+
+DocumentChange PuzzleDocument::stepLetters(int step, int size, int spacing) {
+    if (step > 0 && z) {
+        const QString why = tooLargeToShow(z->getWidth(), z->getHeight(), size,
+                                           letterCellSize(theFont, size, spacing));
+        if (!why.isEmpty()) {
+            framework::notice(why);
+            return {};
+        }
+    }
+    return setLetterSize(size, spacing);
 }
 
 DocumentChange PuzzleDocument::applyPreferences(const PreferenceValues& values) {
@@ -380,17 +499,17 @@ DocumentChange PuzzleDocument::followLengths() {
 // ---- The current puzzle
 
 void PuzzleDocument::markPuzzleOutOfDate() {
-    puzzleValid = false;
+    puzzleValid_ = false;
     outOfDateSinceBuild_ = true;
 }
 
 DocumentChange PuzzleDocument::buildPuzzle(std::shared_ptr<Puzzle> building) {
     replaced_ = z;
-    replacedValid_ = puzzleValid && z != nullptr;
+    replacedValid_ = puzzleValid_ && z != nullptr;
     built_ = building;
     outOfDateSinceBuild_ = false;
     z = std::move(building);
-    puzzleValid = false;
+    puzzleValid_ = false;
     return {.puzzle = true};
 }
 
@@ -399,25 +518,66 @@ DocumentChange PuzzleDocument::keepPuzzle(std::shared_ptr<Puzzle> puzzle) {
     // A run's outcome is out of date once the list it was made for has changed, and a run
     // that made nothing leaves an out-of-date puzzle out of date.
     const bool current = z != nullptr && !outOfDateSinceBuild_;
-    puzzleValid = current && (z == built_.lock() || (z == replaced_.lock() && replacedValid_));
+    puzzleValid_ = current && (z == built_.lock() || (z == replaced_.lock() && replacedValid_));
     return {.puzzle = true};
+}
+
+DocumentChange PuzzleDocument::endRun() {
+    // A run that made nothing, or was stopped, leaves the puzzle there was.
+    return {.contents = z != replaced_.lock()};
+}
+
+DocumentChange PuzzleDocument::reRollFill() {
+    if (!z) {
+        return {};
+    }
+    z->fillGrid(fillSettings());
+    return {.contents = true, .picture = true};
+}
+
+DocumentChange PuzzleDocument::placeWordByHand(const QString& word, int column, int row) {
+    int direction = 0;
+    if (!z || !z->checkWordForCMM(column, row, word, direction)) {
+        return {};
+    }
+    wordList.MarkWord(word, column, row, direction);
+    // The marks are shown, never stored.
+    return {.picture = true, .marksShown = true};
+}
+
+// ---- Files
+
+DocumentChange PuzzleDocument::savedAs(const QString& file) {
+    saveTo = file;
+    saved = true;
+    modified_ = false;
+    return {.saved = true};
+}
+
+void PuzzleDocument::endRead(const QString& file) {
+    saveTo = file;
+    if (file.isEmpty()) {
+        z.reset();
+    }
+    puzzleValid_ = z != nullptr;
+    modified_ = false;
 }
 
 bool operator==(const PuzzleDocument& a, const PuzzleDocument& b) {
     const auto fields = [](const PuzzleDocument& d) {
         return std::tie(
-            d.fullWordList, d.wordList, d.z, d.pWidth, d.pHeight, d.EditField3, d.EditField4,
-            d.theFont, d.theFontSize, d.theFontSpacing, d.theTextColour, d.theWordFont,
-            d.theWordFontSize, d.theTitleFont, d.theTitleFontSize, d.theInstructionFont,
-            d.theInstructionFontSize, d.dirCheck, d.CBLength1, d.RadioButton1, d.RadioButton2,
-            d.RadioButton3, d.CBFillUsed, d.CBDuplicates, d.CBShowSolution, d.CBPrintHeader,
-            d.drawBorder, d.EditHeader, d.CBPrintWords, d.UseCluesCheckBox, d.UsePhraseCheckBox,
-            d.ListBelowCheckBox, d.theUseLockedCheckbox, d.useInstructionsCheckBox,
-            d.eSpaceUnderList, d.mask, d.maskValid, d.maskBD, d.picScale, d.thePhrase,
-            d.phraseRightToLeft, d.phraseBottomToTop, d.theLocked, d.lockedRightToLeft,
-            d.lockedBottomToTop, d.theInstructions, d.OnlyWordLetters, d.OnlyFillLetters,
-            d.WordLetters, d.FillLetters, d.plainMacType, d.plainMacCreator, d.styledMacType,
-            d.styledMacCreator, d.saveTo, d.saved, d.puzzleValid, d.modified_);
+            d.fullWordList, d.wordList, d.z, d.EditField3, d.EditField4, d.theFont, d.theFontSize,
+            d.theFontSpacing, d.theTextColour, d.theWordFont, d.theWordFontSize, d.theTitleFont,
+            d.theTitleFontSize, d.theInstructionFont, d.theInstructionFontSize, d.dirCheck,
+            d.CBLength1, d.RadioButton1, d.RadioButton2, d.RadioButton3, d.CBFillUsed,
+            d.CBDuplicates, d.CBShowSolution, d.CBPrintHeader, d.drawBorder, d.EditHeader,
+            d.CBPrintWords, d.UseCluesCheckBox, d.UsePhraseCheckBox, d.ListBelowCheckBox,
+            d.theUseLockedCheckbox, d.useInstructionsCheckBox, d.eSpaceUnderList, d.mask,
+            d.maskValid, d.maskBD, d.picScale, d.thePhrase, d.phraseRightToLeft,
+            d.phraseBottomToTop, d.theLocked, d.lockedRightToLeft, d.lockedBottomToTop,
+            d.theInstructions, d.OnlyWordLetters, d.OnlyFillLetters, d.WordLetters, d.FillLetters,
+            d.plainMacType, d.plainMacCreator, d.styledMacType, d.styledMacCreator, d.saveTo,
+            d.saved, d.puzzleValid_, d.modified_);
     };
     return fields(a) == fields(b);
 }

@@ -31,8 +31,8 @@ struct PreferenceValues;
 // puzzle is never changed once its run has ended except by the fill re-roll.
 //
 // What editors, dialogs and handlers change goes through the operations below, each answering
-// what it changed (DocumentChange). They leave the modified flag and puzzleValid to the one who
-// shows the document, which turns the answer into both.
+// what it changed (DocumentChange). They leave the modified flag to the one who shows the
+// document, which turns the answer into it and into the view.
 class PuzzleDocument {
 public:
     // ---- Words
@@ -41,8 +41,6 @@ public:
 
     // ---- The current puzzle; none before the first run or load
     std::shared_ptr<Puzzle> z;
-    int pWidth = 0; // the size the current puzzle was asked for at Create
-    int pHeight = 0;
 
     // ---- Size, as typed into the height (EditField3) and width (EditField4) fields
     QString EditField3;
@@ -117,7 +115,9 @@ public:
     // ---- File state
     QString saveTo; // the document's file; empty when none
     bool saved = false;
-    bool puzzleValid = false; // z matches the words and settings, and no run is building it
+    // z matches the words and settings, and no run is building it. Decided by the document
+    // alone: the run's operations, the words and rules marking it out of date, and endRead.
+    bool puzzleValid() const { return puzzleValid_; }
 
     // The document holds changes that are not in its file.
     bool modified() const { return modified_; }
@@ -168,10 +168,54 @@ public:
     // now: its display-list entry and its full-list entry (found by key, so in any case). A
     // word no longer in a list is skipped there.
     DocumentChange setClues(const QList<WordClue>& clues);
-    // The letter font, text colour, letter size and spacing.
+    // The letter font and the text colour: the puzzle is drawn again in them even when they
+    // were the ones held (a change to the document only then).
     DocumentChange setFont(const QString& family);
     DocumentChange setTextColour(const QColor& colour);
+    // The letter size and spacing.
     DocumentChange setLetterSize(int size, int spacing);
+
+    // ---- The settings the window's controls show, one control at a time
+    // The check boxes and case buttons, by the member each sets. Draw Border is no part of
+    // what a file holds: setting it is no change.
+    enum class Check {
+        CBFillUsed,
+        CBDuplicates,
+        CBShowSolution,
+        CBPrintHeader,
+        CBPrintWords,
+        UseCluesCheckBox,
+        UsePhraseCheckBox,
+        ListBelowCheckBox,
+        theUseLockedCheckbox,
+        useInstructionsCheckBox,
+        RadioButton1,
+        RadioButton2,
+        RadioButton3,
+        drawBorder,
+    };
+    DocumentChange setCheck(Check box, bool on);
+    // Direction toggle index (0..7) and length box index (0..15); an index outside is no
+    // change.
+    DocumentChange setDirection(int index, bool on);
+    DocumentChange setLength(int index, bool on);
+    // Every direction turned round: on becomes off and off on.
+    DocumentChange flipDirections();
+    // The typed texts: height (EditField3), width (EditField4) and the header line.
+    enum class Text { EditField3, EditField4, EditHeader };
+    DocumentChange setText(Text field, const QString& text);
+
+    // ---- The arrows' steps (step +1 or -1), each within its number preference's range. They
+    // compare numbers, so "07", an empty text or a number already below the floor steps
+    // sensibly; a step that would leave the range changes nothing.
+    // The height or the width. A smaller grid makes the current puzzle out of date.
+    enum class GridSide { Height, Width };
+    DocumentChange stepGridSize(GridSide side, int step);
+    // The letter size, with the spacing following it; the spacing alone, in the letter size's
+    // range. A step up that would make the current puzzle too large to show is refused with a
+    // notice saying why, so the puzzle stays in view.
+    DocumentChange stepLetterSize(int step);
+    DocumentChange stepSpacing(int step);
     // What the preferences dialog's Apply maps onto a document, in two steps: the settings,
     // after which the display list follows a new case or new lengths (still under the old
     // letter rules), then the letter sets.
@@ -206,6 +250,25 @@ public:
     // the replaced one as valid as it was when the run began; either only while nothing has
     // been marked out of date since. Any other puzzle is not valid.
     DocumentChange keepPuzzle(std::shared_ptr<Puzzle> puzzle);
+    // The run that buildPuzzle began is over, its outcome kept: another puzzle than the one it
+    // replaced is a change the file does not hold.
+    DocumentChange endRun();
+    // The fill re-roll: the current puzzle's fill letters drawn again under the fill settings
+    // of now. No puzzle, no change.
+    DocumentChange reRollFill();
+    // A word of the display list placed by hand where the current puzzle's grid spells it
+    // from (column, row), in the first direction that does; marked there. No change when no
+    // direction spells it.
+    DocumentChange placeWordByHand(const QString& word, int column, int row);
+
+    // ---- Files
+    // The document was written as file: bound to it, saved, holding no change its file does
+    // not.
+    DocumentChange savedAs(const QString& file);
+    // A reader's end: what was read is what file holds, bound to it and not modified, its
+    // puzzle valid. Given no file (a read that failed part way), the document is bound to none
+    // and keeps no puzzle.
+    void endRead(const QString& file);
 
     friend bool operator==(const PuzzleDocument& a, const PuzzleDocument& b);
 
@@ -216,6 +279,11 @@ private:
         return flags;
     }
 
+    // A step of the letter size or spacing to these numbers, unless the current puzzle would
+    // then be too large to show (refused with the notice).
+    DocumentChange stepLetters(int step, int size, int spacing);
+
+    bool puzzleValid_ = false;
     bool modified_ = false;
     // The last run's puzzles, as buildPuzzle saw them, and whether the words or their rules
     // changed since it began. Not part of what the document holds.

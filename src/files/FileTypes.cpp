@@ -74,6 +74,18 @@ QString dialogFilter(std::initializer_list<const FileType*> types) {
            patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+QString suggestedFileName(const QString& title) {
+    QString name = title;
+    for (const FileType* type : {&NewPuzzle(), &Puzzle()}) {
+        const QString extension = QLatin1Char('.') + type->extensions;
+        if (name.endsWith(extension) && name.size() > extension.size()) {
+            name.chop(extension.size());
+            break;
+        }
+    }
+    return name + QLatin1Char('.') + NewPuzzle().extensions;
+}
+
 std::optional<framework::MacFileCodes> macCodesOf(const QString& path) {
     // Opened once, without waiting, and its type checked on the open file: a folder, a pipe
     // or nothing at all has no codes, whatever it carries, and a FIFO cannot block. A file

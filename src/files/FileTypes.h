@@ -37,6 +37,10 @@ const FileType& NewPuzzle();
 // an extension ("any") offers every file.
 QString dialogFilter(std::initializer_list<const FileType*> types);
 
+// The file name Save As suggests for a window of this title: the title without a puzzle
+// document extension, and the database document's.
+QString suggestedFileName(const QString& title);
+
 // A file's Mac codes: those stamped on it, else the database document's codes for an SQLite
 // file, else the codes of the set's type whose extension the name carries (letter case
 // counts). Nothing when none applies or the path is no regular file.

@@ -162,8 +162,6 @@ bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead) {
     const int height = in.checked(1, kMaxGridSide);
     doc.EditField4 = QString::number(width);
     doc.EditField3 = QString::number(height);
-    doc.pWidth = width;
-    doc.pHeight = height;
     doc.theFont = rawName(in.pascal());
     doc.theFontSize = in.clamped(0, kMaxFontSize);
     doc.theFontSpacing = in.clamped(0, kMaxFontSize);
@@ -357,7 +355,7 @@ bool readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
 } // namespace
 
 LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> resourceFork,
-                     const QString& path, PuzzleDocument base) {
+                     const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         std::optional<Reading> reading =
@@ -393,10 +391,11 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
         loaded.pictureLeftOut = picture && !pictureRead;
         return LoadOutcome::Loaded;
     });
+    finishLoading(loaded, allowedFill);
     return loaded;
 }
 
-LoadedDocument read(const QString& path, PuzzleDocument base) {
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
     QByteArray dataFork;
     std::optional<QByteArray> fork;
     framework::FileContents contents;
@@ -420,7 +419,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
         return loaded;
     }
     return parse(dataFork, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt, path,
-                 std::move(base));
+                 std::move(base), allowedFill);
 }
 
 } // namespace LegacyDocument

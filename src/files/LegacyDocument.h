@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // The older puzzle document, read only: a data fork of fields (word lists, size, fonts,
 // flags, placements, both grids, the mask) and a resource fork with the hidden phrase, the
@@ -15,8 +16,9 @@ namespace LegacyDocument {
 
 // Reads the document at path over base (a new window's document): its data fork, then the
 // resource fork kept beside it (ResourceFork::find), when there is one. A document whose
-// data fork cannot be read is unreadable.
-LoadedDocument read(const QString& path, PuzzleDocument base);
+// data fork cannot be read is unreadable. A whole read ends finished (finishLoading, with the
+// allowed fill characters).
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill);
 
 // The same, from the bytes of the data fork and of the resource fork (none: the document has
 // no resource fork); path names the document. The 32-bit fields are read big-endian, and
@@ -27,6 +29,6 @@ LoadedDocument read(const QString& path, PuzzleDocument base);
 // counts as no fork. A backdrop picture that cannot be found, inflated or decoded is left out
 // (pictureLeftOut) and the rest loads. Never throws for anything the bytes hold.
 LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> resourceFork,
-                     const QString& path, PuzzleDocument base);
+                     const QString& path, PuzzleDocument base, const std::u32string& allowedFill);
 
 } // namespace LegacyDocument

@@ -85,11 +85,8 @@ QString LoadedDocument::message() const {
 
 void LoadedDocument::fail(LoadOutcome why) {
     outcome = why;
-    document.saveTo.clear();
-    document.z.reset();
-    document.puzzleValid = false;
     document.wordList.CleanAlpha();
-    document.clearModified();
+    document.endRead(QString());
 }
 
 void LoadedDocument::fail(ReadFailure why, int systemError) {
@@ -116,7 +113,6 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
             throw framework::NilObjectException(QStringLiteral("No puzzle was read"));
         }
         Puzzle& z = *doc.z;
-        doc.saveTo = loaded.path;
         doc.wordList.CleanAlpha();
         const int n = doc.wordList.GetNumber();
         std::vector<StackLetter>& stacks = z.lettersPlaced();
@@ -141,8 +137,7 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
             z.setDirection(d, doc.dirCheck.at(static_cast<std::size_t>(d)));
         }
         z.PuzzleFinish(allowedFill, doc.FillLetters);
-        doc.puzzleValid = true;
-        doc.clearModified();
+        doc.endRead(loaded.path);
         return LoadOutcome::Loaded;
     });
 }

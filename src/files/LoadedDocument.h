@@ -74,11 +74,11 @@ private:
 // Throws the UnreadableFile that a whole-file read of path that did not read it stands for.
 [[noreturn]] void throwUnread(const QString& path, framework::ReadStatus status, int error);
 
-// What every document reader hands the window that asked for it. A reader starts from the
-// window's own document (the preferences it opened with) and sets what it reads over it: the
-// lists, the settings, and a puzzle made for loading with both grids and one single-record
-// placement stack per stored word, in stored order. The display list is left in stored order;
-// finishLoading pairs it with the stacks.
+// What every document reader hands the window that asked for it: a finished document, or why
+// there is none. A reader starts from the window's own document (the preferences it opened
+// with) and sets what it reads over it: the lists, the settings, and a puzzle made for loading
+// with both grids and one single-record placement stack per stored word, in stored order; its
+// common end (finishLoading) then pairs the display list with the stacks.
 struct LoadedDocument {
     PuzzleDocument document;
     QString path;
@@ -129,13 +129,13 @@ template <class Steps> void readOrFail(LoadedDocument& loaded, Steps&& steps) {
 // A read of path begins: the title is the file's display name, the document the given one.
 LoadedDocument startLoading(const QString& path, PuzzleDocument base);
 
-// The common end of every reader, once it has read its whole file: binds the document to the
-// file, sorts the display list, gives the puzzle its words longest first so word i meets
+// The common end of every reader, called by the reader once it has read its whole file: sorts
+// the display list, gives the puzzle its words longest first so word i meets
 // stored placement i (placements beyond the last word are not used; fewer placements than
 // words are out of bounds), checks that each placement spells its word in the solution grid
 // (a file whose rows no longer pair is unreadable), gives the puzzle the directions of the
-// direction toggles and its fill pools (from the allowed fill characters), and makes it valid.
-// The document is then what its file holds: not modified, and `saved` stays as it was (false
-// in a new window), so Save waits for a Save As. Does nothing unless the read was whole; a
-// failure here fails the read.
+// direction toggles and its fill pools (from the allowed fill characters); the document then
+// takes the read as its own (PuzzleDocument::endRead): bound to the file, its puzzle valid,
+// not modified, and `saved` as it was (false in a new window), so Save waits for a Save As.
+// Does nothing unless the read was whole; a failure here fails the read.
 void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace sqlite {
@@ -89,8 +90,9 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 // hidden or generated; the engine's work is bounded in steps and in time; and every size,
 // length, position, direction, count and the picture are checked before they are used. Its
 // version is read from "versions" before the other six tables are asked for (so a newer file
-// is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut).
-// Never throws for anything the file holds.
-LoadedDocument read(const QString& path, PuzzleDocument base);
+// is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole
+// read ends finished (finishLoading, with the allowed fill characters). Never throws for
+// anything the file holds.
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill);
 
 } // namespace PuzzleDatabase

@@ -347,8 +347,6 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     // Width before height, as the window takes them.
     doc.EditField4 = QString::number(width);
     doc.EditField3 = QString::number(height);
-    doc.pHeight = height;
-    doc.pWidth = width;
     doc.theFont = grid.text("theFont");
     doc.theFontSize = grid.clamped("theFontSize", 0, kMaxFontSize);
     doc.theFontSpacing = grid.clamped("theFontSpacing", 0, kMaxFontSize);
@@ -475,7 +473,7 @@ ReadFailure failureOf(const sqlite::SqliteError& e) {
 
 } // namespace
 
-LoadedDocument read(const QString& path, PuzzleDocument base) {
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         try {
@@ -519,6 +517,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base) {
             throw UnreadableFile(failureOf(e), e.message());
         }
     });
+    finishLoading(loaded, allowedFill);
     return loaded;
 }
 

@@ -14,8 +14,4 @@ QString preferencesFolder() {
     return path;
 }
 
-QString temporaryFolder() {
-    return QDir::tempPath();
-}
-
 } // namespace framework

@@ -8,7 +8,4 @@ namespace framework {
 // Empty when it cannot be determined.
 QString preferencesFolder();
 
-// The folder for temporary files.
-QString temporaryFolder();
-
 } // namespace framework

@@ -96,13 +96,6 @@ void PrefContainer::SetNthValue(int index, const QString& value) {
     }
 }
 
-void PrefContainer::AppendValue(const QString& name, const QString& value) {
-    const QString key = indexKey(name);
-    if (!mIndex.contains(key)) {
-        appendEntry(key, name, value);
-    }
-}
-
 void PrefContainer::appendEntry(const QString& key, const QString& name, const QString& value) {
     mIndex.insert(key, mNumPrefs);
     mPrefNames.append(name);
@@ -144,10 +137,6 @@ void PrefContainer::PutDate(const QString& name, const QDateTime& date) {
 void PrefContainer::PutColor(const QString& name, const QColor& colour) {
     PutString(name,
               QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
-}
-
-void PrefContainer::PutFolderItem(const QString& name, const QString& absolutePath) {
-    PutString(name, absolutePath);
 }
 
 bool PrefContainer::GetBoolean(const QString& name) const {
@@ -212,10 +201,6 @@ QColor PrefContainer::GetColor(const QString& name) const {
     const QStringList parts = GetString(name).split(QLatin1Char(','));
     auto channel = [&](int n) { return std::clamp(field(parts, n), 0, 255); };
     return QColor(channel(1), channel(2), channel(3));
-}
-
-QString PrefContainer::GetFolderItem(const QString& name) const {
-    return GetString(name);
 }
 
 // ---- file format ----

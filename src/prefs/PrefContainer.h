@@ -65,7 +65,6 @@ public:
     void PutString(const QString& name, const QString& value);
     void PutDate(const QString& name, const QDateTime& date); // invalid date: nil object
     void PutColor(const QString& name, const QColor& colour);
-    void PutFolderItem(const QString& name, const QString& absolutePath);
 
     bool GetBoolean(const QString& name) const;
     double GetDouble(const QString& name) const;
@@ -73,7 +72,6 @@ public:
     QString GetString(const QString& name) const;
     QDateTime GetDate(const QString& name) const;
     QColor GetColor(const QString& name) const;
-    QString GetFolderItem(const QString& name) const;
 
     QString GetScramblePrefix() const { return mScramblePrefix; }
     void SetScramblePrefix(const QString& prefix) { mScramblePrefix = prefix; }
@@ -101,7 +99,6 @@ protected:
     int FindPrefIndex(const QString& name) const;
     void DeleteNth(int index);
     void SetNthValue(int index, const QString& value);
-    void AppendValue(const QString& name, const QString& value);
 
 private:
     static QString indexKey(const QString& name);

@@ -39,15 +39,36 @@ const NumberPreference* numberPreference(const QString& key) {
     return nullptr;
 }
 
-int readNumberPreference(const PrefContainer& prefs, const QString& key) {
+std::optional<int> boundedStep(int value, int direction, int floor, int ceiling) {
+    if (direction > 0 ? value >= ceiling : value <= floor) {
+        return std::nullopt;
+    }
+    return value + (direction > 0 ? 1 : -1);
+}
+
+namespace {
+
+const NumberPreference& ruleOf(const QString& key) {
     const NumberPreference* rule = numberPreference(key);
     if (rule == nullptr) {
         throw framework::OutOfBoundsException(QStringLiteral("No number preference ") + key);
     }
+    return *rule;
+}
+
+} // namespace
+
+std::optional<int> steppedNumber(const QString& key, int value, int direction) {
+    const NumberPreference& rule = ruleOf(key);
+    return boundedStep(value, direction, rule.floor, rule.ceiling);
+}
+
+int readNumberPreference(const PrefContainer& prefs, const QString& key) {
+    const NumberPreference& rule = ruleOf(key);
     bool isNumber = false;
     const int value = prefs.GetString(key).trimmed().toInt(&isNumber, 10);
-    if (!isNumber || value < rule->floor || value > rule->ceiling) {
-        return rule->defaultValue;
+    if (!isNumber || value < rule.floor || value > rule.ceiling) {
+        return rule.defaultValue;
     }
     return value;
 }

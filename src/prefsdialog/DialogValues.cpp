@@ -2,7 +2,6 @@
 
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefNumbers.h"
-#include "shell/UpDownArrows.h"
 
 namespace {
 
@@ -59,8 +58,7 @@ int steppedValue(const PreferenceValues& values, SteppedNumber which) {
 
 bool stepValue(PreferenceValues& values, SteppedNumber which, int direction) {
     int& value = numberIn(values, which);
-    const NumberPreference& range = *numberPreference(keyOf(which));
-    const std::optional<int> stepped = boundedStep(value, direction, range.floor, range.ceiling);
+    const std::optional<int> stepped = steppedNumber(keyOf(which), value, direction);
     if (!stepped) {
         return false;
     }

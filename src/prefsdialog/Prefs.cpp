@@ -227,10 +227,13 @@ void Prefs::createPuzzleControls() {
         makeLabel(this, "StaticText2", QStringLiteral("Height"), {156, 56, 49, 16}, 10, right);
     StaticText3_ =
         makeLabel(this, "StaticText3", QStringLiteral("Width"), {159, 88, 45, 16}, 10, right);
-    LittleArrows2_ = makeArrows("LittleArrows2", {242, 83, 13, 23}, SteppedNumber::Width);
-    LittleArrows3_ = makeArrows("LittleArrows3", {242, 114, 13, 23}, SteppedNumber::FontSize);
+    LittleArrows2_ = makeArrows("LittleArrows2", {242, 83, 13, 23}, &Prefs::LittleArrows2_Up,
+                                &Prefs::LittleArrows2_Down);
+    LittleArrows3_ = makeArrows("LittleArrows3", {242, 114, 13, 23}, &Prefs::LittleArrows3_Up,
+                                &Prefs::LittleArrows3_Down);
     EditField5_ = makeNumberField(this, "EditField5", QStringLiteral("18"), {209, 114, 31, 23});
-    LittleArrows1_ = makeArrows("LittleArrows1", {242, 51, 13, 23}, SteppedNumber::Height);
+    LittleArrows1_ = makeArrows("LittleArrows1", {242, 51, 13, 23}, &Prefs::LittleArrows1_Up,
+                                &Prefs::LittleArrows1_Down);
     StaticText1_ =
         makeLabel(this, "StaticText1", QStringLiteral("Font Size"), {145, 117, 60, 16}, 10, right);
     for (QWidget* control : std::initializer_list<QWidget*>{
@@ -256,7 +259,8 @@ void Prefs::createPuzzleControls() {
                              {165, 316, 151, 20}, 12, true);
     CBShowSolution_ = makeCheck<QCheckBox>(this, "CBShowSolution", QStringLiteral("Show solution"),
                                            {165, 334, 142, 20}, 12, true);
-    LittleArrows4_ = makeArrows("LittleArrows4", {242, 146, 13, 23}, SteppedNumber::FontSpacing);
+    LittleArrows4_ = makeArrows("LittleArrows4", {242, 146, 13, 23}, &Prefs::LittleArrows4_Up,
+                                &Prefs::LittleArrows4_Down);
     EditField1_ = makeNumberField(this, "EditField1", QStringLiteral("18"), {209, 146, 31, 23});
     StaticText8_ = makeLabel(this, "StaticText8", QStringLiteral("Font Spacing"),
                              {133, 149, 72, 16}, 10, right);
@@ -272,12 +276,14 @@ void Prefs::createPrintControls() {
     GroupBox4_ = makeGroup(this, "GroupBox4", QStringLiteral("Header"), {26, 51, 289, 82});
     PMHeaderFontName_ = makeControl<QComboBox>(this, "PMHeaderFontName", {40, 74, 117, 20}, 12);
     EFHFontSize_ = makeNumberField(this, "EFHFontSize", QString(), {167, 75, 80, 22});
-    LAHFontSize_ = makeArrows("LAHFontSize", {250, 74, 13, 23}, SteppedNumber::TitleFontSize);
+    LAHFontSize_ = makeArrows("LAHFontSize", {250, 74, 13, 23}, &Prefs::LAHFontSize_Up,
+                              &Prefs::LAHFontSize_Down);
     StaticText9_ = makeLabel(this, "StaticText9", size, {267, 78, 60, 16}, 12);
     GroupBox5_ = makeGroup(this, "GroupBox5", QStringLiteral("Word List"), {26, 136, 288, 82});
     PMListFont_ = makeControl<QComboBox>(this, "PMListFont", {40, 159, 117, 20}, 12);
     EFListFontSize_ = makeNumberField(this, "EFListFontSize", QString(), {167, 160, 80, 22});
-    LAListFontSize_ = makeArrows("LAListFontSize", {250, 159, 13, 23}, SteppedNumber::WordFontSize);
+    LAListFontSize_ = makeArrows("LAListFontSize", {250, 159, 13, 23}, &Prefs::LAListFontSize_Up,
+                                 &Prefs::LAListFontSize_Down);
     StaticText10_ = makeLabel(this, "StaticText10", size, {267, 161, 60, 16}, 12);
     CBHeaderPrint_ =
         makeCheck<QCheckBox>(this, "CBHeaderPrint", print, {165, 105, 80, 20}, 12, false);
@@ -285,7 +291,8 @@ void Prefs::createPrintControls() {
     GroupBox6_ =
         makeGroup(this, "GroupBox6", QStringLiteral("Extra Space Below List"), {25, 312, 288, 54});
     EFESB_ = makeNumberField(this, "EFESB", QStringLiteral("0"), {166, 333, 80, 22});
-    LAesbList_ = makeArrows("LAesbList", {249, 332, 13, 23}, SteppedNumber::ESBWords);
+    LAesbList_ =
+        makeArrows("LAesbList", {249, 332, 13, 23}, &Prefs::LAesbList_Up, &Prefs::LAesbList_Down);
     StaticText11_ =
         makeLabel(this, "StaticText11", QStringLiteral("Lines"), {266, 336, 43, 16}, 12);
     GroupBox7_ = makeGroup(this, "GroupBox7", QStringLiteral("Instructions"), {26, 222, 288, 82});
@@ -293,8 +300,9 @@ void Prefs::createPrintControls() {
         makeControl<QComboBox>(this, "PMInstructionsFont", {40, 245, 117, 20}, 12);
     EFInstructionsFontSize_ =
         makeNumberField(this, "EFInstructionsFontSize", QString(), {167, 246, 80, 22});
-    LAInstructionsFontSize_ = makeArrows("LAInstructionsFontSize", {250, 245, 13, 23},
-                                         SteppedNumber::InstructionFontSize);
+    LAInstructionsFontSize_ =
+        makeArrows("LAInstructionsFontSize", {250, 245, 13, 23}, &Prefs::LAInstructionsFontSize_Up,
+                   &Prefs::LAInstructionsFontSize_Down);
     CBInstructionsPrint_ =
         makeCheck<QCheckBox>(this, "CBInstructionsPrint", print, {164, 277, 80, 20}, 12, false);
     StaticText12_ = makeLabel(this, "StaticText12", size, {267, 249, 60, 16}, 12);
@@ -381,10 +389,11 @@ void Prefs::createDirectionControls() {
     connect(flipDirs_, &QToolButton::clicked, this, [this] { flipDirs_Action(); });
 }
 
-UpDownArrows* Prefs::makeArrows(const char* name, const QRect& place, SteppedNumber number) {
+UpDownArrows* Prefs::makeArrows(const char* name, const QRect& place, void (Prefs::*up)(),
+                                void (Prefs::*down)()) {
     auto* arrows = makeControl<UpDownArrows>(this, name, place, kDefaultTextSize);
-    connect(arrows, &UpDownArrows::up, this, [this, number] { stepNumber(number, 1); });
-    connect(arrows, &UpDownArrows::down, this, [this, number] { stepNumber(number, -1); });
+    connect(arrows, &UpDownArrows::up, this, up);
+    connect(arrows, &UpDownArrows::down, this, down);
     return arrows;
 }
 

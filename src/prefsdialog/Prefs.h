@@ -141,8 +141,10 @@ private:
     // The controls a page shows while it is in front; pages count from 1.
     void onPage(int page, QWidget* control);
     void showPage(int index);
+    // An arrow pair whose Up and Down run the two named handlers.
+    UpDownArrows* makeArrows(const char* name, const QRect& place, void (Prefs::*up)(),
+                             void (Prefs::*down)());
     // A number field with its arrows: one step of the number, shown in its field.
-    UpDownArrows* makeArrows(const char* name, const QRect& place, SteppedNumber number);
     void stepNumber(SteppedNumber number, int direction);
     QLineEdit* fieldOf(SteppedNumber number) const;
     void showValues(const PreferenceValues& values);

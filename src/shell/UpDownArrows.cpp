@@ -12,13 +12,6 @@ constexpr int kRepeatIntervalMs = 80;
 
 } // namespace
 
-std::optional<int> boundedStep(int value, int direction, int floor, int ceiling) {
-    if (direction > 0 ? value >= ceiling : value <= floor) {
-        return std::nullopt;
-    }
-    return value + (direction > 0 ? 1 : -1);
-}
-
 UpDownArrows::UpDownArrows(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
     setFocusPolicy(Qt::NoFocus);

@@ -232,7 +232,8 @@ void Canvas::contextMenuEvent(QContextMenuEvent* event) {
     }
     QMenu menu(this);
     if (contextMenu_(menu, event->pos().x(), event->pos().y()) && !menu.isEmpty()) {
-        QAction* chosen = menu.exec(event->globalPos());
+        QAction* chosen =
+            menuRunner_ ? menuRunner_(menu, event->globalPos()) : menu.exec(event->globalPos());
         if (chosen != nullptr && contextMenuAction_) {
             contextMenuAction_(chosen);
         }

@@ -143,6 +143,10 @@ public:
         contextMenuAction_ = std::move(chosen);
     }
     void setWheelHandler(WheelHandler handler) { wheel_ = std::move(handler); }
+    // Shows the contextual menu at a global position and answers the item chosen (none when
+    // dismissed): the menu's own popup unless replaced.
+    using MenuRunner = std::function<QAction*(QMenu& menu, QPoint globalPos)>;
+    void setMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
 
     // The last press: its modifier keys and whether it asked for the contextual menu.
     Qt::KeyboardModifiers pressModifiers() const { return pressModifiers_; }
@@ -162,6 +166,7 @@ private:
     MouseDragHandler mouseDrag_;
     ContextMenuHandler contextMenu_;
     ContextMenuActionHandler contextMenuAction_;
+    MenuRunner menuRunner_;
     WheelHandler wheel_;
     Qt::KeyboardModifiers pressModifiers_;
     bool pressIsContextual_ = false;

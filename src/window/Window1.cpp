@@ -32,16 +32,13 @@ dirCheckElement* Window1::dirCheck(int i) const {
 // ---- Opening
 
 void Window1::Event_Open() {
+    // The new document takes the stored preferences. The controls show them with no handler
+    // run: with no words and no puzzle yet, all the handlers of the changed controls would add
+    // is a pass over the menus. Nothing of it is a change.
+    applyNewWindowPreferences(doc_, PreferenceValues::load(prefs_));
+    showDocument();
     runControlOpenEvents();
     DocumentWindow::Event_Open(); // numbered, titled and shown
-    doc_.wordList.Empty();
-    doc_.fullWordList.Empty();
-    doc_.saved = false;
-
-    applyNewWindowPreferences(doc_, PreferenceValues::load(prefs_));
-    // The controls show the settings with no handler run: with no words and no puzzle yet,
-    // all the handlers of the changed controls would add is a pass over the menus.
-    showDocument();
     menuStateChanged();
 
     QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -50,18 +47,13 @@ void Window1::Event_Open() {
     // Nothing to scroll yet. A negative maximum would drag the minimum down with it.
     hScrollBar_->setMaximum(std::max(0, view_.p().width() - WordCanvas_->width()));
     vScrollBar_->setMaximum(std::max(0, view_.p().height() - WordCanvas_->height()));
-    doc_.theTextColour = Qt::black;
-    // The fields filled as the controls opened went into the document as changes; a new
-    // window holds nothing to lose.
-    doc_.clearModified();
-    setWindowModified(false);
 }
 
 void Window1::setDocument(PuzzleDocument document) {
-    setLoading(true);
+    isLoading_ = true;
     doc_ = std::move(document);
     showDocument();
-    setLoading(false);
+    isLoading_ = false;
 
     fillListBox();
     if (doc_.z && !creating()) {
@@ -91,9 +83,15 @@ void Window1::documentChanged(const DocumentChange& change) {
         doc_.markModified();
         setWindowModified(true);
     }
+    if (change.saved) {
+        setWindowModified(doc_.modified());
+    }
     if (change.picture) {
         reRender();
         WordCanvas_->update();
+    }
+    if (change.marksShown) {
+        ListBox1_->viewport()->update();
     }
     if (change.any()) {
         menuStateChanged();
@@ -188,7 +186,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
         // Ctrl combinations type no key: the field copies, cuts, pastes and undoes with them.
         const QString key = keyText(static_cast<QKeyEvent*>(event));
         if (!key.isEmpty()) {
-            handlerObserver_();
+            services_.handlerObserver();
             if (runHandler([&] { return EditField1_KeyDown(key); })) {
                 return true;
             }
@@ -197,7 +195,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyEvent->modifiers() == Qt::NoModifier ||
             keyEvent->modifiers() == Qt::KeypadModifier) {
-            handlerObserver_();
+            services_.handlerObserver();
             if (runHandler([&] { return ListBox1_KeyDown(keyEvent->key()); })) {
                 return true;
             }

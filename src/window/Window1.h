@@ -10,6 +10,7 @@
 #include "shell/DocumentWindow.h"
 #include "window/GenerationRun.h"
 #include "window/PuzzleView.h"
+#include "window/WindowServices.h"
 #include "window/WordListImport.h"
 
 #include <QColor>
@@ -20,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAbstractButton;
 class QAction;
@@ -67,37 +69,40 @@ enum class PrintJob;
 // so initial settings run no handler. When the application opens the window (Event_Open),
 // the controls' own Open events run first, then the window's.
 //
+// Handlers are private: the window is driven through its controls, its menu items, its
+// document (apply, setDocument) and what the application asks of a document window.
 // Handlers are named after the control and the event. They run on the main thread; an
 // exception never leaves one: it is shown as a modal message.
 class Window1 : public DocumentWindow {
     Q_OBJECT
 public:
-    // A window of the application shell, reading and writing the preferences store.
-    // handlerObserver, when given, is told each time a control event reaches a handler.
-    Window1(Shell& shell, PrefContainer& prefs, std::function<void()> handlerObserver = {});
+    // A window of the application shell, reading and writing the preferences store; what it
+    // asks of the world outside goes through services (empty members: the platform's own).
+    Window1(Shell& shell, PrefContainer& prefs, WindowServices services = {});
     ~Window1() override;
 
     // ---- The document (Window1.cpp)
     const PuzzleDocument& document() const { return doc_; }
     // Shows a whole document (one read from a file): the controls, the list and the picture
-    // follow it, with isLoading set and no handler run. Reading the document back gives it
-    // unchanged.
+    // follow it, with no handler run. Reading the document back gives it unchanged.
     void setDocument(PuzzleDocument document);
-    // A document is being shown whole: handlers leave the document alone and mark no change.
-    bool isLoading() const { return isLoading_; }
-    // What an operation on the document changed, shown: the changed mark (unless loading),
-    // the puzzle no longer valid, the list, the controls and the picture as they now are, and
-    // a menu-enabling pass. Every change to the document a user makes ends here.
-    void documentChanged(const DocumentChange& change);
+    // A document operation applied to this window's document, its answer shown as the
+    // window's own handlers' answers are (documentChanged): the one way in for a change that
+    // does not come through the window's controls and menus.
+    template <class... Params, class... Args>
+    void apply(DocumentChange (PuzzleDocument::*operation)(Params...), Args&&... args) {
+        documentChanged((doc_.*operation)(std::forward<Args>(args)...));
+    }
 
-    // ---- Fill re-roll (Window1Run.cpp)
-    // No re-roll is under way.
-    bool nudgeOver() const { return nudgeOver_; }
-    // The re-roll until Timer2 sees it over; none otherwise.
-    const Nudge* nudgeT() const { return nudgeT_.get(); }
-
-    // ---- The canvas's picture and scrolling (Window1Canvas.cpp, Window1Drawing.cpp)
+    // ---- What the window shows besides its controls
+    // The canvas's picture and scrolling (Window1Canvas.cpp, Window1Drawing.cpp).
     const PuzzleView& view() const { return view_; }
+    // The window's generation runs: whether one is under way or creating, its progress.
+    const GenerationRun& generationRun() const { return run_; }
+    // No fill re-roll is under way.
+    bool nudgeOver() const { return nudgeOver_; }
+    // A word-list import is under way: until its words are in the list box.
+    bool importingList() const { return listImport_.active() || importAwaitsRows_; }
 
     // ---- Control accessors. The group accessors answer none for an index outside the group
     // (Window1.cpp).
@@ -154,8 +159,77 @@ public:
     // The container of the window's controls: window coordinates are its coordinates.
     QWidget* contents() const { return content_; }
 
-    // ---- Opening (Window1.cpp)
+    // ---- What the application asks of a document window (see DocumentWindow)
+    // Opening (Window1.cpp).
     void Event_Open() override;
+    // Closing: asks about unsaved changes, then stops a run (Window1Run.cpp).
+    bool Event_CancelClose(bool appQuitting) override;
+    bool askToSaveChanges() override;
+    // Reads a puzzle database document, or an older puzzle document, into this new window
+    // (Window1Files.cpp).
+    LoadReport loadAllDB(const QString& path) override;
+    LoadReport loadAll(const QString& path) override;
+    // Imports the words of a text file in the background: they join the full list, the
+    // window takes the file's name, and the busy state shows until the words are in
+    // (Window1Lists.cpp).
+    void OpenList(const QString& path) override;
+    // The file the document was read from or last saved to.
+    QString documentFile() const override { return doc_.saveTo; }
+    void enableMenuItems() override { Event_EnableMenuItems(); }
+
+protected:
+    // Events (Window1.cpp; the Escape key in Window1Run.cpp, closing in Window1Files.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // ---- The document (Window1.cpp)
+    // What an operation on the document changed, shown: the changed mark, the puzzle no
+    // longer valid, the list, the controls and the picture as they now are, and a
+    // menu-enabling pass. Every change to the document ends here.
+    void documentChanged(const DocumentChange& change);
+    // Sets every control from the document, with no handler run.
+    void showDocument();
+    // Sets the check boxes, case buttons, directions and lengths from the document, with no
+    // handler run.
+    void showOptions();
+
+    PuzzleDocument doc_;
+    PuzzleView view_;
+    WindowServices services_;
+    PrefContainer& prefs_;
+    // A document is being shown whole (setDocument).
+    bool isLoading_ = false;
+
+    // ---- Construction, in order (Window1Controls.cpp)
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void runControlOpenEvents();
+    // One of the sixteen length boxes: created, registered, set, then connected.
+    void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
+    // The control's changes go into the document through its operation, before any handler
+    // of the control runs.
+    void keepInDocument(QAbstractButton* control, std::function<DocumentChange(bool on)> operation);
+    void keepInDocument(QAbstractButton* control, PuzzleDocument::Check box);
+    void keepInDocument(QLineEdit* control, PuzzleDocument::Text field);
+    // Places a control given in window coordinates inside its container.
+    void place(QWidget* control, const QRect& windowRect);
+    QPoint layoutOrigin(const QWidget* container) const;
+    QWidget* page(int number) const; // 1 "Basic" .. 4 "Extra"
+
+    // Connects a control's signal to a handler: the handler observer hears of it and no
+    // exception leaves it (Window1Handlers.h).
+    template <class Sender, class Signal, class Fn>
+    void connectHandler(Sender* sender, Signal signal, Fn handler);
+    template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
+
+    // ---- Opening (Window1.cpp)
     void Event_Activate() {}
     void Event_Deactivate() {}
     // While a word list is imported: Add, Delete, Nudge and Create off, the wheel turning.
@@ -163,27 +237,17 @@ public:
     // Add and Delete on, and Nudge and Create too unless a run or a re-roll is under way.
     void unshowBusy();
 
-    // ---- Word lists (Window1Lists.cpp)
-    // Imports the words of a text file in the background: they join the full list, the
-    // window takes the file's name, and the busy state shows until the words are in.
-    void OpenList(const QString& path) override;
-    // A word-list import is under way: until its words are in the list box.
-    bool importingList() const { return listImport_.active() || importAwaitsRows_; }
-    // How imports read their files: WordListFile::read unless a test replaces it.
-    void setListReader(WordListImport::Reader reader) { listImport_.setReader(std::move(reader)); }
-
     // ---- Words (Window1Words.cpp)
-    WordValidity isLegal(const QString& word) const { return ::isLegal(doc_.wordRules(), word); }
-    void makeDisplayList();
     void addWord(const QString& word);
-    void addWord(const QString& word, const QString& clue);
-    void removeWord(const QString& word);
-    void removeWords(const QStringList& words);
-    QString cleanString(const QString& text) const;
+    // The case buttons changed: the list follows.
+    void caseChange();
     // Empties ListBox1 and fills it from the display list: word and clue per row.
     void fillListBox();
-    // Redraws the current puzzle when no run is active and a puzzle exists (Window1Drawing.cpp).
-    void reRender();
+    // Sets the list's clue column from the display list; its rows stay.
+    void showClues();
+    // A word operation's change; a word taken in (added or edited in) also empties the entry
+    // field.
+    void wordEntered(const DocumentChange& change);
 
     // ---- Word entry handlers (Window1Words.cpp)
     bool EditField1_KeyDown(const QString& key);
@@ -196,26 +260,41 @@ public:
     void ListBox1_Open();
     // Delete and Backspace remove the selected rows, as the Delete button does.
     bool ListBox1_KeyDown(int key);
+    QString oldEditedWord;
+
+    // ---- Word lists (Window1Lists.cpp). An import's words go into the document; an import
+    // that fails or finds no word changes nothing and says so, and a window that then holds
+    // nothing closes.
+    void applyListImport(const QString& path, ImportedList& list);
+    // No word, no puzzle, no file and no change: a window that would show nothing.
+    bool holdsNothing() const;
+    // The list box has all its rows: an import waiting for them ends its busy state.
+    void listRowsFilled();
+    // Where Export List writes.
+    QString chooseWordListFile(const QString& suggestedName);
 
     // ---- Run control (Window1Run.cpp)
     void StartStop_Action();
     void Timer1_Action();
     void NudgeButton_Action();
     void Timer2_Action();
-    bool Event_CancelClose(bool appQuitting) override;
-    // The window's generation runs: whether one is under way or creating, its progress.
-    const GenerationRun& generationRun() const { return run_; }
     // A generation run is under way: from Create until its result has been applied.
     bool runActive() const { return run_.active(); }
     // A new puzzle is wanted: from Create until Stop, the close or the run's end.
     bool creating() const { return run_.creating(); }
-    // The user's cancel key (Escape) during a run: the generator cancels after its next word.
-    void cancelRunByUser() { run_.cancelByUser(); }
     // What a new puzzle and the fill read from this document now.
     PuzzleSettings puzzleSettings() const;
     FillSettings fillSettings() const;
-    // How a run's search is carried out: the run's worker thread unless a test replaces it.
-    void setRunStarter(RunStarter starter) { run_.setStarter(std::move(starter)); }
+    void startRun();
+    void stopRun();
+    void applyRunResult(const RunResult& result);
+    void endRunWithoutPuzzle();
+    bool ActionDisabled = false;
+    // The re-roll until Timer2 sees it over; none otherwise.
+    std::unique_ptr<Nudge> nudgeT_;
+    bool nudgeOver_ = true;
+    // The last run's puzzle could not be drawn: the previous one is back, and no re-roll.
+    bool runDrawFailed_ = false;
 
     // ---- Canvas (Window1Canvas.cpp)
     void WordCanvas_Paint(QPainter& g);
@@ -230,6 +309,27 @@ public:
     bool WordCanvas_ContextualMenuAction(QAction* item);
     QString GetStartLetter(int x, int y, int& column, int& row) const;
     void TrackClick(int x, int y, bool dragging);
+    // The canvas drag: armed by a plain press, started once the mouse has moved far enough.
+    void startPictureDrag(int x, int y);
+    bool dragArmed_ = false;
+    int LastClickX = 0;
+    int LastClickY = 0;
+    int cmm_X = 0;
+    int cmm_Y = 0;
+
+    // ---- Drawing (Window1Drawing.cpp)
+    // Redraws the current puzzle when no run is active and a puzzle exists.
+    void reRender();
+    // Highlights a word of the current puzzle in the window's picture.
+    void highlightWord(const QString& word);
+    // Draws the current puzzle into the window's picture.
+    void drawPuzzle();
+    // Shows a drawing: the picture, its cell size and its scroll ranges.
+    void showPicture(DrawResult drawn);
+    // The scroll bars reach the whole picture: its size less the canvas's.
+    void applyScrollRanges();
+    // What drawing reads from this window now.
+    DrawSettings drawSettings() const;
 
     // ---- Settings (Window1Settings.cpp)
     void LittleArrows2_Up();
@@ -240,8 +340,6 @@ public:
     void LittleArrows1_Down();
     void LASpacing_Up();
     void LASpacing_Down();
-    void EditField5_TextChange();
-    void EFSpacing_TextChange();
     void RadioButton1_Action();
     void RadioButton2_Action();
     void RadioButton3_Action();
@@ -252,17 +350,6 @@ public:
     void CheckBox1_Action();
     bool ColourPick_MouseDown(int x, int y);
     void ColourPick_Paint(QPainter& g);
-    void EditField3_Open();
-    void EditField4_Open();
-    void EditField5_Open();
-    void EFSpacing_Open();
-    // Sets the spacing field's text; its change handler runs even when the text stays the
-    // same, so theFontSize and theFontSpacing always match the two fields.
-    void setSpacingText(const QString& text);
-    // Asks the user for a colour, from the prompt and the colour to start at; an invalid
-    // colour when cancelled. The platform's colour dialog unless replaced (tests).
-    using ColourChooser = std::function<QColor(const QString& prompt, const QColor& initial)>;
-    void setColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
 
     // ---- Menus and the editors they open (Window1Menus.cpp; Save and Save As are with the
     // files, below)
@@ -271,7 +358,6 @@ public:
     // Asks for a menu-enabling pass once the current event is over, when this window is in
     // front: after puzzleValid, saved, the list's rows or theFont changed.
     void menuStateChanged();
-    void enableMenuItems() override { Event_EnableMenuItems(); }
     bool _FontFontName_Action(int index);
     bool _FileSaveList_Action();
     bool _FilePageSetup_Action();
@@ -286,57 +372,46 @@ public:
     bool _EditPhrase_Action();
     bool _EditLocked_Action();
     bool _EditPrefs_Action();
-    // What the preferences dialog's Apply stored, into this document: its fields and controls,
-    // with the word list, spacing, case and length updates a user's change would make.
-    void applyPreferences(const PreferenceValues& values);
     bool _EditInstructions_Action();
     bool _ExportPuzzleAsStyledText_Action();
     void DoExportPuzzleAsStyledText();
     bool _EditCharacters_Action();
-    // Asks where to write an export: the suggested file name and the filters offered (none:
-    // any file); the filter the user picked goes to chosenFilter. Empty when cancelled. The
-    // platform's save dialog unless replaced (tests).
-    using SaveChooser = std::function<QString(const QString& suggestedName,
-                                              const QStringList& filters, QString& chosenFilter)>;
-    void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
-    // The page-setup and print dialogs printing opens, each answering whether the user
-    // confirmed (the printer then holds the choice). The platform's dialogs unless replaced
-    // (tests print straight to a file).
-    struct PrintDialogs {
-        std::function<bool(QPrinter&)> pageSetup;
-        std::function<bool(QPrinter&)> print;
-    };
-    void setPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
+    // The three print commands: page setup when none is stored, the print dialog, the pages.
+    bool printCommand(PrintJob job);
+    // Opens the phrase editor on the hidden phrase, else on the locked text.
+    void openPhraseEditor(bool phrase);
+    // No export while a run is under way: the puzzle being built is not to be read.
+    bool exportsAllowed() const;
+    QString chooseExportFile(const QString& suggestedName, const QStringList& filters,
+                             QString& chosenFilter);
+    // Asks where to write, then writes the document in the format and stamps the codes.
+    void exportText(QByteArray (*format)(const PuzzleDocument&),
+                    const framework::MacFileCodes& codes);
+    // Shows an export's failure message, if any.
+    void reportExportFailure(const QString& message);
+    bool menuPassPending_ = false;
 
     // ---- Documents and their files (Window1Files.cpp)
     bool _FileSaveAs_Action();
     bool _FileSave_Action();
-    // Reads a puzzle database document into this new window.
-    LoadReport loadAllDB(const QString& path) override;
-    // Reads an older puzzle document into this new window.
-    LoadReport loadAll(const QString& path) override;
     // Shows what a document reader read into this new window: the file's name as the title,
-    // then the common end of loading (the puzzle paired, valid and drawn, the window bound to
+    // then the document it hands back (its puzzle paired, valid and drawn, the window bound to
     // the file and not modified); a file refused as newer leaves the window as it was under
     // the file's name. A file that cannot be read changes nothing: the report says why, and
     // the window is not to be shown. Every reader ends here.
     LoadReport applyLoadedDocument(LoadedDocument loaded);
-    // The file the document was read from or last saved to.
-    QString documentFile() const override { return doc_.saveTo; }
-    // The answers to "Save changes to the document ... before closing?".
-    enum class SaveAnswer { Save, DontSave, Cancel };
-    bool askToSaveChanges() override;
-    // The name Save As suggests: the title (without a document extension) and ".RezI".
-    QString suggestedFileName() const;
-    // Asks for the file to save as: dialog title, prompt, suggested path; empty when cancelled.
-    // The platform's save dialog unless replaced (tests).
-    using SaveFileChooser = std::function<QString(const QString& title, const QString& prompt,
-                                                  const QString& suggestedPath)>;
-    void setSaveFileChooser(SaveFileChooser chooser) { saveFileChooser_ = std::move(chooser); }
-    // Asks the close question (its text, and whether Save can be offered). A message box with
-    // Save, Don't Save and Cancel unless replaced (tests).
-    using CloseQuestion = std::function<SaveAnswer(const QString& text, bool canSave)>;
-    void setCloseQuestion(CloseQuestion question) { closeQuestion_ = std::move(question); }
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // Whether the document can be written: a valid puzzle that no run is building.
+    bool canSave() const;
+    SaveOutcome saveAs();
+    SaveOutcome save();
+    // Writes the document as the file at path. Afterwards the window is bound to it, saved and
+    // not modified; after a failure (its message shown) nothing has changed.
+    bool writeDocument(const QString& path);
+    QString askForSaveFile();
+    SaveAnswer askCloseQuestion(const QString& text, bool offerSave);
+    // A question or file dialog of this window is waiting for its answer.
+    int modalDepth_ = 0;
 
     // ---- Resizing and the splitter (Window1Resize.cpp)
     void Event_Resized();
@@ -348,120 +423,13 @@ public:
     void theSplitterMoved(int dx, int dy);
     void handleResize();
 
-protected:
-    PuzzleDocument doc_;
-    PuzzleView view_;
-
-    bool ActionDisabled = false;
-    QString oldEditedWord;
-    int LastClickX = 0;
-    int LastClickY = 0;
-    int cmm_X = 0;
-    int cmm_Y = 0;
-
-    // The case buttons changed: the list follows (Window1Words.cpp).
-    void caseChange();
-    // A document is being shown whole (setDocument, and tests acting as a reader).
-    void setLoading(bool on) { isLoading_ = on; }
-
-    // Events (Window1.cpp; the Escape key in Window1Run.cpp, closing in Window1Files.cpp).
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    // Construction, in order (Window1Controls.cpp).
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    void runControlOpenEvents();
-    // One of the sixteen length boxes: created, registered, set, then connected.
-    void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
-
-    bool isLoading_ = false;
-
-    // The control's changes go into its document member, before any handler of it runs.
-    void keepInDocument(QAbstractButton* control, bool& member);
-    void keepInDocument(QLineEdit* control, QString& member);
-    // Places a control given in window coordinates inside its container.
-    void place(QWidget* control, const QRect& windowRect);
-    QPoint layoutOrigin(const QWidget* container) const;
-    QWidget* page(int number) const; // 1 "Basic" .. 4 "Extra"
-
-    // Connects a control's signal to a handler: the handler observer hears of it and no
-    // exception leaves it (Window1Handlers.h).
-    template <class Sender, class Signal, class Fn>
-    void connectHandler(Sender* sender, Signal signal, Fn handler);
-    template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
-
-    // Sets every control from the document, with no handler run (Window1.cpp).
-    void showDocument();
-    // Sets the check boxes, case buttons, directions and lengths from the document, with no
-    // handler run (Window1.cpp).
-    void showOptions();
-    // A word operation's change; a word taken in (added or edited in) also empties the entry
-    // field (Window1Words.cpp).
-    void wordEntered(const DocumentChange& change);
-    // Sets the list's clue column from the display list; its rows stay (Window1Words.cpp).
-    void showClues();
-
-    // Drawing (Window1Drawing.cpp).
-    // Highlights a word of the current puzzle in the window's picture.
-    void highlightWord(const QString& word);
-    // Draws the current puzzle into the window's picture.
-    void drawPuzzle();
-    // Shows a drawing: the picture, its cell size and its scroll ranges.
-    void showPicture(DrawResult drawn);
-    // The scroll bars reach the whole picture: its size less the canvas's.
-    void applyScrollRanges();
-    // What drawing reads from this window now.
-    DrawSettings drawSettings() const;
-
-    // Menus (Window1Menus.cpp).
-    // The three print commands: page setup when none is stored, the print dialog, the pages.
-    bool printCommand(PrintJob job);
-    // Opens the phrase editor on the hidden phrase, else on the locked text.
-    void openPhraseEditor(bool phrase);
-
-    // Word lists: an import's words go into the document; where Export List writes
-    // (Window1Lists.cpp). An import that fails or finds no word changes nothing and says so,
-    // and a window that then holds nothing closes.
-    void applyListImport(const QString& path, ImportedList& list);
-    // No word, no puzzle, no file and no change: a window that would show nothing.
-    bool holdsNothing() const;
-    // The list box has all its rows: an import waiting for them ends its busy state.
-    void listRowsFilled();
-    QString chooseWordListFile(const QString& suggestedName);
-
-    // Settings and menus (Window1Settings.cpp, Window1Menus.cpp).
-    PrefContainer& prefs_;
-    ColourChooser colourChooser_;
-    SaveChooser saveChooser_;
-    // No export while a run is under way: the puzzle being built is not to be read.
-    bool exportsAllowed() const;
-    QString chooseExportFile(const QString& suggestedName, const QStringList& filters,
-                             QString& chosenFilter);
-    // Asks where to write, then writes the document in the format and stamps the codes.
-    void exportText(QByteArray (*format)(const PuzzleDocument&),
-                    const framework::MacFileCodes& codes);
-    // Shows an export's failure message, if any.
-    void reportExportFailure(const QString& message);
-    PrintDialogs printDialogs_;
-    bool menuPassPending_ = false;
-    // The control whose focus waits on the window while it is off (see focusNextPrevChild,
-    // Window1.cpp).
+    // ---- Focus (Window1.cpp)
+    // The control whose focus waits on the window while it is off (see focusNextPrevChild).
     QPointer<QWidget> parkedFocus_;
     void restoreParkedFocus();
-    // The last run's puzzle could not be drawn: the previous one is back, and no re-roll.
-    bool runDrawFailed_ = false;
 
     QWidget* content_ = nullptr;
     std::unique_ptr<Anchors> anchors_;
-    std::function<void()> handlerObserver_; // never empty
     bool alive_ = true;
 
     LineControl* Line2_ = nullptr;
@@ -515,36 +483,6 @@ private:
     WindowTimer* Timer1_ = nullptr;
     WindowTimer* Timer2_ = nullptr;
 
-    // ---- Run control (Window1Run.cpp)
-    void startRun();
-    std::unique_ptr<Nudge> nudgeT_;
-    bool nudgeOver_ = true;
-    void stopRun();
-    void applyRunResult(const RunResult& result);
-    void endRunWithoutPuzzle();
-
-    // ---- Documents and their files (Window1Files.cpp)
-    enum class SaveOutcome { Saved, Cancelled, Failed };
-    // Whether the document can be written: a valid puzzle that no run is building.
-    bool canSave() const;
-    SaveOutcome saveAs();
-    SaveOutcome save();
-    // Writes the document as the file at path. Afterwards the window is bound to it, saved and
-    // not modified; after a failure (its message shown) nothing has changed.
-    bool writeDocument(const QString& path);
-    QString askForSaveFile();
-    SaveAnswer askCloseQuestion(const QString& text, bool offerSave);
-    SaveFileChooser saveFileChooser_;
-    CloseQuestion closeQuestion_;
-    // A question or file dialog of this window is waiting for its answer.
-    int modalDepth_ = 0;
-
-    // ---- Canvas (Window1Canvas.cpp)
-    // The canvas drag: armed by a plain press, started once the mouse has moved far enough.
-    void startPictureDrag(int x, int y);
-    bool dragArmed_ = false;
-
-protected:
     // Its worker reaches nothing of the window; a result still queued goes with it.
     WordListImport listImport_;
     // The last import's words are in the lists, not yet all in the list box.

@@ -138,17 +138,10 @@ bool Window1::WordCanvas_ConstructContextualMenu(QMenu& base, int x, int y) {
 }
 
 bool Window1::WordCanvas_ContextualMenuAction(QAction* item) {
-    if (item == nullptr || !doc_.z || runActive()) {
+    if (item == nullptr || runActive()) {
         return false;
     }
-    const QString word = item->data().toString();
-    int direction = 0;
-    if (!doc_.z->checkWordForCMM(cmm_X, cmm_Y, word, direction)) {
-        return false;
-    }
-    doc_.wordList.MarkWord(word, cmm_X, cmm_Y, direction);
-    ListBox1()->viewport()->update();
-    drawPuzzle();
-    WordCanvas()->update();
-    return true;
+    const DocumentChange placed = doc_.placeWordByHand(item->data().toString(), cmm_X, cmm_Y);
+    documentChanged(placed);
+    return placed.any();
 }

@@ -98,9 +98,14 @@ QString lengthCaption(int index) {
 
 // ---- Construction
 
-Window1::Window1(Shell& shell, PrefContainer& prefs, std::function<void()> handlerObserver)
-    : DocumentWindow(shell), prefs_(prefs), anchors_(std::make_unique<Anchors>(kDesignSize)),
-      handlerObserver_(handlerObserver ? std::move(handlerObserver) : [] {}) {
+Window1::Window1(Shell& shell, PrefContainer& prefs, WindowServices services)
+    : DocumentWindow(shell), services_(std::move(services)), prefs_(prefs),
+      anchors_(std::make_unique<Anchors>(kDesignSize)) {
+    if (!services_.handlerObserver) {
+        services_.handlerObserver = [] {};
+    }
+    listImport_.setReader(services_.listReader);
+    run_.setStarter(services_.runStarter);
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -159,20 +164,24 @@ void Window1::place(QWidget* control, const QRect& windowRect) {
     control->setGeometry(local);
 }
 
-void Window1::keepInDocument(QAbstractButton* control, bool& member) {
-    connect(control, &QAbstractButton::toggled, this, [this, &member](bool on) {
-        if (alive_) {
-            member = on;
-            documentChanged({.contents = true});
-        }
-    });
+void Window1::keepInDocument(QAbstractButton* control,
+                             std::function<DocumentChange(bool on)> operation) {
+    connect(control, &QAbstractButton::toggled, this,
+            [this, operation = std::move(operation)](bool on) {
+                if (alive_) {
+                    documentChanged(operation(on));
+                }
+            });
 }
 
-void Window1::keepInDocument(QLineEdit* control, QString& member) {
-    connect(control, &QLineEdit::textChanged, this, [this, &member](const QString& text) {
+void Window1::keepInDocument(QAbstractButton* control, PuzzleDocument::Check box) {
+    keepInDocument(control, [this, box](bool on) { return doc_.setCheck(box, on); });
+}
+
+void Window1::keepInDocument(QLineEdit* control, PuzzleDocument::Text field) {
+    connect(control, &QLineEdit::textChanged, this, [this, field](const QString& text) {
         if (alive_) {
-            member = text;
-            documentChanged({.contents = true});
+            documentChanged(doc_.setText(field, text));
         }
     });
 }
@@ -185,7 +194,7 @@ void Window1::makeLengthBox(int index, QWidget* parent, QPoint topLeft) {
     element->setText(lengthCaption(index));
     place(element, {topLeft, kLengthBoxSize});
     element->setChecked(true);
-    keepInDocument(element, doc_.CBLength1.at(static_cast<std::size_t>(index)));
+    keepInDocument(element, [this, index](bool on) { return doc_.setLength(index, on); });
     connectHandler(element, &QCheckBox::toggled, [this, index] { CBLength1_Action(index); });
 }
 
@@ -240,21 +249,21 @@ void Window1::_CreateControls0() {
     setTextSize(CBFillUsed_, 12);
     place(CBFillUsed_, {17, 268, 155, 20});
     CBFillUsed_->setChecked(true);
-    keepInDocument(CBFillUsed_, doc_.CBFillUsed);
+    keepInDocument(CBFillUsed_, PuzzleDocument::Check::CBFillUsed);
 
     CBDuplicates_ = new QCheckBox(QStringLiteral("Check for duplicates"), page(3));
     CBDuplicates_->setObjectName(QStringLiteral("CBDuplicates"));
     setTextSize(CBDuplicates_, 12);
     place(CBDuplicates_, {17, 285, 151, 20});
     CBDuplicates_->setChecked(true);
-    keepInDocument(CBDuplicates_, doc_.CBDuplicates);
+    keepInDocument(CBDuplicates_, PuzzleDocument::Check::CBDuplicates);
 
     CBShowSolution_ = new QCheckBox(QStringLiteral("Show solution"), page(3));
     CBShowSolution_->setObjectName(QStringLiteral("CBShowSolution"));
     setTextSize(CBShowSolution_, 12);
     place(CBShowSolution_, {17, 303, 142, 20});
     CBShowSolution_->setChecked(true);
-    keepInDocument(CBShowSolution_, doc_.CBShowSolution);
+    keepInDocument(CBShowSolution_, PuzzleDocument::Check::CBShowSolution);
     connectHandler(CBShowSolution_, &QCheckBox::toggled, [this] { CBShowSolution_Action(); });
 
     GroupBox1_ = new QGroupBox(QStringLiteral("Case:"), page(2));
@@ -273,7 +282,7 @@ void Window1::_CreateControls0() {
     };
     RadioButton1_ =
         makeRadio(QStringLiteral("RadioButton1"), QStringLiteral("UPPER"), {23, 283, 62, 19});
-    keepInDocument(RadioButton1_, doc_.RadioButton1);
+    keepInDocument(RadioButton1_, PuzzleDocument::Check::RadioButton1);
     connectHandler(RadioButton1_, &QRadioButton::toggled, [this](bool on) {
         if (on) {
             RadioButton1_Action();
@@ -282,7 +291,7 @@ void Window1::_CreateControls0() {
     RadioButton2_ =
         makeRadio(QStringLiteral("RadioButton2"), QStringLiteral("lower"), {23, 315, 62, 20});
     RadioButton2_->setChecked(true);
-    keepInDocument(RadioButton2_, doc_.RadioButton2);
+    keepInDocument(RadioButton2_, PuzzleDocument::Check::RadioButton2);
     connectHandler(RadioButton2_, &QRadioButton::toggled, [this](bool on) {
         if (on) {
             RadioButton2_Action();
@@ -290,7 +299,7 @@ void Window1::_CreateControls0() {
     });
     RadioButton3_ =
         makeRadio(QStringLiteral("RadioButton3"), QStringLiteral("MiXeD"), {23, 348, 62, 20});
-    keepInDocument(RadioButton3_, doc_.RadioButton3);
+    keepInDocument(RadioButton3_, PuzzleDocument::Check::RadioButton3);
     connectHandler(RadioButton3_, &QRadioButton::toggled, [this](bool on) {
         if (on) {
             RadioButton3_Action();
@@ -310,7 +319,7 @@ void Window1::_CreateControls0() {
     EditHeader_->setObjectName(QStringLiteral("EditHeader"));
     setTextSize(EditHeader_, 12);
     place(EditHeader_, {17, 348, 156, 22});
-    keepInDocument(EditHeader_, doc_.EditHeader);
+    keepInDocument(EditHeader_, PuzzleDocument::Text::EditHeader);
 }
 
 void Window1::_CreateControls1() {
@@ -337,7 +346,7 @@ void Window1::_CreateControls1() {
     describe(ColourPick_, QStringLiteral("Text colour"));
     place(ColourPick_, {193, 273, 38, 38});
     ColourPick_->setMouseDownHandler([this](int x, int y) {
-        handlerObserver_();
+        services_.handlerObserver();
         return runHandler([&] { return ColourPick_MouseDown(x, y); });
     });
     ColourPick_->setPaintHandler([this](QPainter& g) {
@@ -348,8 +357,8 @@ void Window1::_CreateControls1() {
 
     CBPrintWords_ = makeCheckBox(4, QStringLiteral("CBPrintWords"),
                                  QStringLiteral("Print Guidance"), {15, 268, 121, 20}, true);
-    keepInDocument(CBPrintHeader_, doc_.CBPrintHeader);
-    keepInDocument(CBPrintWords_, doc_.CBPrintWords);
+    keepInDocument(CBPrintHeader_, PuzzleDocument::Check::CBPrintHeader);
+    keepInDocument(CBPrintWords_, PuzzleDocument::Check::CBPrintWords);
     connectHandler(CBPrintWords_, &QCheckBox::toggled, [this] { CBPrintWords_Action(); });
     UseCluesCheckBox_ = makeCheckBox(4, QStringLiteral("UseCluesCheckBox"),
                                      QStringLiteral("Print Clues"), {23, 287, 93, 20}, false);
@@ -361,15 +370,15 @@ void Window1::_CreateControls1() {
                                          QStringLiteral("Use Locked"), {15, 347, 93, 20}, false);
     CheckBox1_ = makeCheckBox(3, QStringLiteral("CheckBox1"), QStringLiteral("Draw Border"),
                               {121, 322, 101, 20}, false);
-    keepInDocument(UseCluesCheckBox_, doc_.UseCluesCheckBox);
-    keepInDocument(UsePhraseCheckBox_, doc_.UsePhraseCheckBox);
-    keepInDocument(ListBelowCheckBox_, doc_.ListBelowCheckBox);
-    keepInDocument(theUseLockedCheckbox_, doc_.theUseLockedCheckbox);
+    keepInDocument(UseCluesCheckBox_, PuzzleDocument::Check::UseCluesCheckBox);
+    keepInDocument(UsePhraseCheckBox_, PuzzleDocument::Check::UsePhraseCheckBox);
+    keepInDocument(ListBelowCheckBox_, PuzzleDocument::Check::ListBelowCheckBox);
+    keepInDocument(theUseLockedCheckbox_, PuzzleDocument::Check::theUseLockedCheckbox);
     connectHandler(CheckBox1_, &QCheckBox::toggled, [this] { CheckBox1_Action(); });
     useInstructionsCheckBox_ =
         makeCheckBox(4, QStringLiteral("useInstructionsCheckBox"),
                      QStringLiteral("Use Instructions"), {115, 307, 123, 20}, false);
-    keepInDocument(useInstructionsCheckBox_, doc_.useInstructionsCheckBox);
+    keepInDocument(useInstructionsCheckBox_, PuzzleDocument::Check::useInstructionsCheckBox);
 
     flipDirs_ = new BevelButton(page(1));
     flipDirs_->setObjectName(QStringLiteral("flipDirs"));
@@ -388,8 +397,8 @@ void Window1::_CreateControls1() {
     };
     EditField4_ = makeSizeField(QStringLiteral("EditField4"), {57, 319, 27, 22});
     EditField3_ = makeSizeField(QStringLiteral("EditField3"), {57, 287, 27, 22});
-    keepInDocument(EditField4_, doc_.EditField4);
-    keepInDocument(EditField3_, doc_.EditField3);
+    keepInDocument(EditField4_, PuzzleDocument::Text::EditField4);
+    keepInDocument(EditField3_, PuzzleDocument::Text::EditField3);
 
     for (int i = 0; i < kDirectionCount; ++i) {
         auto* toggle = new dirCheckElement(i, page(1));
@@ -399,7 +408,7 @@ void Window1::_CreateControls1() {
         place(toggle,
               {kDirectionPlaces.at(static_cast<std::size_t>(i)), QSize(kToggleSize, kToggleSize)});
         toggle->setChecked(true);
-        keepInDocument(toggle, doc_.dirCheck.at(static_cast<std::size_t>(i)));
+        keepInDocument(toggle, [this, i](bool on) { return doc_.setDirection(i, on); });
     }
 
     makeLengthBox(15, page(2), {204, 351});
@@ -410,11 +419,11 @@ void Window1::_CreateControls1() {
     place(WordCanvas_, {280, 13, 298, 349});
     anchors_->add(WordCanvas_, kAllEdges);
     WordCanvas_->setMouseDownHandler([this](int x, int y) {
-        handlerObserver_();
+        services_.handlerObserver();
         return runHandler([&] { return WordCanvas_MouseDown(x, y); });
     });
     WordCanvas_->setMouseDragHandler([this](int x, int y) {
-        handlerObserver_();
+        services_.handlerObserver();
         runHandler([&] { WordCanvas_MouseDrag(x, y); });
     });
     WordCanvas_->setPaintHandler([this](QPainter& g) {
@@ -424,16 +433,17 @@ void Window1::_CreateControls1() {
     });
     WordCanvas_->setWheelHandler(
         [this](QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods) {
-            handlerObserver_();
+            services_.handlerObserver();
             return runHandler([&] { return WordCanvas_MouseWheel(angleDelta, pixelDelta, mods); });
         });
+    WordCanvas_->setMenuRunner(services_.popUpMenu);
     WordCanvas_->setContextMenuHandlers(
         [this](QMenu& base, int x, int y) {
-            handlerObserver_();
+            services_.handlerObserver();
             return runHandler([&] { return WordCanvas_ConstructContextualMenu(base, x, y); });
         },
         [this](QAction* item) {
-            handlerObserver_();
+            services_.handlerObserver();
             return runHandler([&] { return WordCanvas_ContextualMenuAction(item); });
         });
 
@@ -521,7 +531,6 @@ void Window1::_CreateControls2() {
 
     EditField5_ = makeNumberField(QStringLiteral("EditField5"), {188, 176, 31, 23});
     describe(EditField5_, QStringLiteral("Letter size"));
-    connectHandler(EditField5_, &QLineEdit::textChanged, [this] { EditField5_TextChange(); });
 
     NudgeButton_ = new QPushButton(QStringLiteral("Nudge"), content_);
     NudgeButton_->setObjectName(QStringLiteral("NudgeButton"));
@@ -538,7 +547,6 @@ void Window1::_CreateControls2() {
 
     EFSpacing_ = makeNumberField(QStringLiteral("EFSpacing"), {188, 203, 31, 23});
     describe(EFSpacing_, QStringLiteral("Letter spacing"));
-    connectHandler(EFSpacing_, &QLineEdit::textChanged, [this] { EFSpacing_TextChange(); });
 
     LASpacing_ = makeArrows(QStringLiteral("LASpacing"), {221, 203, 13, 23});
     connectHandler(LASpacing_, &UpDownArrows::up, [this] { LASpacing_Up(); });
@@ -613,9 +621,5 @@ void Window1::_CreateControls2() {
 
 void Window1::runControlOpenEvents() {
     // Once, in creation order, as the window opens and before its own Open event.
-    EditField4_Open();
-    EditField3_Open();
-    EditField5_Open();
-    EFSpacing_Open();
     ListBox1_Open();
 }

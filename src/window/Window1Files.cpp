@@ -40,15 +40,14 @@ private:
 // ---- Reading
 
 LoadReport Window1::loadAllDB(const QString& path) {
-    return applyLoadedDocument(PuzzleDatabase::read(path, doc_));
+    return applyLoadedDocument(PuzzleDatabase::read(path, doc_, allowedFillCharacters(prefs_)));
 }
 
 LoadReport Window1::loadAll(const QString& path) {
-    return applyLoadedDocument(LegacyDocument::read(path, doc_));
+    return applyLoadedDocument(LegacyDocument::read(path, doc_, allowedFillCharacters(prefs_)));
 }
 
 LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
-    finishLoading(loaded, allowedFillCharacters(prefs_));
     LoadReport report{!loaded.refused(), loaded.message(), loaded.messageIsModal()};
     // Nothing of a file that cannot be read reaches the window.
     if (loaded.refused()) {
@@ -62,26 +61,14 @@ LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
 // ---- Saving
 
 bool Window1::canSave() const {
-    return doc_.puzzleValid && doc_.z && !creating();
-}
-
-QString Window1::suggestedFileName() const {
-    QString name = Title();
-    for (const FileType* type : {&FileTypes::NewPuzzle(), &FileTypes::Puzzle()}) {
-        const QString extension = QLatin1Char('.') + type->extensions;
-        if (name.endsWith(extension) && name.size() > extension.size()) {
-            name.chop(extension.size());
-            break;
-        }
-    }
-    return name + QLatin1Char('.') + FileTypes::NewPuzzle().extensions;
+    return doc_.puzzleValid() && doc_.z && !creating();
 }
 
 QString Window1::askForSaveFile() {
     const QString folder = dialogStartFolder(doc_.saveTo);
-    const QString suggested = QDir(folder).filePath(suggestedFileName());
-    if (saveFileChooser_) {
-        return noteDialogChoice(saveFileChooser_(kSaveTitle, kSavePrompt, suggested));
+    const QString suggested = QDir(folder).filePath(FileTypes::suggestedFileName(Title()));
+    if (services_.saveFileChooser) {
+        return noteDialogChoice(services_.saveFileChooser(kSaveTitle, kSavePrompt, suggested));
     }
     QFileDialog dialog(this, kSaveTitle, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -101,11 +88,7 @@ bool Window1::writeDocument(const QString& path) {
         framework::alert(result.message, result.detail);
         return false;
     }
-    doc_.saveTo = path;
-    doc_.saved = true;
-    doc_.clearModified();
-    setWindowModified(false);
-    menuStateChanged();
+    documentChanged(doc_.savedAs(path));
     return true;
 }
 
@@ -147,9 +130,9 @@ bool Window1::_FileSave_Action() {
 
 // ---- Closing with unsaved changes
 
-Window1::SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
-    if (closeQuestion_) {
-        return closeQuestion_(text, offerSave);
+SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
+    if (services_.closeQuestion) {
+        return services_.closeQuestion(text, offerSave);
     }
     show();
     raise();

@@ -43,7 +43,7 @@ void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
         if (!alive_) {
             return;
         }
-        handlerObserver_();
+        services_.handlerObserver();
         runHandler([&] { window_detail::callWithOrWithout(handler, args...); });
     });
 }

@@ -100,9 +100,9 @@ void Window1::listRowsFilled() {
 QString Window1::chooseWordListFile(const QString& suggestedName) {
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    if (saveChooser_) {
+    if (services_.exportChooser) {
         QString unused;
-        return noteDialogChoice(saveChooser_(suggestedName, QStringList(), unused));
+        return noteDialogChoice(services_.exportChooser(suggestedName, QStringList(), unused));
     }
     // Qt's own dialog: the platform's has no place for the prompt. Owned by this window, so a
     // window closed while it is up takes it along.

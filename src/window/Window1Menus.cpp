@@ -205,7 +205,7 @@ void Window1::Event_EnableMenuItems() {
         }
     }
     // A puzzle that a run is still building is neither saved nor printed.
-    if (doc_.puzzleValid && !creating()) {
+    if (doc_.puzzleValid() && !creating()) {
         enable(N::FileSaveAs);
         enable(N::FilePrint);
         if (doc_.saved) {
@@ -229,11 +229,8 @@ bool Window1::_FontFontName_Action(int index) {
         itemNamed(N::FontFontName, i)->setChecked(false);
     }
     chosen->setChecked(true);
-    DocumentChange change = doc_.setFont(plainMenuText(chosen));
-    // Drawn in the chosen font even when it was the font already; during a run the generator
-    // draws with the font current when it ends.
-    change.picture = true;
-    documentChanged(change);
+    // During a run the generator draws with the font current when it ends.
+    documentChanged(doc_.setFont(plainMenuText(chosen)));
     return false;
 }
 
@@ -274,7 +271,7 @@ bool Window1::_FileSaveList_Action() {
 bool Window1::_FilePageSetup_Action() {
     QPrinter printer(QPrinter::HighResolution);
     PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings));
-    if (ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+    if (ask(services_.pageSetupDialog, platformPageSetup, printer)) {
         prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
     }
     return false;
@@ -294,17 +291,17 @@ bool Window1::_PrintBoth_Action() {
 
 bool Window1::printCommand(PrintJob job) {
     // What the Print submenu's enabling asks, for a shortcut that reaches here all the same.
-    if (!doc_.z || !doc_.puzzleValid || creating()) {
+    if (!doc_.z || !doc_.puzzleValid() || creating()) {
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     if (!PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings))) {
-        if (!ask(printDialogs_.pageSetup, platformPageSetup, printer)) {
+        if (!ask(services_.pageSetupDialog, platformPageSetup, printer)) {
             return false;
         }
         prefs_.PutString(PrefKeys::PrinterSettings, PageSetup::settingsString(printer));
     }
-    if (!ask(printDialogs_.print, platformPrint, printer)) {
+    if (!ask(services_.printDialog, platformPrint, printer)) {
         return false;
     }
     const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;
@@ -386,17 +383,14 @@ bool Window1::_EditPrefs_Action() {
     auto* dialog = new Prefs(prefs_, shell().installedFonts(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->topPuzzleWindow = this;
-    connect(dialog, &Prefs::applied, this,
-            [this](const PreferenceValues& stored) { applyPreferences(stored); });
+    connect(dialog, &Prefs::applied, this, [this](const PreferenceValues& stored) {
+        // The controls then show the new values, with no handler run; the list
+        // follows a new case or new lengths, and the puzzle is drawn again.
+        documentChanged(doc_.applyPreferences(stored));
+    });
     connect(dialog, &QDialog::finished, this, [this] { menuStateChanged(); });
     dialog->show();
     return false;
-}
-
-void Window1::applyPreferences(const PreferenceValues& values) {
-    // The controls then show the new values, with no handler run; the list follows a new case
-    // or new lengths, and the puzzle is drawn again.
-    documentChanged(doc_.applyPreferences(values));
 }
 
 bool Window1::_EditInstructions_Action() {
@@ -438,8 +432,8 @@ QString Window1::chooseExportFile(const QString& suggestedName, const QStringLis
                                   QString& chosenFilter) {
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    if (saveChooser_) {
-        return noteDialogChoice(saveChooser_(suggestedName, filters, chosenFilter));
+    if (services_.exportChooser) {
+        return noteDialogChoice(services_.exportChooser(suggestedName, filters, chosenFilter));
     }
     return noteDialogChoice(QFileDialog::getSaveFileName(
         this, QString(), QDir(dialogStartFolder(doc_.saveTo)).filePath(suggestedName),

@@ -63,7 +63,7 @@ FillSettings Window1::fillSettings() const {
 void Window1::keyPressEvent(QKeyEvent* event) {
     // Keys no control took reach the window; Escape is the platform's cancel key.
     if (event->key() == Qt::Key_Escape && runActive()) {
-        cancelRunByUser();
+        run_.cancelByUser();
         event->accept();
         return;
     }
@@ -105,8 +105,6 @@ void Window1::startRun() {
     run_.begin(doc_.z);
     StartStop()->setText(kStopCaption);
     StartStop()->setEnabled(true);
-    doc_.pHeight = doc_.gridHeight();
-    doc_.pWidth = doc_.gridWidth();
 
     std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
     if (!made) {
@@ -203,16 +201,13 @@ void Window1::Timer1_Action() {
         ProgressBar1()->setValue(std::clamp(run_.progress(), 0, ProgressBar1()->maximum()));
         return;
     }
-    // A stopped, cancelled or failed run leaves the puzzle there was: nothing changed.
-    const bool newPuzzle = doc_.z != run_.previous();
     Timer1()->stop();
     run_.finish();
     ProgressBar1()->setValue(0);
     WordCanvas()->update();
     StartStop()->setEnabled(true);
-    if (newPuzzle) {
-        documentChanged({.contents = true});
-    }
+    // A stopped, cancelled or failed run leaves the puzzle there was: nothing changed.
+    documentChanged(doc_.endRun());
     applyScrollRanges();
     StartStop()->setText(kCreateCaption);
     NudgeButton()->setEnabled(doc_.z != nullptr && !run_.creating() && !runDrawFailed_);
@@ -226,7 +221,8 @@ void Window1::NudgeButton_Action() {
     }
     StartStop()->setEnabled(false);
     NudgeButton()->setEnabled(false);
-    nudgeT_ = std::make_unique<Nudge>(doc_.z, fillSettings(), [this](Puzzle&) { drawPuzzle(); });
+    // The fill of this moment's settings; the new letters are a change, drawn at once.
+    nudgeT_ = std::make_unique<Nudge>([this] { documentChanged(doc_.reRollFill()); });
     nudgeOver_ = false;
     Timer2()->setSingleShot(true);
     Timer2()->start();
@@ -244,8 +240,6 @@ void Window1::Timer2_Action() {
     }
     Timer2()->stop();
     nudgeT_.reset();
-    // The re-roll changed the puzzle's letters.
-    documentChanged({.contents = true});
     WordCanvas()->update();
     NudgeButton()->setEnabled(true);
     StartStop()->setEnabled(true);

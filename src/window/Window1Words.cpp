@@ -26,35 +26,12 @@ const QString kEnterKey = QString(QChar(3));
 
 } // namespace
 
-void Window1::makeDisplayList() {
-    doc_.makeDisplayList();
-}
-
 void Window1::caseChange() {
-    if (isLoading_) {
-        return;
-    }
     documentChanged(doc_.followCase());
 }
 
 void Window1::addWord(const QString& word) {
-    addWord(word, QString());
-}
-
-void Window1::addWord(const QString& word, const QString& clue) {
-    wordEntered(doc_.addWord(word, clue));
-}
-
-void Window1::removeWord(const QString& word) {
-    documentChanged(doc_.removeWord(word));
-}
-
-void Window1::removeWords(const QStringList& words) {
-    documentChanged(doc_.removeWords(words));
-}
-
-QString Window1::cleanString(const QString& text) const {
-    return WordValidator(doc_.wordRules()).cleanString(text);
+    wordEntered(doc_.addWord(word));
 }
 
 void Window1::fillListBox() {
@@ -108,7 +85,7 @@ void Window1::PushButton2_Action() {
         words.append(ListBox1()->cell(*row, 0));
     }
     for (const QString& word : words) {
-        removeWord(word);
+        documentChanged(doc_.removeWord(word));
     }
 }
 
@@ -165,7 +142,7 @@ void Window1::ListBox1_CellAction(int row, int column) {
 
 void Window1::ListBox1_DoubleClick() {
     // No highlight in a puzzle that a run is still building.
-    if (ListBox1()->rowCount() == 0 || !doc_.puzzleValid || creating() || !doc_.z) {
+    if (ListBox1()->rowCount() == 0 || !doc_.puzzleValid() || creating() || !doc_.z) {
         return;
     }
     const QList<int> rows = ListBox1()->selectedRowNumbers();

@@ -6,6 +6,7 @@
 #include "prefs/PreferenceValues.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "support/LetterGrid.h"
 
 #include <QPoint>
 
@@ -27,7 +28,8 @@ inline void PrintTo(const DocumentChange& c, std::ostream* os) {
     *os << "{contents " << c.contents << ", puzzleOutOfDate " << c.puzzleOutOfDate
         << ", wordsShown " << c.wordsShown << ", cluesShown " << c.cluesShown << ", settingsShown "
         << c.settingsShown << ", optionsShown " << c.optionsShown << ", picture " << c.picture
-        << ", puzzle " << c.puzzle << "}";
+        << ", puzzle " << c.puzzle << ", marksShown " << c.marksShown << ", saved " << c.saved
+        << "}";
 }
 
 namespace {
@@ -473,15 +475,16 @@ TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
         SCOPED_TRACE(c.name);
         PuzzleDocument doc = withWords({"cat", "dog"});
         const std::shared_ptr<Puzzle> previous = puzzle();
-        doc.z = previous;
-        doc.puzzleValid = true;
+        doc.buildPuzzle(previous);
+        doc.keepPuzzle(previous);
+        ASSERT_TRUE(doc.puzzleValid());
         if (!c.previousValid) {
             doc.markPuzzleOutOfDate();
         }
         const std::shared_ptr<Puzzle> built = puzzle();
         EXPECT_EQ(doc.buildPuzzle(built), DocumentChange{.puzzle = true});
         EXPECT_EQ(doc.z, built);
-        EXPECT_FALSE(doc.puzzleValid) << "nothing takes a puzzle being built";
+        EXPECT_FALSE(doc.puzzleValid()) << "nothing takes a puzzle being built";
         if (c.changedDuringRun) {
             doc.removeWord(QStringLiteral("dog"));
             doc.markPuzzleOutOfDate();
@@ -493,11 +496,211 @@ TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
                                                                         : nullptr;
         EXPECT_EQ(doc.keepPuzzle(kept), DocumentChange{.puzzle = true});
         EXPECT_EQ(doc.z, kept);
-        EXPECT_EQ(doc.puzzleValid, c.valid);
+        EXPECT_EQ(doc.puzzleValid(), c.valid);
         // Stop puts the previous puzzle back at once; a success already on its way then
         // replaces it, by the same rule.
         doc.keepPuzzle(previous);
         doc.keepPuzzle(kept);
-        EXPECT_EQ(doc.puzzleValid, c.valid) << "kept again";
+        EXPECT_EQ(doc.puzzleValid(), c.valid) << "kept again";
+        // Over, the run's end is a change only with another puzzle than the one it replaced.
+        EXPECT_EQ(doc.endRun(), DocumentChange{.contents = kept != previous});
+    }
+}
+
+// ---- The controls' settings and the arrows' steps
+
+TEST(DocumentChangeTest, AControlsSettingIsAChangeOnlyWhenItChangesWhatAFileHolds) {
+    using Check = PuzzleDocument::Check;
+    using Text = PuzzleDocument::Text;
+    struct Case {
+        const char* name;
+        std::function<DocumentChange(PuzzleDocument&)> set;
+        std::function<bool(const PuzzleDocument&)> holds;
+        bool change;
+    };
+    const DocumentChange stored{.contents = true};
+    const std::vector<Case> cases = {
+        {"a box turned off", [](PuzzleDocument& d) { return d.setCheck(Check::CBFillUsed, false); },
+         [](const PuzzleDocument& d) { return !d.CBFillUsed; }, true},
+        {"a box left on", [](PuzzleDocument& d) { return d.setCheck(Check::CBPrintWords, true); },
+         [](const PuzzleDocument& d) { return d.CBPrintWords; }, false},
+        {"a case button", [](PuzzleDocument& d) { return d.setCheck(Check::RadioButton3, true); },
+         [](const PuzzleDocument& d) { return d.RadioButton3 && d.RadioButton2; }, true},
+        {"Draw Border, which no file holds",
+         [](PuzzleDocument& d) { return d.setCheck(Check::drawBorder, true); },
+         [](const PuzzleDocument& d) { return d.drawBorder; }, false},
+        {"a direction", [](PuzzleDocument& d) { return d.setDirection(7, false); },
+         [](const PuzzleDocument& d) { return !d.dirCheck.at(7) && d.dirCheck.at(6); }, true},
+        {"a direction beyond the eight", [](PuzzleDocument& d) { return d.setDirection(8, false); },
+         [](const PuzzleDocument& d) { return d.dirCheck == PuzzleDocument().dirCheck; }, false},
+        {"a length", [](PuzzleDocument& d) { return d.setLength(15, false); },
+         [](const PuzzleDocument& d) { return !d.CBLength1.at(15); }, true},
+        {"a length before the first", [](PuzzleDocument& d) { return d.setLength(-1, false); },
+         [](const PuzzleDocument& d) { return d.CBLength1 == PuzzleDocument().CBLength1; }, false},
+        {"the width typed", [](PuzzleDocument& d) { return d.setText(Text::EditField4, "7"); },
+         [](const PuzzleDocument& d) { return d.EditField4 == "7" && d.EditField3.isEmpty(); },
+         true},
+        {"the header as it was", [](PuzzleDocument& d) { return d.setText(Text::EditHeader, ""); },
+         [](const PuzzleDocument& d) { return d.EditHeader.isEmpty(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDocument doc;
+        EXPECT_EQ(c.set(doc), c.change ? stored : DocumentChange{});
+        EXPECT_TRUE(c.holds(doc));
+    }
+    PuzzleDocument doc;
+    doc.dirCheck.at(2) = false;
+    EXPECT_EQ(doc.flipDirections(), (DocumentChange{.contents = true, .optionsShown = true}));
+    for (std::size_t i = 0; i < doc.dirCheck.size(); ++i) {
+        EXPECT_EQ(doc.dirCheck.at(i), i == 2) << i;
+    }
+}
+
+// A font or colour chosen is drawn in even when it is the one held; only another is a change.
+TEST(DocumentChangeTest, AFontOrColourIsDrawnAgainButChangesOnlyWhenAnother) {
+    PuzzleDocument doc;
+    doc.theFont = QStringLiteral("Alpha Sans");
+    EXPECT_EQ(doc.setFont(QStringLiteral("Alpha Sans")), DocumentChange{.picture = true});
+    EXPECT_EQ(doc.setFont(QStringLiteral("Beta Serif")),
+              (DocumentChange{.contents = true, .picture = true}));
+    EXPECT_EQ(doc.theFont, QStringLiteral("Beta Serif"));
+    EXPECT_EQ(doc.setTextColour(Qt::black), DocumentChange{.picture = true});
+    EXPECT_EQ(doc.setTextColour(Qt::red), (DocumentChange{.contents = true, .picture = true}));
+    EXPECT_EQ(doc.theTextColour, QColor(Qt::red));
+}
+
+// The grid steps within the height's and width's range (1 to 999) and the letter steps within
+// the letter size's (8 to 999), by the numbers the fields begin with; a refused step changes
+// nothing.
+TEST(DocumentChangeTest, StepsKeepTheirNumbersInRangeAndOnlyASmallerGridIsOutOfDate) {
+    using Side = PuzzleDocument::GridSide;
+    struct Case {
+        const char* text;
+        int step;
+        const char* grid; // what the size field then holds; none when refused
+        std::optional<int> letter;
+    };
+    const Case cases[] = {
+        {"", 1, "1", 1},     {"", -1, nullptr, {}},   {"07", 1, "8", 8},
+        {"07", -1, "6", {}}, {"1", -1, nullptr, {}},  {"8", -1, "7", {}},
+        {"9", -1, "8", 8},   {"999", 1, nullptr, {}}, {"999", -1, "998", 998},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.step > 0 ? " up" : " down"));
+        for (const Side side : {Side::Height, Side::Width}) {
+            PuzzleDocument doc;
+            QString& field = side == Side::Height ? doc.EditField3 : doc.EditField4;
+            field = QString::fromUtf8(c.text);
+            const DocumentChange change = doc.stepGridSize(side, c.step);
+            if (c.grid == nullptr) {
+                EXPECT_EQ(change, DocumentChange{});
+                EXPECT_EQ(field, QString::fromUtf8(c.text));
+            } else {
+                EXPECT_EQ(change, (DocumentChange{.contents = true,
+                                                  .puzzleOutOfDate = c.step < 0,
+                                                  .settingsShown = true}));
+                EXPECT_EQ(field, QString::fromUtf8(c.grid));
+            }
+        }
+        const int number = framework::ValInt(QString::fromUtf8(c.text));
+        PuzzleDocument letters;
+        letters.theFontSize = number;
+        letters.theFontSpacing = 30;
+        const DocumentChange sized = letters.stepLetterSize(c.step);
+        EXPECT_EQ(letters.theFontSize, c.letter.value_or(number));
+        EXPECT_EQ(letters.theFontSpacing, c.letter.value_or(30)) << "the spacing follows";
+        EXPECT_EQ(sized.settingsShown && sized.picture && sized.contents, c.letter.has_value());
+        PuzzleDocument spacing;
+        spacing.theFontSize = 30;
+        spacing.theFontSpacing = number;
+        spacing.stepSpacing(c.step);
+        EXPECT_EQ(spacing.theFontSpacing, c.letter.value_or(number));
+        EXPECT_EQ(spacing.theFontSize, 30);
+    }
+}
+
+TEST(DocumentChangeTest, ALetterStepUpThatWouldHideThePuzzleIsRefusedWithTheReason) {
+    PuzzleDocument doc;
+    doc.theFontSize = 24;
+    doc.theFontSpacing = 24;
+    PuzzleSettings size;
+    size.width = 999;
+    size.height = 3;
+    doc.z = Puzzle::create(size, true);
+    framework::ScopedMessageCapture messages;
+    int steps = 0;
+    while (messages.notices().isEmpty() && steps < 100) {
+        const DocumentChange change = (steps % 2 == 0) ? doc.stepLetterSize(1) : doc.stepSpacing(1);
+        EXPECT_EQ(change.any(), messages.notices().isEmpty()) << steps;
+        ++steps;
+    }
+    ASSERT_EQ(messages.notices().size(), 1);
+    EXPECT_TRUE(messages.notices().first().startsWith(
+        QStringLiteral("A grid of 999 × 3 is too large to show at letter size ")));
+    const int refusedAt = doc.theFontSize;
+    EXPECT_TRUE(doc.stepLetterSize(-1).contents) << "smaller is always allowed";
+    EXPECT_EQ(doc.theFontSize, refusedAt - 1);
+    EXPECT_EQ(messages.notices().size(), 1);
+}
+
+// ---- The puzzle after its run: the re-roll and hand placement
+
+TEST(DocumentChangeTest, AReRollFillsTheFreeCellsUnderTheFillSettingsOfNow) {
+    PuzzleDocument doc;
+    EXPECT_EQ(doc.reRollFill(), DocumentChange{}) << "no puzzle";
+    using namespace std::string_literals;
+    doc.z = testsupport::letterPuzzle(testsupport::textRows({U"a\0b\0"s}),
+                                      testsupport::Grids::Solution);
+    // A phrase of digits, which no fill letter is, takes the free cells in reading order.
+    doc.UsePhraseCheckBox = true;
+    doc.thePhrase = QStringLiteral("78");
+    EXPECT_EQ(doc.reRollFill(), (DocumentChange{.contents = true, .picture = true}));
+    EXPECT_EQ(doc.z->dgridCell(1, 0), U'7');
+    EXPECT_EQ(doc.z->dgridCell(3, 0), U'8');
+    EXPECT_EQ(doc.z->gridCell(1, 0), kEmptyCell) << "the solution stays";
+}
+
+TEST(DocumentChangeTest, AWordPlacedByHandIsMarkedWhereTheGridSpellsIt) {
+    PuzzleDocument doc = withWords({"cat", "cow"});
+    EXPECT_EQ(doc.placeWordByHand(QStringLiteral("cat"), 0, 0), DocumentChange{}) << "no puzzle";
+    doc.z = testsupport::letterPuzzle({"catq", "owlq", "wqqq"});
+    EXPECT_EQ(doc.placeWordByHand(QStringLiteral("cow"), 1, 0), DocumentChange{})
+        << "not spelled from there";
+    EXPECT_FALSE(doc.wordList.IsWordMarked(QStringLiteral("cow")));
+    EXPECT_EQ(doc.placeWordByHand(QStringLiteral("cow"), 0, 0),
+              (DocumentChange{.picture = true, .marksShown = true}));
+    ASSERT_TRUE(doc.wordList.IsWordMarked(QStringLiteral("cow")));
+    int x = -1;
+    int y = -1;
+    int direction = -1;
+    doc.wordList.GetCoords(doc.wordList.indexOfKey(QStringLiteral("cow")), x, y, direction);
+    EXPECT_EQ(QPoint(x, y), QPoint(0, 0));
+    EXPECT_EQ(direction, 4) << "down";
+    EXPECT_FALSE(doc.modified());
+}
+
+// ---- Files
+
+TEST(DocumentChangeTest, ASaveAndAReadEachLeaveTheDocumentAsItsFileHoldsIt) {
+    PuzzleDocument doc = withWords({"cat"});
+    doc.markModified();
+    EXPECT_EQ(doc.savedAs(QStringLiteral("/a/b.RezI")), DocumentChange{.saved = true});
+    EXPECT_EQ(doc.saveTo, QStringLiteral("/a/b.RezI"));
+    EXPECT_TRUE(doc.saved);
+    EXPECT_FALSE(doc.modified());
+
+    // A whole read: bound to its file, its puzzle valid; a failed one keeps no puzzle.
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "failed");
+        PuzzleDocument read = withWords({"cat"});
+        read.z = testsupport::letterPuzzle({"cat"});
+        read.markModified();
+        read.endRead(whole ? QStringLiteral("/c.RezI") : QString());
+        EXPECT_EQ(read.puzzleValid(), whole);
+        EXPECT_EQ(read.z != nullptr, whole);
+        EXPECT_EQ(read.saveTo, whole ? QStringLiteral("/c.RezI") : QString());
+        EXPECT_FALSE(read.saved) << "Save waits for a Save As";
+        EXPECT_FALSE(read.modified());
     }
 }

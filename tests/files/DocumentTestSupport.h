@@ -109,8 +109,6 @@ inline PuzzleDocument sampleDocument() {
                      {PopLetter(U'n', 0, 0, 2), PopLetter(U'D', 0, 1, 2), PopLetter(U'a', 0, 2, 2),
                       PopLetter(U'c', 4, 2, 6), PopLetter(U'x', 5, 0, 4)},
                      d.dirCheck);
-    d.pWidth = 6;
-    d.pHeight = 3;
     d.EditField4 = QStringLiteral("6");
     d.EditField3 = QStringLiteral("3");
     d.theFont = QStringLiteral("Beta Serif");
@@ -152,7 +150,9 @@ inline PuzzleDocument sampleDocument() {
     d.OnlyFillLetters = false;
     d.WordLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzïDx\U0001D538");
     d.FillLetters = QStringLiteral("xyz");
-    d.puzzleValid = true;
+    // Valid, as the end of the run that made it leaves it.
+    d.buildPuzzle(d.z);
+    d.keepPuzzle(d.z);
     return d;
 }
 
@@ -180,7 +180,6 @@ inline void takeUnstored(const PuzzleDocument& from, PuzzleDocument& to) {
     to.styledMacCreator = from.styledMacCreator;
     to.saveTo = from.saveTo;
     to.saved = from.saved;
-    to.puzzleValid = from.puzzleValid;
     if (from.modified()) {
         to.markModified();
     } else {

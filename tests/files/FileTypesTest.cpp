@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using framework::MacFileCodes;
@@ -58,6 +59,20 @@ TEST(FileTypes, DialogFiltersOfferBothPuzzleKindsOrEveryFile) {
               QStringLiteral("Puzzle, NewPuzzle (*.zovi *.RezI)"));
     EXPECT_EQ(FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))}),
               QStringLiteral("any (*)"));
+}
+
+// Save As suggests the title with the database document's extension in place of a puzzle
+// document's one.
+TEST(FileTypes, TheSuggestedNameTradesAPuzzleExtensionForTheDatabaseDocuments) {
+    FileTypes::_Initialize();
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Untitled 1", "Untitled 1.RezI"}, {"animals.RezI", "animals.RezI"},
+        {"old.zovi", "old.RezI"},          {"list.txt", "list.txt.RezI"},
+        {".RezI", ".RezI.RezI"},           {"a.rezi", "a.rezi.RezI"},
+    };
+    for (const auto& [title, suggested] : cases) {
+        EXPECT_EQ(FileTypes::suggestedFileName(title), suggested) << title.toStdString();
+    }
 }
 
 namespace {

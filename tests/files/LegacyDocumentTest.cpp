@@ -33,16 +33,12 @@ constexpr std::array<Order, 2> kOrders{Order::Big, Order::Little};
 // A read as a new window makes it: onto base, then the common tail.
 LoadedDocument open(const QByteArray& data, const std::optional<QByteArray>& fork,
                     PuzzleDocument base = PuzzleDocument()) {
-    LoadedDocument loaded = LegacyDocument::parse(
-        data, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt, kPath, std::move(base));
-    finishLoading(loaded, kAllowedFill);
-    return loaded;
+    return LegacyDocument::parse(data, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt,
+                                 kPath, std::move(base), kAllowedFill);
 }
 
 LoadedDocument openFile(const QString& path, PuzzleDocument base = PuzzleDocument()) {
-    LoadedDocument loaded = LegacyDocument::read(path, std::move(base));
-    finishLoading(loaded, kAllowedFill);
-    return loaded;
+    return LegacyDocument::read(path, std::move(base), kAllowedFill);
 }
 
 // Refused, with the notice naming the file and the reason.
@@ -53,7 +49,7 @@ void expectUnreadable(const LoadedDocument& loaded, const QString& reason) {
               OpenTexts::kCannotOpen.arg(QFileInfo(loaded.path).fileName(), reason));
     EXPECT_FALSE(loaded.messageIsModal());
     EXPECT_EQ(loaded.document.z, nullptr);
-    EXPECT_FALSE(loaded.document.puzzleValid);
+    EXPECT_FALSE(loaded.document.puzzleValid());
     EXPECT_TRUE(loaded.document.saveTo.isEmpty());
 }
 
@@ -107,7 +103,7 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
         EXPECT_EQ(loaded.title, QStringLiteral("old puzzle.zovi"));
         const PuzzleDocument& d = loaded.document;
         EXPECT_EQ(d.saveTo, file);
-        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_TRUE(d.puzzleValid());
         EXPECT_FALSE(d.saved) << "Save waits for a Save As";
         EXPECT_FALSE(d.modified());
 
@@ -136,8 +132,6 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
         // Size, fonts (names byte for byte), toggles and options.
         EXPECT_EQ(d.EditField4, QStringLiteral("6"));
         EXPECT_EQ(d.EditField3, QStringLiteral("3"));
-        EXPECT_EQ(d.pWidth, 6);
-        EXPECT_EQ(d.pHeight, 3);
         EXPECT_EQ(d.theFont, QStringLiteral("Beta Serif"));
         EXPECT_EQ(d.theFontSize, 21);
         EXPECT_EQ(d.theFontSpacing, 25);
@@ -201,8 +195,7 @@ TEST_F(LegacyDocumentTest, AFullDocumentOpensWithEveryValueInPlaceAndSavesAsACur
         // file and its sidecar stay as they were.
         const QString current = path(QStringLiteral("old puzzle.RezI"));
         ASSERT_TRUE(PuzzleDatabase::write(d, current).saved);
-        LoadedDocument again = PuzzleDatabase::read(current, PuzzleDocument());
-        finishLoading(again, kAllowedFill);
+        LoadedDocument again = PuzzleDatabase::read(current, PuzzleDocument(), kAllowedFill);
         ASSERT_EQ(again.outcome, LoadOutcome::Loaded);
         expectSameStoredDocument(d, again.document);
         EXPECT_EQ(fileBytes(file), data);
@@ -254,7 +247,7 @@ TEST_F(LegacyDocumentTest, WithoutAResourceForkTheDataForkLoadsAlone) {
         EXPECT_TRUE(d.maskBD.isNull()) << "no fork, no picture";
         EXPECT_TRUE(loaded.pictureLeftOut) << "the data fork announces one";
         EXPECT_EQ(loaded.message(), LoadTexts::kPictureLeftOut);
-        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_TRUE(d.puzzleValid());
         EXPECT_EQ(fileBytes(file), data);
         EXPECT_EQ(folderEntries(folder_.path()), before) << "nothing made beside the file";
     }
@@ -387,7 +380,7 @@ TEST_F(LegacyDocumentTest, DataForkFieldsAreCheckedBeforeUse) {
              EXPECT_EQ(d.z->getnumberofwords(), 5);
              EXPECT_EQ(d.z->lettersPlaced().size(), 5u);
              EXPECT_EQ(placementsOf(*d.z).back(), (Placement{"cat", 5, 2, 0}));
-             EXPECT_TRUE(d.puzzleValid);
+             EXPECT_TRUE(d.puzzleValid());
          }},
         {"fewer placements than displayed words",
          [](legacy::DataFork& d) { d.placements.pop_back(); },
@@ -527,7 +520,7 @@ TEST_F(LegacyDocumentTest, ADamagedResourceForkCountsAsNone) {
     const auto expectWithoutFork = [&base](const LoadedDocument& loaded) {
         ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
         const PuzzleDocument& d = loaded.document;
-        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_TRUE(d.puzzleValid());
         EXPECT_EQ(d.wordList.GetNumber(), 5);
         EXPECT_EQ(placementsOf(*d.z).front().word, u("naäve"));
         EXPECT_EQ(d.EditHeader, u("Tiere – Animals"));

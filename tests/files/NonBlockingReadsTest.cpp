@@ -39,9 +39,13 @@ TEST(NonBlockingReads, AFifoInAFilesPlaceIsPassedOverAtOnce) {
     };
     const std::vector<Case> cases = {
         {"a puzzle database", rezi, rezi,
-         [&](const QString& p) { return unreadable(PuzzleDatabase::read(p, PuzzleDocument())); }},
+         [&](const QString& p) {
+             return unreadable(PuzzleDatabase::read(p, PuzzleDocument(), U"A"));
+         }},
         {"an older document", zovi, zovi,
-         [&](const QString& p) { return unreadable(LegacyDocument::read(p, PuzzleDocument())); }},
+         [&](const QString& p) {
+             return unreadable(LegacyDocument::read(p, PuzzleDocument(), U"A"));
+         }},
         {"a file whose type is asked", rezi, rezi,
          [](const QString& p) { return !FileTypes::macCodesOf(p).has_value(); }},
         {"the AppleDouble sidecar of a file's codes", dir.filePath(QStringLiteral("._doc.RezI")),

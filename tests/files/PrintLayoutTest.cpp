@@ -359,8 +359,8 @@ TEST(PrintLayoutTest, BlocksAndPagesPutEachTextWhereTheLayoutSays) {
          {"T 234,24 Puzzle", "grid 72 t20 k0.5226"}},
         {"the frame takes the printed puzzle's size, not the size last asked for",
          [](PuzzleDocument& d) {
-             d.pWidth = 30;
-             d.pHeight = 30;
+             d.EditField4 = QStringLiteral("30");
+             d.EditField3 = QStringLiteral("30");
              d.drawBorder = true;
          },
          job(PrintJob::Solution),

@@ -50,8 +50,7 @@ protected:
 
     // A read as a new window makes it: onto a new document, then the common tail.
     static LoadedDocument open(const QString& file) {
-        LoadedDocument loaded = PuzzleDatabase::read(file, PuzzleDocument());
-        finishLoading(loaded, kAllowedFill);
+        LoadedDocument loaded = PuzzleDatabase::read(file, PuzzleDocument(), kAllowedFill);
         return loaded;
     }
 
@@ -91,10 +90,10 @@ TEST_F(PuzzleDatabaseTest, ADocumentSavedAndReopenedIsTheSameDocument) {
     const PuzzleDocument& back = loaded.document;
     expectSameStoredDocument(doc, back);
     EXPECT_EQ(back.saveTo, path());
-    EXPECT_TRUE(back.puzzleValid);
+    EXPECT_TRUE(back.puzzleValid());
     EXPECT_FALSE(back.saved) << "Save waits for a Save As";
     EXPECT_FALSE(back.modified());
-    EXPECT_EQ(back.pWidth, 6);
+    EXPECT_EQ(back.EditField4, QStringLiteral("6"));
     EXPECT_EQ(back.EditField3, QStringLiteral("3"));
 
     // Saved again over itself, with fewer words: one document, each word once.
@@ -218,7 +217,7 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
         EXPECT_EQ(d.fullWordList.GetNumber(), 5);
         EXPECT_EQ(d.z, nullptr);
         EXPECT_TRUE(d.saveTo.isEmpty());
-        EXPECT_FALSE(d.puzzleValid);
+        EXPECT_FALSE(d.puzzleValid());
         EXPECT_FALSE(d.modified());
     };
     struct Case {
@@ -376,7 +375,7 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          ReadFailure::Damaged,
          [](const PuzzleDocument& d) {
              EXPECT_EQ(d.fullWordList.GetNumber(), 5) << "read up to the table";
-             EXPECT_FALSE(d.puzzleValid);
+             EXPECT_FALSE(d.puzzleValid());
          }},
         {"a column renamed",
          {"alter table wordlist rename column clue to hint"},
@@ -519,7 +518,7 @@ TEST_F(PuzzleDatabaseTest, APictureThatCannotBeReadIsLeftOutAndTheRestOpens) {
         EXPECT_TRUE(d.maskValid);
         EXPECT_EQ(d.mask, sampleDocument().mask) << "the mask is kept";
         EXPECT_EQ(d.picScale, 55);
-        EXPECT_TRUE(d.puzzleValid);
+        EXPECT_TRUE(d.puzzleValid());
         EXPECT_EQ(d.saveTo, path());
     }
     // The sample's own picture reads.

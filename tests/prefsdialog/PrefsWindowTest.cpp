@@ -31,7 +31,7 @@ protected:
     }
 
     // Edit > Preferences in the window: the one dialog it opened.
-    static Prefs* choosePreferences(TestWindow* w) {
+    static Prefs* choosePreferences(Window1* w) {
         menuItem(MenuNames::EditPrefs)->trigger();
         Prefs* found = nullptr;
         for (Prefs* dialog : w->findChildren<Prefs*>()) {
@@ -49,9 +49,8 @@ protected:
         settle();
     }
 
-    static void saved(TestWindow* w) {
-        w->doc_.clearModified();
-        w->setWindowModified(false);
+    static void saved(Window1* w) {
+        showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
     }
 
     // Quits as far as the preferences file is concerned (the windows close, nothing more is
@@ -67,8 +66,8 @@ protected:
         app_ = std::make_unique<App>();
         app_->setFontSource([] { return kFonts; });
         app_->_ApplicationAddMenuHandlers();
-        app_->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
-            return new TestWindow(shell, prefs); // deletes itself when closed
+        app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
+            return new Window1(shell, prefs, services()); // deletes itself when closed
         });
         app_->Event_Open();
     }
@@ -77,7 +76,7 @@ protected:
 } // namespace
 
 TEST_F(PrefsWindowTest, EachCommandOpensANewModalDialogBoundToItsWindow) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     Prefs* first = choosePreferences(w);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->topPuzzleWindow, w);
@@ -88,7 +87,7 @@ TEST_F(PrefsWindowTest, EachCommandOpensANewModalDialogBoundToItsWindow) {
 
     Prefs* second = choosePreferences(w);
     ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(w->_EditPrefs_Action()) << "the opener answers false";
+    EXPECT_TRUE(w->handleMenuItem(MenuNames::EditPrefs, 0)) << "the window takes the command";
     settle();
     int shown = 0;
     for (Prefs* dialog : w->findChildren<Prefs*>()) {
@@ -98,7 +97,7 @@ TEST_F(PrefsWindowTest, EachCommandOpensANewModalDialogBoundToItsWindow) {
 }
 
 TEST_F(PrefsWindowTest, ApplyOfANewCaseRebuildsTheListAndMarksTheDocument) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("Apple"), QStringLiteral("kiwi")});
     ASSERT_EQ(rowsOf(w->ListBox1()),
               (QStringList{QStringLiteral("Apple"), QStringLiteral("kiwi")}));
@@ -114,41 +113,41 @@ TEST_F(PrefsWindowTest, ApplyOfANewCaseRebuildsTheListAndMarksTheDocument) {
               (QStringList{QStringLiteral("APPLE"), QStringLiteral("KIWI")}));
     EXPECT_TRUE(w->RadioButton1()->isChecked());
     EXPECT_FALSE(w->RadioButton3()->isChecked());
-    EXPECT_TRUE(w->doc_.RadioButton1);
-    EXPECT_FALSE(w->doc_.RadioButton3);
-    EXPECT_TRUE(w->doc_.modified());
+    EXPECT_TRUE(w->document().RadioButton1);
+    EXPECT_FALSE(w->document().RadioButton3);
+    EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_TRUE(prefs().GetBoolean(K::UCase));
 }
 
 TEST_F(PrefsWindowTest, ApplyClearsPuzzleValidOnlyWhenALengthChanges) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("fig"), QStringLiteral("kiwi")});
-    w->doc_.z = letterPuzzle({QStringLiteral("ab"), QStringLiteral("cd")});
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& doc) {
+        makeValid(doc, letterPuzzle({QStringLiteral("ab"), QStringLiteral("cd")}));
+    });
     saved(w);
 
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
     click(d->ApplyPB());
-    EXPECT_TRUE(w->doc_.puzzleValid) << "nothing changed";
-    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_TRUE(w->document().puzzleValid()) << "nothing changed";
+    EXPECT_FALSE(w->document().modified());
 
     d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
     d->TabPanel1()->setCurrentIndex(1);
     click(d->CBLength1(1)); // three letters
     click(d->ApplyPB());
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_FALSE(w->CBLength1(1)->isChecked());
-    EXPECT_FALSE(w->doc_.CBLength1.at(1));
+    EXPECT_FALSE(w->document().CBLength1.at(1));
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{QStringLiteral("kiwi")});
-    EXPECT_TRUE(w->doc_.modified());
+    EXPECT_TRUE(w->document().modified());
 }
 
 TEST_F(PrefsWindowTest, ApplyTakesFontsSizesAndCodesButNotGridSizeOrPrintBoxes) {
-    TestWindow* w = frontWindow();
-    w->doc_.CBPrintHeader = true;
+    Window1* w = frontWindow();
     w->CBPrintHeader()->setChecked(true);
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
@@ -172,21 +171,21 @@ TEST_F(PrefsWindowTest, ApplyTakesFontsSizesAndCodesButNotGridSizeOrPrintBoxes) 
     EXPECT_EQ(w->EditField4()->text(), QStringLiteral("12"));
     EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
     EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
-    EXPECT_EQ(w->doc_.theFontSize, 13);
-    EXPECT_EQ(w->doc_.theFontSpacing, 13);
-    EXPECT_EQ(w->doc_.theFont, kFonts.at(2));
+    EXPECT_EQ(w->document().theFontSize, 13);
+    EXPECT_EQ(w->document().theFontSpacing, 13);
+    EXPECT_EQ(w->document().theFont, kFonts.at(2));
     EXPECT_FALSE(w->CBShowSolution()->isChecked());
     EXPECT_FALSE(w->CBDuplicates()->isEnabled()) << "the box's own handler ran";
     EXPECT_TRUE(w->CBPrintHeader()->isChecked());
-    EXPECT_TRUE(w->doc_.CBPrintHeader);
-    EXPECT_EQ(w->doc_.theTitleFontSize, 25);
-    EXPECT_EQ(w->doc_.theWordFont, kFonts.at(1));
-    EXPECT_EQ(w->doc_.plainMacType, QStringLiteral("TEXT"));
-    EXPECT_TRUE(w->doc_.modified());
+    EXPECT_TRUE(w->document().CBPrintHeader);
+    EXPECT_EQ(w->document().theTitleFontSize, 25);
+    EXPECT_EQ(w->document().theWordFont, kFonts.at(1));
+    EXPECT_EQ(w->document().plainMacType, QStringLiteral("TEXT"));
+    EXPECT_TRUE(w->document().modified());
 }
 
 TEST_F(PrefsWindowTest, TheListIsRebuiltBeforeTheLetterSetsChange) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("bad"), QStringLiteral("cab")});
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
@@ -199,16 +198,16 @@ TEST_F(PrefsWindowTest, TheListIsRebuiltBeforeTheLetterSetsChange) {
 
     // Under the new letter rules neither word would pass; the list followed the old ones.
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{QStringLiteral("BAD"), QStringLiteral("CAB")}));
-    EXPECT_EQ(w->doc_.WordLetters, QStringLiteral("abd"));
-    EXPECT_TRUE(w->doc_.OnlyWordLetters);
-    EXPECT_TRUE(w->doc_.OnlyFillLetters);
+    EXPECT_EQ(w->document().WordLetters, QStringLiteral("abd"));
+    EXPECT_TRUE(w->document().OnlyWordLetters);
+    EXPECT_TRUE(w->document().OnlyFillLetters);
     EXPECT_FALSE(w->CBFillUsed()->isChecked()) << "the inverse of \"Use for fill\"";
-    EXPECT_FALSE(w->doc_.CBFillUsed);
+    EXPECT_FALSE(w->document().CBFillUsed);
 }
 
 TEST_F(PrefsWindowTest, OkStoresForLaterDocumentsAndARestartShowsTheValues) {
-    TestWindow* w = frontWindow();
-    const PuzzleDocument before = w->doc_;
+    Window1* w = frontWindow();
+    const PuzzleDocument before = w->document();
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
     d->TabPanel1()->setCurrentIndex(1);
@@ -221,7 +220,7 @@ TEST_F(PrefsWindowTest, OkStoresForLaterDocumentsAndARestartShowsTheValues) {
     d->PopupMenu1()->setCurrentIndex(2);
     click(d->OKbutton());
 
-    EXPECT_TRUE(w->doc_ == before) << "OK leaves the document alone";
+    EXPECT_TRUE(w->document() == before) << "OK leaves the document alone";
     EXPECT_FALSE(readFile(QStringLiteral("Kestrane Prefs")).isEmpty()) << "written at once";
     const PrefContainer& stored = prefs();
     const int n = stored.NumPrefs();
@@ -232,14 +231,14 @@ TEST_F(PrefsWindowTest, OkStoresForLaterDocumentsAndARestartShowsTheValues) {
         (QStringList{K::plainMacType, K::plainMacCreator, K::styledMacType, K::styledMacCreator}));
 
     restart();
-    TestWindow* again = frontWindow();
+    Window1* again = frontWindow();
     EXPECT_EQ(again->EditField3()->text(), QStringLiteral("12"));
     EXPECT_EQ(again->EditField4()->text(), QStringLiteral("11"));
     EXPECT_TRUE(again->RadioButton1()->isChecked());
     EXPECT_FALSE(again->dirCheck(1)->isChecked());
     EXPECT_FALSE(again->dirCheck(5)->isChecked());
     EXPECT_TRUE(again->dirCheck(0)->isChecked());
-    EXPECT_EQ(again->doc_.theFont, kFonts.at(2));
+    EXPECT_EQ(again->document().theFont, kFonts.at(2));
 
     Prefs* shown = choosePreferences(again);
     ASSERT_NE(shown, nullptr);

@@ -304,33 +304,18 @@ TEST(PuzzleFinish, FallsBackToTheDocumentsFillLetters) {
 
 // ---- Nudge
 
-TEST(Nudge, RefillsAndRedrawsTheCurrentPuzzle) {
-    const auto z = smallPuzzle({}, U"XYZ");
-    FillSettings fill;
-    fill.fillUsed = false;
-    int redraws = 0;
-    Nudge nudge(z, fill, [&](Puzzle& drawn) {
-        EXPECT_EQ(&drawn, z.get());
-        EXPECT_EQ(rowsOf(drawn, true), QStringLiteral("AZ /ZBZ")) << "drawn after the fill";
-        ++redraws;
-    });
-    framework::ScopedRandomScript script({0.9});
+TEST(Nudge, RunsItsReRollOnceAndIsOverAfterwards) {
+    int runs = 0;
+    Nudge nudge([&runs] { ++runs; });
     EXPECT_FALSE(nudge.nudgeOver());
     nudge.Event_Run();
     EXPECT_TRUE(nudge.nudgeOver());
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(runs, 1);
 }
 
-TEST(Nudge, IsOverAlsoWithoutAPuzzleOrWhenItFails) {
+TEST(Nudge, IsOverAlsoWhenItFailsAndSaysSo) {
     framework::ScopedMessageCapture messages;
-    Nudge none(nullptr, {}, [](Puzzle&) { FAIL() << "nothing to draw"; });
-    none.Event_Run();
-    EXPECT_TRUE(none.nudgeOver());
-    EXPECT_TRUE(messages.alerts().isEmpty());
-
-    const auto z = smallPuzzle({}, U"XYZ");
-    Nudge failing(z, {}, [](Puzzle&) { throw framework::NilObjectException(); });
-    framework::ScopedRandomScript script({0.0});
+    Nudge failing([] { throw framework::NilObjectException(); });
     failing.Event_Run();
     EXPECT_TRUE(failing.nudgeOver());
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});

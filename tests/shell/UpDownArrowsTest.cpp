@@ -1,4 +1,4 @@
-// The number arrows as the user meets them, and the bounded step their owners take.
+// The number arrows as the user meets them.
 
 #include "shell/UpDownArrows.h"
 #include "support/Waits.h"
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -53,22 +52,4 @@ TEST(UpDownArrows, EachHalfStepsItsWayAtOnceAndHoldingRepeats) {
     QTest::qWait(200);
     EXPECT_EQ(ups.count(), afterRelease) << "stops when let go";
     EXPECT_EQ(downs.count(), 1);
-}
-
-TEST(BoundedStep, StepsWithinTheRangeAndOnlyBackTowardsItFromOutside) {
-    struct Case {
-        int value, direction, floor, ceiling;
-        std::optional<int> result;
-    };
-    const Case cases[] = {
-        {5, 1, 1, 999, 6},     {5, -1, 1, 999, 4},   {2, -1, 1, 999, 1},  {1, -1, 1, 999, {}},
-        {998, 1, 1, 999, 999}, {999, 1, 1, 999, {}}, {9, -1, 8, 999, 8},  {8, -1, 8, 999, {}},
-        {0, -1, 0, 999, {}},   {0, -1, 1, 999, {}},  {-3, 1, 1, 999, -2}, {1500, -1, 1, 999, 1499},
-        {1500, 1, 1, 999, {}}, {3, 1, 8, 999, 4},    {3, -1, 8, 999, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.value << ' ' << c.direction << " in " << c.floor << ".." << c.ceiling);
-        EXPECT_EQ(boundedStep(c.value, c.direction, c.floor, c.ceiling), c.result);
-    }
 }

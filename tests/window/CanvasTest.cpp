@@ -3,6 +3,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "framework/Messages.h"
 #include "puzzle/Puzzle.h"
 #include "shell/MenuNames.h"
 
@@ -19,15 +20,6 @@
 
 namespace {
 
-// The words in the menu, from the items' data, and the items' texts.
-QStringList menuWords(const QMenu& menu) {
-    QStringList words;
-    for (const QAction* item : menu.actions()) {
-        words << item->data().toString();
-    }
-    return words;
-}
-
 // Pixels of a red box (drawn smoothed, so reddish rather than pure red).
 int redPixels(const QImage& image, const QRect& area) {
     int n = 0;
@@ -40,14 +32,6 @@ int redPixels(const QImage& image, const QRect& area) {
         }
     }
     return n;
-}
-
-// A drawing of the canvas's picture at cell size t, for the cell under a point; no picture.
-DrawResult drawnAt(int t) {
-    DrawResult drawn;
-    drawn.changed = true;
-    drawn.GSIZE = t;
-    return drawn;
 }
 
 // The canvas's left button pressed, moved and released as the user would, with modifiers.
@@ -71,10 +55,24 @@ QStringList squareRows(int side) {
     return QStringList(side, QString(side, u'Q'));
 }
 
+// Rows whose letters change along each row and down each column: cell (c, r) holds letter
+// (c + 3 r) mod 26 of the alphabet, so a cell one off in either direction holds another.
+QStringList mixedRows(int width, int height) {
+    QStringList rows;
+    for (int r = 0; r < height; ++r) {
+        QString row;
+        for (int c = 0; c < width; ++c) {
+            row += QChar(u'A' + (c + 3 * r) % 26);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST_F(WindowTest, TheWheelOverTheCanvasMovesTheScrollBars) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     PuzzleDocument doc = w->document();
     doc.z = letterPuzzle(squareRows(80));
     w->setDocument(doc);
@@ -104,7 +102,7 @@ TEST_F(WindowTest, TheWheelOverTheCanvasMovesTheScrollBars) {
 
 // The scroll bars reach the picture as it is after any redraw, not as the last run left it.
 TEST_F(WindowTest, EveryRedrawRenewsTheScrollRanges) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     PuzzleDocument doc = w->document();
     doc.z = letterPuzzle(squareRows(25));
     w->setDocument(doc);
@@ -117,13 +115,13 @@ TEST_F(WindowTest, EveryRedrawRenewsTheScrollRanges) {
     expectRangesOfThePicture("opening");
     const int before = w->vScrollBar()->maximum();
     for (int i = 0; i < 6; ++i) {
-        w->LittleArrows1_Up();
+        emit w->LittleArrows1()->up();
     }
     ASSERT_GT(w->view().p().height() - w->WordCanvas()->height(), before);
     expectRangesOfThePicture("a larger letter size");
     w->vScrollBar()->setValue(w->vScrollBar()->maximum());
     for (int i = 0; i < 6; ++i) {
-        w->LASpacing_Down();
+        emit w->LASpacing()->down();
     }
     expectRangesOfThePicture("a smaller spacing");
     EXPECT_EQ(w->view().ScrollY(), w->vScrollBar()->maximum())
@@ -132,166 +130,188 @@ TEST_F(WindowTest, EveryRedrawRenewsTheScrollRanges) {
     expectRangesOfThePicture("a font chosen");
 }
 
+// The menu offers the words that begin with the letter of the cell under the point: the cell
+// follows the scroll, the cell size and the picture's margin of one cell.
 TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
-    TestWindow* w = openWindow();
-    w->doc_.z = letterPuzzle({"ABCD", "EFGH", "IJKL"});
-    struct Case {
-        int tSize;
-        int scrollX;
-        int scrollY;
-        int x;
-        int y;
-        int column;
-        int row;
-        QString letter;
+    Window1* w = openWindow();
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 60;
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.z = letterPuzzle(mixedRows(kWidth, kHeight));
+        for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+            d.wordList.Add(QString(QChar(letter)) + QStringLiteral("a"), {});
+        }
+        d.wordList.CleanAlpha();
+    });
+    const auto wordOf = [](int column, int row) {
+        return QString(QChar(u'A' + (column + 3 * row) % 26)) + QStringLiteral("a");
     };
-    const std::vector<Case> cases = {
-        {20, 30, 0, 15, 25, 1, 0, "B"},   // picture x 45: column 1
-        {20, 0, 0, 25, 25, 0, 0, "A"},    // the first cell
-        {20, 0, 20, 25, 45, 0, 2, "I"},   // scrolled up one cell
-        {20, -40, -5, 25, 25, 0, 0, "A"}, // a negative scroll counts as none
-        {20, 0, 0, 5, 5, -1, -1, ""},     // the margin
-        {20, 0, 0, 105, 25, 4, 0, ""},    // right of the last column
-        {20, 0, 0, 25, 85, 0, 3, ""},     // below the last row
-        {10, 0, 0, 39, 39, 2, 2, "K"},    // smaller cells
-        {0, 0, 0, 25, 25, -1, -1, ""},    // never drawn
-    };
-    for (const Case& c : cases) {
-        w->view_.show(drawnAt(c.tSize));
-        w->view_.setScrollX(c.scrollX);
-        w->view_.setScrollY(c.scrollY);
-        int column = 99;
-        int row = 99;
-        const QString letter = w->GetStartLetter(c.x, c.y, column, row);
-        EXPECT_EQ(column, c.column) << c.x << "," << c.y;
-        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
-        EXPECT_EQ(letter, c.letter) << c.x << "," << c.y;
+    for (const bool smaller : {false, true}) {
+        SCOPED_TRACE(smaller ? "smaller cells" : "cells of the letter size");
+        if (smaller) {
+            for (int i = 0; i < 3; ++i) {
+                emit w->LittleArrows1()->down();
+            }
+        }
+        const int t = w->view().GSIZE();
+        ASSERT_GT(t, 0);
+        const int canvasWidth = w->WordCanvas()->width();
+        const int canvasHeight = w->WordCanvas()->height();
+        struct Case {
+            const char* name;
+            QPoint scroll; // in cells; -1: as far as the picture goes
+            QPoint at;     // on the canvas
+            std::optional<QPoint> cell;
+        };
+        const std::vector<Case> cases = {
+            {"the first cell", {0, 0}, {t + t / 2, t + t / 2}, QPoint(0, 0)},
+            {"scrolled right three cells", {3, 0}, {t / 2, t + t / 2}, QPoint(2, 0)},
+            {"scrolled down two cells", {0, 2}, {t + 1, t + 1}, QPoint(0, 2)},
+            {"both, further in", {5, 4}, {4 * t + 1, 2 * t + 1}, QPoint(8, 5)},
+            {"the margin", {0, 0}, {t / 2, t / 2}, std::nullopt},
+            {"right of the last column", {-1, 0}, {canvasWidth - t / 2, 2 * t}, std::nullopt},
+            {"below the last row", {0, -1}, {2 * t, canvasHeight - t / 2}, std::nullopt},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_GT(w->hScrollBar()->maximum(), 5 * t);
+            ASSERT_GT(w->vScrollBar()->maximum(), 4 * t);
+            w->hScrollBar()->setValue(c.scroll.x() < 0 ? w->hScrollBar()->maximum()
+                                                       : c.scroll.x() * t);
+            w->vScrollBar()->setValue(c.scroll.y() < 0 ? w->vScrollBar()->maximum()
+                                                       : c.scroll.y() * t);
+            const std::optional<MenuOffer> offer = contextMenuAt(*w, c.at);
+            if (!c.cell) {
+                EXPECT_FALSE(offer.has_value());
+                continue;
+            }
+            ASSERT_TRUE(offer.has_value());
+            EXPECT_EQ(offer->words, QStringList{wordOf(c.cell->x(), c.cell->y())});
+        }
     }
-    w->doc_.z.reset();
-    int column = 0;
-    int row = 0;
-    EXPECT_TRUE(w->GetStartLetter(25, 25, column, row).isEmpty()) << "no puzzle";
+    showEdited(*w, [](PuzzleDocument& d) { d.z.reset(); });
+    w->hScrollBar()->setValue(0);
+    w->vScrollBar()->setValue(0);
+    EXPECT_FALSE(contextMenuAt(*w, {25, 25}).has_value()) << "no puzzle";
 }
 
 TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
-    TestWindow* w = openWindow();
-    w->doc_.z = letterPuzzle({"bxx", "xxx"});
-    w->view_.show(drawnAt(20));
-    for (const char* word : {"bun", "cat", "bat", "Bee", "b&b", "bar", "ab"}) {
-        w->doc_.wordList.Add(QString::fromUtf8(word), {});
-    }
-    w->doc_.wordList.CleanAlpha();
-    w->doc_.wordList.MarkWord(QStringLiteral("bun"), 0, 0, 2);
+    useFakeRuns();
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) {
+        makeValid(d, letterPuzzle({"bxx", "xxx"}));
+        for (const char* word : {"bun", "cat", "bat", "Bee", "b&b", "bar", "ab"}) {
+            d.wordList.Add(QString::fromUtf8(word), {});
+        }
+        d.wordList.CleanAlpha();
+        d.wordList.MarkWord(QStringLiteral("bun"), 0, 0, 2);
+    });
+    const int t = w->view().GSIZE();
+    ASSERT_GT(t, 0);
 
-    QMenu menu;
-    EXPECT_TRUE(w->WordCanvas_ConstructContextualMenu(menu, 25, 25));
+    const std::optional<MenuOffer> offer = contextMenuAt(*w, {t + t / 2, t + t / 2});
+    ASSERT_TRUE(offer.has_value());
     // Alphabetical by character code, case counting; the marked word left out.
-    EXPECT_EQ(menuWords(menu), (QStringList{"b&b", "bar", "bat"}));
-    EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("b&&b")) << "no mnemonic";
+    EXPECT_EQ(offer->words, (QStringList{"b&b", "bar", "bat"}));
+    EXPECT_EQ(offer->texts.front(), QStringLiteral("b&&b")) << "no mnemonic";
 
-    // Nothing under the point, or a run going on: no menu, nothing read.
+    // Nothing under the point, or a run going on: no menu.
     struct NoMenu {
         const char* name;
-        int x;
-        int y;
+        QPoint at;
     };
-    for (const NoMenu& c : {NoMenu{"margin", 5, 5}, NoMenu{"beyond the grid", 85, 25},
-                            NoMenu{"below the grid", 25, 65}}) {
-        QMenu none;
-        EXPECT_FALSE(w->WordCanvas_ConstructContextualMenu(none, c.x, c.y)) << c.name;
-        EXPECT_TRUE(none.isEmpty()) << c.name;
+    for (const NoMenu& c :
+         {NoMenu{"margin", {t / 2, t / 2}}, NoMenu{"beyond the grid", {4 * t + t / 2, t + t / 2}},
+          NoMenu{"below the grid", {t + t / 2, 3 * t + t / 2}}}) {
+        EXPECT_FALSE(contextMenuAt(*w, c.at).has_value()) << c.name;
     }
 
-    FakeRunEngine engine;
-    engine.install(*w);
-    w->addWord(QStringLiteral("box"));
-    const std::shared_ptr<Puzzle> shown = w->doc_.z;
+    // Stopped, the drawn puzzle is current again while the run waits for the generator.
+    const std::shared_ptr<Puzzle> shown = w->document().z;
+    framework::ScopedMessageCapture messages; // the cancel notice
+    startCreating(*w);
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    ASSERT_TRUE(w->runActive());
-    w->doc_.z = shown; // even with a drawn puzzle current
-    QMenu during;
-    EXPECT_FALSE(w->WordCanvas_ConstructContextualMenu(during, 25, 25));
-    EXPECT_TRUE(during.isEmpty());
+    ASSERT_TRUE(w->generationRun().active());
+    ASSERT_EQ(w->document().z, shown);
+    EXPECT_FALSE(contextMenuAt(*w, {t + t / 2, t + t / 2}).has_value());
+    ASSERT_TRUE(engine_.finish());
+    settle();
 }
 
 TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->CBShowSolution()->setChecked(false);
-    w->doc_.z = letterPuzzle({"catq", "owlq", "wqqq"});
-    for (const char* word : {"cat", "cow", "cob", "owl"}) {
-        w->doc_.wordList.Add(QString::fromUtf8(word), {});
-    }
-    w->doc_.wordList.CleanAlpha();
-    w->reRender();
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.z = letterPuzzle({"catq", "owlq", "wqqq"});
+        for (const char* word : {"cat", "cow", "cob", "owl"}) {
+            d.wordList.Add(QString::fromUtf8(word), {});
+        }
+        d.wordList.CleanAlpha();
+        d.clearModified();
+    });
     const int t = w->view().GSIZE();
     ASSERT_GT(t, 0);
     const QRect columnZero(t, t, 3 * t / 2, 3 * t); // around the picture's column 0
     EXPECT_EQ(redPixels(w->view().p(), w->view().p().rect()), 0);
+    const QPoint cellZero(t + t / 2, t + t / 2);
 
-    QMenu menu;
-    ASSERT_TRUE(w->WordCanvas_ConstructContextualMenu(menu, t + t / 2, t + t / 2));
-    EXPECT_EQ(menuWords(menu), (QStringList{"cat", "cob", "cow"}));
+    std::optional<MenuOffer> offer = contextMenuAt(*w, cellZero);
+    ASSERT_TRUE(offer.has_value());
+    EXPECT_EQ(offer->words, (QStringList{"cat", "cob", "cow"}));
 
     // A word that does not read from the cell is refused without a word.
-    QAction* cob = menu.actions().at(1);
-    EXPECT_FALSE(w->WordCanvas_ContextualMenuAction(cob));
-    EXPECT_FALSE(w->doc_.wordList.IsWordMarked(QStringLiteral("cob")));
+    contextMenuAt(*w, cellZero, QStringLiteral("cob"));
+    EXPECT_FALSE(w->document().wordList.IsWordMarked(QStringLiteral("cob")));
     EXPECT_EQ(redPixels(w->view().p(), w->view().p().rect()), 0);
 
     // The word is taken from the item's data, whatever its text says.
-    QAction* cow = menu.actions().at(2);
-    cow->setText(QStringLiteral("something else"));
-    EXPECT_TRUE(w->WordCanvas_ContextualMenuAction(cow));
-    EXPECT_TRUE(w->doc_.wordList.IsWordMarked(QStringLiteral("cow")));
+    contextMenuAt(*w, cellZero, QStringLiteral("cow"), QStringLiteral("something else"));
+    const SortedList& words = w->document().wordList;
+    EXPECT_TRUE(words.IsWordMarked(QStringLiteral("cow")));
     int x = -1;
     int y = -1;
     int direction = -1;
-    w->doc_.wordList.GetCoords(w->doc_.wordList.indexOfKey(QStringLiteral("cow")), x, y, direction);
+    words.GetCoords(words.indexOfKey(QStringLiteral("cow")), x, y, direction);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(direction, 4) << "down";
     EXPECT_GT(redPixels(w->view().p(), columnZero), 0);
     EXPECT_EQ(redPixels(w->view().p(), QRect(3 * t, t, t, t)), 0) << "the row of cat stays unboxed";
+    EXPECT_FALSE(w->isWindowModified()) << "a mark is no part of what the file holds";
 
-    QMenu again;
-    ASSERT_TRUE(w->WordCanvas_ConstructContextualMenu(again, t + t / 2, t + t / 2));
-    EXPECT_EQ(menuWords(again), (QStringList{"cat", "cob"})) << "a placed word is not offered";
+    offer = contextMenuAt(*w, cellZero);
+    ASSERT_TRUE(offer.has_value());
+    EXPECT_EQ(offer->words, (QStringList{"cat", "cob"})) << "a placed word is not offered";
 }
 
 TEST_F(WindowTest, TheCanvasShowsThePictureAtTheScrollOffset) {
-    TestWindow* w = openWindow();
-    QImage picture(400, 500, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            picture.setPixelColor(x, y, QColor(x % 256, y % 256, 128));
-        }
-    }
-    w->view_.setPicture(picture);
-    w->hScrollBar()->setMaximum(picture.width() - w->WordCanvas()->width());
-    w->vScrollBar()->setMaximum(picture.height() - w->WordCanvas()->height());
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle(mixedRows(40, 40)); });
+    const QImage picture = w->view().p().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(picture.width(), w->WordCanvas()->width() + 30);
+    ASSERT_GT(picture.height(), w->WordCanvas()->height() + 7);
     w->hScrollBar()->setValue(30);
     w->vScrollBar()->setValue(7);
     EXPECT_EQ(w->view().ScrollX(), 30);
     EXPECT_EQ(w->view().ScrollY(), 7);
-    QImage shown = w->WordCanvas()->grab().toImage();
-    for (const QPoint at : {QPoint(0, 0), QPoint(10, 20), QPoint(200, 300)}) {
-        EXPECT_EQ(shown.pixelColor(at), picture.pixelColor(at + QPoint(30, 7))) << at.x();
-    }
+    QImage shown = w->WordCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(0, 0, 200, 300);
+    EXPECT_EQ(shown.copy(area), picture.copy(area.translated(30, 7)));
 
     // Beyond a small picture the canvas is white.
-    w->view_.setPicture(picture.copy(0, 0, 50, 40));
-    w->hScrollBar()->setValue(0);
-    w->vScrollBar()->setValue(0);
-    shown = w->WordCanvas()->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(10, 10), picture.pixelColor(10, 10));
-    EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::white));
+    showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle({"AB", "CD"}); });
+    const QImage small = w->view().p().convertToFormat(QImage::Format_RGB32);
+    ASSERT_LT(small.width(), 100);
+    ASSERT_LT(small.height(), 100);
+    shown = w->WordCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(small.rect()), small);
+    EXPECT_EQ(shown.pixelColor(150, 150), QColor(Qt::white));
 }
 
 TEST_F(WindowTest, DraggingCarriesTheWholePictureOnceTheMouseHasMoved) {
-    TestWindow* w = openWindow();
-    QImage picture(60, 50, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(QColor(10, 200, 30));
-    w->view_.setPicture(picture);
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle({"AB", "CD"}); });
+    const QImage picture = w->view().p();
     w->hScrollBar()->setMaximum(10);
     w->hScrollBar()->setValue(10);
     QWidget* canvas = w->WordCanvas();

@@ -7,6 +7,7 @@
 #include "editors/MaskWindow.h"
 #include "files/DocumentTestSupport.h"
 #include "shell/DialogFolder.h"
+#include "shell/MenuNames.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,6 +21,8 @@
 
 #include <functional>
 #include <utility>
+
+namespace N = MenuNames;
 
 namespace {
 
@@ -70,6 +73,7 @@ class DialogFolderWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        platformFileDialogs_ = true; // for the windows made from now on
         // The user's Documents folder, as the desktop names it, in the test's own folder.
         documents_ = path(QStringLiteral("Documents"));
         ASSERT_TRUE(QDir().mkpath(documents_));
@@ -84,28 +88,27 @@ protected:
     }
 
     // A front window showing a puzzle, Save As asking through the real dialog.
-    TestWindow* puzzleWindow(const QString& file) {
-        TestWindow* w = frontWindow();
+    Window1* puzzleWindow(const QString& file) {
+        Window1* w = frontWindow();
         PuzzleDocument doc = docs::sampleDocument();
         doc.saveTo = file;
         w->setDocument(doc);
-        w->setSaveFileChooser({});
         return w;
     }
 
     // Every command that asks for a file, with the front window w.
-    std::vector<std::pair<const char*, std::function<void()>>> fileCommands(TestWindow* w) {
+    std::vector<std::pair<const char*, std::function<void()>>> fileCommands(Window1* w) {
         return {
             {"Open", [this] { app_->_FileOpen_Action(); }},
             {"Import List", [this] { app_->_MOpenList_Action(); }},
-            {"Save As", [w] { w->_FileSaveAs_Action(); }},
-            {"Export List", [w] { w->_FileSaveList_Action(); }},
-            {"As Text", [w] { w->_ExportPuzzleAsText_Action(); }},
-            {"As Styled Text", [w] { w->_ExportPuzzleAsStyledText_Action(); }},
-            {"As Picture", [w] { w->_ExportPuzzleAsPicture_Action(); }},
+            {"Save As", [w] { w->handleMenuItem(N::FileSaveAs, 0); }},
+            {"Export List", [w] { w->handleMenuItem(N::FileSaveList, 0); }},
+            {"As Text", [w] { w->handleMenuItem(N::ExportPuzzleAsText, 0); }},
+            {"As Styled Text", [w] { w->handleMenuItem(N::ExportPuzzleAsStyledText, 0); }},
+            {"As Picture", [w] { w->handleMenuItem(N::ExportPuzzleAsPicture, 0); }},
             {"Import Picture",
              [w] {
-                 w->_EditMask_Action();
+                 w->handleMenuItem(N::EditMask, 0);
                  auto* mask = w->findChild<MaskWindow*>();
                  ASSERT_NE(mask, nullptr);
                  mask->FileImportPictureItem()->trigger();
@@ -119,14 +122,14 @@ protected:
 
 TEST_F(DialogFolderWindowTest, EveryFileDialogStartsBesideTheFrontDocumentsFile) {
     QTemporaryDir work;
-    TestWindow* w = puzzleWindow(QDir(work.path()).filePath(QStringLiteral("animals.RezI")));
+    Window1* w = puzzleWindow(QDir(work.path()).filePath(QStringLiteral("animals.RezI")));
     for (const auto& [name, command] : fileCommands(w)) {
         EXPECT_EQ(startFolderOf(command), work.path()) << name;
     }
 }
 
 TEST_F(DialogFolderWindowTest, WithoutAFileTheLastFolderChosenElseDocuments) {
-    TestWindow* w = puzzleWindow(QString());
+    Window1* w = puzzleWindow(QString());
     const auto commands = fileCommands(w);
     for (const auto& [name, command] : commands) {
         EXPECT_EQ(startFolderOf(command), documents_) << name << ": nothing chosen yet";
@@ -135,7 +138,7 @@ TEST_F(DialogFolderWindowTest, WithoutAFileTheLastFolderChosenElseDocuments) {
     // A file chosen in one dialog sets where every later one starts.
     QTemporaryDir elsewhere;
     const QString list = QDir(elsewhere.path()).filePath(QStringLiteral("words.txt"));
-    startFolderOf([w] { w->_FileSaveList_Action(); }, list);
+    startFolderOf([w] { w->handleMenuItem(N::FileSaveList, 0); }, list);
     ASSERT_TRUE(QFile::exists(list));
     for (const auto& [name, command] : commands) {
         EXPECT_EQ(startFolderOf(command), elsewhere.path()) << name;
@@ -143,8 +146,9 @@ TEST_F(DialogFolderWindowTest, WithoutAFileTheLastFolderChosenElseDocuments) {
 
     // A cancelled dialog leaves it so; a document's own folder still comes first.
     QTemporaryDir work;
-    w->doc_.saveTo = QDir(work.path()).filePath(QStringLiteral("animals.RezI"));
-    EXPECT_EQ(startFolderOf([w] { w->_FileSaveList_Action(); }), work.path());
-    w->doc_.saveTo.clear();
+    const QString animals = QDir(work.path()).filePath(QStringLiteral("animals.RezI"));
+    showEdited(*w, [&animals](PuzzleDocument& d) { d.saveTo = animals; });
+    EXPECT_EQ(startFolderOf([w] { w->handleMenuItem(N::FileSaveList, 0); }), work.path());
+    showEdited(*w, [](PuzzleDocument& d) { d.saveTo.clear(); });
     EXPECT_EQ(startFolderOf([this] { app_->_FileOpen_Action(); }), elsewhere.path());
 }

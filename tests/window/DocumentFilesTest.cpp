@@ -26,7 +26,7 @@
 #include <optional>
 
 namespace N = MenuNames;
-using Answer = Window1::SaveAnswer;
+using Answer = SaveAnswer;
 
 namespace {
 
@@ -34,12 +34,12 @@ namespace {
 struct SaveDialog {
     QString answer;
     QStringList asked; // title | prompt | suggested path
-    void install(Window1& w) {
-        w.setSaveFileChooser(
-            [this](const QString& title, const QString& prompt, const QString& suggested) {
-                asked << title + QLatin1Char('|') + prompt + QLatin1Char('|') + suggested;
-                return answer;
-            });
+    // As the windows' Save As dialog.
+    void install(std::function<QString(const QString&, const QString&, const QString&)>& chooser) {
+        chooser = [this](const QString& title, const QString& prompt, const QString& suggested) {
+            asked << title + QLatin1Char('|') + prompt + QLatin1Char('|') + suggested;
+            return answer;
+        };
     }
 };
 
@@ -55,8 +55,8 @@ protected:
     QString docPath(const QString& name) const { return QDir(folder_.path()).filePath(name); }
 
     // A window showing the sample document (a valid puzzle), then changed by the user.
-    TestWindow* changedWindow() {
-        TestWindow* w = openWindow();
+    Window1* changedWindow() {
+        Window1* w = openWindow();
         w->setDocument(docs::sampleDocument());
         w->CBPrintHeader()->click();
         EXPECT_TRUE(w->isWindowModified());
@@ -64,9 +64,9 @@ protected:
     }
 
     // The window the application opened the file in.
-    TestWindow* openFile(const QString& file) {
+    Window1* openFile(const QString& file) {
         app_->Event_OpenDocument(file);
-        return static_cast<TestWindow*>(app_->placeholder.data());
+        return static_cast<Window1*>(app_->placeholder.data());
     }
 
     // A copy of the file under the same name in a folder of its own: a file no window shows.
@@ -94,20 +94,20 @@ protected:
 };
 
 TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
-    TestWindow* w = changedWindow();
+    Window1* w = changedWindow();
     SaveDialog dialog;
-    dialog.install(*w);
+    dialog.install(saveFileChooser_);
     dialog.answer = docPath(QStringLiteral("animals.RezI"));
     framework::ScopedMessageCapture messages;
 
-    EXPECT_FALSE(w->_FileSaveAs_Action()) << "saved, not cancelled";
+    w->handleMenuItem(N::FileSaveAs, 0);
     ASSERT_EQ(dialog.asked.size(), 1);
     EXPECT_TRUE(
         dialog.asked.front().startsWith(QStringLiteral("Save your puzzle|Enter a filename|")));
     EXPECT_TRUE(dialog.asked.front().endsWith(QStringLiteral("/Untitled 1.RezI")));
     EXPECT_EQ(w->Title(), QStringLiteral("animals.RezI"));
-    EXPECT_TRUE(w->doc_.saved);
-    EXPECT_EQ(w->doc_.saveTo, dialog.answer);
+    EXPECT_TRUE(w->document().saved);
+    EXPECT_EQ(w->document().saveTo, dialog.answer);
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_FALSE(w->document().modified());
     EXPECT_TRUE(messages.alerts().isEmpty());
@@ -123,7 +123,7 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
 
     // The file itself is shown by w: a copy opens in a window of its own.
     const QString copy = copyElsewhere(dialog.answer);
-    TestWindow* opened = openFile(copy);
+    Window1* opened = openFile(copy);
     ASSERT_NE(opened, w);
     EXPECT_EQ(opened->Title(), QStringLiteral("animals.RezI"));
     EXPECT_EQ(opened->EditHeader()->text(), QStringLiteral("Zoo"));
@@ -132,10 +132,10 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     EXPECT_EQ(opened->EFSpacing()->text(), QStringLiteral("25"));
     EXPECT_EQ(rowsOf(opened->ListBox1()), rowsOf(w->ListBox1()));
     EXPECT_EQ(rowsOf(opened->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
-    EXPECT_EQ(docs::placementsOf(*opened->doc_.z), docs::placementsOf(*w->doc_.z));
-    EXPECT_TRUE(opened->doc_.puzzleValid);
-    EXPECT_FALSE(opened->doc_.saved);
-    EXPECT_EQ(opened->doc_.saveTo, copy);
+    EXPECT_EQ(docs::placementsOf(*opened->document().z), docs::placementsOf(*w->document().z));
+    EXPECT_TRUE(opened->document().puzzleValid());
+    EXPECT_FALSE(opened->document().saved);
+    EXPECT_EQ(opened->document().saveTo, copy);
     EXPECT_FALSE(opened->isWindowModified());
     EXPECT_GT(opened->view().GSIZE(), 0) << "drawn";
     EXPECT_EQ(opened->view().p().size(),
@@ -147,18 +147,21 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     app_->EnableMenuItems();
     EXPECT_FALSE(item(N::FileSave)->isEnabled());
     EXPECT_TRUE(item(N::FileSaveAs)->isEnabled());
-    EXPECT_EQ(opened->suggestedFileName(), QStringLiteral("animals.RezI"));
+    dialog.answer.clear(); // cancelled
+    opened->handleMenuItem(N::FileSaveAs, 0);
+    EXPECT_TRUE(dialog.asked.back().endsWith(QStringLiteral("/animals.RezI")));
     opened->setTitle(QStringLiteral("old.zovi"));
-    EXPECT_EQ(opened->suggestedFileName(), QStringLiteral("old.RezI"));
+    opened->handleMenuItem(N::FileSaveAs, 0);
+    EXPECT_TRUE(dialog.asked.back().endsWith(QStringLiteral("/old.RezI")));
 }
 
 TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
-    TestWindow* w = changedWindow();
+    Window1* w = changedWindow();
     SaveDialog dialog;
-    dialog.install(*w);
+    dialog.install(saveFileChooser_);
     framework::ScopedMessageCapture messages;
 
-    EXPECT_TRUE(w->_FileSaveAs_Action()) << "cancelled";
+    w->handleMenuItem(N::FileSaveAs, 0); // cancelled
     EXPECT_EQ(dialog.asked.size(), 1);
 
     // A folder that takes no new file, holding an earlier document (which may be written).
@@ -171,7 +174,7 @@ TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
     {
         const docs::WithoutWriteRights user;
         if (docs::WithoutWriteRights::refused(folder_.path())) {
-            EXPECT_FALSE(w->_FileSaveAs_Action());
+            w->handleMenuItem(N::FileSaveAs, 0);
             EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("A file error occurred")});
             // Under it, the file and the system's reason.
             EXPECT_EQ(messages.alertDetails(),
@@ -183,15 +186,15 @@ TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {
     ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(w->Title(), QStringLiteral("Untitled 1"));
-        EXPECT_TRUE(w->doc_.saveTo.isEmpty());
-        EXPECT_FALSE(w->doc_.saved);
+        EXPECT_TRUE(w->document().saveTo.isEmpty());
+        EXPECT_FALSE(w->document().saved);
         EXPECT_TRUE(w->isWindowModified());
         EXPECT_TRUE(w->document().modified());
         if (i == 0) {
             // Nor does a save that breaks off: the window keeps what it had.
-            w->doc_.z->lettersPlaced().pop_back();
+            w->document().z->lettersPlaced().pop_back();
             messages.clear();
-            EXPECT_FALSE(w->_FileSaveAs_Action());
+            w->handleMenuItem(N::FileSaveAs, 0);
             EXPECT_EQ(messages.alerts(),
                       QStringList{QStringLiteral("Internal out of bounds error")});
         }
@@ -209,7 +212,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     docs::writeBytes(sidecar, sidecarBytes);
     framework::ScopedMessageCapture messages;
 
-    TestWindow* w = openFile(older);
+    Window1* w = openFile(older);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(messages.notices().isEmpty());
     EXPECT_TRUE(messages.alerts().isEmpty());
@@ -221,8 +224,8 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
     EXPECT_TRUE(w->RadioButton3()->isChecked());
     EXPECT_FALSE(w->CBPrintWords()->isChecked());
-    EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_FALSE(w->doc_.maskBD.isNull());
+    EXPECT_TRUE(w->document().puzzleValid());
+    EXPECT_FALSE(w->document().maskBD.isNull());
     EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
     EXPECT_FALSE(w->isWindowModified());
     w->activateWindow();
@@ -233,21 +236,21 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
 
     // Save As suggests a current document of the same name.
     SaveDialog dialog;
-    dialog.install(*w);
+    dialog.install(saveFileChooser_);
     dialog.answer = docPath(QStringLiteral("old puzzle.RezI"));
-    EXPECT_FALSE(w->_FileSaveAs_Action());
+    w->handleMenuItem(N::FileSaveAs, 0);
     ASSERT_EQ(dialog.asked.size(), 1);
     EXPECT_TRUE(dialog.asked.front().endsWith(QStringLiteral("|") + dialog.answer));
     EXPECT_EQ(w->Title(), QStringLiteral("old puzzle.RezI"));
     EXPECT_TRUE(messages.alerts().isEmpty());
 
-    TestWindow* current = openFile(copyElsewhere(dialog.answer));
+    Window1* current = openFile(copyElsewhere(dialog.answer));
     ASSERT_NE(current, w);
     EXPECT_EQ(rowsOf(current->ListBox1()), rowsOf(w->ListBox1()));
     EXPECT_EQ(rowsOf(current->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
-    EXPECT_EQ(docs::placementsOf(*current->doc_.z), docs::placementsOf(*w->doc_.z));
-    EXPECT_EQ(current->doc_.thePhrase, QStringLiteral("hidden words"));
-    EXPECT_EQ(current->doc_.theInstructions, w->doc_.theInstructions);
+    EXPECT_EQ(docs::placementsOf(*current->document().z), docs::placementsOf(*w->document().z));
+    EXPECT_EQ(current->document().thePhrase, QStringLiteral("hidden words"));
+    EXPECT_EQ(current->document().theInstructions, w->document().theInstructions);
     EXPECT_EQ(docs::fileBytes(older), data);
     EXPECT_EQ(docs::fileBytes(sidecar), sidecarBytes);
 
@@ -281,18 +284,18 @@ TEST_F(DocumentFilesTest, ANewerDocumentLeavesAnUntouchedWindowNamedAfterIt) {
         ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
         docs::runSql(file, c.sql);
         framework::ScopedMessageCapture messages;
-        TestWindow* w = openFile(file);
+        Window1* w = openFile(file);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kNewerVersion});
         EXPECT_EQ(w->Title(), QStringLiteral("newer.RezI"));
-        EXPECT_EQ(w->doc_.z, nullptr);
-        EXPECT_FALSE(w->doc_.puzzleValid);
-        EXPECT_TRUE(w->doc_.saveTo.isEmpty());
+        EXPECT_EQ(w->document().z, nullptr);
+        EXPECT_FALSE(w->document().puzzleValid());
+        EXPECT_TRUE(w->document().saveTo.isEmpty());
         EXPECT_FALSE(w->isWindowModified());
         SaveDialog dialog;
-        dialog.install(*w);
-        EXPECT_FALSE(w->_FileSaveAs_Action());
+        dialog.install(saveFileChooser_);
+        w->handleMenuItem(N::FileSaveAs, 0);
         EXPECT_TRUE(dialog.asked.isEmpty()) << "nothing to save";
         w->close();
         settle();
@@ -340,7 +343,7 @@ TEST_F(DocumentFilesTest, AFileThatIsNoReadableDocumentGetsANoticeAndNoWindow) {
          {"update wordlist set direction = 3 where rowid = 1"},
          OpenTexts::kDamaged},
     };
-    TestWindow* front = frontWindow();
+    Window1* front = frontWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QString file = docPath(c.name);
@@ -388,16 +391,16 @@ TEST_F(DocumentFilesTest, APictureThatCannotBeReadIsLeftOutAndTheWindowSaysSo) {
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
     docs::runSql(file, {"update theBlobs set thePicture = x'89504e470d0a1a0a00112233'"});
     framework::ScopedMessageCapture messages;
-    TestWindow* w = openFile(file);
+    Window1* w = openFile(file);
     ASSERT_NE(w, nullptr);
     settle();
     EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kPictureLeftOut});
     EXPECT_TRUE(messages.alerts().isEmpty());
-    EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_TRUE(w->doc_.maskBD.isNull());
-    EXPECT_TRUE(w->doc_.maskValid);
-    EXPECT_EQ(w->doc_.mask, docs::sampleDocument().mask);
-    EXPECT_EQ(w->doc_.saveTo, file);
+    EXPECT_TRUE(w->document().puzzleValid());
+    EXPECT_TRUE(w->document().maskBD.isNull());
+    EXPECT_TRUE(w->document().maskValid);
+    EXPECT_EQ(w->document().mask, docs::sampleDocument().mask);
+    EXPECT_EQ(w->document().saveTo, file);
     EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
     EXPECT_FALSE(w->isWindowModified());
 }
@@ -410,7 +413,7 @@ TEST_F(DocumentFilesTest, AnOlderDocumentWithAGarbageResourceForkOpensWithoutIt)
                      legacy::sidecar(QByteArray(700, '\x5C')));
     const PuzzleDocument fresh = openWindow()->document(); // what a window holds before
     framework::ScopedMessageCapture messages;
-    TestWindow* w = openFile(older);
+    Window1* w = openFile(older);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kPictureLeftOut});
     EXPECT_TRUE(messages.alerts().isEmpty());
@@ -419,12 +422,12 @@ TEST_F(DocumentFilesTest, AnOlderDocumentWithAGarbageResourceForkOpensWithoutIt)
     EXPECT_EQ(rowsOf(w->ListBox1(), 1), QStringList(5, QString())) << "no clues";
     EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
     EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
-    EXPECT_EQ(w->doc_.thePhrase, fresh.thePhrase);
-    EXPECT_EQ(w->doc_.theLocked, fresh.theLocked);
-    EXPECT_EQ(w->doc_.theInstructions, fresh.theInstructions);
-    EXPECT_TRUE(w->doc_.maskBD.isNull());
-    EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_EQ(w->doc_.saveTo, older);
+    EXPECT_EQ(w->document().thePhrase, fresh.thePhrase);
+    EXPECT_EQ(w->document().theLocked, fresh.theLocked);
+    EXPECT_EQ(w->document().theInstructions, fresh.theInstructions);
+    EXPECT_TRUE(w->document().maskBD.isNull());
+    EXPECT_TRUE(w->document().puzzleValid());
+    EXPECT_EQ(w->document().saveTo, older);
     EXPECT_GT(w->view().GSIZE(), 0) << "the grid is drawn";
 }
 
@@ -436,10 +439,10 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
     ASSERT_TRUE(QFile::link(file, link));
     framework::ScopedMessageCapture messages;
-    TestWindow* shown = openFile(file);
+    Window1* shown = openFile(file);
     ASSERT_NE(shown, nullptr);
     shown->EditHeader()->setText(QStringLiteral("edited, not saved"));
-    TestWindow* other = frontWindow();
+    Window1* other = frontWindow();
     const int windows = documentWindows();
 
     app_->setFileChooser([&link](const QString&, const QString&, const QString&) { return link; });
@@ -453,14 +456,14 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
 
     // Saved as another file, the window shows that one: the first opens anew.
     SaveDialog dialog;
-    dialog.install(*shown);
+    dialog.install(saveFileChooser_);
     dialog.answer = docPath(QStringLiteral("moved.RezI"));
-    ASSERT_FALSE(shown->_FileSaveAs_Action());
-    ASSERT_EQ(shown->doc_.saveTo, dialog.answer);
-    TestWindow* again = openFile(link);
+    shown->handleMenuItem(N::FileSaveAs, 0);
+    ASSERT_EQ(shown->document().saveTo, dialog.answer);
+    Window1* again = openFile(link);
     EXPECT_NE(again, shown);
     EXPECT_TRUE(messages.notices().isEmpty());
-    EXPECT_EQ(again->doc_.saveTo, link) << "read through the link";
+    EXPECT_EQ(again->document().saveTo, link) << "read through the link";
     EXPECT_EQ(documentWindows(), windows + 1);
     EXPECT_EQ(again->EditHeader()->text(), docs::sampleDocument().EditHeader);
     other->activateWindow();
@@ -472,50 +475,49 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
 TEST_F(DocumentFilesTest, EveryChangeToWhatTheFileHoldsMarksTheWindow) {
     struct Case {
         const char* name;
-        std::function<void(TestWindow&)> change;
+        std::function<void(Window1&)> change;
         bool marks;
     };
     const std::vector<Case> cases = {
-        {"a word added", [](TestWindow& w) { w.addWord(QStringLiteral("emu")); }, true},
-        {"a word deleted", [](TestWindow& w) { w.removeWord(QStringLiteral("ant")); }, true},
-        {"a direction", [](TestWindow& w) { w.dirCheck(1)->click(); }, true},
-        {"all directions flipped", [](TestWindow& w) { w.flipDirs()->click(); }, true},
-        {"a length", [](TestWindow& w) { w.CBLength1(4)->click(); }, true},
-        {"the case", [](TestWindow& w) { w.RadioButton1()->click(); }, true},
-        {"Fill with letters used", [](TestWindow& w) { w.CBFillUsed()->click(); }, true},
-        {"Show solution", [](TestWindow& w) { w.CBShowSolution()->click(); }, true},
-        {"Use Phrase", [](TestWindow& w) { w.UsePhraseCheckBox()->click(); }, true},
-        {"Use Instructions", [](TestWindow& w) { w.useInstructionsCheckBox()->click(); }, true},
-        {"the height", [](TestWindow& w) { emit w.LittleArrows2()->up(); }, true},
-        {"the width typed", [](TestWindow& w) { w.EditField4()->setText("7"); }, true},
-        {"the letter size", [](TestWindow& w) { emit w.LittleArrows1()->up(); }, true},
-        {"the spacing", [](TestWindow& w) { emit w.LASpacing()->down(); }, true},
-        {"the header", [](TestWindow& w) { w.EditHeader()->setText("Zoo"); }, true},
+        {"a word added", [](Window1& w) { enterWords(w, {QStringLiteral("emu")}); }, true},
+        {"a word deleted",
+         [](Window1& w) { w.apply(&PuzzleDocument::removeWord, QStringLiteral("ant")); }, true},
+        {"a direction", [](Window1& w) { w.dirCheck(1)->click(); }, true},
+        {"all directions flipped", [](Window1& w) { w.flipDirs()->click(); }, true},
+        {"a length", [](Window1& w) { w.CBLength1(4)->click(); }, true},
+        {"the case", [](Window1& w) { w.RadioButton1()->click(); }, true},
+        {"Fill with letters used", [](Window1& w) { w.CBFillUsed()->click(); }, true},
+        {"Show solution", [](Window1& w) { w.CBShowSolution()->click(); }, true},
+        {"Use Phrase", [](Window1& w) { w.UsePhraseCheckBox()->click(); }, true},
+        {"Use Instructions", [](Window1& w) { w.useInstructionsCheckBox()->click(); }, true},
+        {"the height", [](Window1& w) { emit w.LittleArrows2()->up(); }, true},
+        {"the width typed", [](Window1& w) { w.EditField4()->setText("7"); }, true},
+        {"the letter size", [](Window1& w) { emit w.LittleArrows1()->up(); }, true},
+        {"the spacing", [](Window1& w) { emit w.LASpacing()->down(); }, true},
+        {"the header", [](Window1& w) { w.EditHeader()->setText("Zoo"); }, true},
         {"the colour",
-         [](TestWindow& w) {
-             w.setColourChooser([](const QString&, const QColor&) { return QColor(Qt::red); });
-             w.ColourPick_MouseDown(1, 1);
-         },
+         [](Window1& w) { QTest::mouseClick(w.ColourPick(), Qt::LeftButton, {}, QPoint(1, 1)); },
          true},
-        {"the font", [](TestWindow& w) { w.handleMenuItem(N::FontFontName, 0); }, true},
+        {"the font", [](Window1& w) { w.handleMenuItem(N::FontFontName, 0); }, true},
         {"the fill re-rolled",
-         [](TestWindow& w) {
-             w.NudgeButton_Action();
-             w.Timer2_Action();
+         [](Window1& w) {
+             emit w.NudgeButton()->clicked();
+             fire(w.Timer2());
          },
          true},
-        {"a refused word", [](TestWindow& w) { w.addWord(QStringLiteral("x")); }, false},
-        {"Draw Border, which no file holds", [](TestWindow& w) { w.CheckBox1()->click(); }, false},
-        {"a menu pass", [](TestWindow&) { App::instance()->EnableMenuItems(); }, false},
+        {"a refused word", [](Window1& w) { enterWords(w, {QStringLiteral("x")}); }, false},
+        {"Draw Border, which no file holds", [](Window1& w) { w.CheckBox1()->click(); }, false},
+        {"a menu pass", [](Window1&) { App::instance()->EnableMenuItems(); }, false},
         {"a highlighted word",
-         [](TestWindow& w) {
+         [](Window1& w) {
              w.ListBox1()->selectRow(0);
-             w.ListBox1_DoubleClick();
+             emit w.ListBox1()->cellDoubleClicked(0, 0);
          },
          false},
     };
     framework::ScopedMessageCapture messages; // the refused word's notice
-    TestWindow* w = openWindow();
+    colourChooser_ = [](const QString&, const QColor&) { return QColor(Qt::red); };
+    Window1* w = openWindow();
     EXPECT_FALSE(w->isWindowModified()) << "a new window";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -534,7 +536,7 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
     const QString file = docPath(QStringLiteral("kept.RezI"));
     struct Case {
         const char* name;
-        std::function<TestWindow*()> window;
+        std::function<Window1*()> window;
         Answer answer;
         QString saveAsTo; // what Save As gets, if it is asked
         bool asked;
@@ -543,7 +545,7 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
     };
     // Saved once, then changed.
     const auto savedThenChanged = [this, &file] {
-        TestWindow* w = openWindow();
+        Window1* w = openWindow();
         PuzzleDocument d = docs::sampleDocument();
         d.saveTo = file;
         d.saved = true;
@@ -552,7 +554,7 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
         return w;
     };
     const auto neverSaved = [this] {
-        TestWindow* w = changedWindow();
+        Window1* w = changedWindow();
         w->EditHeader()->setText(QStringLiteral("changed"));
         return w;
     };
@@ -571,10 +573,10 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
         ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
         closeQuestions_.clear();
         closeAnswer_ = c.answer;
-        QPointer<TestWindow> w = c.window();
+        QPointer<Window1> w = c.window();
         SaveDialog dialog;
         dialog.answer = c.saveAsTo;
-        dialog.install(*w);
+        dialog.install(saveFileChooser_);
         const QString title = w->Title();
         framework::ScopedMessageCapture messages;
 
@@ -585,12 +587,12 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
                                         title + QStringLiteral("\u201D before closing?")}
                           : QStringList());
         EXPECT_EQ(w.isNull(), c.closes);
-        EXPECT_EQ(PuzzleDatabase::read(file, PuzzleDocument()).document.EditHeader ==
+        EXPECT_EQ(PuzzleDatabase::read(file, PuzzleDocument(), U"A").document.EditHeader ==
                       QStringLiteral("changed"),
                   c.written);
         if (!c.closes) {
             EXPECT_TRUE(w->isWindowModified()) << "still holding its changes";
-            w->doc_.clearModified();
+            showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
             w->close();
             settle();
         }
@@ -599,8 +601,8 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
 }
 
 TEST_F(DocumentFilesTest, WithoutAValidPuzzleTheQuestionOffersNoSave) {
-    QPointer<TestWindow> w = openWindow();
-    w->addWord(QStringLiteral("cat")); // no puzzle yet: nothing the format can hold
+    QPointer<Window1> w = openWindow();
+    enterWords(*w, {QStringLiteral("cat")}); // no puzzle yet: nothing the format can hold
     closeAnswer_ = Answer::Save;
     w->close();
     settle();
@@ -610,9 +612,9 @@ TEST_F(DocumentFilesTest, WithoutAValidPuzzleTheQuestionOffersNoSave) {
 }
 
 TEST_F(DocumentFilesTest, QuittingAsksEveryChangedWindowAndCancelStopsIt) {
-    QPointer<TestWindow> back = changedWindow();
-    QPointer<TestWindow> untouched = openWindow();
-    QPointer<TestWindow> front = changedWindow();
+    QPointer<Window1> back = changedWindow();
+    QPointer<Window1> untouched = openWindow();
+    QPointer<Window1> front = changedWindow();
     front->activateWindow();
     ASSERT_TRUE(waitActive(front));
     const QString prefsFile = PrefsFolderTest::path(QStringLiteral("Kestrane Prefs"));
@@ -639,7 +641,7 @@ TEST_F(DocumentFilesTest, QuittingAsksEveryChangedWindowAndCancelStopsIt) {
 }
 
 TEST_F(DocumentFilesTest, AQuitSignalClosesWithoutAsking) {
-    QPointer<TestWindow> w = changedWindow();
+    QPointer<Window1> w = changedWindow();
     app_->Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("quit"));
     settle();
     EXPECT_TRUE(closeQuestions_.isEmpty());

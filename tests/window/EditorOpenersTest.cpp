@@ -28,19 +28,18 @@ namespace {
 class EditorOpenersTest : public WindowTest {
 protected:
     // Holding no unsaved change.
-    static void saved(TestWindow* w) {
-        w->doc_.clearModified();
-        w->setWindowModified(false);
+    static void saved(Window1* w) {
+        showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
     }
 
-    static bool modified(const TestWindow* w) {
-        EXPECT_EQ(w->doc_.modified(), w->isWindowModified());
-        return w->doc_.modified();
+    static bool modified(const Window1* w) {
+        EXPECT_EQ(w->document().modified(), w->isWindowModified());
+        return w->document().modified();
     }
 
     // Chooses the Edit menu command and answers the editor it opened: shown over the window,
     // modal to it alone.
-    template <class Editor> static Editor* choose(TestWindow* w, QLatin1StringView item) {
+    template <class Editor> static Editor* choose(Window1* w, QLatin1StringView item) {
         menuItem(item)->trigger();
         Editor* found = nullptr;
         for (Editor* editor : w->findChildren<Editor*>()) {
@@ -95,12 +94,16 @@ const TextMode kLocked{"locked",
 TEST_F(EditorOpenersTest, PhraseAndLockedOkWriteTheirOwnTextFlagsAndUseBox) {
     for (const auto& [mode, other] : {std::pair{kPhrase, kLocked}, std::pair{kLocked, kPhrase}}) {
         SCOPED_TRACE(mode.name);
-        TestWindow* w = frontWindow();
-        PuzzleDocument& d = w->doc_;
-        d.*mode.text = QStringLiteral("Old");
-        d.*mode.bottomToTop = true;
-        d.*other.text = QStringLiteral("Other");
-        saved(w);
+        Window1* w = frontWindow();
+        const TextMode& edited = mode; // a lambda takes no structured binding (clang 14)
+        const TextMode& untouched = other;
+        showEdited(*w, [&edited, &untouched](PuzzleDocument& held) {
+            held.*edited.text = QStringLiteral("Old");
+            held.*edited.bottomToTop = true;
+            held.*untouched.text = QStringLiteral("Other");
+            held.clearModified();
+        });
+        const PuzzleDocument& d = w->document();
         const PuzzleDocument before = d;
 
         auto* editor = choose<EditPhraseWindow>(w, mode.item);
@@ -143,7 +146,7 @@ TEST_F(EditorOpenersTest, TextEditorsOkTicksTheUseBoxAndCancelWritesNothing) {
          &PuzzleDocument::useInstructionsCheckBox},
     };
     // Each editor's text area, OK and Cancel.
-    const auto parts = [](TestWindow* w, QLatin1StringView item) {
+    const auto parts = [](Window1* w, QLatin1StringView item) {
         struct Parts {
             QPlainTextEdit* area;
             QPushButton* ok;
@@ -158,23 +161,25 @@ TEST_F(EditorOpenersTest, TextEditorsOkTicksTheUseBoxAndCancelWritesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWindow* w = frontWindow();
-        w->doc_.*c.text = QStringLiteral("kept");
-        saved(w);
-        const PuzzleDocument before = w->doc_;
+        Window1* w = frontWindow();
+        showEdited(*w, [&c](PuzzleDocument& d) {
+            d.*c.text = QStringLiteral("kept");
+            d.clearModified();
+        });
+        const PuzzleDocument before = w->document();
 
         auto cancelled = parts(w, c.item);
         cancelled.area->setPlainText(QStringLiteral("changed"));
         press(cancelled.cancel);
-        EXPECT_EQ(w->doc_, before);
+        EXPECT_EQ(w->document(), before);
         EXPECT_FALSE(modified(w));
 
         // OK with the text as it was: the box is ticked all the same, a change to the document.
         auto unchanged = parts(w, c.item);
         EXPECT_EQ(unchanged.area->toPlainText(), QStringLiteral("kept"));
         press(unchanged.ok);
-        EXPECT_EQ(w->doc_.*c.text, QStringLiteral("kept"));
-        EXPECT_TRUE(w->doc_.*c.use);
+        EXPECT_EQ(w->document().*c.text, QStringLiteral("kept"));
+        EXPECT_TRUE(w->document().*c.use);
         EXPECT_TRUE(modified(w));
 
         // Nothing left to change: no mark.
@@ -186,8 +191,8 @@ TEST_F(EditorOpenersTest, TextEditorsOkTicksTheUseBoxAndCancelWritesNothing) {
         auto emptied = parts(w, c.item);
         emptied.area->clear();
         press(emptied.ok);
-        EXPECT_EQ(w->doc_.*c.text, QString());
-        EXPECT_TRUE(w->doc_.*c.use);
+        EXPECT_EQ(w->document().*c.text, QString());
+        EXPECT_TRUE(w->document().*c.use);
         EXPECT_TRUE(modified(w));
         w->close();
         settle();
@@ -195,7 +200,7 @@ TEST_F(EditorOpenersTest, TextEditorsOkTicksTheUseBoxAndCancelWritesNothing) {
 }
 
 TEST_F(EditorOpenersTest, InstructionsKeepTheirLinesAsCarriageReturns) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     auto* editor = choose<EditInstructionsWindow>(w, N::EditInstructions);
     ASSERT_NE(editor, nullptr);
     editor->EditField1()->setFocus();
@@ -204,7 +209,7 @@ TEST_F(EditorOpenersTest, InstructionsKeepTheirLinesAsCarriageReturns) {
         QTest::keyClick(editor->EditField1(), Qt::Key_Return);
     }
     press(editor->OKButton());
-    EXPECT_EQ(w->doc_.theInstructions, QStringLiteral("Find\revery\rword\r"));
+    EXPECT_EQ(w->document().theInstructions, QStringLiteral("Find\revery\rword\r"));
 
     editor = choose<EditInstructionsWindow>(w, N::EditInstructions);
     ASSERT_NE(editor, nullptr);
@@ -212,7 +217,7 @@ TEST_F(EditorOpenersTest, InstructionsKeepTheirLinesAsCarriageReturns) {
 }
 
 TEST_F(EditorOpenersTest, CluesShowInTheListAtOnceAndReachBothListsByOk) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("emu")});
     settle(); // the menus follow the rows
     saved(w);
@@ -231,8 +236,8 @@ TEST_F(EditorOpenersTest, CluesShowInTheListAtOnceAndReachBothListsByOk) {
 
     EXPECT_EQ(rowsOf(w->ListBox1(), 1),
               (QStringList{QString(), QStringLiteral("barks"), QStringLiteral("flightless")}));
-    EXPECT_EQ(w->doc_.wordList.GetClue(1), QStringLiteral("barks"));
-    EXPECT_EQ(w->doc_.fullWordList.GetClue(2), QStringLiteral("flightless"));
+    EXPECT_EQ(w->document().wordList.GetClue(1), QStringLiteral("barks"));
+    EXPECT_EQ(w->document().fullWordList.GetClue(2), QStringLiteral("flightless"));
     EXPECT_TRUE(modified(w)) << "closing must not lose edited clues silently";
 
     // The clues survive a rebuild of the display list, and the full list keeps its words as
@@ -248,29 +253,29 @@ TEST_F(EditorOpenersTest, CluesShowInTheListAtOnceAndReachBothListsByOk) {
     EXPECT_EQ(editor->StaticTextWord()->text(), QStringLiteral("CAT"));
     editor->EditField1()->setText(QStringLiteral("meows"));
     press(editor->OKPushButton());
-    ASSERT_EQ(w->doc_.fullWordList.GetNumber(), 3);
-    EXPECT_EQ(w->doc_.fullWordList.GetWord(0), QStringLiteral("cat"));
-    EXPECT_EQ(w->doc_.fullWordList.GetClue(0), QStringLiteral("meows"));
+    ASSERT_EQ(w->document().fullWordList.GetNumber(), 3);
+    EXPECT_EQ(w->document().fullWordList.GetWord(0), QStringLiteral("cat"));
+    EXPECT_EQ(w->document().fullWordList.GetClue(0), QStringLiteral("meows"));
     EXPECT_EQ(w->ListBox1()->cell(0, 1), QStringLiteral("meows"));
 }
 
 TEST_F(EditorOpenersTest, CluesLeftAsTheyWereLeaveTheDocumentUnchanged) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("cat"), QStringLiteral("dog")});
     settle();
     saved(w);
-    const PuzzleDocument before = w->doc_;
+    const PuzzleDocument before = w->document();
     auto* editor = choose<EditCluesWindow>(w, N::EditClues);
     ASSERT_NE(editor, nullptr);
     QTest::mouseClick(editor->NextBevelButton(), Qt::LeftButton);
     QTest::keyClick(editor->EditField1(), Qt::Key_Escape); // stores and closes, like OK
     settle();
-    EXPECT_EQ(w->doc_, before);
+    EXPECT_EQ(w->document(), before);
     EXPECT_FALSE(modified(w));
 }
 
 TEST_F(EditorOpenersTest, CharactersOkChangesThisDocumentOnlyAndRefreshesTheList) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("cab"), QStringLiteral("dog"), QStringLiteral("bad")});
     saved(w);
     const bool fillUsed = w->CBFillUsed()->isChecked();
@@ -286,23 +291,24 @@ TEST_F(EditorOpenersTest, CharactersOkChangesThisDocumentOnlyAndRefreshesTheList
     editor->CBEACFill()->setChecked(true);
     press(editor->PBEACOK());
 
-    EXPECT_EQ(w->doc_.WordLetters, QStringLiteral("abcd"));
-    EXPECT_EQ(w->doc_.FillLetters, QStringLiteral("xyz"));
-    EXPECT_TRUE(w->doc_.OnlyWordLetters);
-    EXPECT_TRUE(w->doc_.OnlyFillLetters);
+    EXPECT_EQ(w->document().WordLetters, QStringLiteral("abcd"));
+    EXPECT_EQ(w->document().FillLetters, QStringLiteral("xyz"));
+    EXPECT_TRUE(w->document().OnlyWordLetters);
+    EXPECT_TRUE(w->document().OnlyFillLetters);
     EXPECT_TRUE(modified(w));
     EXPECT_EQ(w->CBFillUsed()->isChecked(), fillUsed) << "Use for Fill is not that box";
     EXPECT_EQ(prefs().GetString(PrefKeys::WordLetters), storedWords);
     // "dog" holds letters outside the set: no longer shown, still in the full list.
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{QStringLiteral("bad"), QStringLiteral("cab")}));
-    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 3);
-    EXPECT_EQ(w->isLegal(QStringLiteral("dog")).code, WordValidity::Code::BadCharacter);
+    EXPECT_EQ(w->document().fullWordList.GetNumber(), 3);
+    EXPECT_EQ(isLegal(w->document().wordRules(), QStringLiteral("dog")).code,
+              WordValidity::Code::BadCharacter);
 }
 
 TEST_F(EditorOpenersTest, MakePreferenceThenCancelReachesOnlyLaterWindows) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     saved(w);
-    const PuzzleDocument before = w->doc_;
+    const PuzzleDocument before = w->document();
     const bool useAsFill = prefs().GetBoolean(PrefKeys::UseAsFill);
 
     auto* editor = choose<EditAllowedChars>(w, N::EditCharacters);
@@ -313,7 +319,7 @@ TEST_F(EditorOpenersTest, MakePreferenceThenCancelReachesOnlyLaterWindows) {
     editor->CBEACFill()->setChecked(true);
     press(editor->PBEACPrefer());
     press(editor->PBEACCancel());
-    EXPECT_EQ(w->doc_, before);
+    EXPECT_EQ(w->document(), before);
     EXPECT_FALSE(modified(w));
     EXPECT_EQ(prefs().GetString(PrefKeys::WordLetters), QStringLiteral("xyz"));
     EXPECT_EQ(prefs().GetString(PrefKeys::FillLetters), QStringLiteral("aeiou"));
@@ -321,19 +327,18 @@ TEST_F(EditorOpenersTest, MakePreferenceThenCancelReachesOnlyLaterWindows) {
     EXPECT_EQ(prefs().GetString(PrefKeys::OnlyFillLetters), QStringLiteral("1"));
     EXPECT_EQ(prefs().GetBoolean(PrefKeys::UseAsFill), useAsFill);
 
-    TestWindow* later = openWindow();
-    EXPECT_EQ(later->doc_.WordLetters, QStringLiteral("xyz"));
-    EXPECT_EQ(later->doc_.FillLetters, QStringLiteral("aeiou"));
-    EXPECT_TRUE(later->doc_.OnlyWordLetters);
-    EXPECT_TRUE(later->doc_.OnlyFillLetters);
+    Window1* later = openWindow();
+    EXPECT_EQ(later->document().WordLetters, QStringLiteral("xyz"));
+    EXPECT_EQ(later->document().FillLetters, QStringLiteral("aeiou"));
+    EXPECT_TRUE(later->document().OnlyWordLetters);
+    EXPECT_TRUE(later->document().OnlyFillLetters);
 }
 
 // The phrase typed into its editor, read in the chosen order, opens the leftover cells of the
 // next puzzle.
 TEST_F(EditorOpenersTest, APhraseFromItsEditorFillsTheLeftoverCellsInItsReadingOrder) {
-    TestWindow* w = frontWindow();
-    FakeRunEngine engine;
-    engine.install(*w);
+    useFakeRuns();
+    Window1* w = frontWindow();
     w->EditField4()->setText(QStringLiteral("5"));
     w->EditField3()->setText(QStringLiteral("4"));
     enterWords(*w, {QStringLiteral("cat"), QStringLiteral("dog")});
@@ -345,17 +350,17 @@ TEST_F(EditorOpenersTest, APhraseFromItsEditorFillsTheLeftoverCellsInItsReadingO
     editor->RighttoLeftCB()->setChecked(true);
     editor->BottomtoTopCB()->setChecked(true);
     press(editor->OKButton());
-    ASSERT_EQ(w->doc_.thePhrase, QStringLiteral("Hidden"));
+    ASSERT_EQ(w->document().thePhrase, QStringLiteral("Hidden"));
 
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     w->Timer1()->stop();
-    ASSERT_TRUE(engine.finish());
+    ASSERT_TRUE(engine_.finish());
     settle();
-    w->Timer1_Action();
-    ASSERT_NE(w->doc_.z, nullptr);
-    ASSERT_TRUE(w->doc_.puzzleValid);
+    fire(w->Timer1());
+    ASSERT_NE(w->document().z, nullptr);
+    ASSERT_TRUE(w->document().puzzleValid());
 
-    const Puzzle& z = *w->doc_.z;
+    const Puzzle& z = *w->document().z;
     ASSERT_EQ(z.getWidth(), 5);
     ASSERT_EQ(z.getHeight(), 4);
     QString leftover;

@@ -34,7 +34,7 @@ struct ChooserSpy {
     QStringList filters;
     QString pickedFilter; // none: the one the window starts with
 
-    Window1::SaveChooser chooser() {
+    std::function<QString(const QString&, const QStringList&, QString&)> chooser() {
         return [this](const QString& name, const QStringList& offered, QString& chosen) {
             ++asked;
             suggestedName = name;
@@ -58,8 +58,9 @@ protected:
         prefs().PutString(PrefKeys::plainMacCreator, QStringLiteral("ttxt"));
         prefs().PutString(PrefKeys::styledMacType, QStringLiteral("RTF "));
         prefs().PutString(PrefKeys::styledMacCreator, QStringLiteral("MSWD"));
+        exportChooser_ = spy_.chooser();
+        useFakeRuns();
         w_ = openWindow();
-        w_->setSaveChooser(spy_.chooser());
     }
 
     // A window showing a drawn puzzle and its words, as a document reader leaves it.
@@ -69,8 +70,8 @@ protected:
         doc.wordList.Add(QStringLiteral("ant"), QString());
         doc.wordList.CleanAlpha();
         doc.fullWordList = doc.wordList;
-        doc.z = letterPuzzle({QStringLiteral("CAT"), QStringLiteral("xNy"), QStringLiteral("zTw")});
-        doc.puzzleValid = true;
+        makeValid(doc, letterPuzzle(
+                           {QStringLiteral("CAT"), QStringLiteral("xNy"), QStringLiteral("zTw")}));
         w_->setDocument(doc);
         settle();
     }
@@ -91,7 +92,7 @@ protected:
 
     QTemporaryDir dir_;
     ChooserSpy spy_;
-    TestWindow* w_ = nullptr;
+    Window1* w_ = nullptr;
 };
 
 TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
@@ -172,19 +173,24 @@ TEST_F(ExportWindowTest, ACancelWritesNothingAndAFailureIsShown) {
 
 TEST_F(ExportWindowTest, NothingIsExportedWhileARunBuildsAPuzzle) {
     showPuzzle();
-    w_->setCreating(true);
+    startCreating(*w_);
     app_->EnableMenuItems();
     for (const QLatin1StringView item : {N::FileExportPuzzle, N::ExportPuzzleAsText,
                                          N::ExportPuzzleAsStyledText, N::ExportPuzzleAsPicture}) {
         EXPECT_FALSE(menuItem(item)->isEnabled()) << item.data();
     }
     // Nor by a call that comes before the menus follow.
-    w_->_ExportPuzzleAsText_Action();
-    w_->_ExportPuzzleAsStyledText_Action();
-    w_->_ExportPuzzleAsPicture_Action();
+    for (const QLatin1StringView item :
+         {N::ExportPuzzleAsText, N::ExportPuzzleAsStyledText, N::ExportPuzzleAsPicture}) {
+        w_->handleMenuItem(item, 0);
+    }
     EXPECT_EQ(spy_.asked, 0);
 
-    w_->setCreating(false);
+    const framework::ScopedMessageCapture messages; // the cancel notice
+    QTest::mouseClick(w_->StartStop(), Qt::LeftButton);
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    fire(w_->Timer1());
     app_->EnableMenuItems();
     EXPECT_TRUE(menuItem(N::ExportPuzzleAsText)->isEnabled());
 }

@@ -28,8 +28,8 @@ const QString kNotEnoughMemory =
 
 class MaskEditorWindowTest : public WindowTest {
 protected:
-    TestWindow* frontWindow() {
-        TestWindow* w = openWindow();
+    Window1* frontWindow() {
+        Window1* w = openWindow();
         w->activateWindow();
         EXPECT_TRUE(waitActive(w));
         settle();
@@ -37,7 +37,7 @@ protected:
     }
 
     // Edit > Mask, as the user chooses it; the editor it opened, or none.
-    MaskWindow* chooseMask(TestWindow* w) {
+    MaskWindow* chooseMask(Window1* w) {
         app_->EnableMenuItems();
         QAction* item = menuItem(MenuNames::EditMask);
         EXPECT_TRUE(item != nullptr && item->isEnabled());
@@ -65,8 +65,8 @@ protected:
 } // namespace
 
 TEST_F(MaskEditorWindowTest, OKAppliesTheEditedMaskAndMarksTheDocumentChanged) {
-    TestWindow* w = frontWindow();
-    w->doc_.picScale = 40;
+    Window1* w = frontWindow();
+    showEdited(*w, [](PuzzleDocument& d) { d.picScale = 40; });
     MaskWindow* m = chooseMask(w);
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->isVisible());
@@ -79,13 +79,13 @@ TEST_F(MaskEditorWindowTest, OKAppliesTheEditedMaskAndMarksTheDocumentChanged) {
     const QImage picture(20, 10, QImage::Format_RGB32);
     QGuiApplication::clipboard()->setImage(picture);
     m->EditPasteItem()->trigger();
-    EXPECT_FALSE(w->doc_.maskValid) << "nothing reaches the document before OK";
-    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_FALSE(w->document().maskValid) << "nothing reaches the document before OK";
+    EXPECT_FALSE(w->document().modified());
 
     QTest::mouseClick(m->OKButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(w->findChild<MaskWindow*>(), nullptr);
-    const PuzzleDocument& d = w->doc_;
+    const PuzzleDocument& d = w->document();
     EXPECT_TRUE(d.maskValid);
     EXPECT_EQ(d.picScale, 40);
     EXPECT_EQ(d.maskBD.size(), picture.size());
@@ -101,16 +101,16 @@ TEST_F(MaskEditorWindowTest, OKAppliesTheEditedMaskAndMarksTheDocumentChanged) {
 // OK hands back everything the editor shows; what it did not change is no change to the
 // document, which then asks nothing on closing.
 TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     const auto okUntouched = [this, w] {
         MaskWindow* m = chooseMask(w);
         ASSERT_NE(m, nullptr);
         QTest::mouseClick(m->OKButton(), Qt::LeftButton);
         settle();
     };
-    ASSERT_FALSE(w->doc_.modified());
+    ASSERT_FALSE(w->document().modified());
     okUntouched(); // a new document: no mask, no picture, no scale
-    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_FALSE(w->document().modified());
     EXPECT_FALSE(w->isWindowModified());
 
     // A mask, a picture and a scale of the user's, kept as they are.
@@ -123,13 +123,12 @@ TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
     m->pScale()->setValue(60);
     QTest::mouseClick(m->OKButton(), Qt::LeftButton);
     settle();
-    ASSERT_TRUE(w->doc_.modified());
-    w->doc_.clearModified();
-    w->setWindowModified(false);
-    const MaskValue held = w->doc_.maskValue();
+    ASSERT_TRUE(w->document().modified());
+    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+    const MaskValue held = w->document().maskValue();
     okUntouched();
-    EXPECT_TRUE(w->doc_.maskValue() == held);
-    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_TRUE(w->document().maskValue() == held);
+    EXPECT_FALSE(w->document().modified());
     EXPECT_FALSE(w->isWindowModified());
 
     // A cell switched: a change.
@@ -138,13 +137,13 @@ TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
     dragRow(m, 15, 15, 30);
     QTest::mouseClick(m->OKButton(), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(w->doc_.modified());
+    EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(w->isWindowModified());
 }
 
 TEST_F(MaskEditorWindowTest, CancelLeavesTheDocumentAsItWas) {
-    TestWindow* w = frontWindow();
-    const PuzzleDocument before = w->doc_;
+    Window1* w = frontWindow();
+    const PuzzleDocument before = w->document();
     MaskWindow* m = chooseMask(w);
     ASSERT_NE(m, nullptr);
     dragRow(m, 15, 45, 30);
@@ -152,22 +151,22 @@ TEST_F(MaskEditorWindowTest, CancelLeavesTheDocumentAsItWas) {
     QTest::mouseClick(m->CancelButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(w->findChild<MaskWindow*>(), nullptr);
-    EXPECT_TRUE(w->doc_ == before);
-    EXPECT_FALSE(w->doc_.modified());
+    EXPECT_TRUE(w->document() == before);
+    EXPECT_FALSE(w->document().modified());
 }
 
 // A size the editor cannot work with is named for what it is, never as a lack of memory.
 TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowIsRefusedWithItsCauseAndChangesNothing) {
     struct Case {
         const char* what;
-        std::function<void(TestWindow*)> set;
+        std::function<void(Window1*)> set;
         QString notice; // the whole notice, or how it begins
     };
     const auto setSize = [](const char* width, const char* height, int spacing) {
-        return [=](TestWindow* w) {
+        return [=](Window1* w) {
             w->EditField4()->setText(QString::fromUtf8(width));
             w->EditField3()->setText(QString::fromUtf8(height));
-            w->doc_.theFontSpacing = spacing;
+            w->apply(&PuzzleDocument::setLetterSize, w->document().theFontSize, spacing);
         };
     };
     const QString widthBelowOne = QStringLiteral("The width must be at least 1.");
@@ -190,9 +189,9 @@ TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowIsRefusedWithItsCauseAndCha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestWindow* w = frontWindow();
+        Window1* w = frontWindow();
         c.set(w);
-        const PuzzleDocument before = w->doc_;
+        const PuzzleDocument before = w->document();
         framework::ScopedMessageCapture messages;
         EXPECT_EQ(chooseMask(w), nullptr);
         ASSERT_EQ(messages.notices().size(), 1);
@@ -200,14 +199,14 @@ TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowIsRefusedWithItsCauseAndCha
         EXPECT_TRUE(shown == c.notice || (c.notice.endsWith(u' ') && shown.startsWith(c.notice)))
             << shown.toStdString();
         EXPECT_NE(shown, kNotEnoughMemory);
-        EXPECT_TRUE(w->doc_ == before);
+        EXPECT_TRUE(w->document() == before);
         w->close();
         settle();
     }
 }
 
 TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     w->EditField4()->setText(QStringLiteral("6"));
     w->EditField3()->setText(QStringLiteral("5"));
     MaskWindow* m = chooseMask(w);
@@ -227,13 +226,13 @@ TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff
     EXPECT_EQ(g.getgridSelected(7, 1), 0);
     QTest::mouseClick(m->OKButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(w->doc_.mask.upperColumn(), 9);
-    EXPECT_EQ(w->doc_.mask.value(9, 5), 0);
-    EXPECT_EQ(w->doc_.mask.value(1, 1), 1);
+    EXPECT_EQ(w->document().mask.upperColumn(), 9);
+    EXPECT_EQ(w->document().mask.value(9, 5), 0);
+    EXPECT_EQ(w->document().mask.value(1, 1), 1);
 }
 
 TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFileKeepsTheShape) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
     w->EditField3()->setText(QStringLiteral("9"));
     w->EditField4()->setText(QStringLiteral("9"));
@@ -254,8 +253,8 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
 
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([w] { return w->StartStop()->text() == QStringLiteral("Create"); }));
-    ASSERT_NE(w->doc_.z, nullptr);
-    const Puzzle& z = *w->doc_.z;
+    ASSERT_NE(w->document().z, nullptr);
+    const Puzzle& z = *w->document().z;
     for (int c = 0; c < 9; ++c) {
         for (int r = 0; r < 9; ++r) {
             const bool masked = r == 4 || (r == 7 && c < 3);
@@ -272,22 +271,22 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = QDir(folder.path()).filePath(QStringLiteral("shape.RezI"));
-    w->setSaveFileChooser([&file](const QString&, const QString&, const QString&) { return file; });
-    w->_FileSaveAs_Action();
-    ASSERT_TRUE(w->doc_.saved);
+    saveFileChooser_ = [&file](const QString&, const QString&, const QString&) { return file; };
+    w->handleMenuItem(MenuNames::FileSaveAs, 0);
+    ASSERT_TRUE(w->document().saved);
     // A copy: the file itself is shown by w already.
     const QString copy = QDir(folder.path()).filePath(QStringLiteral("copy.RezI"));
     ASSERT_TRUE(QFile::copy(file, copy));
     app_->Event_OpenDocument(copy);
-    auto* opened = static_cast<TestWindow*>(app_->placeholder.data());
+    auto* opened = static_cast<Window1*>(app_->placeholder.data());
     ASSERT_NE(opened, w);
-    EXPECT_TRUE(opened->doc_.maskValid);
-    EXPECT_TRUE(opened->doc_.mask == w->doc_.mask);
-    EXPECT_EQ(opened->doc_.picScale, w->doc_.picScale);
-    EXPECT_EQ(opened->doc_.maskBD.convertToFormat(QImage::Format_ARGB32),
-              w->doc_.maskBD.convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(opened->doc_.maskBD.pixelColor(3, 2), QColor(255, 0, 0, 255));
+    EXPECT_TRUE(opened->document().maskValid);
+    EXPECT_TRUE(opened->document().mask == w->document().mask);
+    EXPECT_EQ(opened->document().picScale, w->document().picScale);
+    EXPECT_EQ(opened->document().maskBD.convertToFormat(QImage::Format_ARGB32),
+              w->document().maskBD.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(opened->document().maskBD.pixelColor(3, 2), QColor(255, 0, 0, 255));
     for (int c = 0; c < 9; ++c) {
-        EXPECT_EQ(opened->doc_.z->getdGrid(c, 4), QStringLiteral(" ")) << c;
+        EXPECT_EQ(opened->document().z->getdGrid(c, 4), QStringLiteral(" ")) << c;
     }
 }

@@ -77,10 +77,10 @@ protected:
 };
 
 TEST_F(MenuHandlingTest, CommandsTheWindowDoesNotTakeReachTheApplication) {
-    TestWindow* first = frontWindow();
+    Window1* first = frontWindow();
     MenuNew()->trigger();
     ASSERT_EQ(app_->windowList().size(), 2) << "New made a second window";
-    auto* second = static_cast<TestWindow*>(app_->placeholder.data());
+    auto* second = static_cast<Window1*>(app_->placeholder.data());
     ASSERT_NE(second, first);
     ASSERT_TRUE(waitActive(second));
 
@@ -100,7 +100,7 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
     struct Case {
         const char* name;
-        std::function<void(TestWindow&)> state;
+        std::function<void(Window1&)> state;
         bool save;
         bool saveAs;
         bool print;
@@ -108,38 +108,34 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
         bool exports;
     };
     const std::vector<Case> cases = {
-        {"a new document: no puzzle, no words", [](TestWindow&) {}, false, false, false, false,
-         true},
-        {"a valid puzzle, never saved", [](TestWindow& w) { w.doc_.puzzleValid = true; }, false,
-         true, true, false, true},
-        {"a document read from a file", [&file](TestWindow& w) { w.loadAllDB(file); }, false, true,
+        {"a new document: no puzzle, no words", [](Window1&) {}, false, false, false, false, true},
+        {"a valid puzzle, never saved",
+         [](Window1& w) { showEdited(w, [](PuzzleDocument& d) { makeValid(d); }); }, false, true,
+         true, false, true},
+        {"a document read from a file", [&file](Window1& w) { w.loadAllDB(file); }, false, true,
          true, true, true},
-        {"saved, still valid",
-         [](TestWindow& w) {
-             w.doc_.saved = true;
-             w.doc_.puzzleValid = true;
-         },
-         true, true, true, false, true},
+        {"saved, still valid", [](Window1& w) { showSavedAndValid(w); }, true, true, true, false,
+         true},
         {"saved, then a word added so the puzzle is out of date",
-         [](TestWindow& w) {
-             w.doc_.saved = true;
-             w.doc_.puzzleValid = true;
-             w.addWord(QStringLiteral("dog"));
+         [](Window1& w) {
+             showSavedAndValid(w);
+             enterWords(w, {QStringLiteral("dog")});
          },
          false, false, false, true, true},
-        {"a run building a new puzzle",
-         [](TestWindow& w) {
-             w.doc_.saved = true;
-             w.doc_.puzzleValid = true;
-             w.setCreating(true);
+        {"a run building a new puzzle from a word",
+         [this](Window1& w) {
+             enterWords(w, {QStringLiteral("dog")});
+             showSavedAndValid(w);
+             startCreating(w);
          },
-         false, false, false, false, false},
+         false, false, false, true, false},
     };
+    useFakeRuns();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        TestWindow* w = frontWindow();
+        Window1* w = frontWindow();
         c.state(*w);
         app_->EnableMenuItems();
         EXPECT_EQ(item(N::FileSave)->isEnabled(), c.save);
@@ -158,30 +154,29 @@ TEST_F(MenuHandlingTest, TheEnablingPassFollowsTheDocumentsState) {
             EXPECT_TRUE(item(name)->isEnabled()) << name.data();
         }
         EXPECT_FALSE(item(N::FileImportPicture)->isEnabled()) << "no handler";
-        w->setCreating(false);
     }
 }
 
 TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
     struct Case {
         const char* name;
-        std::function<void(TestWindow&)> state;
+        std::function<void(Window1&)> state;
         QList<int> checked;
     };
     const std::vector<Case> cases = {
-        {"the default font, installed twice", [](TestWindow&) {}, {0}},
-        {"another font chosen", [](TestWindow& w) { w.handleMenuItem(N::FontFontName, 1); }, {1}},
+        {"the default font, installed twice", [](Window1&) {}, {0}},
+        {"another font chosen", [](Window1& w) { w.handleMenuItem(N::FontFontName, 1); }, {1}},
         {"a font whose name holds an ampersand",
-         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Fish & Chips"); },
+         [](Window1& w) { w.apply(&PuzzleDocument::setFont, QStringLiteral("Fish & Chips")); },
          {2}},
         {"a font stored with its foundry by an older run",
-         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Beta Serif [urw]"); },
+         [](Window1& w) { w.apply(&PuzzleDocument::setFont, QStringLiteral("Beta Serif [urw]")); },
          {1}},
         {"a font not installed",
-         [](TestWindow& w) { w.doc_.theFont = QStringLiteral("Gamma"); },
+         [](Window1& w) { w.apply(&PuzzleDocument::setFont, QStringLiteral("Gamma")); },
          {}},
     };
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.state(*w);
@@ -195,12 +190,10 @@ TEST_F(MenuHandlingTest, TheFontMenuChecksTheDocumentsFont) {
 }
 
 TEST_F(MenuHandlingTest, APassNeverClearsTheUnsavedChangesMark) {
-    TestWindow* w = frontWindow();
-    w->doc_.saved = true;
-    w->doc_.puzzleValid = true;
-    w->setWindowModified(false); // as a save leaves it
-    w->addWord(QStringLiteral("cat"));
-    w->doc_.puzzleValid = true;
+    Window1* w = frontWindow();
+    showSavedAndValid(*w);
+    enterWords(*w, {QStringLiteral("cat")});
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     ASSERT_TRUE(w->isWindowModified());
     app_->EnableMenuItems();
     EXPECT_TRUE(item(N::FileSave)->isEnabled());
@@ -208,14 +201,14 @@ TEST_F(MenuHandlingTest, APassNeverClearsTheUnsavedChangesMark) {
 }
 
 TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     EXPECT_FALSE(item(N::EditClues)->isEnabled());
 
-    w->addWord(QStringLiteral("cat")); // the list gains a row
+    enterWords(*w, {QStringLiteral("cat")}); // the list gains a row
     settle();
     EXPECT_TRUE(item(N::EditClues)->isEnabled());
 
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     app_->EnableMenuItems();
     ASSERT_TRUE(item(N::FileSaveAs)->isEnabled());
     w->TabPanel1()->setCurrentIndex(1);
@@ -227,71 +220,70 @@ TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
     settle();
     EXPECT_EQ(checkedFonts(), QList<int>{2});
 
-    w->removeWord(QStringLiteral("cat"));
+    w->apply(&PuzzleDocument::removeWord, QStringLiteral("cat"));
     settle();
     EXPECT_FALSE(item(N::EditClues)->isEnabled());
 }
 
 TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
-    TestWindow* w = frontWindow();
+    useFakeRuns();
+    Window1* w = frontWindow();
+    enterWords(*w, {QStringLiteral("cat")});
     app_->EnableMenuItems();
     ASSERT_FALSE(item(N::FileSave)->isEnabled());
     QSignalSpy saves(item(N::FileSave), &QAction::triggered);
 
     // Saved and valid, as a finished run and a save leave it, with no pass since.
-    w->doc_.saved = true;
-    w->doc_.puzzleValid = true;
+    showSavedAndValid(*w);
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1);
 
-    w->setCreating(true);
+    startCreating(*w);
     QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1) << "not while a run builds the puzzle";
-    w->setCreating(false);
 }
 
 TEST_F(MenuHandlingTest, TheFontCommandChangesTheFontAndTheCheckMarkAndMarksTheChange) {
-    TestWindow* w = frontWindow();
+    useFakeRuns();
+    Window1* w = frontWindow();
+    enterWords(*w, {QStringLiteral("cat")});
     PuzzleSettings size;
     size.width = 3;
     size.height = 2;
-    w->doc_.z = Puzzle::create(size, true); // blank cells draw too
-    w->doc_.puzzleValid = true;
-    w->doc_.saved = true;
-    w->setWindowModified(false);
-    w->doc_.clearModified();
+    showEdited(*w, [&size](PuzzleDocument& d) {
+        makeValid(d, Puzzle::create(size, true)); // blank cells draw too
+    });
+    showSavedAndValid(*w);
     const qint64 picture = w->view().p().cacheKey();
 
     app_->menuItemChosen(N::FontFontName, 2);
-    EXPECT_EQ(w->doc_.theFont, QStringLiteral("Fish & Chips"));
+    EXPECT_EQ(w->document().theFont, QStringLiteral("Fish & Chips"));
     EXPECT_EQ(checkedFonts(), QList<int>{2});
     EXPECT_NE(w->view().p().cacheKey(), picture) << "redrawn in the new font";
-    EXPECT_TRUE(w->doc_.puzzleValid);
-    EXPECT_TRUE(w->doc_.saved);
+    EXPECT_TRUE(w->document().puzzleValid());
+    EXPECT_TRUE(w->document().saved);
     EXPECT_TRUE(w->isWindowModified()) << "the file holds the old font";
     EXPECT_TRUE(w->document().modified());
 
     // During a run only the font and the marks change.
-    w->setCreating(true);
+    startCreating(*w);
     const qint64 drawn = w->view().p().cacheKey();
     app_->menuItemChosen(N::FontFontName, 1);
-    EXPECT_EQ(w->doc_.theFont, QStringLiteral("Beta Serif"));
+    EXPECT_EQ(w->document().theFont, QStringLiteral("Beta Serif"));
     EXPECT_EQ(checkedFonts(), QList<int>{1});
     EXPECT_EQ(w->view().p().cacheKey(), drawn);
-    w->setCreating(false);
 }
 
 TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
-    TestWindow* back = frontWindow();
-    back->doc_.puzzleValid = true;
-    back->doc_.saved = true;
-    TestWindow* front = frontWindow();
+    Window1* back = frontWindow();
+    showSavedAndValid(*back);
+    Window1* front = frontWindow();
     app_->EnableMenuItems();
     EXPECT_FALSE(item(N::FileSave)->isEnabled()) << "the front window was never saved";
 
     app_->menuItemChosen(N::FontFontName, 1);
-    EXPECT_EQ(front->doc_.theFont, QStringLiteral("Beta Serif"));
-    EXPECT_EQ(back->doc_.theFont, QStringLiteral("Alpha Sans"));
+    EXPECT_EQ(front->document().theFont, QStringLiteral("Beta Serif"));
+    EXPECT_EQ(back->document().theFont, QStringLiteral("Alpha Sans"));
 
     back->activateWindow();
     ASSERT_TRUE(waitActive(back));
@@ -303,7 +295,7 @@ TEST_F(MenuHandlingTest, CommandsGoToTheFrontWindowAndItsStateDecides) {
 // The Edit menu's text commands act on the text field the focus is in, in any window, and are
 // enabled as the field allows; with the focus elsewhere they are off.
 TEST_F(MenuHandlingTest, EditCommandsActOnTheFocusedTextField) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     QGuiApplication::clipboard()->clear();
     const auto enabled = [this] {
         app_->EnableMenuItems();
@@ -365,7 +357,7 @@ TEST_F(MenuHandlingTest, EditCommandsActOnTheFocusedTextField) {
 }
 
 TEST_F(MenuHandlingTest, AltAndAMenusLetterOpensTheMenu) {
-    TestWindow* w = frontWindow();
+    Window1* w = frontWindow();
     const std::vector<std::pair<Qt::Key, QLatin1StringView>> cases = {
         {Qt::Key_F, N::UntitledMenu6}, {Qt::Key_E, N::UntitledMenu2}, {Qt::Key_H, N::HelpMenu}};
     for (const auto& [key, menu] : cases) {
@@ -382,8 +374,8 @@ TEST_F(MenuHandlingTest, AltAndAMenusLetterOpensTheMenu) {
 TEST_F(MenuHandlingTest, CloseAsksAboutUnsavedChangesAndLeavesTheMenusAsWithNoWindow) {
     app_->EnableMenuItems();
     const QSet<QString> noWindow = enabledItems();
-    QPointer<TestWindow> w = frontWindow();
-    w->addWord(QStringLiteral("cat")); // unsaved
+    QPointer<Window1> w = frontWindow();
+    enterWords(*w, {QStringLiteral("cat")}); // unsaved
     app_->EnableMenuItems();
     ASSERT_TRUE(item(N::FileClose)->isEnabled());
 

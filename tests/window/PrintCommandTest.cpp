@@ -33,21 +33,22 @@ struct FakeDialogs {
     QPageLayout::Orientation seenBySetup = QPageLayout::Portrait;
     QString pdf;
 
-    void install(Window1& w) {
-        w.setPrintDialogs({[this](QPrinter& printer) {
-                               ++pageSetups;
-                               seenBySetup = printer.pageLayout().orientation();
-                               if (choose) {
-                                   printer.setPageOrientation(*choose);
-                               }
-                               return confirmPageSetup;
-                           },
-                           [this](QPrinter& printer) {
-                               ++prints;
-                               printer.setOutputFormat(QPrinter::PdfFormat);
-                               printer.setOutputFileName(pdf);
-                               return confirmPrint;
-                           }});
+    // As the windows' page-setup and print dialogs.
+    void install(std::function<bool(QPrinter&)>& pageSetup, std::function<bool(QPrinter&)>& print) {
+        pageSetup = [this](QPrinter& printer) {
+            ++pageSetups;
+            seenBySetup = printer.pageLayout().orientation();
+            if (choose) {
+                printer.setPageOrientation(*choose);
+            }
+            return confirmPageSetup;
+        };
+        print = [this](QPrinter& printer) {
+            ++prints;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return confirmPrint;
+        };
     }
 };
 
@@ -58,15 +59,16 @@ protected:
         dialogs_ = FakeDialogs{};
         dialogs_.pdf = QDir(out_.path()).filePath(QStringLiteral("print.pdf"));
         QFile::remove(dialogs_.pdf);
+        dialogs_.install(pageSetupDialog_, printDialog_);
     }
 
-    // A window holding a valid 5 x 4 puzzle, drawn, with the fake dialogs.
-    TestWindow* windowWithPuzzle() {
-        TestWindow* w = openWindow();
-        w->doc_.z = letterPuzzle({"CATSX", "QDOGS", "EMUSY", "WXYZQ"});
-        w->doc_.puzzleValid = true;
-        w->reRender();
-        dialogs_.install(*w);
+    // A window holding the words and a valid 5 x 4 puzzle, drawn.
+    Window1* windowWithPuzzle(const QStringList& words = {}) {
+        Window1* w = openWindow();
+        enterWords(*w, words);
+        showEdited(*w, [](PuzzleDocument& d) {
+            makeValid(d, letterPuzzle({"CATSX", "QDOGS", "EMUSY", "WXYZQ"}));
+        });
         return w;
     }
 
@@ -80,7 +82,7 @@ protected:
 } // namespace
 
 TEST_F(PrintCommandTest, TheFirstPrintAsksForAPageSetupThatEveryLaterPrintUses) {
-    TestWindow* first = windowWithPuzzle();
+    Window1* first = windowWithPuzzle();
     dialogs_.choose = QPageLayout::Landscape;
     ASSERT_EQ(stored(), QString());
 
@@ -91,7 +93,7 @@ TEST_F(PrintCommandTest, TheFirstPrintAsksForAPageSetupThatEveryLaterPrintUses) 
     ASSERT_EQ(renderPdf(dialogs_.pdf).size(), 1u);
 
     // Another window prints straight away, on the landscape pages chosen in the first.
-    TestWindow* second = windowWithPuzzle();
+    Window1* second = windowWithPuzzle();
     QFile::remove(dialogs_.pdf);
     second->handleMenuItem(N::PrintBoth, 0);
     EXPECT_EQ(dialogs_.pageSetups, 1);
@@ -135,8 +137,8 @@ TEST_F(PrintCommandTest, CancellingADialogEndsTheCommandKeepingWhatWasConfirmed)
         dialogs_.confirmPageSetup = c.confirmPageSetup;
         dialogs_.confirmPrint = c.confirmPrint;
         prefs().PutString(PrefKeys::PrinterSettings, c.storedBefore);
-        TestWindow* w = windowWithPuzzle();
-        EXPECT_FALSE(w->_PrintPuzzle_Action());
+        Window1* w = windowWithPuzzle();
+        w->handleMenuItem(N::PrintPuzzle, 0);
         EXPECT_EQ(dialogs_.pageSetups, c.pageSetups);
         EXPECT_EQ(dialogs_.prints, c.prints);
         QPrinter probe;
@@ -148,10 +150,10 @@ TEST_F(PrintCommandTest, CancellingADialogEndsTheCommandKeepingWhatWasConfirmed)
 }
 
 TEST_F(PrintCommandTest, PageSetupStartsFromTheStoredSetupAndStoresOnlyWhenConfirmed) {
-    TestWindow* first = windowWithPuzzle();
+    Window1* first = windowWithPuzzle();
     dialogs_.confirmPageSetup = false;
     dialogs_.choose = QPageLayout::Landscape;
-    EXPECT_FALSE(first->_FilePageSetup_Action());
+    first->handleMenuItem(N::FilePageSetup, 0);
     EXPECT_EQ(stored(), QString()) << "cancelled";
     EXPECT_EQ(dialogs_.seenBySetup, QPageLayout::Portrait);
 
@@ -160,44 +162,49 @@ TEST_F(PrintCommandTest, PageSetupStartsFromTheStoredSetupAndStoresOnlyWhenConfi
     EXPECT_NE(stored(), QString());
 
     // Another window's Page Setup opens on the setup just confirmed, even without a puzzle.
-    TestWindow* second = openWindow();
-    dialogs_.install(*second);
+    Window1* second = openWindow();
     dialogs_.choose.reset();
-    second->_FilePageSetup_Action();
+    second->handleMenuItem(N::FilePageSetup, 0);
     EXPECT_EQ(dialogs_.pageSetups, 3);
     EXPECT_EQ(dialogs_.seenBySetup, QPageLayout::Landscape);
     EXPECT_EQ(dialogs_.prints, 0);
 }
 
 TEST_F(PrintCommandTest, NothingIsPrintedWithoutAFinishedPuzzle) {
-    TestWindow* w = windowWithPuzzle();
-    w->setCreating(true);
-    w->_PrintBoth_Action();
-    w->setCreating(false);
-    w->doc_.puzzleValid = false;
-    w->_PrintPuzzle_Action();
+    useFakeRuns();
+    Window1* w = windowWithPuzzle({QStringLiteral("cat")});
+    startCreating(*w);
+    w->handleMenuItem(N::PrintBoth, 0);
+    const framework::ScopedMessageCapture messages;    // the cancel notice
+    QTest::mouseClick(w->StartStop(), Qt::LeftButton); // Stop: the valid puzzle is back
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    fire(w->Timer1());
+    ASSERT_TRUE(w->document().puzzleValid());
+    showEdited(*w, [](PuzzleDocument& d) { d.markPuzzleOutOfDate(); });
+    w->handleMenuItem(N::PrintPuzzle, 0);
     EXPECT_EQ(dialogs_.pageSetups + dialogs_.prints, 0);
     EXPECT_FALSE(printed());
 }
 
 TEST_F(PrintCommandTest, TheTitleIsTheHeaderTextOrElseTheWindowsTitle) {
-    TestWindow* w = windowWithPuzzle();
-    ASSERT_TRUE(w->doc_.CBPrintHeader);
-    w->_PrintSolution_Action();
+    Window1* w = windowWithPuzzle();
+    ASSERT_TRUE(w->document().CBPrintHeader);
+    w->handleMenuItem(N::PrintSolution, 0);
     EXPECT_TRUE(pdfText(dialogs_.pdf, 1).contains(w->Title())) << w->Title().toStdString();
 
     w->EditHeader()->setText(QStringLiteral("Animals"));
-    w->_PrintSolution_Action();
+    w->handleMenuItem(N::PrintSolution, 0);
     const QString page = pdfText(dialogs_.pdf, 1);
     EXPECT_TRUE(page.contains(QStringLiteral("Animals")));
     EXPECT_FALSE(page.contains(w->Title()));
 }
 
 TEST_F(PrintCommandTest, AJobThatCannotBeWrittenSaysSo) {
-    TestWindow* w = windowWithPuzzle();
+    Window1* w = windowWithPuzzle();
     dialogs_.pdf = QDir(out_.path()).filePath(QStringLiteral("no such folder/print.pdf"));
     framework::ScopedMessageCapture messages;
-    EXPECT_FALSE(w->_PrintBoth_Action());
+    w->handleMenuItem(N::PrintBoth, 0);
     EXPECT_EQ(messages.alerts(), QStringList{PrintTexts::kCouldNotPrint});
     EXPECT_FALSE(printed());
 }

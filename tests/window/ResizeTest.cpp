@@ -5,7 +5,15 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
+
+QStringList squareRows(int side) {
+    return QStringList(side, QString(side, u'Q'));
+}
 
 QRect inContents(const Window1& w, const QWidget* control) {
     return {control->mapTo(w.contents(), QPoint(0, 0)), control->size()};
@@ -37,8 +45,11 @@ void expectFrameLinesAlongTheCanvas(const Window1& w) {
 } // namespace
 
 TEST_F(WindowTest, DraggingTheSplitterMovesTheRightPaneAndKeepsTheCanvasRightEdge) {
-    TestWindow* w = openWindow();
-    w->view_.setPicture(QImage(500, 600, QImage::Format_ARGB32_Premultiplied));
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle(squareRows(40)); });
+    const QSize picture = w->view().p().size();
+    ASSERT_GT(picture.width(), 298);
+    ASSERT_GT(picture.height(), 349);
     const QRect list = inContents(*w, w->ListBox1());
     const QRect canvas = inContents(*w, w->WordCanvas());
     const QRect bar = inContents(*w, w->hScrollBar());
@@ -52,8 +63,9 @@ TEST_F(WindowTest, DraggingTheSplitterMovesTheRightPaneAndKeepsTheCanvasRightEdg
     EXPECT_EQ(inContents(*w, w->vScrollBar()), vBar) << "stays";
     EXPECT_EQ(w->Line2()->X1(), 279 + 40);
     expectFrameLinesAlongTheCanvas(*w);
-    EXPECT_EQ(w->hScrollBar()->maximum(), 500 - (298 - 40)) << "for the narrower canvas";
-    EXPECT_EQ(w->vScrollBar()->maximum(), 600 - 349);
+    EXPECT_EQ(w->hScrollBar()->maximum(), picture.width() - (298 - 40))
+        << "for the narrower canvas";
+    EXPECT_EQ(w->vScrollBar()->maximum(), picture.height() - 349);
 
     dragSplitter(*w, -100); // back, and beyond: 250 pixels stay on the left
     EXPECT_EQ(w->WindowSplitter1()->x(), 250);
@@ -63,7 +75,7 @@ TEST_F(WindowTest, DraggingTheSplitterMovesTheRightPaneAndKeepsTheCanvasRightEdg
 }
 
 TEST_F(WindowTest, ANarrowerWindowPushesTheSplitterLeftAndThePanesKeepTheirRoom) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     dragSplitter(*w, 1000); // as far as 100 pixels from the right edge
     ASSERT_EQ(w->WindowSplitter1()->x(), 500);
     const QRect list = inContents(*w, w->ListBox1());
@@ -93,32 +105,30 @@ TEST_F(WindowTest, ANarrowerWindowPushesTheSplitterLeftAndThePanesKeepTheirRoom)
 }
 
 TEST_F(WindowTest, ScrollMaximaAreWhatThePictureExceedsTheCanvasByAndNeverNegative) {
-    TestWindow* w = openWindow();
-    struct Case {
-        QSize picture;
-        int hMax;
-        int vMax;
-    };
-    const std::vector<Case> cases = {
-        {{500, 600}, 500 - 298, 600 - 349},
-        {{298, 349}, 0, 0},
-        {{100, 700}, 0, 700 - 349}, // a picture smaller than the canvas: nothing to scroll
-        {{900, 20}, 900 - 298, 0},
-    };
-    for (const Case& c : cases) {
-        w->view_.setPicture(QImage(c.picture, QImage::Format_ARGB32_Premultiplied));
-        w->handleResize();
-        EXPECT_EQ(w->hScrollBar()->maximum(), c.hMax) << c.picture.width();
-        EXPECT_EQ(w->vScrollBar()->maximum(), c.vMax) << c.picture.height();
+    Window1* w = openWindow();
+    // Grids of columns x rows; a picture smaller than the canvas has nothing to scroll.
+    const std::vector<QSize> grids = {{40, 40}, {2, 2}, {2, 60}, {60, 2}};
+    for (const QSize grid : grids) {
+        SCOPED_TRACE(std::to_string(grid.width()) + " x " + std::to_string(grid.height()));
+        showEdited(*w, [grid](PuzzleDocument& d) {
+            d.z = letterPuzzle(QStringList(grid.height(), QString(grid.width(), u'Q')));
+        });
+        // A resize measures the picture against the canvas again.
+        resizeContents(*w, 601, 400);
+        resizeContents(*w, 600, 400);
+        const QSize picture = w->view().p().size();
+        EXPECT_EQ(w->hScrollBar()->maximum(), std::max(0, picture.width() - 298));
+        EXPECT_EQ(w->vScrollBar()->maximum(), std::max(0, picture.height() - 349));
         EXPECT_EQ(w->hScrollBar()->minimum(), 0);
         EXPECT_EQ(w->vScrollBar()->minimum(), 0);
     }
 
     // A larger window shows more of the picture.
-    w->view_.setPicture(QImage(500, 600, QImage::Format_ARGB32_Premultiplied));
-    w->hScrollBar()->setValue(202);
+    showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle(squareRows(40)); });
+    const QSize picture = w->view().p().size();
+    w->hScrollBar()->setValue(picture.width() - 298);
     resizeContents(*w, 700, 450);
-    EXPECT_EQ(w->hScrollBar()->maximum(), 500 - 398);
-    EXPECT_EQ(w->vScrollBar()->maximum(), 600 - 399);
-    EXPECT_EQ(w->hScrollBar()->value(), 102) << "kept inside the new range";
+    EXPECT_EQ(w->hScrollBar()->maximum(), picture.width() - 398);
+    EXPECT_EQ(w->vScrollBar()->maximum(), picture.height() - 399);
+    EXPECT_EQ(w->hScrollBar()->value(), picture.width() - 398) << "kept inside the new range";
 }

@@ -49,9 +49,9 @@ QString couldNotCreateNotice(const QString& title) {
 // (tick()), so no tick comes between two steps of a test.
 class RunControlTest : public WindowTest {
 protected:
-    TestWindow* openFakeWindow(const QStringList& words) {
-        TestWindow* w = openWindow();
-        engine_.install(*w);
+    Window1* openFakeWindow(const QStringList& words) {
+        useFakeRuns();
+        Window1* w = openWindow();
         enterWords(*w, words);
         return w;
     }
@@ -59,35 +59,33 @@ protected:
     static void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // Create, with the progress timer taken over by the test.
-    static void create(TestWindow* w) {
+    static void create(Window1* w) {
         press(w->StartStop());
         w->Timer1()->stop();
     }
 
-    static void tick(TestWindow* w) { w->Timer1_Action(); }
+    static void tick(Window1* w) { fire(w->Timer1()); }
 
     // A whole successful run: Create, the engine's end, its result, the finishing tick.
-    std::shared_ptr<Puzzle> completeRun(TestWindow* w) {
+    std::shared_ptr<Puzzle> completeRun(Window1* w) {
         create(w);
         EXPECT_TRUE(engine_.finish());
         settle();
         tick(w);
         EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
-        return w->doc_.z;
+        return w->document().z;
     }
 
     // Idle: caption "Create" and enabled, no timer, Nudge exactly when a puzzle exists.
-    static void expectIdle(const TestWindow* w) {
-        EXPECT_FALSE(w->creating());
-        EXPECT_FALSE(w->runActive());
+    static void expectIdle(const Window1* w) {
+        EXPECT_FALSE(w->generationRun().creating());
+        EXPECT_FALSE(w->generationRun().active());
         EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
         EXPECT_TRUE(w->StartStop()->isEnabled());
-        EXPECT_EQ(w->NudgeButton()->isEnabled(), w->doc_.z != nullptr);
+        EXPECT_EQ(w->NudgeButton()->isEnabled(), w->document().z != nullptr);
         EXPECT_FALSE(w->Timer1()->isActive());
         EXPECT_EQ(w->ProgressBar1()->value(), 0);
     }
-
-    FakeRunEngine engine_;
 };
 
 const QStringList kWords = {QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("emu")};
@@ -95,26 +93,26 @@ const QStringList kWords = {QStringLiteral("cat"), QStringLiteral("dog"), QStrin
 } // namespace
 
 TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
-    TestWindow* w = openFakeWindow(kWords);
-    w->doc_.clearModified();
+    Window1* w = openFakeWindow(kWords);
+    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
 
     press(w->StartStop());
     EXPECT_TRUE(w->Timer1()->isActive());
     EXPECT_FALSE(w->Timer1()->isSingleShot());
     w->Timer1()->stop();
     EXPECT_EQ(engine_.starts(), 1);
-    EXPECT_TRUE(w->creating());
-    EXPECT_TRUE(w->runActive());
+    EXPECT_TRUE(w->generationRun().creating());
+    EXPECT_TRUE(w->generationRun().active());
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->generationRun().showBreakAlert());
-    EXPECT_FALSE(w->doc_.puzzleValid) << "nothing may save or print the puzzle being built";
+    EXPECT_FALSE(w->document().puzzleValid()) << "nothing may save or print the puzzle being built";
     EXPECT_EQ(w->generationRun().previous(), nullptr);
-    ASSERT_NE(w->doc_.z, nullptr);
-    const std::shared_ptr<Puzzle> built = w->doc_.z;
-    EXPECT_EQ(w->doc_.pHeight, 10);
-    EXPECT_EQ(w->doc_.pWidth, 12);
+    ASSERT_NE(w->document().z, nullptr);
+    const std::shared_ptr<Puzzle> built = w->document().z;
+    EXPECT_EQ(built->getHeight(), 10);
+    EXPECT_EQ(built->getWidth(), 12);
     EXPECT_EQ(w->ProgressBar1()->maximum(), 3);
     EXPECT_EQ(w->ProgressBar1()->value(), 0);
 
@@ -128,17 +126,17 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     ASSERT_TRUE(engine_.finish());
     for (int i = 0; i < 3; ++i) {
         tick(w);
-        EXPECT_TRUE(w->runActive());
+        EXPECT_TRUE(w->generationRun().active());
         EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
         EXPECT_EQ(w->ProgressBar1()->value(), 3);
     }
 
     // The result arrives: filled, drawn, valid; the buttons wait for the next tick.
     settle();
-    EXPECT_FALSE(w->creating());
+    EXPECT_FALSE(w->generationRun().creating());
     EXPECT_TRUE(w->generationRun().stopped());
-    EXPECT_EQ(w->doc_.z, built);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, built);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_GT(w->view().GSIZE(), 0);
     EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, w->view().GSIZE()));
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
@@ -156,22 +154,22 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
 }
 
 TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     framework::ScopedMessageCapture messages;
     create(w);
 
     press(w->StartStop());
-    EXPECT_FALSE(w->creating());
+    EXPECT_FALSE(w->generationRun().creating());
     EXPECT_FALSE(engine_.flags().creating.load()) << "the generator is asked to stop";
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_FALSE(w->StartStop()->isEnabled());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
-    EXPECT_EQ(w->doc_.z, nullptr);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, nullptr);
+    EXPECT_FALSE(w->document().puzzleValid());
 
     // Until the generator answers, the run goes on and the buttons stay off.
     tick(w);
-    EXPECT_TRUE(w->runActive());
+    EXPECT_TRUE(w->generationRun().active());
     EXPECT_FALSE(w->StartStop()->isEnabled());
 
     ASSERT_TRUE(engine_.finish());
@@ -179,47 +177,47 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
     tick(w);
     expectIdle(w);
-    EXPECT_EQ(w->doc_.z, nullptr);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, nullptr);
+    EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->document().modified());
 }
 
 TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> first = completeRun(w);
     ASSERT_NE(first, nullptr);
     const QImage picture = w->view().p();
 
     create(w);
     EXPECT_EQ(w->generationRun().previous(), first);
-    EXPECT_NE(w->doc_.z, first);
+    EXPECT_NE(w->document().z, first);
     press(w->StartStop());
-    EXPECT_EQ(w->doc_.z, first) << "current again at once";
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, first) << "current again at once";
+    EXPECT_TRUE(w->document().puzzleValid());
     ASSERT_TRUE(engine_.finish());
     settle();
     tick(w);
     expectIdle(w);
-    EXPECT_EQ(w->doc_.z, first);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, first);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_EQ(w->view().p(), picture) << "the picture is still the kept puzzle's";
 }
 
 TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> first = completeRun(w);
     framework::ScopedMessageCapture messages;
     create(w);
-    const std::shared_ptr<Puzzle> built = w->doc_.z;
+    const std::shared_ptr<Puzzle> built = w->document().z;
     ASSERT_TRUE(engine_.finish()); // succeeded; the result is queued
 
     press(w->StartStop()); // still "Stop", and taken as one
-    EXPECT_EQ(w->doc_.z, first);
+    EXPECT_EQ(w->document().z, first);
     settle();
-    EXPECT_EQ(w->doc_.z, built);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, built);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, w->view().GSIZE()));
     EXPECT_TRUE(messages.notices().isEmpty());
     tick(w);
@@ -228,15 +226,15 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
 }
 
 TEST_F(RunControlTest, TheFillFollowsTheSettingsOfTheMomentTheResultArrives) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     create(w);
     // Changed while the generator works: a phrase of digits, which no fill letter is.
-    w->doc_.thePhrase = QStringLiteral("7777");
-    w->UsePhraseCheckBox()->setChecked(true);
+    w->apply(&PuzzleDocument::setPhrase, PhraseText{QStringLiteral("7777"), false, false});
+    ASSERT_TRUE(w->UsePhraseCheckBox()->isChecked());
     ASSERT_TRUE(engine_.finish());
     settle();
-    ASSERT_TRUE(w->doc_.puzzleValid);
-    const Puzzle& z = *w->doc_.z;
+    ASSERT_TRUE(w->document().puzzleValid());
+    const Puzzle& z = *w->document().z;
     int phraseCells = 0;
     int freeSeen = 0;
     for (int r = 0; r < z.getHeight(); ++r) {
@@ -253,7 +251,7 @@ TEST_F(RunControlTest, TheFillFollowsTheSettingsOfTheMomentTheResultArrives) {
 }
 
 TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     const auto saveAsAndPrint = [] {
         settle(); // the window asks for a menu pass once its event is over
         return std::make_pair(menuItem(MenuNames::FileSaveAs)->isEnabled(),
@@ -272,7 +270,7 @@ TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
     EXPECT_EQ(saveAsAndPrint(), std::make_pair(true, true));
 
     // A first run that is stopped leaves nothing to save.
-    TestWindow* second = openFakeWindow(kWords);
+    Window1* second = openFakeWindow(kWords);
     ASSERT_EQ(app_->frontWindow(), second);
     create(second);
     press(second->StartStop());
@@ -281,17 +279,17 @@ TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
 }
 
 TEST_F(RunControlTest, APressAfterTheResultButBeforeTheTickStartsANewRun) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     create(w);
-    const std::shared_ptr<Puzzle> built = w->doc_.z;
+    const std::shared_ptr<Puzzle> built = w->document().z;
     ASSERT_TRUE(engine_.finish());
     settle();
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
 
     press(w->StartStop());
     EXPECT_EQ(engine_.starts(), 2);
-    EXPECT_TRUE(w->creating());
-    EXPECT_TRUE(w->runActive());
+    EXPECT_TRUE(w->generationRun().creating());
+    EXPECT_TRUE(w->generationRun().active());
     EXPECT_EQ(w->generationRun().previous(), built);
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
 }
@@ -310,16 +308,15 @@ TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWindow* w = openFakeWindow(c.words);
+        Window1* w = openFakeWindow(c.words);
         if (c.puzzleFirst) {
             ASSERT_NE(completeRun(w), nullptr);
         }
         if (c.excludeThreeLetters) {
             w->CBLength1(1)->setChecked(false);
-            w->makeDisplayList();
-            ASSERT_EQ(w->doc_.fullWordList.GetNumber(), 3);
+            ASSERT_EQ(w->document().fullWordList.GetNumber(), 3);
         }
-        ASSERT_EQ(w->doc_.wordList.GetNumber(), 0);
+        ASSERT_EQ(w->document().wordList.GetNumber(), 0);
         framework::ScopedMessageCapture messages;
         press(w->StartStop());
         EXPECT_EQ(messages.notices(), QStringList{kEnterSomeWords});
@@ -348,7 +345,7 @@ TEST_F(RunControlTest, ASizeBelowOneIsRefusedByNameAndLeavesTheWindowIdle) {
         for (const bool withPrevious : {false, true}) {
             SCOPED_TRACE(std::string(c.width) + " x " + c.height +
                          (withPrevious ? ", after a run" : ", first run"));
-            TestWindow* w = openFakeWindow(kWords);
+            Window1* w = openFakeWindow(kWords);
             std::shared_ptr<Puzzle> previous;
             if (withPrevious) {
                 previous = completeRun(w);
@@ -361,8 +358,8 @@ TEST_F(RunControlTest, ASizeBelowOneIsRefusedByNameAndLeavesTheWindowIdle) {
             EXPECT_EQ(messages.notices(), QStringList{c.notice});
             EXPECT_EQ(engine_.starts(), starts);
             expectIdle(w);
-            EXPECT_EQ(w->doc_.z, previous);
-            EXPECT_EQ(w->doc_.puzzleValid, withPrevious);
+            EXPECT_EQ(w->document().z, previous);
+            EXPECT_EQ(w->document().puzzleValid(), withPrevious);
             EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
             w->close();
         }
@@ -371,7 +368,7 @@ TEST_F(RunControlTest, ASizeBelowOneIsRefusedByNameAndLeavesTheWindowIdle) {
 
 // Beyond a picture's limits the run does not start, and the notice says why and what fits.
 TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> previous = completeRun(w);
     const qint64 picture = w->view().p().cacheKey();
     w->EditField3()->setText(QStringLiteral("999"));
@@ -386,31 +383,30 @@ TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays
     EXPECT_TRUE(notice.contains(QStringLiteral("The largest grid of its shape that fits is ")));
     EXPECT_EQ(engine_.starts(), 1);
     expectIdle(w);
-    EXPECT_EQ(w->doc_.z, previous);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, previous);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_EQ(w->view().p().cacheKey(), picture);
 }
 
 // A puzzle that turns out too large to draw when its run ends (the letter size grew during
 // the run) is not kept: the previous puzzle and picture stay, and Nudge stays off.
 TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> previous = completeRun(w);
     const qint64 picture = w->view().p().cacheKey();
     const int cell = w->view().GSIZE();
     w->EditField3()->setText(QStringLiteral("150"));
     w->EditField4()->setText(QStringLiteral("150"));
     create(w);
-    w->EditField5()->setText(QStringLiteral("250"));
-    w->setSpacingText(QStringLiteral("250"));
+    w->apply(&PuzzleDocument::setLetterSize, 250, 250);
     framework::ScopedMessageCapture messages;
     ASSERT_TRUE(engine_.finish());
     settle();
     ASSERT_EQ(messages.notices().size(), 1);
     EXPECT_TRUE(messages.notices().first().startsWith(QStringLiteral("A grid of 150 \u00D7 150")))
         << messages.notices().first().toStdString();
-    EXPECT_EQ(w->doc_.z, previous);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, previous);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_EQ(w->view().p().cacheKey(), picture);
     EXPECT_EQ(w->view().GSIZE(), cell);
     tick(w);
@@ -418,8 +414,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
 
     // The next run that can be shown brings Nudge back.
-    w->EditField5()->setText(QStringLiteral("12"));
-    w->setSpacingText(QStringLiteral("12"));
+    w->apply(&PuzzleDocument::setLetterSize, 12, 12);
     w->EditField3()->setText(QStringLiteral("10"));
     w->EditField4()->setText(QStringLiteral("10"));
     EXPECT_NE(completeRun(w), previous);
@@ -430,7 +425,7 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
 // Create, Stop and Nudge turn themselves off while they work; the keyboard focus stays with
 // the button rather than moving on into the letter-size field.
 TEST_F(RunControlTest, TheFocusStaysOnTheButtonThroughCreateStopAndNudge) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     w->activateWindow();
     ASSERT_TRUE(waitActive(w));
     const framework::ScopedMessageCapture messages; // no notice window takes the focus
@@ -456,18 +451,18 @@ TEST_F(RunControlTest, TheFocusStaysOnTheButtonThroughCreateStopAndNudge) {
 
     w->NudgeButton()->setFocus();
     press(w->NudgeButton());
-    w->Timer2_Action();
+    fire(w->Timer2());
     expectFocusOn(w->NudgeButton(), "re-rolled");
 
     // Focus the user moves meanwhile stays where the user put it.
     press(w->NudgeButton());
     w->EditField1()->setFocus();
-    w->Timer2_Action();
+    fire(w->Timer2());
     EXPECT_EQ(QApplication::focusWidget(), w->EditField1());
 }
 
 TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> first = completeRun(w);
     // Three words of three letters need more than a 2 x 2 grid.
     w->EditField3()->setText(QStringLiteral("2"));
@@ -479,8 +474,8 @@ TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     EXPECT_EQ(messages.notices(), QStringList{couldNotCreateNotice(w->Title())});
     tick(w);
     expectIdle(w);
-    EXPECT_EQ(w->doc_.z, first);
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().z, first);
+    EXPECT_TRUE(w->document().puzzleValid());
 }
 
 // A change to the words or their rules, made before Create or while the run builds, then a
@@ -491,38 +486,38 @@ TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
     enum class End { Fails, Stopped, Completes };
     struct Change {
         const char* name;
-        std::function<void(TestWindow&)> make;
+        std::function<void(Window1&)> make;
     };
     const std::vector<Change> changes = {
-        {"no change", [](TestWindow&) {}},
+        {"no change", [](Window1&) {}},
         {"a word deleted",
-         [](TestWindow& w) {
+         [](Window1& w) {
              w.ListBox1()->selectRow(2); // elephant
              w.PushButton2()->click();
          }},
         {"a word added",
-         [](TestWindow& w) {
+         [](Window1& w) {
              w.EditField1()->setText(QStringLiteral("emu"));
              w.PushButton1()->click();
          }},
-        {"UPPER", [](TestWindow& w) { w.RadioButton1()->click(); }},
-        {"length 8 off", [](TestWindow& w) { w.CBLength1(6)->click(); }},
-        {"the height one less", [](TestWindow& w) { emit w.LittleArrows2()->down(); }},
+        {"UPPER", [](Window1& w) { w.RadioButton1()->click(); }},
+        {"length 8 off", [](Window1& w) { w.CBLength1(6)->click(); }},
+        {"the height one less", [](Window1& w) { emit w.LittleArrows2()->down(); }},
     };
     const std::vector<std::pair<End, const char*>> ends = {{End::Fails, "a failed Create"},
                                                            {End::Stopped, "Stop"},
                                                            {End::Completes, "a complete run"}};
     // Saved through Save As, the file opens with the window's grid and words.
-    const auto expectReopens = [](TestWindow* w, const QString& file) {
-        w->setSaveFileChooser(
-            [file](const QString&, const QString&, const QString&) { return file; });
-        ASSERT_FALSE(w->_FileSaveAs_Action());
+    const auto expectReopens = [this](Window1* w, const QString& file) {
+        saveFileChooser_ = [file](const QString&, const QString&, const QString&) { return file; };
+        w->handleMenuItem(MenuNames::FileSaveAs, 0);
         ASSERT_TRUE(QFileInfo::exists(file));
-        LoadedDocument loaded = PuzzleDatabase::read(file, PuzzleDocument());
-        finishLoading(loaded, U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const LoadedDocument loaded =
+            PuzzleDatabase::read(file, PuzzleDocument(), U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
-        EXPECT_EQ(docs::entriesOf(loaded.document.wordList), docs::entriesOf(w->doc_.wordList));
-        docs::expectSamePuzzle(*w->doc_.z, *loaded.document.z);
+        EXPECT_EQ(docs::entriesOf(loaded.document.wordList),
+                  docs::entriesOf(w->document().wordList));
+        docs::expectSamePuzzle(*w->document().z, *loaded.document.z);
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -533,7 +528,7 @@ TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
             for (const bool duringRun : {false, true}) {
                 SCOPED_TRACE(std::string(change.name) + ", " + endName +
                              (duringRun ? ", changed while the run builds" : ", changed before"));
-                TestWindow* w = openFakeWindow({"cat", "dog", "elephant"});
+                Window1* w = openFakeWindow({"cat", "dog", "elephant"});
                 const std::shared_ptr<Puzzle> first = completeRun(w);
                 ASSERT_NE(first, nullptr);
                 if (end == End::Fails) {
@@ -554,7 +549,7 @@ TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
                 settle();
                 tick(w);
                 expectIdle(w);
-                EXPECT_EQ(w->doc_.z == first, end != End::Completes);
+                EXPECT_EQ(w->document().z == first, end != End::Completes);
 
                 settle();
                 ASSERT_EQ(app_->frontWindow(), w);
@@ -581,7 +576,7 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
     // is up. Stopped first, the built puzzle is held by nothing but the run.
     for (const bool stopFirst : {false, true}) {
         SCOPED_TRACE(stopFirst ? "stopped first" : "running");
-        TestWindow* w = openFakeWindow(kWords);
+        Window1* w = openFakeWindow(kWords);
         framework::ScopedMessageCapture messages;
         create(w);
         const int starts = engine_.starts();
@@ -592,21 +587,21 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
         framework::setAlertHandler([&](const QString&) {
             tick(w);
             ++ticks;
-            EXPECT_TRUE(w->runActive()) << "over before its outcome was applied";
+            EXPECT_TRUE(w->generationRun().active()) << "over before its outcome was applied";
             EXPECT_FALSE(w->NudgeButton()->isEnabled());
-            w->StartStop_Action(); // a press meanwhile starts nothing
+            emit w->StartStop()->clicked(); // a press meanwhile starts nothing
             EXPECT_EQ(engine_.starts(), starts);
         });
         const RunOutcome outcome = stopFirst ? RunOutcome::Stopped : RunOutcome::InternalError;
         ASSERT_TRUE(engine_.finishWith({outcome, QStringLiteral("Nil object in doIt")}));
         settle();
         EXPECT_EQ(ticks, 1);
-        EXPECT_EQ(w->doc_.z, nullptr);
-        EXPECT_FALSE(w->doc_.puzzleValid);
+        EXPECT_EQ(w->document().z, nullptr);
+        EXPECT_FALSE(w->document().puzzleValid());
         EXPECT_FALSE(w->NudgeButton()->isEnabled()) << "no puzzle to re-roll";
         EXPECT_EQ(messages.notices(), QStringList{stopFirst ? cancelledNotice(w->Title())
                                                             : couldNotCreateNotice(w->Title())});
-        EXPECT_FALSE(w->runActive());
+        EXPECT_FALSE(w->generationRun().active());
         tick(w);
         expectIdle(w);
         w->close();
@@ -614,11 +609,11 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
 }
 
 TEST_F(RunControlTest, ClosingWhileAMessageAtTheRunsEndIsUpShowsNothingMore) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     framework::ScopedMessageCapture messages;
     create(w);
     press(w->StartStop()); // the stop makes the failure end as a cancellation
-    const QPointer<TestWindow> window(w);
+    const QPointer<Window1> window(w);
     framework::setAlertHandler([&](const QString&) { w->close(); });
     ASSERT_TRUE(engine_.finishWith({RunOutcome::Stopped, QStringLiteral("Nil object in doIt")}));
     settle();
@@ -627,9 +622,9 @@ TEST_F(RunControlTest, ClosingWhileAMessageAtTheRunsEndIsUpShowsNothingMore) {
 }
 
 TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> z = completeRun(w);
-    w->doc_.clearModified();
+    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
     // Every fill letter the first of the pool: the word letters in placement order.
     const char32_t firstLetter = framework::toCodePoints(z->wordList().front()).front();
     const framework::ScopedRandomScript random({0.0});
@@ -653,9 +648,9 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
 
     // Its tick finds it over: the buttons come back, and the new letters are a change.
     w->Timer2()->stop();
-    w->Timer2_Action();
+    fire(w->Timer2());
     EXPECT_FALSE(w->Timer2()->isActive());
-    EXPECT_EQ(w->nudgeT(), nullptr);
+    EXPECT_TRUE(w->nudgeOver());
     EXPECT_TRUE(w->StartStop()->isEnabled());
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->document().modified());
@@ -664,15 +659,14 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
 // A tick that finds a re-roll still going (here one whose failure message is up) looks again
 // 50 ms later and leaves the buttons off.
 TEST_F(RunControlTest, ATickWhileTheReRollIsStillGoingLooksAgain) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     completeRun(w);
     framework::ScopedMessageCapture messages;
     bool lookedAgain = false;
     framework::setAlertHandler([&](const QString&) {
         w->Timer2()->stop();
-        w->Timer2_Action();
-        lookedAgain = !w->nudgeOver() && w->Timer2()->isActive() &&
-                      !w->NudgeButton()->isEnabled() && w->nudgeT() != nullptr;
+        fire(w->Timer2());
+        lookedAgain = !w->nudgeOver() && w->Timer2()->isActive() && !w->NudgeButton()->isEnabled();
     });
     {
         const framework::ScopedRandomSource failing(
@@ -682,11 +676,11 @@ TEST_F(RunControlTest, ATickWhileTheReRollIsStillGoingLooksAgain) {
     EXPECT_TRUE(lookedAgain);
     EXPECT_TRUE(w->nudgeOver());
     EXPECT_TRUE(waitUntil([w] { return w->NudgeButton()->isEnabled(); }));
-    EXPECT_EQ(w->nudgeT(), nullptr);
+    EXPECT_FALSE(w->Timer2()->isActive());
 }
 
 TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     completeRun(w);
     framework::ScopedMessageCapture messages;
     {
@@ -698,14 +692,14 @@ TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
     EXPECT_TRUE(w->nudgeOver());
     EXPECT_TRUE(waitUntil([w] { return w->NudgeButton()->isEnabled(); }));
     EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_EQ(w->nudgeT(), nullptr);
+    EXPECT_FALSE(w->Timer2()->isActive());
 }
 
 TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     completeRun(w);
     framework::ScopedMessageCapture messages;
-    const QPointer<TestWindow> window(w);
+    const QPointer<Window1> window(w);
     framework::setAlertHandler([&](const QString&) { w->close(); });
     {
         const framework::ScopedRandomSource failing(
@@ -717,29 +711,29 @@ TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
 }
 
 TEST_F(RunControlTest, NudgeDoesNothingWithoutAPuzzleOrDuringARun) {
-    TestWindow* w = openFakeWindow(kWords);
-    w->NudgeButton_Action(); // no puzzle
-    EXPECT_EQ(w->nudgeT(), nullptr);
+    Window1* w = openFakeWindow(kWords);
+    emit w->NudgeButton()->clicked(); // no puzzle
+    EXPECT_TRUE(w->nudgeOver());
     EXPECT_FALSE(w->Timer2()->isActive());
 
     completeRun(w);
     create(w);
-    w->NudgeButton_Action(); // a run is going on
+    emit w->NudgeButton()->clicked(); // a run is going on
     EXPECT_FALSE(w->Timer2()->isActive());
     EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(w->StartStop()->isEnabled());
 }
 
 TEST_F(RunControlTest, ClosingDuringARunDropsItsResultAndShowsNoNotice) {
-    TestWindow* w = openFakeWindow(kWords);
+    Window1* w = openFakeWindow(kWords);
     framework::ScopedMessageCapture messages;
     create(w);
     press(w->StartStop()); // Stop: a cancel notice would follow the result
     ASSERT_TRUE(engine_.finish());
-    const QPointer<TestWindow> window(w);
+    const QPointer<Window1> window(w);
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(w->generationRun().showBreakAlert());
-    EXPECT_FALSE(w->runActive());
+    EXPECT_FALSE(w->generationRun().active());
     EXPECT_FALSE(engine_.finish()) << "the window has let go of the run";
     settle();
     EXPECT_TRUE(window.isNull());
@@ -768,7 +762,7 @@ void startLongRun(Window1* w) {
 } // namespace
 
 TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
     w->EditField3()->setText(QStringLiteral("9"));
     w->EditField4()->setText(QStringLiteral("9"));
@@ -779,9 +773,9 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
     EXPECT_EQ(w->ProgressBar1()->value(), 0);
     EXPECT_TRUE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_TRUE(w->doc_.puzzleValid);
-    ASSERT_NE(w->doc_.z, nullptr);
-    const Puzzle& z = *w->doc_.z;
+    EXPECT_TRUE(w->document().puzzleValid());
+    ASSERT_NE(w->document().z, nullptr);
+    const Puzzle& z = *w->document().z;
     EXPECT_EQ(z.getWidth(), 9);
     EXPECT_GT(w->view().GSIZE(), 0);
     EXPECT_EQ(w->view().p().size(), pictureSize(9, 9, w->view().GSIZE()));
@@ -800,20 +794,20 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
 }
 
 TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     framework::ScopedMessageCapture messages;
     startLongRun(w);
     ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
     QTest::mouseClick(w->StartStop(), Qt::LeftButton);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));
     EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
-    EXPECT_EQ(w->doc_.z, nullptr);
+    EXPECT_EQ(w->document().z, nullptr);
     EXPECT_FALSE(w->NudgeButton()->isEnabled());
     EXPECT_TRUE(w->StartStop()->isEnabled());
 }
 
 TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     framework::ScopedMessageCapture messages;
     QTest::keyClick(w, Qt::Key_Escape); // no run: nothing happens
     EXPECT_TRUE(messages.notices().isEmpty());
@@ -823,18 +817,18 @@ TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
     QTest::keyClick(focus, Qt::Key_Escape);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));
     EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
-    EXPECT_EQ(w->doc_.z, nullptr);
+    EXPECT_EQ(w->document().z, nullptr);
 }
 
 TEST_F(WindowTest, ClosingOrQuittingDuringALongRunIsPromptAndSilent) {
     for (const bool quit : {false, true}) {
         SCOPED_TRACE(quit ? "quit" : "close");
-        TestWindow* w = openWindow();
+        Window1* w = openWindow();
         framework::ScopedMessageCapture messages;
         startLongRun(w);
-        ASSERT_TRUE(w->runActive());
+        ASSERT_TRUE(w->generationRun().active());
         ASSERT_FALSE(w->generationRun().searchEnded()) << "the search is still going";
-        const QPointer<TestWindow> window(w);
+        const QPointer<Window1> window(w);
         {
             // Waiting for the search would take longer than anyone lives.
             const HangGuard guard(quit ? "quitting during a long run"

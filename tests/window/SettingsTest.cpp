@@ -30,10 +30,11 @@ void click(UpDownArrows* arrows, const QPoint& half) {
 } // namespace
 
 TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->TabPanel1()->setCurrentIndex(0); // the size arrows' page
     // What Up and Down leave in a grid-size field (floor 1) and in the letter-size and
-    // spacing fields (floor 8). A refused step leaves the text as it was.
+    // spacing fields (floor 8), which show numbers only. A refused step leaves the text as it
+    // was.
     struct Case {
         QString text;
         QString gridUp;
@@ -62,78 +63,88 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
                 const std::string trace = pair.field->objectName().toStdString() + " \"" +
                                           c.text.toStdString() + (up ? "\" up" : "\" down");
                 SCOPED_TRACE(trace);
-                w->EditField5()->setText(QStringLiteral("20"));
-                w->setSpacingText(QStringLiteral("30"));
-                pair.field->setText(c.text);
-                w->setSpacingText(w->EFSpacing()->text()); // the letter size reaches the fields
-                w->doc_.puzzleValid = true;
+                showEdited(*w, [&](PuzzleDocument& d) {
+                    d.theFontSize = 20;
+                    d.theFontSpacing = 30;
+                    if (pair.field == w->EditField3()) {
+                        d.EditField3 = c.text;
+                    } else if (pair.field == w->EditField4()) {
+                        d.EditField4 = c.text;
+                    } else if (pair.field == w->EditField5()) {
+                        d.theFontSize = framework::ValInt(c.text);
+                    } else {
+                        d.theFontSpacing = framework::ValInt(c.text);
+                    }
+                    makeValid(d);
+                });
 
                 click(pair.arrows, up ? kUpHalf : kDownHalf);
 
-                const QString& expected =
-                    pair.grid ? (up ? c.gridUp : c.gridDown) : (up ? c.letterUp : c.letterDown);
+                const QString expected =
+                    pair.grid ? (up ? c.gridUp : c.gridDown)
+                              : QString::number(framework::ValInt(up ? c.letterUp : c.letterDown));
                 EXPECT_EQ(pair.field->text(), expected);
                 // Only a grid made smaller makes the puzzle out of date.
-                const bool stepped = expected != c.text;
-                EXPECT_EQ(w->doc_.puzzleValid, !(pair.grid && !up && stepped));
+                const bool stepped =
+                    pair.grid ? expected != c.text : expected.toInt() != framework::ValInt(c.text);
+                EXPECT_EQ(w->document().puzzleValid(), !(pair.grid && !up && stepped));
                 if (pair.field == w->EditField5()) {
                     // The spacing follows every letter-size step, and only a step.
                     EXPECT_EQ(w->EFSpacing()->text(), stepped ? expected : QStringLiteral("30"));
                 }
                 // The drawing's numbers always match the two fields.
-                EXPECT_EQ(w->doc_.theFontSize, framework::ValInt(w->EditField5()->text()));
-                EXPECT_EQ(w->doc_.theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+                EXPECT_EQ(w->document().theFontSize, framework::ValInt(w->EditField5()->text()));
+                EXPECT_EQ(w->document().theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
             }
         }
     }
 }
 
 TEST_F(WindowTest, ALetterSizeStepReachesTheDrawingWhenTheSpacingAlreadyShowedIt) {
-    TestWindow* w = openWindow();
-    w->EditField5()->setText(QStringLiteral("12"));
-    w->setSpacingText(QStringLiteral("13"));
-    w->doc_.theFontSize = 0;
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.theFontSize = 12;
+        d.theFontSpacing = 13;
+    });
     click(w->LittleArrows1(), kUpHalf);
     EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
     EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
-    EXPECT_EQ(w->doc_.theFontSize, 13);
-    EXPECT_EQ(w->doc_.theFontSpacing, 13);
+    EXPECT_EQ(w->document().theFontSize, 13);
+    EXPECT_EQ(w->document().theFontSpacing, 13);
 }
 
 TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityAsItShould) {
     QColor chosenColour(Qt::darkGreen);
     struct Case {
         const char* name;
-        std::function<void(TestWindow&)> act;
+        std::function<void(Window1&)> act;
         bool reRenders;
         bool clearsValid;
     };
     const std::vector<Case> cases = {
-        {"spacing up", [](TestWindow& w) { click(w.LASpacing(), kUpHalf); }, true, false},
-        {"spacing down", [](TestWindow& w) { click(w.LASpacing(), kDownHalf); }, true, false},
-        {"letter size up", [](TestWindow& w) { click(w.LittleArrows1(), kUpHalf); }, true, false},
-        {"height up", [](TestWindow& w) { click(w.LittleArrows2(), kUpHalf); }, false, false},
-        {"height down", [](TestWindow& w) { click(w.LittleArrows2(), kDownHalf); }, false, true},
-        {"width down", [](TestWindow& w) { click(w.LittleArrows3(), kDownHalf); }, false, true},
-        {"a length box", [](TestWindow& w) { w.CBLength1(3)->setChecked(false); }, false, true},
+        {"spacing up", [](Window1& w) { click(w.LASpacing(), kUpHalf); }, true, false},
+        {"spacing down", [](Window1& w) { click(w.LASpacing(), kDownHalf); }, true, false},
+        {"letter size up", [](Window1& w) { click(w.LittleArrows1(), kUpHalf); }, true, false},
+        {"height up", [](Window1& w) { click(w.LittleArrows2(), kUpHalf); }, false, false},
+        {"height down", [](Window1& w) { click(w.LittleArrows2(), kDownHalf); }, false, true},
+        {"width down", [](Window1& w) { click(w.LittleArrows3(), kDownHalf); }, false, true},
+        {"a length box", [](Window1& w) { w.CBLength1(3)->setChecked(false); }, false, true},
         // The grid keeps its letters in the old case.
-        {"UPPER", [](TestWindow& w) { w.RadioButton1()->setChecked(true); }, true, true},
-        {"flip directions", [](TestWindow& w) { w.flipDirs()->click(); }, false, false},
-        {"Show solution off", [](TestWindow& w) { w.CBShowSolution()->setChecked(false); }, true,
+        {"UPPER", [](Window1& w) { w.RadioButton1()->setChecked(true); }, true, true},
+        {"flip directions", [](Window1& w) { w.flipDirs()->click(); }, false, false},
+        {"Show solution off", [](Window1& w) { w.CBShowSolution()->setChecked(false); }, true,
          false},
-        {"Print Guidance off", [](TestWindow& w) { w.CBPrintWords()->setChecked(false); }, false,
+        {"Print Guidance off", [](Window1& w) { w.CBPrintWords()->setChecked(false); }, false,
          false},
-        {"Draw Border on", [](TestWindow& w) { w.CheckBox1()->setChecked(true); }, false, false},
+        {"Draw Border on", [](Window1& w) { w.CheckBox1()->setChecked(true); }, false, false},
         {"a colour chosen",
-         [&chosenColour](TestWindow& w) {
-             w.setColourChooser(
-                 [&chosenColour](const QString&, const QColor&) { return chosenColour; });
-             w.ColourPick_MouseDown(5, 5);
-         },
+         [](Window1& w) { QTest::mouseClick(w.ColourPick(), Qt::LeftButton, {}, QPoint(5, 5)); },
          true, false},
-        {"a font chosen", [](TestWindow& w) { w.handleMenuItem(MenuNames::FontFontName, 0); }, true,
+        {"a font chosen", [](Window1& w) { w.handleMenuItem(MenuNames::FontFontName, 0); }, true,
          false},
     };
+    colourChooser_ = [&chosenColour](const QString&, const QColor&) { return chosenColour; };
+    useFakeRuns();
     enum class State { Idle, Running, NoPuzzle };
     for (const Case& c : cases) {
         for (const State state : {State::Idle, State::Running, State::NoPuzzle}) {
@@ -142,33 +153,44 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
                                                                           : ", no puzzle"));
             TearDown();
             SetUp();
-            TestWindow* w = openWindow();
-            w->addWord(QStringLiteral("cat"));
+            Window1* w = openWindow();
+            enterWords(*w, {QStringLiteral("cat")});
             if (state != State::NoPuzzle) {
-                w->doc_.z = letterPuzzle({"CATX", "DOGY"});
+                showEdited(*w, [](PuzzleDocument& d) {
+                    makeValid(d, letterPuzzle({"CATX", "DOGY"}));
+                });
             }
-            w->setCreating(state == State::Running);
-            w->doc_.puzzleValid = true;
+            if (state == State::Running) {
+                startCreating(*w);
+            }
             const qint64 picture = w->view().p().cacheKey();
 
             c.act(*w);
 
             EXPECT_EQ(w->view().p().cacheKey() != picture, c.reRenders && state == State::Idle);
-            EXPECT_EQ(w->doc_.puzzleValid, !c.clearsValid);
-            w->setCreating(false);
+            if (state == State::Running) {
+                // The run's own puzzle is valid at its end unless the change made it out of
+                // date meanwhile.
+                ASSERT_TRUE(engine_.finish());
+                settle();
+            }
+            // No puzzle is never valid.
+            EXPECT_EQ(w->document().puzzleValid(), state != State::NoPuzzle && !c.clearsValid);
         }
     }
 }
 
 TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
-    TestWindow* w = openWindow();
-    w->doc_.z = letterPuzzle({"CATX", "DOGY", "EELZ"});
-    w->setSpacingText(QStringLiteral("12"));
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.z = letterPuzzle({"CATX", "DOGY", "EELZ"});
+        d.theFontSpacing = 12;
+    });
     const QSize before = w->view().p().size();
     for (int i = 0; i < 5; ++i) {
         click(w->LASpacing(), kUpHalf);
     }
-    EXPECT_EQ(w->doc_.theFontSpacing, 17);
+    EXPECT_EQ(w->document().theFontSpacing, 17);
     EXPECT_GT(w->view().p().width(), before.width()) << "five more pixels a cell";
     EXPECT_GT(w->view().p().height(), before.height());
 }
@@ -176,12 +198,12 @@ TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
 // Growing the letters of a large puzzle stops, with the reason, before its picture would pass
 // the limits: the puzzle never leaves the canvas.
 TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
-    TestWindow* w = openWindow();
-    w->EditField5()->setText(QStringLiteral("24")); // a few steps below the widest picture
-    w->setSpacingText(QStringLiteral("24"));
-    PuzzleDocument doc = w->document();
-    doc.z = letterPuzzle(QStringList(3, QString(999, u'Q')));
-    w->setDocument(doc);
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.theFontSize = 24; // a few steps below the widest picture
+        d.theFontSpacing = 24;
+        d.z = letterPuzzle(QStringList(3, QString(999, u'Q')));
+    });
     for (UpDownArrows* arrows : {w->LittleArrows1(), w->LASpacing()}) {
         framework::ScopedMessageCapture messages;
         for (int i = 0; i < 40 && messages.notices().isEmpty(); ++i) {
@@ -191,28 +213,26 @@ TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
         ASSERT_EQ(messages.notices().size(), 1) << arrows->objectName().toStdString();
         EXPECT_TRUE(messages.notices().first().startsWith(
             QStringLiteral("A grid of 999 \u00D7 3 is too large to show at letter size ")));
-        EXPECT_EQ(w->doc_.theFontSize, framework::ValInt(w->EditField5()->text()));
-        EXPECT_EQ(w->doc_.theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+        EXPECT_EQ(w->document().theFontSize, framework::ValInt(w->EditField5()->text()));
+        EXPECT_EQ(w->document().theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
         click(arrows, kDownHalf); // smaller is always allowed
         EXPECT_EQ(messages.notices().size(), 1);
     }
 }
 
-TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsLoading) {
-    TestWindow* w = openWindow();
+TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsShown) {
+    Window1* w = openWindow();
     w->TabPanel1()->setCurrentIndex(1);
 
     // No words: the list stays as it is, the puzzle goes out of date all the same.
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
 
-    for (const char* word : {"gnu", "ox", "bee"}) {
-        w->addWord(QString::fromLatin1(word));
-    }
-    w->addWord(QStringLiteral("zebra"), QStringLiteral("stripes"));
+    enterWords(*w, {"gnu", "ox", "bee"});
+    w->apply(&PuzzleDocument::addWord, QStringLiteral("zebra"), QStringLiteral("stripes"));
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton); // no three-letter words
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ox", "zebra"}));
     EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"", "stripes"}));
@@ -220,31 +240,33 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
     QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "gnu", "ox", "zebra"}));
 
-    // A document being read keeps its list; its puzzle is made valid by the reader.
-    w->setLoading(true);
-    w->doc_.puzzleValid = true;
-    QTest::mouseClick(w->CBLength1(0), Qt::LeftButton);
+    // A document shown whole (one read from a file) keeps its own list and validity: no
+    // handler of the boxes it sets runs.
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.CBLength1.at(0) = false;
+        makeValid(d);
+    });
+    EXPECT_FALSE(w->CBLength1(0)->isChecked());
     EXPECT_EQ(w->ListBox1()->rowCount(), 4);
-    EXPECT_FALSE(w->doc_.puzzleValid);
-    w->setLoading(false);
+    EXPECT_TRUE(w->document().puzzleValid());
 }
 
 TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     for (int i = 0; i < kDirectionCount; ++i) {
         w->dirCheck(i)->setChecked(i % 2 == 0);
     }
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     QTest::mouseClick(w->flipDirs(), Qt::LeftButton);
     for (int i = 0; i < kDirectionCount; ++i) {
         EXPECT_EQ(w->dirCheck(i)->isChecked(), i % 2 == 1) << i;
     }
-    EXPECT_TRUE(w->doc_.puzzleValid);
+    EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_FALSE(w->flipDirs()->isChecked()) << "the flip button itself does not toggle";
 }
 
 TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->TabPanel1()->setCurrentIndex(2);
 
     w->CBDuplicates()->setChecked(false);
@@ -257,9 +279,9 @@ TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
     EXPECT_FALSE(w->CBDuplicates()->isChecked());
 
     QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
-    EXPECT_TRUE(w->doc_.drawBorder);
+    EXPECT_TRUE(w->document().drawBorder);
     QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
-    EXPECT_FALSE(w->doc_.drawBorder);
+    EXPECT_FALSE(w->document().drawBorder);
 
     w->TabPanel1()->setCurrentIndex(3);
     w->UseCluesCheckBox()->setChecked(true);
@@ -271,45 +293,48 @@ TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
 }
 
 TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing) {
-    TestWindow* w = openWindow();
-    w->doc_.z = letterPuzzle({"AB", "CD"});
-    w->setSpacingText(QStringLiteral("14")); // draws the puzzle once
+    useFakeRuns();
+    Window1* w = openWindow();
+    enterWords(*w, {QStringLiteral("cab")});
+    showEdited(*w, [](PuzzleDocument& d) { // draws the puzzle once
+        d.z = letterPuzzle({"AB", "CD"});
+        d.theFontSpacing = 14;
+    });
     w->TabPanel1()->setCurrentIndex(2);
     const QPoint swatchCentre(19, 19);
 
     std::optional<QColor> answer; // none: cancelled
     QStringList prompts;
     QList<QColor> starts;
-    w->setColourChooser([&](const QString& prompt, const QColor& initial) {
+    colourChooser_ = [&](const QString& prompt, const QColor& initial) {
         prompts << prompt;
         starts << initial;
         return answer.value_or(QColor());
-    });
+    };
 
     const qint64 picture = w->view().p().cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(prompts, QStringList{"Select a colour for the text"});
     EXPECT_EQ(starts, QList<QColor>{QColor(Qt::black)});
-    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::black));
+    EXPECT_EQ(w->document().theTextColour, QColor(Qt::black));
     EXPECT_EQ(w->view().look().CBlack, QColor(Qt::black));
     EXPECT_EQ(w->view().p().cacheKey(), picture) << "nothing redrawn";
 
     answer = QColor(200, 30, 40);
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
-    EXPECT_EQ(w->doc_.theTextColour, *answer);
+    EXPECT_EQ(w->document().theTextColour, *answer);
     EXPECT_EQ(w->view().look().CBlack, *answer);
     EXPECT_NE(w->view().p().cacheKey(), picture);
     EXPECT_EQ(w->ColourPick()->grab().toImage().pixelColor(swatchCentre), *answer)
         << "the swatch shows the colour";
 
     // During a run the colour is kept and shown, and the puzzle is left to the run.
-    w->setCreating(true);
+    startCreating(*w);
     answer = QColor(Qt::blue);
     const qint64 drawn = w->view().p().cacheKey();
     QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(starts.last(), QColor(200, 30, 40));
-    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::blue));
+    EXPECT_EQ(w->document().theTextColour, QColor(Qt::blue));
     EXPECT_EQ(w->view().look().CBlack, QColor(Qt::blue));
     EXPECT_EQ(w->view().p().cacheKey(), drawn);
-    w->setCreating(false);
 }

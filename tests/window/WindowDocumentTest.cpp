@@ -41,7 +41,7 @@ PuzzleDocument unusualDocument() {
 } // namespace
 
 TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControls) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     const PuzzleDocument given = unusualDocument();
     ASSERT_FALSE(given == w->document()) << "the fixture must differ from a new window";
 
@@ -49,7 +49,6 @@ TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControl
     settle();
 
     EXPECT_TRUE(w->document() == given);
-    EXPECT_FALSE(w->isLoading());
     EXPECT_FALSE(w->isWindowModified());
 
     EXPECT_EQ(w->EditField3()->text(), QStringLiteral("3"));
@@ -93,7 +92,7 @@ TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControl
 }
 
 TEST_F(WindowTest, TheUsersChangesGoIntoTheDocumentAfterASetToo) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->setDocument(unusualDocument());
 
     w->UsePhraseCheckBox()->click();

@@ -49,20 +49,22 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     prefs().PutInteger(PrefKeys::FontSize, 18);
     prefs().PutInteger(PrefKeys::FontSpacing, 18);
     int handlerRuns = 0;
-    const auto w = std::make_unique<TestWindow>(*app_, prefs(), [&] { ++handlerRuns; });
+    WindowServices services;
+    services.handlerObserver = [&] { ++handlerRuns; };
+    const auto w = std::make_unique<Window1>(*app_, prefs(), services);
     EXPECT_EQ(handlerRuns, 0);
     EXPECT_EQ(w->Title(), QStringLiteral("Untitled"));
 
     // Nothing of the document exists before the Open event.
-    EXPECT_EQ(w->doc_.z, nullptr);
+    EXPECT_EQ(w->document().z, nullptr);
     EXPECT_EQ(w->generationRun().previous(), nullptr);
     EXPECT_TRUE(w->view().p().isNull());
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_FALSE(w->doc_.maskValid);
-    EXPECT_EQ(w->doc_.mask.upperColumn(), 0);
-    EXPECT_EQ(w->doc_.mask.upperRow(), 0);
-    EXPECT_EQ(w->doc_.picScale, 0);
-    EXPECT_EQ(w->doc_.theTextColour, QColor(Qt::black));
+    EXPECT_FALSE(w->document().maskValid);
+    EXPECT_EQ(w->document().mask.upperColumn(), 0);
+    EXPECT_EQ(w->document().mask.upperRow(), 0);
+    EXPECT_EQ(w->document().picScale, 0);
+    EXPECT_EQ(w->document().theTextColour, QColor(Qt::black));
 
     EXPECT_EQ(w->TabPanel1()->currentIndex(), 0);
     EXPECT_EQ(w->TabPanel1()->tabText(0), QStringLiteral("Basic"));
@@ -319,7 +321,7 @@ TEST_F(WindowTest, ControlEventsReachTheirHandlersButADirectionToggleRunsNone) {
 
 // Controls with no label of their own say what they are, on hover and to screen readers.
 TEST_F(WindowTest, UnlabelledControlsHaveATooltipAndAnAccessibleName) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     const std::vector<std::pair<QWidget*, QString>> controls = {
         {w->EditField5(), QStringLiteral("Letter size")},
         {w->EFSpacing(), QStringLiteral("Letter spacing")},

@@ -3,42 +3,66 @@
 #include "app/App.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
+#include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 #include "shell/UpDownArrows.h"
+#include "support/LetterGrid.h"
 #include "support/Waits.h"
 #include "window/Controls.h"
 #include "window/Window1.h"
+#include "window/WindowServices.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <utility>
 
-// A document window with its protected state in reach of the tests.
-class TestWindow : public Window1 {
-public:
-    using Window1::caseChange;
-    using Window1::doc_;
-    using Window1::oldEditedWord;
-    using Window1::setLoading;
-    using Window1::view_;
-    using Window1::Window1;
+// The window shows its own document as edit leaves it, as a reader hands a document over.
+template <class Edit> void showEdited(Window1& w, Edit&& edit) {
+    PuzzleDocument d = w.document();
+    edit(d);
+    w.setDocument(std::move(d));
+}
 
-    // Creating as between Create and the start of the search (on), or back to idle (off),
-    // with no search: what the window allows while a new puzzle is wanted.
-    void setCreating(bool on) {
-        if (on) {
-            run_.begin(doc_.z);
-        } else {
-            run_.abandon();
-        }
+// The document's puzzle valid, as the end of the run that made it leaves it: the given puzzle,
+// else the one it holds, else a blank one of 2 x 2.
+inline void makeValid(PuzzleDocument& d, std::shared_ptr<Puzzle> z = nullptr) {
+    if (!z) {
+        z = d.z;
     }
-};
+    if (!z) {
+        PuzzleSettings size;
+        size.width = 2;
+        size.height = 2;
+        z = Puzzle::create(size, true);
+    }
+    d.buildPuzzle(z);
+    d.keepPuzzle(z);
+}
+
+// As a save leaves a window whose puzzle is valid: its document saved, nothing to lose.
+inline void showSavedAndValid(Window1& w) {
+    showEdited(w, [](PuzzleDocument& d) {
+        makeValid(d);
+        d.saved = true;
+        d.clearModified();
+    });
+}
 
 // Lets queued work run out: edits are committed and reported through the event queue.
 inline void settle() {
@@ -48,9 +72,45 @@ inline void settle() {
     }
 }
 
+// ---- Generation runs
+
+// A generation engine that runs only when told. Create hands it the run's task; finish() then
+// runs the search to its end on this thread, with the run's own flags (so a Stop pressed
+// before it is honoured), and queues the result to the window as the worker does.
+class FakeRunEngine {
+public:
+    // What a window made with it carries out a run's search with.
+    RunStarter starter() {
+        return [this](RunTask task) {
+            ++starts_;
+            task_ = std::move(task);
+        };
+    }
+
+    int starts() const { return starts_; }
+    RunFlags& flags() const { return task_->flags(); }
+
+    // False when the window has already let go of the run.
+    bool finish() { return task_ && task_->run(); }
+
+    // Ends the run with the given result, as a generator that ended that way would.
+    bool finishWith(const RunResult& result) { return task_ && task_->report(result); }
+
+private:
+    int starts_ = 0;
+    std::optional<RunTask> task_;
+};
+
+// A timer's tick, now: what its timeout runs, whether it is running or not.
+inline void fire(QTimer* timer) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+}
+
 // A fresh application object per test, set up as the program sets it up: preferences in a
 // temporary folder holding the defaults (plus whatever a test puts in the store), a fixed font
-// list, the application's menu handlers, real windows.
+// list, the application's menu handlers, real windows. What a window asks of the world
+// outside it (WindowServices) gets the test's answers below, read when it asks: no dialog,
+// question or menu ever waits for a user.
 class WindowTest : public PrefsFolderTest {
 protected:
     void SetUp() override {
@@ -59,18 +119,7 @@ protected:
         app_->setFontSource([] { return QStringList{QStringLiteral("Alpha Sans")}; });
         app_->_ApplicationAddMenuHandlers();
         app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
-            // Deletes itself when closed.
-            auto* window = new TestWindow(shell, prefs, [this] { ++handlerRuns_; });
-            // No dialog may wait for a user: the close question gets the test's answer, and
-            // Save As gets no file unless a test gives one.
-            window->setCloseQuestion([this](const QString& text, bool canSave) {
-                closeQuestions_ << text;
-                saveOffered_ << canSave;
-                return nextAnswers_.isEmpty() ? closeAnswer_ : nextAnswers_.takeFirst();
-            });
-            window->setSaveFileChooser(
-                [](const QString&, const QString&, const QString&) { return QString(); });
-            return window;
+            return new Window1(shell, prefs, services()); // deletes itself when closed
         });
         app_->Event_Open();
     }
@@ -78,7 +127,7 @@ protected:
     void TearDown() override {
         // Every window goes, whatever it holds.
         nextAnswers_.clear();
-        closeAnswer_ = Window1::SaveAnswer::DontSave;
+        closeAnswer_ = SaveAnswer::DontSave;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isWindow() && w->testAttribute(Qt::WA_DeleteOnClose)) {
                 w->close();
@@ -89,23 +138,112 @@ protected:
         PrefsFolderTest::TearDown();
     }
 
+    // What the next window made asks of the world: the answers below. The run's engine and
+    // the file dialogs are chosen as the window is made.
+    WindowServices services() {
+        WindowServices s;
+        s.handlerObserver = [this] { ++handlerRuns_; };
+        // Read on the import's worker thread, which may outlive the test.
+        s.listReader = [slot = listReader_](const QString& path, const QString& letters,
+                                            std::stop_token stop) {
+            WordListImport::Reader reader;
+            {
+                const std::scoped_lock lock(slot->mutex);
+                reader = slot->reader;
+            }
+            return reader ? reader(path, letters, stop) : WordListFile::read(path, letters, stop);
+        };
+        if (fakeRuns_) {
+            s.runStarter = engine_.starter();
+        }
+        s.closeQuestion = [this](const QString& text, bool canSave) {
+            closeQuestions_ << text;
+            saveOffered_ << canSave;
+            return nextAnswers_.isEmpty() ? closeAnswer_ : nextAnswers_.takeFirst();
+        };
+        if (!platformFileDialogs_) {
+            s.saveFileChooser = [this](const QString& title, const QString& prompt,
+                                       const QString& suggested) {
+                return saveFileChooser_ ? saveFileChooser_(title, prompt, suggested) : QString();
+            };
+            s.exportChooser = [this](const QString& name, const QStringList& filters,
+                                     QString& chosen) {
+                return exportChooser_ ? exportChooser_(name, filters, chosen) : QString();
+            };
+        }
+        s.colourChooser = [this](const QString& prompt, const QColor& initial) {
+            return colourChooser_ ? colourChooser_(prompt, initial) : QColor();
+        };
+        s.pageSetupDialog = [this](QPrinter& p) { return pageSetupDialog_ && pageSetupDialog_(p); };
+        s.printDialog = [this](QPrinter& p) { return printDialog_ && printDialog_(p); };
+        s.popUpMenu = [this](QMenu& menu, QPoint) {
+            return menuChoice_ ? menuChoice_(menu) : nullptr;
+        };
+        return s;
+    }
+
     PrefContainer& prefs() const { return *app_->mPref; }
 
     // A new document window, as File > New makes it: constructed, then opened.
-    TestWindow* openWindow() const {
+    Window1* openWindow() const {
         app_->_MenuNew_Action();
-        auto* window = static_cast<TestWindow*>(app_->placeholder.data());
+        auto* window = static_cast<Window1*>(app_->placeholder.data());
         EXPECT_TRUE(waitExposed(window));
         return window;
     }
 
     // A new document window brought to the front, so the menu commands reach it.
-    TestWindow* frontWindow() const {
-        TestWindow* w = openWindow();
+    Window1* frontWindow() const {
+        Window1* w = openWindow();
         w->activateWindow();
         EXPECT_TRUE(waitActive(w));
         settle();
         return w;
+    }
+
+    // What the canvas's contextual menu offered: its words (the items' data) and its items'
+    // texts.
+    struct MenuOffer {
+        QStringList words;
+        QStringList texts;
+    };
+    // The canvas's contextual menu asked for at a point of the canvas: what it offers, or none
+    // when no menu shows. The item of the word choose is chosen (none: the menu is dismissed),
+    // its text first replaced by shownAs when given.
+    std::optional<MenuOffer> contextMenuAt(Window1& w, QPoint at, const QString& choose = {},
+                                           const QString& shownAs = {}) {
+        std::optional<MenuOffer> offer;
+        menuChoice_ = [&](QMenu& menu) -> QAction* {
+            offer.emplace();
+            QAction* chosen = nullptr;
+            for (QAction* item : menu.actions()) {
+                offer->words << item->data().toString();
+                offer->texts << item->text();
+                if (!choose.isEmpty() && item->data().toString() == choose) {
+                    chosen = item;
+                }
+            }
+            if (chosen != nullptr && !shownAs.isEmpty()) {
+                chosen->setText(shownAs);
+            }
+            return chosen;
+        };
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.WordCanvas()->mapToGlobal(at));
+        QApplication::sendEvent(w.WordCanvas(), &event);
+        menuChoice_ = nullptr;
+        return offer;
+    }
+
+    // Windows made from now on carry out their runs' searches with engine_.
+    void useFakeRuns() { fakeRuns_ = true; }
+
+    // Create pressed with the run's search held by the engine: the window creating, with
+    // the puzzle it builds current, until the engine finishes or Stop is pressed. The window
+    // must have been made after useFakeRuns and hold words.
+    void startCreating(Window1& w) {
+        QTest::mouseClick(w.StartStop(), Qt::LeftButton);
+        w.Timer1()->stop(); // the test ticks for itself
+        ASSERT_TRUE(w.generationRun().creating());
     }
 
     std::unique_ptr<App> app_;
@@ -115,8 +253,34 @@ protected:
     // get, then the answer every other one gets.
     QStringList closeQuestions_;
     QList<bool> saveOffered_;
-    QList<Window1::SaveAnswer> nextAnswers_;
-    Window1::SaveAnswer closeAnswer_ = Window1::SaveAnswer::DontSave;
+    QList<SaveAnswer> nextAnswers_;
+    SaveAnswer closeAnswer_ = SaveAnswer::DontSave;
+    // The answers of Save As's file dialog, of the export and word-list file dialogs, of the
+    // colour dialog, of the page-setup and print dialogs and of a contextual menu (the item
+    // chosen); each answers as cancelled (or dismissed) when none is given.
+    std::function<QString(const QString& title, const QString& prompt, const QString& suggested)>
+        saveFileChooser_;
+    std::function<QString(const QString& name, const QStringList& filters, QString& chosen)>
+        exportChooser_;
+    std::function<QColor(const QString& prompt, const QColor& initial)> colourChooser_;
+    std::function<bool(QPrinter&)> pageSetupDialog_;
+    std::function<bool(QPrinter&)> printDialog_;
+    std::function<QAction*(QMenu&)> menuChoice_;
+    // How the windows read imported word lists from now on; none: the real reader.
+    void setListReader(WordListImport::Reader reader) {
+        const std::scoped_lock lock(listReader_->mutex);
+        listReader_->reader = std::move(reader);
+    }
+    struct ReaderSlot {
+        std::mutex mutex;
+        WordListImport::Reader reader;
+    };
+    const std::shared_ptr<ReaderSlot> listReader_ = std::make_shared<ReaderSlot>();
+    // Windows made while it is set ask for files through the platform's file dialogs.
+    bool platformFileDialogs_ = false;
+    // The engine of runs, for windows made after useFakeRuns().
+    FakeRunEngine engine_;
+    bool fakeRuns_ = false;
 };
 
 // The open cell editor of a list box, or none.
@@ -149,43 +313,10 @@ inline QStringList rowsOf(const ListBox* list, int column = 0) {
     return rows;
 }
 
-// ---- Generation runs
-
-#include "puzzle/Puzzle.h"
-#include "support/LetterGrid.h"
-
-#include <optional>
-
-// A generation engine that runs only when told. Create hands it the run's task; finish() then
-// runs the search to its end on this thread, with the run's own flags (so a Stop pressed
-// before it is honoured), and queues the result to the window as the worker does.
-class FakeRunEngine {
-public:
-    void install(Window1& w) {
-        w.setRunStarter([this](RunTask task) {
-            ++starts_;
-            task_ = std::move(task);
-        });
-    }
-
-    int starts() const { return starts_; }
-    RunFlags& flags() const { return task_->flags(); }
-
-    // False when the window has already let go of the run.
-    bool finish() { return task_ && task_->run(); }
-
-    // Ends the run with the given result, as a generator that ended that way would.
-    bool finishWith(const RunResult& result) { return task_ && task_->report(result); }
-
-private:
-    int starts_ = 0;
-    std::optional<RunTask> task_;
-};
-
-// Words entered as the user would, each checked by the window's rules.
+// Words entered into the document, each checked by its rules, as typed ones are.
 inline void enterWords(Window1& w, const QStringList& words) {
     for (const QString& word : words) {
-        w.addWord(word);
+        w.apply(&PuzzleDocument::addWord, word, QString());
     }
 }
 

@@ -50,19 +50,19 @@ void doubleClickRow(ListBox* list, int row) {
 } // namespace
 
 TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
-    TestWindow* w = openWindow();
-    w->doc_.puzzleValid = true;
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     typeWord(*w, QStringLiteral("  cat "));
     EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"}) << "stored trimmed";
     EXPECT_TRUE(w->EditField1()->text().isEmpty());
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_TRUE(w->document().modified());
 
     typeWord(*w, QStringLiteral("dog"), Qt::Key_Enter);
     w->EditField1()->setText(QStringLiteral("ant"));
     QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ant", "cat", "dog"}));
-    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 3);
+    EXPECT_EQ(w->document().fullWordList.GetNumber(), 3);
 
     // Any other key is typed as usual.
     QTest::keyClicks(w->EditField1(), QStringLiteral("x y"));
@@ -70,7 +70,7 @@ TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
 }
 
 TEST_F(WindowTest, CtrlKeysInTheEntryFieldEditItsTextAndAddNoWord) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     QLineEdit* field = w->EditField1();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("cat"));
@@ -95,11 +95,10 @@ TEST_F(WindowTest, CtrlKeysInTheEntryFieldEditItsTextAndAddNoWord) {
 // A refused word changes nothing: a finished puzzle can still be saved and printed, and the
 // document holds no new change.
 TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->RadioButton2()->setChecked(true); // lower
     w->CBLength1(0)->setChecked(false);  // no two-letter words
-    w->doc_.clearModified();
-    w->setWindowModified(false);
+    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
     struct Case {
         QString typed;
         QString notice;
@@ -112,15 +111,15 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     };
     for (const Case& c : cases) {
         framework::ScopedMessageCapture messages;
-        w->doc_.puzzleValid = true;
+        showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
         w->EditField1()->setText(c.typed);
         QTest::keyClick(w->EditField1(), Qt::Key_Return);
         EXPECT_EQ(messages.notices(), QStringList{c.notice});
         EXPECT_EQ(messages.beeps(), 1);
         EXPECT_EQ(w->EditField1()->text(), c.typed) << "kept, to be put right";
         EXPECT_EQ(w->ListBox1()->rowCount(), 0);
-        EXPECT_TRUE(w->doc_.puzzleValid);
-        EXPECT_FALSE(w->doc_.modified());
+        EXPECT_TRUE(w->document().puzzleValid());
+        EXPECT_FALSE(w->document().modified());
         EXPECT_FALSE(w->isWindowModified());
     }
 
@@ -136,27 +135,24 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
 }
 
 TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
-    TestWindow* w = openWindow();
-    for (const char* word : {"ant", "bee", "cat", "dog", "eel"}) {
-        w->addWord(QString::fromLatin1(word));
-    }
-    w->doc_.fullWordList.AddClue(1, QStringLiteral("buzz"));
-    w->fillListBox();
+    Window1* w = openWindow();
+    enterWords(*w, {"ant", "bee", "cat", "dog", "eel"});
+    w->apply(&PuzzleDocument::setClues,
+             QList<WordClue>{{QStringLiteral("bee"), QStringLiteral("buzz")}});
 
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
     EXPECT_EQ(w->ListBox1()->rowCount(), 5) << "nothing selected, nothing removed";
 
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     selectRows(w->ListBox1(), {0, 2, 3});
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "eel"}));
     EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"buzz", ""}));
-    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2);
-    EXPECT_FALSE(w->doc_.puzzleValid);
+    EXPECT_EQ(w->document().fullWordList.GetNumber(), 2);
+    EXPECT_FALSE(w->document().puzzleValid());
 
     // The word as shown names its entry in any case mode.
     w->RadioButton1()->setChecked(true);
-    w->caseChange();
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"BEE", "EEL"}));
     selectRows(w->ListBox1(), {1});
     QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
@@ -164,7 +160,7 @@ TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
 }
 
 TEST_F(WindowTest, DeleteAndBackspaceInTheListDoWhatTheDeleteButtonDoes) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     enterWords(*w, {"ant", "bee", "cat", "dog", "eel"});
     ListBox* list = w->ListBox1();
     list->setFocus();
@@ -175,19 +171,18 @@ TEST_F(WindowTest, DeleteAndBackspaceInTheListDoWhatTheDeleteButtonDoes) {
     QTest::keyClick(list, Qt::Key_Backspace);
     EXPECT_EQ(rowsOf(list), (QStringList{"bee", "dog"}));
 
-    // Not while the button is off (a list is being read in), nor with Shift held.
+    // Not while the button is off (as while a list is being read in), nor with Shift held.
     selectRows(list, {0});
-    w->showBusy();
+    w->PushButton2()->setEnabled(false);
     QTest::keyClick(list, Qt::Key_Delete);
-    w->unshowBusy();
+    w->PushButton2()->setEnabled(true);
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(rowsOf(list), (QStringList{"bee", "dog"}));
 }
 
 TEST_F(WindowTest, ACaseChangeShowsTheWordsInTheNewCase) {
-    TestWindow* w = openWindow();
-    w->addWord(QStringLiteral("cat"));
-    w->addWord(QStringLiteral("Dog"));
+    Window1* w = openWindow();
+    enterWords(*w, {QStringLiteral("cat"), QStringLiteral("Dog")});
     struct Case {
         QRadioButton* button;
         QStringList shown;
@@ -199,17 +194,17 @@ TEST_F(WindowTest, ACaseChangeShowsTheWordsInTheNewCase) {
     };
     for (const Case& c : cases) {
         c.button->setChecked(true);
-        w->caseChange();
         EXPECT_EQ(rowsOf(w->ListBox1()), c.shown);
     }
-    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2) << "the full list keeps the words as typed";
+    EXPECT_EQ(w->document().fullWordList.GetNumber(), 2)
+        << "the full list keeps the words as typed";
 }
 
 TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     w->RadioButton2()->setChecked(true);
-    w->addWord(QStringLiteral("cat"), QStringLiteral("meows"));
-    w->addWord(QStringLiteral("dog"));
+    w->apply(&PuzzleDocument::addWord, QStringLiteral("cat"), QStringLiteral("meows"));
+    enterWords(*w, {QStringLiteral("dog")});
     ListBox* list = w->ListBox1();
 
     // A plain click selects and nothing more.
@@ -220,7 +215,6 @@ TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) 
         list->clearSelection();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           cellCentre(list, row, 0));
-        EXPECT_EQ(w->oldEditedWord, list->cell(row, 0));
         for (int r = 0; r < list->rowCount(); ++r) {
             EXPECT_EQ(list->cellType(r, 0),
                       r == row ? ListBox::TypeEditable : ListBox::TypeDefault);
@@ -245,7 +239,7 @@ TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) 
     EXPECT_EQ(messages.notices(),
               QStringList{"The lowercase option is selected. Enter words in lowercase."});
     EXPECT_EQ(rowsOf(list), (QStringList{"dog", "kitten"})) << "the refused edit loses nothing";
-    EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 2);
+    EXPECT_EQ(w->document().fullWordList.GetNumber(), 2);
     EXPECT_EQ(list->cellType(0, 0), ListBox::TypeDefault);
 }
 
@@ -265,7 +259,7 @@ TEST_F(WindowTest, AnInPlaceEditThatChangesNothingChangesNothing) {
         // Rebuilt under the sample's rules, whose length boxes leave out five letters.
         {"another word", QStringLiteral("cow"), true, {"Dog", "ant", "cow", "x\U0001D538y"}},
     };
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     ListBox* list = w->ListBox1();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,17 +279,16 @@ TEST_F(WindowTest, AnInPlaceEditThatChangesNothingChangesNothing) {
         EXPECT_EQ(rowsOf(list), c.rows);
         EXPECT_EQ(w->document().modified(), c.changes);
         EXPECT_EQ(w->isWindowModified(), c.changes);
-        EXPECT_EQ(w->doc_.puzzleValid, !c.changes);
+        EXPECT_EQ(w->document().puzzleValid(), !c.changes);
         EXPECT_EQ(w->EditField1()->text(), c.changes ? QString() : QStringLiteral("half typ"));
-        EXPECT_EQ(w->doc_.fullWordList.GetNumber(), 5);
+        EXPECT_EQ(w->document().fullWordList.GetNumber(), 5);
     }
 }
 
 TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
-    TestWindow* w = openWindow();
-    w->addWord(QStringLiteral("ant"));
-    w->addWord(QStringLiteral("bee"));
-    w->doc_.wordList.MarkWord(QStringLiteral("bee"), 1, 2, 3);
+    Window1* w = openWindow();
+    enterWords(*w, {QStringLiteral("ant"), QStringLiteral("bee")});
+    showEdited(*w, [](PuzzleDocument& d) { d.wordList.MarkWord(QStringLiteral("bee"), 1, 2, 3); });
     w->ListBox1()->clearSelection();
     w->ListBox1()->viewport()->update();
 
@@ -310,22 +303,21 @@ TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
 }
 
 TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
-    TestWindow* w = openWindow();
+    Window1* w = openWindow();
     auto z = testsupport::FindingPuzzle::make({"CAT", "XYZ", "QRS"});
     z->place(QStringLiteral("CAT"), 0, 0, 2);
-    w->doc_.z = std::move(z);
-    w->addWord(QStringLiteral("CAT"));
-    w->reRender();
+    enterWords(*w, {QStringLiteral("CAT")});
+    showEdited(*w, [&z](PuzzleDocument& d) { d.z = std::move(z); }); // drawn
     const QImage drawn = w->view().p();
     ASSERT_GT(drawn.width(), 1);
     ListBox* list = w->ListBox1();
 
-    w->doc_.puzzleValid = false;
+    showEdited(*w, [](PuzzleDocument& d) { d.markPuzzleOutOfDate(); });
     doubleClickRow(list, 0);
     EXPECT_EQ(w->view().p(), drawn) << "no valid puzzle: nothing highlighted";
     EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";
 
-    w->doc_.puzzleValid = true;
+    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     doubleClickRow(list, 0);
     EXPECT_NE(w->view().p(), drawn) << "the word is boxed in the picture";
     EXPECT_EQ(openEditor(list), nullptr);

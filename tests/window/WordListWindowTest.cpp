@@ -154,6 +154,7 @@ protected:
         WindowTest::SetUp();
         ASSERT_TRUE(framework::bindPlugins(std::filesystem::path(BRINDLET_FILE)));
         ASSERT_TRUE(files_.isValid());
+        useFakeRuns();
         w_ = openWindow();
     }
 
@@ -170,8 +171,8 @@ protected:
     }
 
     // Imports into w and waits for the words, or for the window to go.
-    void importInto(TestWindow* w, const QString& path) {
-        const QPointer<TestWindow> window(w);
+    void importInto(Window1* w, const QString& path) {
+        const QPointer<Window1> window(w);
         w->OpenList(path);
         ASSERT_TRUE(waitUntil([window] { return !window || !window->importingList(); }));
         settle();
@@ -179,22 +180,21 @@ protected:
 
     QTemporaryDir files_;
     const std::shared_ptr<HeldReader> held_ = std::make_shared<HeldReader>();
-    TestWindow* w_ = nullptr;
+    Window1* w_ = nullptr;
 };
 
 // The clue sheet hands back its clues, not its copies of the lists: the words of an import
 // that landed while it was open stay, and each clue reaches its word as the lists hold it then.
 TEST_F(WordListWindowTest, AnImportLandingWhileTheClueSheetIsOpenIsKept) {
     enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
-    w_->doc_.clearModified();
-    w_->setWindowModified(false);
+    showEdited(*w_, [](PuzzleDocument& d) { d.clearModified(); });
     w_->ListBox1()->selectRow(1);
-    w_->_EditClues_Action();
+    w_->handleMenuItem(N::EditClues, 0);
     auto* sheet = w_->findChild<EditCluesWindow*>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->StaticTextWord()->text(), QStringLiteral("dog"));
 
-    w_->setListReader([](const QString&, const QString&, std::stop_token) {
+    setListReader([](const QString&, const QString&, std::stop_token) {
         return WordListFile::ReadResult{WordListFile::ReadProblem::None, {"ant", "emu"}};
     });
     importInto(w_, QStringLiteral("more.txt"));
@@ -292,14 +292,14 @@ TEST_F(WordListWindowTest, AFailedImportNamesTheFileAndWhyAndLeavesNoEmptyWindow
         for (const bool heldWords : {false, true}) {
             SCOPED_TRACE(heldWords ? "into a window with words" : "into a new window");
             framework::ScopedMessageCapture messages;
-            TestWindow* w = openWindow();
+            Window1* w = openWindow();
             if (heldWords) {
                 enterWords(*w, {QStringLiteral("emu")});
             }
-            const QPointer<TestWindow> window(w);
+            const QPointer<Window1> window(w);
             const QString title = w->Title();
             const bool modified = w->document().modified();
-            w->doc_.WordLetters = c.letters;
+            showEdited(*w, [&c](PuzzleDocument& d) { d.WordLetters = c.letters; });
             importInto(w, c.path);
             EXPECT_EQ(messages.alerts(), QStringList{kSomethingOdd});
             EXPECT_EQ(
@@ -330,8 +330,7 @@ TEST_F(WordListWindowTest, AFileWithoutWordsSaysSoAndChangesNothing) {
     {
         framework::ScopedMessageCapture messages;
         enterWords(*w_, {QStringLiteral("cat")});
-        w_->doc_.clearModified();
-        w_->setWindowModified(false);
+        showEdited(*w_, [](PuzzleDocument& d) { d.clearModified(); });
         const PuzzleDocument before = w_->document();
         const QString title = w_->Title();
         importInto(w_, empty);
@@ -342,7 +341,7 @@ TEST_F(WordListWindowTest, AFileWithoutWordsSaysSoAndChangesNothing) {
         EXPECT_EQ(buttons(*w_), kIdle);
     }
     framework::ScopedMessageCapture messages;
-    const QPointer<TestWindow> fresh(openWindow());
+    const QPointer<Window1> fresh(openWindow());
     importInto(fresh, empty);
     EXPECT_EQ(messages.alerts(), QStringList{kNoWords});
     EXPECT_TRUE(fresh.isNull());
@@ -355,7 +354,7 @@ TEST_F(WordListWindowTest, AUtf16ListWithoutAMarkImportsItsWords) {
     const QString text = QStringLiteral("cat\r\ndog\r\nemu\r\n");
     for (QByteArray bytes : {QByteArray(little(text)), QByteArray(big(text))}) {
         framework::ScopedMessageCapture messages;
-        TestWindow* w = openWindow();
+        Window1* w = openWindow();
         importInto(w, writeList("utf16.txt", bytes));
         EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"cat", "dog", "emu"}));
         EXPECT_EQ(wordsOf(w->document().fullWordList), (QStringList{"cat", "dog", "emu"}));
@@ -364,7 +363,7 @@ TEST_F(WordListWindowTest, AUtf16ListWithoutAMarkImportsItsWords) {
 }
 
 TEST_F(WordListWindowTest, TheBusyStateLastsUntilTheWordsAreIn) {
-    w_->setListReader(held_->reader());
+    setListReader(held_->reader());
     const QString first = writeList("first.txt", "cat");
     const QString second = writeList("second.txt", "dog");
     w_->OpenList(first);
@@ -382,7 +381,7 @@ TEST_F(WordListWindowTest, TheBusyStateLastsUntilTheWordsAreIn) {
 }
 
 TEST_F(WordListWindowTest, WordsAreShownUnderTheRulesOfTheirArrival) {
-    w_->setListReader(held_->reader());
+    setListReader(held_->reader());
     w_->OpenList(writeList("w.txt", "cat Dog"));
     ASSERT_TRUE(held_->waitEntered());
     w_->RadioButton1()->click(); // UPPER, while the file is read
@@ -396,11 +395,9 @@ TEST_F(WordListWindowTest, WordsAreShownUnderTheRulesOfTheirArrival) {
 
 TEST_F(WordListWindowTest, TheBusyStateNeverRestoresCreateOrNudgeDuringARun) {
     framework::ScopedMessageCapture messages;
-    FakeRunEngine engine;
-    engine.install(*w_);
     enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
-    w_->StartStop_Action();
-    ASSERT_TRUE(w_->runActive());
+    QTest::mouseClick(w_->StartStop(), Qt::LeftButton);
+    ASSERT_TRUE(w_->generationRun().active());
     ASSERT_TRUE(w_->StartStop()->isEnabled()) << "Stop";
 
     // While creating: Stop is back after the import, Nudge stays off.
@@ -408,24 +405,24 @@ TEST_F(WordListWindowTest, TheBusyStateNeverRestoresCreateOrNudgeDuringARun) {
     EXPECT_EQ(buttons(*w_), (ButtonState{true, true, false, true, false}));
 
     // Stopped and waiting for the generator: neither button.
-    w_->StartStop_Action();
-    ASSERT_TRUE(w_->runActive());
-    ASSERT_FALSE(w_->creating());
+    QTest::mouseClick(w_->StartStop(), Qt::LeftButton);
+    ASSERT_TRUE(w_->generationRun().active());
+    ASSERT_FALSE(w_->generationRun().creating());
     importInto(w_, writeList("b.txt", "bee"));
     EXPECT_EQ(buttons(*w_), (ButtonState{true, true, false, false, false}));
 
     // The run's end restores them as always.
-    engine.finish();
+    engine_.finish();
     ASSERT_TRUE(waitUntil([this] { return w_->StartStop()->isEnabled(); }));
-    EXPECT_FALSE(w_->runActive());
+    EXPECT_FALSE(w_->generationRun().active());
 }
 
 TEST_F(WordListWindowTest, ClosingTheWindowMidImportDropsIt) {
     framework::ScopedMessageCapture messages;
-    w_->setListReader(held_->reader());
+    setListReader(held_->reader());
     w_->OpenList(writeList("words.txt", "cat dog"));
     ASSERT_TRUE(held_->waitEntered());
-    const QPointer<TestWindow> window(w_);
+    const QPointer<Window1> window(w_);
     w_->close(); // tells the worker to stop and does not wait for it
     EXPECT_TRUE(waitUntil([this] { return held_->sawStop(); }));
     settle();
@@ -447,7 +444,7 @@ TEST_F(WordListWindowTest, ClosingDuringALargeImportDoesNotWaitForIt) {
     {
         const auto held = std::make_shared<int>(0);
         worker = held;
-        w_->setListReader([gates, held](const QString&, const QString&, std::stop_token) {
+        setListReader([gates, held](const QString&, const QString&, std::stop_token) {
             gates->entered.open();
             gates->release.wait(2 * hang::kLimit); // past the close's hang guard
             WordListFile::ReadResult result;
@@ -463,7 +460,7 @@ TEST_F(WordListWindowTest, ClosingDuringALargeImportDoesNotWaitForIt) {
     ASSERT_TRUE(gates->entered.wait());
     ASSERT_TRUE(w_->importingList());
 
-    const QPointer<TestWindow> window(w_);
+    const QPointer<Window1> window(w_);
     {
         const HangGuard guard("closing the window while its import's worker is busy");
         w_->close();
@@ -471,6 +468,7 @@ TEST_F(WordListWindowTest, ClosingDuringALargeImportDoesNotWaitForIt) {
     }
     EXPECT_TRUE(window.isNull());
     gates->release.open();
+    setListReader({}); // the test's own hold on the reader
 
     // The worker heard the stop: it lets go of what it made and ends.
     EXPECT_TRUE(waitUntil([&worker] { return worker.expired(); }));
@@ -514,7 +512,7 @@ TEST_F(WordListWindowTest, TheBusyStateLastsUntilEveryRowIsIn) {
 TEST_F(WordListWindowTest, ClosingTheWindowDropsAResultOnItsWay) {
     framework::ScopedMessageCapture messages;
     held_->release();
-    w_->setListReader(held_->reader());
+    setListReader(held_->reader());
     // A failure: its notice would show were the result still taken.
     const long holders = held_.use_count();
     w_->OpenList(QDir(files_.path()).filePath("missing.txt"));
@@ -522,7 +520,7 @@ TEST_F(WordListWindowTest, ClosingTheWindowDropsAResultOnItsWay) {
     // of the reader goes once it has queued its result and ended.
     ASSERT_TRUE(waitOffTheLoop(
         [this, holders] { return held_->finished_.load() && held_.use_count() == holders; }));
-    const QPointer<TestWindow> window(w_);
+    const QPointer<Window1> window(w_);
     w_->close();
     settle();
     EXPECT_TRUE(window.isNull());
@@ -535,18 +533,19 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
     enterWords(*w_, {QStringLiteral("zebra"), QStringLiteral("Apple"), QStringLiteral("mango")});
     w_->RadioButton2()->click(); // lower
     settle();
-    w_->doc_.wordList.AddClue(0, QStringLiteral("a clue is not written"));
+    w_->apply(&PuzzleDocument::setClues,
+              QList<WordClue>{
+                  {w_->document().wordList.GetWord(0), QStringLiteral("a clue is not written")}});
     const PuzzleDocument before = w_->document();
     const bool modifiedBefore = w_->isWindowModified();
 
     const QString file = QDir(files_.path()).filePath("exported");
     QStringList suggested;
     QString answer = file;
-    const Window1::SaveChooser chooser = [&](const QString& name, const QStringList&, QString&) {
+    exportChooser_ = [&](const QString& name, const QStringList&, QString&) {
         suggested << name;
         return answer;
     };
-    w_->setSaveChooser(chooser);
     app_->EnableMenuItems();
     QAction* exportList = menuItem(N::FileSaveList);
     ASSERT_TRUE(exportList->isEnabled());
@@ -567,7 +566,7 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
     // Import List… puts it into a new window.
     app_->setFileChooser([&](const QString&, const QString&, const QString&) { return file; });
     app_->_MOpenList_Action();
-    auto* imported = static_cast<TestWindow*>(app_->placeholder.data());
+    auto* imported = static_cast<Window1*>(app_->placeholder.data());
     ASSERT_NE(imported, w_);
     ASSERT_TRUE(waitUntil([imported] { return !imported->importingList(); }));
     settle();
@@ -575,14 +574,13 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
     EXPECT_EQ(imported->Title(), QStringLiteral("exported"));
 
     // Cancelled: nothing written. Refused: a message, the old file whole.
-    imported->setSaveChooser(chooser);
     answer.clear();
     suggested.clear();
-    EXPECT_FALSE(imported->_FileSaveList_Action());
+    imported->handleMenuItem(N::FileSaveList, 0);
     EXPECT_EQ(suggested, QStringList{QStringLiteral("exported List")});
     EXPECT_EQ(QDir(files_.path()).entryList({"exported*"}, QDir::Files), QStringList{"exported"});
     answer = files_.path();
-    imported->_FileSaveList_Action();
+    imported->handleMenuItem(N::FileSaveList, 0);
     ASSERT_EQ(messages.alerts().size(), 1);
     EXPECT_TRUE(messages.alerts().front().startsWith(
         QStringLiteral("The word list could not be exported to")));
