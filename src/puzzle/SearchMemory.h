@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-// The large blocks a puzzle's search works in: every word's search order and stack records,
-// and the pruning's and the completion checks' tables. A puzzle takes the blocks of the last
-// puzzle let go and hands its own on when it goes, so the puzzles of a run or a window work in
-// memory already in hand instead of having it faulted in afresh for each (at 400 x 400 the
+// The large blocks a puzzle works in: its two grids, every word's search order and stack
+// records, and the pruning's and the completion checks' tables. A puzzle takes the blocks of the
+// last puzzle let go and hands its own on when it goes, so the puzzles of a run or a window work
+// in memory already in hand instead of having it faulted in afresh for each (at 400 x 400 the
 // orders alone are some 40 MB). Only the blocks of one puzzle are kept, the last let go.
 class SearchMemory {
 public:
@@ -22,6 +22,9 @@ public:
     // Room for n orders, their contents undefined. Throws std::bad_alloc.
     int* orders(std::size_t n);
 
+    // A puzzle's grids: it moves them out when it is made and back when it goes.
+    std::vector<char32_t> grid;
+    std::vector<char32_t> dgrid;
     std::vector<PopLetter> records;
     Lookahead lookahead;
     Completion completion;

@@ -325,8 +325,8 @@ std::pair<QString, std::vector<PopLetter>> searched(Puzzle& z) {
 
 } // namespace
 
-// The orders and stacks of a new puzzle live in the memory of the last puzzle let go, never in
-// that of one still alive, and what was left there changes nothing.
+// The grids, orders and stacks of a new puzzle live in the memory of the last puzzle let go,
+// never in that of one still alive, and what was left there changes nothing.
 TEST(PuzzleConstructor, WorksInTheMemoryOfTheLastPuzzleLetGo) {
     std::vector<QString> words;
     for (int k = 0; k < 40; ++k) {
@@ -338,16 +338,23 @@ TEST(PuzzleConstructor, WorksInTheMemoryOfTheLastPuzzleLetGo) {
         return Puzzle::create(s, false);
     };
     const int* letGo = nullptr;
+    const char32_t* letGoDisplay = nullptr;
     {
         const auto other = made(7);
         searched(*other);
+        other->fillGrid(FillSettings{});
         letGo = other->shuffleGrid(0).X().data();
+        letGoDisplay = other->dgridCells().data();
     }
     const auto reusing = made(1);
     EXPECT_EQ(reusing->shuffleGrid(0).X().data(), letGo);
+    EXPECT_EQ(reusing->dgridCells().data(), letGoDisplay);
+    EXPECT_TRUE(std::ranges::all_of(reusing->dgridCells(), [](char32_t c) { return c == kNoText; }))
+        << "no letter of the puzzle let go shows";
     const auto fresh = made(1);
     const int* freshOrders = fresh->shuffleGrid(0).X().data();
     EXPECT_NE(freshOrders, letGo);
+    EXPECT_NE(fresh->dgridCells().data(), letGoDisplay);
     EXPECT_FALSE(freshOrders >= reusing->shuffleGrid(0).X().data() &&
                  freshOrders < reusing->shuffleGrid(39).Y().data() + s.height)
         << "two live puzzles share no orders";
