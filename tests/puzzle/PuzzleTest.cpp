@@ -5,6 +5,7 @@
 #include "framework/Random.h"
 #include "puzzle/CoShuffle.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SearchMemory.h"
 #include "puzzle/StackLetter.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +360,44 @@ TEST(PuzzleConstructor, WorksInTheMemoryOfTheLastPuzzleLetGo) {
                  freshOrders < reusing->shuffleGrid(39).Y().data() + s.height)
         << "two live puzzles share no orders";
     EXPECT_EQ(searched(*reusing), searched(*fresh));
+}
+
+// A puzzle let go leaves at most the cap's worth of blocks for the next; its largest blocks go
+// first, so the smaller ones a puzzle of that size needs stay.
+TEST(PuzzleConstructor, KeepsNoMoreOfAPuzzleLetGoThanTheCap) {
+    struct Case {
+        int width;
+        int height;
+        int words;
+        std::size_t keptAtLeast;
+    };
+    const auto cells = [](int w, int h) {
+        return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    };
+    const std::vector<Case> cases{
+        // All of it fits: both grids and the orders stay.
+        {30, 20, 2, 2 * cells(30, 20) * sizeof(char32_t) + 2 * (30 + 20) * sizeof(int)},
+        // The orders do not: the grids stay.
+        {100, 100, 6000, 2 * cells(100, 100) * sizeof(char32_t)},
+        // One grid does not: the other stays.
+        {800, 800, 2, cells(800, 800) * sizeof(char32_t)},
+        // Neither grid does.
+        {1100, 1100, 2, 0},
+    };
+    testsupport::SeededRandom random(3);
+    for (const Case& c : cases) {
+        // Held here, so the puzzle starts from new memory.
+        const std::shared_ptr<SearchMemory> held = SearchMemory::take();
+        {
+            const std::vector<QString> words(static_cast<std::size_t>(c.words),
+                                             QStringLiteral("AB"));
+            const auto z = Puzzle::create(settings(c.width, c.height, words), false);
+            ASSERT_NE(z, nullptr);
+        }
+        const std::size_t kept = SearchMemory::keptBytes();
+        EXPECT_LE(kept, SearchMemory::kKeptCap) << c.width << " x " << c.height;
+        EXPECT_GE(kept, c.keptAtLeast) << c.width << " x " << c.height;
+    }
 }
 
 TEST(PuzzleConstructor, RefusesSizesItCannotMake) {
