@@ -8,17 +8,22 @@
 // KESTRANE_BENCH_DRAWS=mt draws from a 64-bit Mersenne Twister seeded with the seed, as the
 // default source did before it became xoshiro256**: the same puzzles as older builds make, each
 // draw through the test hook's function call (dearer than either build's own source).
+//
+// BM_held_after runs one puzzle of each size in a fresh process (this program again, with
+// --held-case) and reports that process's resident memory before the puzzle and after it is gone.
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -322,6 +327,12 @@ void BM_100x100_800words(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
+// A large grid with few words: the search is quick, so the cost of the grids' memory shows.
+void BM_400x400_200words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(400, 400, pickWords(kWords, 200), kAllDirections);
+    runPuzzles(state, s);
+}
+
 // A large grid whose search orders alone take some 40 MB.
 void BM_400x400_12800words(benchmark::State& state) {
     static const PuzzleSettings s = settingsFor(400, 400, manyWords(12800), kAllDirections);
@@ -345,6 +356,81 @@ void BM_12x12_crowded_30words(benchmark::State& state) {
     runCrowded(state, 30);
 }
 
+// The sizes BM_held_after measures.
+struct HeldCase {
+    const char* name;
+    int width;
+    int height;
+    std::size_t words;
+    bool many; // manyWords rather than pickWords
+};
+constexpr HeldCase kHeldCases[] = {
+    {"15x15/20", 15, 15, 20, false},          {"50x50/200", 50, 50, 200, false},
+    {"100x100/800", 100, 100, 800, true},     {"400x400/200", 400, 400, 200, false},
+    {"400x400/12800", 400, 400, 12800, true},
+};
+
+// Resident memory of this process, in bytes.
+double residentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) {
+        return 0;
+    }
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))
+                     : 0;
+}
+
+// In the fresh process: memory before one puzzle (made, searched, filled) and after it is gone.
+int heldCase(std::size_t index) {
+    const HeldCase& c = kHeldCases[index];
+    const PuzzleSettings settings =
+        settingsFor(c.width, c.height, c.many ? manyWords(c.words) : pickWords(kWords, c.words),
+                    kAllDirections);
+    FillSettings fill;
+    fill.caseMode = CaseMode::Upper;
+    fill.fillUsed = false;
+    const double fresh = residentBytes();
+    {
+        const SeededDraws draws(1);
+        const std::unique_ptr<Puzzle> z = seededPuzzle(settings);
+        RunFlags flags;
+        flags.beginRun();
+        if (z->Event_Run(flags).outcome == RunOutcome::Success) {
+            z->fillGrid(fill);
+        }
+        benchmark::DoNotOptimize(z->dgridCell(0, 0));
+    }
+    const double held = residentBytes();
+    std::printf("%.0f %.0f\n", fresh, held);
+    return 0;
+}
+
+void BM_held_after(benchmark::State& state) {
+    const auto index = static_cast<std::size_t>(state.range(0));
+    state.SetLabel(kHeldCases[index].name);
+    double fresh = 0;
+    double held = 0;
+    for (auto _ : state) {
+        const std::string command =
+            "/proc/" + std::to_string(getpid()) + "/exe --held-case " + std::to_string(index);
+        std::FILE* child = popen(command.c_str(), "r");
+        if (!child || std::fscanf(child, "%lf %lf", &fresh, &held) != 2) {
+            state.SkipWithError("the measuring process did not answer");
+        }
+        if (child) {
+            pclose(child);
+        }
+    }
+    constexpr double kMB = 1e6;
+    state.counters["freshMB"] = fresh / kMB;
+    state.counters["heldMB"] = held / kMB;
+    state.counters["extraMB"] = (held - fresh) / kMB;
+}
+
 } // namespace
 
 BENCHMARK(BM_15x15_20words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
@@ -352,10 +438,27 @@ BENCHMARK(BM_30x30_80words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_50x50_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_10x10_crowded_right_down)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_100x100_800words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_400x400_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_400x400_12800words)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_18words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words_tail)->Arg(205)->Arg(218)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_30words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_held_after)
+    ->DenseRange(0, static_cast<int>(std::size(kHeldCases)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--held-case") {
+        const auto index = static_cast<std::size_t>(std::atoi(argv[2]));
+        return index < std::size(kHeldCases) ? heldCase(index) : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -40,6 +40,10 @@ inline KRange crossing(int v, int step, AxisRange starts) {
     return starts.lo <= v && v <= starts.hi ? KRange{0, INT_MAX} : KRange{0, -1};
 }
 
+template <typename T> std::size_t capacityBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
 } // namespace
 
 bool Completion::affordable(int width, int height, std::span<const WordSpan> words) {
@@ -106,6 +110,13 @@ void Completion::start(char32_t* grid, int width, int height,
     trying_.assign(n, 0);
     way_.assign(n, 0);
     base_ = -1;
+}
+
+std::size_t Completion::bytes() const {
+    return stateSize_ + capacityBytes(starts_) + capacityBytes(crossings_) +
+           capacityBytes(cellFirst_) + capacityBytes(open_) + capacityBytes(closed_) +
+           capacityBytes(layClosed_) + capacityBytes(laid_) + capacityBytes(frames_) +
+           capacityBytes(written_) + capacityBytes(trying_) + capacityBytes(way_);
 }
 
 void Completion::mark() {

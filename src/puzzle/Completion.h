@@ -51,6 +51,9 @@ public:
     // The generator took word i out, its cells already as they were.
     void takenOut(int i);
 
+    // The bytes its tables take.
+    std::size_t bytes() const;
+
 private:
     // The start cells of a word's places in one direction, and the step between its letters.
     struct Starts {

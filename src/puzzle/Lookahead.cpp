@@ -43,6 +43,11 @@ bool Lookahead::start(const char32_t* grid, int width, int height,
     return true;
 }
 
+std::size_t Lookahead::bytes() const {
+    return nodes_.capacity() * sizeof(Node) + head_.capacity() * sizeof(int) +
+           kept_.capacity() * sizeof(Place);
+}
+
 std::ptrdiff_t Lookahead::scan(int j, int d, int row, int column, int endRow, int endColumn) {
     const WordSpan word = words_[static_cast<std::size_t>(j)];
     const char32_t* letters = letters_ + word.start;

@@ -51,6 +51,9 @@ public:
     // After all of word `by`'s new letters: whether every word after it still has a place.
     bool settle(int by);
 
+    // The bytes its tables take.
+    std::size_t bytes() const;
+
 private:
     struct Node {
         int prev = -1;

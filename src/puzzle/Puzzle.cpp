@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,11 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading) : width_(s.width), height_
     const int start = static_cast<int>(std::floor(framework::random() * 8.0 + 0.5));
 
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (!loading) {
+        memory_ = SearchMemory::take();
+        grid_ = std::move(memory_->grid);
+        dgrid_ = std::move(memory_->dgrid);
+    }
     grid_.assign(cells, kNoText);
     dgrid_.assign(cells, kNoText);
     if (loading) {
@@ -110,7 +116,6 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading) : width_(s.width), height_
     // its word's letters, which is all the search ever pushes.
     const auto n = static_cast<std::size_t>(numberOfWords_);
     const auto side = static_cast<std::size_t>(width_) + static_cast<std::size_t>(height_);
-    memory_ = SearchMemory::take();
     std::vector<PopLetter>& records = memory_->records;
     records.resize(letters_.size());
     int* orders = memory_->orders(n * side); // each order writes all of its room
@@ -125,6 +130,13 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading) : width_(s.width), height_
                                   std::span(orders + static_cast<std::size_t>(i) * side, side));
     }
     rStatus_.assign(static_cast<std::size_t>(numberOfWords_) + 1, {0, 0, 0});
+}
+
+Puzzle::~Puzzle() {
+    if (memory_) {
+        memory_->grid = std::move(grid_);
+        memory_->dgrid = std::move(dgrid_);
+    }
 }
 
 std::size_t Puzzle::cellIndex(int column, int row) const {

@@ -44,6 +44,8 @@ public:
     // (loading true). None when the size is below one cell or too large to allocate.
     static std::unique_ptr<Puzzle> create(const PuzzleSettings& settings, bool loading);
 
+    // Hands its grids and search memory on to the next puzzle (SearchMemory).
+    ~Puzzle();
     Puzzle(const Puzzle&) = delete;
     Puzzle& operator=(const Puzzle&) = delete;
 
@@ -159,7 +161,7 @@ private:
     std::vector<char32_t> letters_; // every word's letters, one after the other
     std::vector<WordSpan> words_;   // in letters_
     // The room of every word's stack (laid out as letters_) and search order, and the search's
-    // own tables.
+    // own tables. A puzzle made for a reader takes it only when it is searched.
     std::shared_ptr<SearchMemory> memory_;
     std::vector<StackLetter> lettersPlaced_;
     std::vector<CoShuffle> shuffleGrid_;

@@ -1,9 +1,32 @@
 #include "SearchMemory.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+template <typename T> std::size_t capacityBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
+// Frees the vector's block (clearing it would keep the block).
+template <typename T> void freeAll(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+// Gives freed memory back to the system: the allocator keeps freed blocks that lie below
+// others in its heap, and those are what a large puzzle leaves.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // The blocks kept for the next puzzle.
 class Kept {
@@ -14,12 +37,21 @@ public:
     }
 
     void keep(std::unique_ptr<SearchMemory> memory) {
+        // The memory is this thread's alone until it is kept.
+        if (memory->shed(SearchMemory::kKeptCap)) {
+            returnFreedMemory();
+        }
         std::unique_ptr<SearchMemory> older;
         {
             const std::lock_guard lock(mutex_);
             older = std::exchange(memory_, std::move(memory));
         }
         // Freed outside the lock.
+    }
+
+    std::size_t bytes() {
+        const std::lock_guard lock(mutex_);
+        return memory_ ? memory_->bytes() : 0;
     }
 
 private:
@@ -47,6 +79,10 @@ std::shared_ptr<SearchMemory> SearchMemory::take() {
             [to](SearchMemory* given) { to->keep(std::unique_ptr<SearchMemory>(given)); }};
 }
 
+std::size_t SearchMemory::keptBytes() {
+    return kept()->bytes();
+}
+
 int* SearchMemory::orders(std::size_t n) {
     if (n > ordersSize_) {
         orders_.reset();
@@ -55,4 +91,44 @@ int* SearchMemory::orders(std::size_t n) {
         ordersSize_ = n;
     }
     return orders_.get();
+}
+
+std::size_t SearchMemory::bytes() const {
+    return capacityBytes(grid) + capacityBytes(dgrid) + capacityBytes(records) +
+           ordersSize_ * sizeof(int) + lookahead.bytes() + completion.bytes();
+}
+
+bool SearchMemory::shed(std::size_t cap) {
+    struct Block {
+        std::size_t bytes;
+        void (*free)(SearchMemory&);
+    };
+    std::array<Block, 6> blocks{{
+        {capacityBytes(grid), [](SearchMemory& m) { freeAll(m.grid); }},
+        {capacityBytes(dgrid), [](SearchMemory& m) { freeAll(m.dgrid); }},
+        {capacityBytes(records), [](SearchMemory& m) { freeAll(m.records); }},
+        {ordersSize_ * sizeof(int),
+         [](SearchMemory& m) {
+             m.orders_.reset();
+             m.ordersSize_ = 0;
+         }},
+        {lookahead.bytes(), [](SearchMemory& m) { m.lookahead = Lookahead(); }},
+        {completion.bytes(), [](SearchMemory& m) { m.completion = Completion(); }},
+    }};
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const Block& a, const Block& b) { return a.bytes > b.bytes; });
+    std::size_t total = 0;
+    for (const Block& b : blocks) {
+        total += b.bytes;
+    }
+    bool freed = false;
+    for (const Block& b : blocks) {
+        if (total <= cap) {
+            break;
+        }
+        b.free(*this);
+        total -= b.bytes;
+        freed = true;
+    }
+    return freed;
 }

@@ -5,6 +5,7 @@
 #include "framework/Random.h"
 #include "puzzle/CoShuffle.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SearchMemory.h"
 #include "puzzle/StackLetter.h"
 
 #include <gtest/gtest.h>
@@ -325,8 +326,8 @@ std::pair<QString, std::vector<PopLetter>> searched(Puzzle& z) {
 
 } // namespace
 
-// The orders and stacks of a new puzzle live in the memory of the last puzzle let go, never in
-// that of one still alive, and what was left there changes nothing.
+// The grids, orders and stacks of a new puzzle live in the memory of the last puzzle let go,
+// never in that of one still alive, and what was left there changes nothing.
 TEST(PuzzleConstructor, WorksInTheMemoryOfTheLastPuzzleLetGo) {
     std::vector<QString> words;
     for (int k = 0; k < 40; ++k) {
@@ -338,20 +339,65 @@ TEST(PuzzleConstructor, WorksInTheMemoryOfTheLastPuzzleLetGo) {
         return Puzzle::create(s, false);
     };
     const int* letGo = nullptr;
+    const char32_t* letGoDisplay = nullptr;
     {
         const auto other = made(7);
         searched(*other);
+        other->fillGrid(FillSettings{});
         letGo = other->shuffleGrid(0).X().data();
+        letGoDisplay = other->dgridCells().data();
     }
     const auto reusing = made(1);
     EXPECT_EQ(reusing->shuffleGrid(0).X().data(), letGo);
+    EXPECT_EQ(reusing->dgridCells().data(), letGoDisplay);
+    EXPECT_TRUE(std::ranges::all_of(reusing->dgridCells(), [](char32_t c) { return c == kNoText; }))
+        << "no letter of the puzzle let go shows";
     const auto fresh = made(1);
     const int* freshOrders = fresh->shuffleGrid(0).X().data();
     EXPECT_NE(freshOrders, letGo);
+    EXPECT_NE(fresh->dgridCells().data(), letGoDisplay);
     EXPECT_FALSE(freshOrders >= reusing->shuffleGrid(0).X().data() &&
                  freshOrders < reusing->shuffleGrid(39).Y().data() + s.height)
         << "two live puzzles share no orders";
     EXPECT_EQ(searched(*reusing), searched(*fresh));
+}
+
+// A puzzle let go leaves at most the cap's worth of blocks for the next; its largest blocks go
+// first, so the smaller ones a puzzle of that size needs stay.
+TEST(PuzzleConstructor, KeepsNoMoreOfAPuzzleLetGoThanTheCap) {
+    struct Case {
+        int width;
+        int height;
+        int words;
+        std::size_t keptAtLeast;
+    };
+    const auto cells = [](int w, int h) {
+        return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    };
+    const std::vector<Case> cases{
+        // All of it fits: both grids and the orders stay.
+        {30, 20, 2, 2 * cells(30, 20) * sizeof(char32_t) + 2 * (30 + 20) * sizeof(int)},
+        // The orders do not: the grids stay.
+        {100, 100, 6000, 2 * cells(100, 100) * sizeof(char32_t)},
+        // One grid does not: the other stays.
+        {800, 800, 2, cells(800, 800) * sizeof(char32_t)},
+        // Neither grid does.
+        {1100, 1100, 2, 0},
+    };
+    testsupport::SeededRandom random(3);
+    for (const Case& c : cases) {
+        // Held here, so the puzzle starts from new memory.
+        const std::shared_ptr<SearchMemory> held = SearchMemory::take();
+        {
+            const std::vector<QString> words(static_cast<std::size_t>(c.words),
+                                             QStringLiteral("AB"));
+            const auto z = Puzzle::create(settings(c.width, c.height, words), false);
+            ASSERT_NE(z, nullptr);
+        }
+        const std::size_t kept = SearchMemory::keptBytes();
+        EXPECT_LE(kept, SearchMemory::kKeptCap) << c.width << " x " << c.height;
+        EXPECT_GE(kept, c.keptAtLeast) << c.width << " x " << c.height;
+    }
 }
 
 TEST(PuzzleConstructor, RefusesSizesItCannotMake) {
