@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -47,7 +48,8 @@ public:
         setAcceptDrops(true);
     }
 
-    std::function<void(QPainter&)> paint;
+    // Paints the exposed rectangle.
+    std::function<void(QPainter&, const QRect&)> paint;
     std::function<void(int, int)> mouseDown;
     std::function<void(int, int)> mouseDrag;
     std::function<void(const QMimeData&)> drop;
@@ -55,9 +57,9 @@ public:
     std::function<bool(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers)> wheel;
 
 protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter g(this);
-        paint(g);
+        paint(g, event->rect());
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -216,7 +218,9 @@ void MaskWindow::CreateControls() {
     editors::keepOpenOnEscape(this);
 
     // Handlers are bound once every control has its settings.
-    canvas->paint = [this](QPainter& g) { runHandler([&] { Canvas1_Paint(g); }); };
+    canvas->paint = [this](QPainter& g, const QRect& exposed) {
+        runHandler([&] { Canvas1_Paint(g, exposed); });
+    };
     canvas->mouseDown = [this](int x, int y) { runHandler([&] { Canvas1_MouseDown(x, y); }); };
     canvas->mouseDrag = [this](int x, int y) { runHandler([&] { Canvas1_MouseDrag(x, y); }); };
     canvas->drop = [this](const QMimeData& item) { runHandler([&] { Canvas1_DropObject(item); }); };
@@ -327,21 +331,34 @@ void MaskWindow::setScrollMaxima() {
 
 // ---- Canvas and view
 
-void MaskWindow::Canvas1_Paint(QPainter& g) {
-    if (edit_) {
-        g.drawImage(-edit_->ScrollX(), -edit_->ScrollY(), edit_->picture());
+void MaskWindow::Canvas1_Paint(QPainter& g, const QRect& exposed) {
+    if (!edit_) {
+        return;
+    }
+    // Only the part in view is drawn: the whole picture may be hundreds of megabytes.
+    const QPoint scroll(edit_->ScrollX(), edit_->ScrollY());
+    const QRect area = exposed.translated(scroll) & edit_->pictureRect();
+    if (!area.isEmpty()) {
+        g.drawImage(area.topLeft() - scroll, edit_->picture(area));
+    }
+}
+
+void MaskWindow::repaintChange() {
+    const QRect changed = edit_->lastChange().translated(-edit_->ScrollX(), -edit_->ScrollY());
+    if (!changed.isEmpty()) {
+        Canvas1_->repaint(changed);
     }
 }
 
 void MaskWindow::Canvas1_MouseDown(int x, int y) {
     if (edit_ && edit_->mouseDown(x, y)) {
-        Canvas1_->repaint();
+        repaintChange();
     }
 }
 
 void MaskWindow::Canvas1_MouseDrag(int x, int y) {
     if (edit_ && edit_->mouseDrag(x, y)) {
-        Canvas1_->repaint();
+        repaintChange();
     }
 }
 
