@@ -112,6 +112,15 @@ private:
     bool tracking_ = false;
 };
 
+// The busy cursor over the application while the editor works, whatever way the work ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
@@ -312,6 +321,7 @@ template <class Fn> void MaskWindow::runHandler(Fn&& handler) {
 // ---- Set-up
 
 void MaskWindow::init(const MaskSetup& setup) {
+    const BusyCursor busy;
     // Before the editing state exists: the slider's handler does nothing yet.
     pScale_->setValue(setup.value.picScale != 0 ? setup.value.picScale : 100);
     edit_ = std::make_unique<MaskEdit>(setup);
@@ -426,6 +436,8 @@ void MaskWindow::BevelClearPicture_Action() {
 }
 
 void MaskWindow::BevelAutoMask_Action() {
+    // Every pixel of the scaled backdrop is looked at: at the largest grids a good while.
+    const BusyCursor busy;
     edit_->autoMask();
     Canvas1_->update();
 }
@@ -450,6 +462,7 @@ void MaskWindow::notAPicture(const QString& fileName) {
 }
 
 void MaskWindow::takePictureFile(const QString& path) {
+    const BusyCursor busy;
     const QImage picture = readPicture(path);
     if (picture.isNull()) {
         notAPicture(QFileInfo(path).fileName());
@@ -462,6 +475,8 @@ void MaskWindow::Canvas1_DropObject(const QMimeData& item) {
     if (!edit_) {
         return;
     }
+    // The picture may have to be fetched from the drag's source and decoded.
+    const BusyCursor busy;
     // An item that carries a picture as well as a file gives the picture.
     if (item.hasImage()) {
         const QImage picture = qvariant_cast<QImage>(item.imageData());
@@ -481,6 +496,7 @@ void MaskWindow::Canvas1_DropObject(const QMimeData& item) {
 }
 
 bool MaskWindow::_EditPaste_Action() {
+    const BusyCursor busy;
     const QMimeData* item = QGuiApplication::clipboard()->mimeData();
     if (edit_ && item != nullptr && item->hasImage()) {
         const QImage picture = qvariant_cast<QImage>(item->imageData());

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -189,6 +190,53 @@ TEST_F(MaskWindowTest, TheCanvasShowsThePartInViewAfterPaintingAndScrolling) {
     for (const auto& [cell, value] : cells) {
         EXPECT_EQ(g.getgridSelected(cell.x(), cell.y()), value) << cell.x() << "," << cell.y();
     }
+}
+
+// A picture that is slow to arrive (fetched from the drag's source, decoded) shows the busy
+// cursor while it comes; the cursor is the ordinary one again when the editor is done.
+TEST_F(MaskWindowTest, TheBusyCursorShowsWhileAPictureArrivesAndGoesAfter) {
+    // Notes the cursor each time its data is read.
+    class WatchedItem : public QMimeData {
+    public:
+        mutable std::vector<std::optional<Qt::CursorShape>> seen;
+
+    protected:
+        QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen.push_back(cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt);
+            return QMimeData::retrieveData(mimeType, type);
+        }
+    };
+
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "none left by the set-up";
+    const QImage picture = filled(30, 20, Qt::red);
+    WatchedItem item;
+    item.setImageData(picture);
+    drop(e->Canvas1(), item);
+    ASSERT_FALSE(item.seen.empty());
+    for (const std::optional<Qt::CursorShape>& shape : item.seen) {
+        EXPECT_EQ(shape, std::optional(Qt::WaitCursor));
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+
+    QTest::mouseClick(e->BevelAutoMask(), Qt::LeftButton);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(6, 5), 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The file dialog comes up with the ordinary cursor; the wait is the reading after it.
+    std::optional<Qt::CursorShape> atChooser = Qt::BlankCursor;
+    const QString path = pictureFile(QStringLiteral("map.png"), filled(8, 8, Qt::blue));
+    e->setFileChooser([&](QWidget*, const QString&) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        atChooser = cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
+        return path;
+    });
+    e->FileImportPictureItem()->trigger();
+    EXPECT_EQ(atChooser, std::nullopt);
+    EXPECT_EQ(e->edit()->backdrop().size(), QSize(8, 8));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MaskWindowTest, TheButtonsChangeTheCellsAndThePicture) {
