@@ -8,7 +8,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -65,16 +67,129 @@ QImage readPicture(const QString& path) {
     return picture;
 }
 
+// ---- The backdrop layer, a square at a time
+
+// The backdrop as the layer shows it, in squares of kSide pixels at fixed places of the layer.
+// A square is drawn from the backdrop the same way whatever part of the layer is asked for, so
+// a pixel does not change with the scroll. Squares drawn for the view are kept for the next
+// paint, the least recently used going first when they would pass the cap.
+class MaskEdit::BackdropTiles {
+public:
+    static constexpr int kSide = 256;
+
+    // A new backdrop (or none): kept in a format the painter draws from without converting.
+    void setBackdrop(const QImage& backdrop) {
+        kept_.clear();
+        scratch_ = QImage();
+        drawable_ = backdrop;
+        if (!backdrop.isNull() && backdrop.format() != QImage::Format_RGB32 &&
+            backdrop.format() != QImage::Format_ARGB32_Premultiplied) {
+            drawable_ = backdrop.convertToFormat(backdrop.hasAlphaChannel()
+                                                     ? QImage::Format_ARGB32_Premultiplied
+                                                     : QImage::Format_RGB32);
+        }
+    }
+
+    // Where the backdrop lies in a layer of that extent; squares of another place are dropped.
+    void setPlace(const QRect& placed, const QRect& extent) {
+        if (placed != placed_ || extent != extent_) {
+            kept_.clear();
+        }
+        placed_ = placed;
+        extent_ = extent;
+    }
+
+    // fn(square, pixels) for every square that meets area and holds some of the backdrop:
+    // the square's place in the layer and its pixels, white where the backdrop is not. With
+    // keep, a square drawn here is kept.
+    template <class Fn> void forEach(const QRect& area, bool keep, Fn&& fn) {
+        const QRect wanted = area & placed_ & extent_;
+        if (wanted.isEmpty() || drawable_.isNull()) {
+            return;
+        }
+        for (int j = wanted.top() / kSide; j <= wanted.bottom() / kSide; ++j) {
+            for (int i = wanted.left() / kSide; i <= wanted.right() / kSide; ++i) {
+                const QRect square = QRect(i * kSide, j * kSide, kSide, kSide) & extent_;
+                fn(square, pixelsOf(square, keep));
+            }
+        }
+    }
+
+    qint64 bytes() const {
+        qint64 total = 0;
+        for (const Square& s : kept_) {
+            total += s.pixels.sizeInBytes();
+        }
+        return total;
+    }
+
+private:
+    struct Square {
+        QPoint corner;
+        QImage pixels;
+        std::uint64_t used;
+    };
+
+    // The square's pixels: kept ones as they are; a square not kept is drawn into one
+    // scratch picture, reused from square to square, valid until the next.
+    const QImage& pixelsOf(const QRect& square, bool keep) {
+        ++clock_;
+        for (Square& s : kept_) {
+            if (s.corner == square.topLeft()) {
+                s.used = clock_;
+                return s.pixels;
+            }
+        }
+        if (!keep) {
+            draw(square, scratch_);
+            return scratch_;
+        }
+        QImage pixels;
+        draw(square, pixels);
+        const qint64 size = pixels.sizeInBytes();
+        qint64 total = bytes();
+        while (!kept_.empty() && total + size > kBackdropCacheBytes) {
+            const auto oldest =
+                std::min_element(kept_.begin(), kept_.end(),
+                                 [](const Square& a, const Square& b) { return a.used < b.used; });
+            total -= oldest->pixels.sizeInBytes();
+            if (oldest != kept_.end() - 1) {
+                *oldest = std::move(kept_.back());
+            }
+            kept_.pop_back();
+        }
+        kept_.push_back({square.topLeft(), std::move(pixels), clock_});
+        return kept_.back().pixels;
+    }
+
+    // Draws the square into pixels, which is made anew only when its size differs.
+    void draw(const QRect& square, QImage& pixels) const {
+        if (pixels.size() != square.size()) {
+            pixels = makePicture(square.width(), square.height(), QImage::Format_RGB32);
+        }
+        pixels.fill(Qt::white);
+        QPainter g(&pixels);
+        g.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        g.translate(-square.topLeft());
+        g.drawImage(placed_, drawable_);
+    }
+
+    QImage drawable_;
+    QRect placed_;
+    QRect extent_;
+    std::vector<Square> kept_;
+    std::uint64_t clock_ = 0;
+    QImage scratch_;
+};
+
 // ---- MaskEdit
 
 MaskEdit::MaskEdit(const MaskSetup& setup)
     : GSIZE(setup.spacing),
       scale_(heldScale(setup.value.picScale != 0 ? setup.value.picScale : 100)),
-      bd(setup.value.maskBD) {
+      bd(setup.value.maskBD), tiles_(std::make_unique<BackdropTiles>()) {
     try {
         osg = std::make_unique<osGrid>(setup.width, setup.height, GSIZE);
-        displayIt = makePicture(osg->p.width(), osg->p.height(), QImage::Format_RGB32);
-        tPic = makePicture(osg->p.width(), osg->p.height(), QImage::Format_RGB32);
     } catch (const framework::NilObjectException&) {
         throw myErr(QStringLiteral("Low Memory"));
     }
@@ -89,8 +204,11 @@ MaskEdit::MaskEdit(const MaskSetup& setup)
         }
     }
     osg->refresh();
+    tiles_->setBackdrop(bd);
     CPaint();
 }
+
+MaskEdit::~MaskEdit() = default;
 
 MaskValue MaskEdit::result() const {
     MaskValue value;
@@ -106,6 +224,10 @@ MaskValue MaskEdit::result() const {
     return value;
 }
 
+qint64 MaskEdit::backdropCacheBytes() const {
+    return tiles_->bytes();
+}
+
 // ---- View
 
 void MaskEdit::setViewSize(QSize canvas) {
@@ -115,11 +237,11 @@ void MaskEdit::setViewSize(QSize canvas) {
 }
 
 int MaskEdit::hScrollMaximum() const {
-    return std::max(0, displayIt.width() - view_.width());
+    return std::max(0, pictureRect().width() - view_.width());
 }
 
 int MaskEdit::vScrollMaximum() const {
-    return std::max(0, displayIt.height() - view_.height());
+    return std::max(0, pictureRect().height() - view_.height());
 }
 
 void MaskEdit::setScrollX(int value) {
@@ -133,17 +255,12 @@ void MaskEdit::setScrollY(int value) {
 // ---- Composition
 
 void MaskEdit::CPaint() {
-    tPic.fill(KWhite);
     placed_ = QRect();
     if (!bd.isNull()) {
-        placed_ = backdropRect(bd.size(), 0, 0, tPic.width(), tPic.height(), scale_);
-        if (!placed_.isEmpty()) {
-            QPainter g(&tPic);
-            g.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            g.drawImage(placed_, bd);
-        }
+        const QRect area = pictureRect();
+        placed_ = backdropRect(bd.size(), 0, 0, area.width(), area.height(), scale_);
     }
-    overlay(displayIt.rect());
+    tiles_->setPlace(placed_, pictureRect());
 }
 
 void MaskEdit::setScale(int percent) {
@@ -151,18 +268,32 @@ void MaskEdit::setScale(int percent) {
     CPaint();
 }
 
-void MaskEdit::overlay(const QRect& area) {
-    // The grid picture's white lets the layer show through; everything else covers it.
-    const QRect r = area & displayIt.rect();
-    const QRgb white = KWhite.rgb();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* under = reinterpret_cast<const QRgb*>(tPic.constScanLine(y));
-        const auto* over = reinterpret_cast<const QRgb*>(osg->p.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(displayIt.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-            out[x] = over[x] == white ? under[x] : over[x];
-        }
+QImage MaskEdit::layer(const QRect& area) const {
+    if (area.isEmpty()) {
+        return {};
     }
+    QImage out = makePicture(area.width(), area.height(), QImage::Format_RGB32);
+    out.fill(KWhite);
+    tiles_->forEach(area, true, [&](const QRect& square, const QImage& pixels) {
+        const QRect part = square & area;
+        const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const auto* from =
+                reinterpret_cast<const QRgb*>(pixels.constScanLine(y - square.top()));
+            auto* to = reinterpret_cast<QRgb*>(out.scanLine(y - area.top()));
+            std::memcpy(to + (part.left() - area.left()), from + (part.left() - square.left()),
+                        bytes);
+        }
+    });
+    return out;
+}
+
+QImage MaskEdit::picture(const QRect& area) const {
+    QImage out = layer(area);
+    if (!out.isNull()) {
+        osg->gridDraw(out, area.topLeft());
+    }
+    return out;
 }
 
 // ---- The pointer
@@ -199,22 +330,32 @@ bool MaskEdit::TrackClick(int x, int y, bool drag) {
         lastClickedCellSetting_ = on;
     }
     osg->setCell(c, r, on);
-    overlay(QRect((c - 1) * GSIZE + 1, (r - 1) * GSIZE + 1, GSIZE - 1, GSIZE - 1));
+    lastChange_ = QRect((c - 1) * GSIZE + 1, (r - 1) * GSIZE + 1, GSIZE - 1, GSIZE - 1);
     return true;
 }
 
 // ---- The buttons
 
 void MaskEdit::autoMask() {
+    // Only squares holding some of the backdrop can hold a pixel that is not white. They are
+    // drawn one at a time and not kept: the whole layer would not fit the cap.
     const QRgb white = KWhite.rgb();
-    for (int j = 0; j < tPic.height(); ++j) {
-        const auto* line = reinterpret_cast<const QRgb*>(tPic.constScanLine(j));
-        for (int i = 0; i < tPic.width(); ++i) {
-            if (line[i] != white) {
-                maskSet(i, j);
+    tiles_->forEach(pictureRect(), false, [&](const QRect& square, const QImage& pixels) {
+        for (int j = square.top(); j <= square.bottom(); ++j) {
+            const auto* line =
+                reinterpret_cast<const QRgb*>(pixels.constScanLine(j - square.top()));
+            int lastColumn = 0; // a run of pixels in one cell sets it once
+            for (int i = square.left(); i <= square.right(); ++i) {
+                if (line[i - square.left()] != white) {
+                    const int column = gridCell(i, GSIZE);
+                    if (column != lastColumn) {
+                        maskSet(i, j);
+                        lastColumn = column;
+                    }
+                }
             }
         }
-    }
+    });
     osg->refresh();
     CPaint();
 }
@@ -239,5 +380,6 @@ void MaskEdit::clearPicture() {
 
 void MaskEdit::setBackdrop(const QImage& picture) {
     bd = picture;
+    tiles_->setBackdrop(bd);
     CPaint();
 }

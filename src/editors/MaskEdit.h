@@ -42,31 +42,46 @@ int dragCell(int v, int gsize);
 // holds no picture that can be read.
 QImage readPicture(const QString& path);
 
-// One opening of the mask editor, without its widgets: the cells, the backdrop, the three
-// pictures of the grid's size (the grid picture, the backdrop layer and the composed picture
-// shown in the canvas), the view's scroll offsets and the pointer's press. Everything stays
-// here until result() is taken on OK.
+// One opening of the mask editor, without its widgets: the cells, the backdrop, the view's
+// scroll offsets and the pointer's press. Everything stays here until result() is taken on OK.
+//
+// Three pictures of the grid's size make up what the canvas shows: the grid picture (the
+// cells), the backdrop layer (white, with the backdrop fitted, scaled and centred) and the
+// composed picture (the layer with the grid over it). At the largest grid each would be
+// hundreds of megabytes, so none is held whole: each is drawn for the part asked for, the
+// layer from squares of the scaled backdrop kept within a memory cap.
 class MaskEdit {
 public:
     // The grid sized from the setup, the cells of a mask in force taken over where they fall
     // inside it (a mask stored for a smaller grid leaves the new cells off), the scale from
     // picScale (100 when never set, held to 1..100), then composed. Throws myErr "Low Memory"
-    // when the pictures cannot be made: a grid or cell size below 1, or a grid too large.
+    // when the pictures could not be made: a grid or cell size below 1, or a grid too large.
     explicit MaskEdit(const MaskSetup& setup);
+    ~MaskEdit();
+    MaskEdit(const MaskEdit&) = delete;
+    MaskEdit& operator=(const MaskEdit&) = delete;
 
     // The document's value as it stands in the editor now; the mask is in force.
     MaskValue result() const;
 
     const osGrid& grid() const { return *osg; }
     const QImage& backdrop() const { return bd; }
-    // The backdrop layer: white, with the backdrop drawn where backdropPlace says.
-    const QImage& layer() const { return tPic; }
-    // The backdrop layer with the grid picture over it: what the canvas shows.
-    const QImage& picture() const { return displayIt; }
+    // The extent of the grid picture, the layer and the composed picture alike.
+    QRect pictureRect() const { return osg->pictureRect(); }
+    // The backdrop layer's pixels within area (picture coordinates): white, with the backdrop
+    // drawn where backdropPlace says. Format_RGB32, the area's size.
+    QImage layer(const QRect& area) const;
+    // What the canvas shows within area: the layer with the grid picture over it.
+    QImage picture(const QRect& area) const;
     // Where the last composition drew the backdrop in the layer.
     QRect backdropPlace() const { return placed_; }
     int scale() const { return scale_; }
     bool lastClickedCellSetting() const { return lastClickedCellSetting_; }
+    // The part of the picture the last handled press or drag changed.
+    QRect lastChange() const { return lastChange_; }
+    // The scaled backdrop's pixels kept for drawing, in bytes; never above kBackdropCacheBytes.
+    qint64 backdropCacheBytes() const;
+    static constexpr qint64 kBackdropCacheBytes = qint64{32} * 1024 * 1024;
 
     // ---- The view: a canvas of this size shows picture pixel (x + ScrollX, y + ScrollY) at
     // (x, y). The offsets stay within 0..the scroll maximum, so a point inside the canvas is
@@ -82,8 +97,7 @@ public:
     int ScrollY() const { return scrollY_; }
 
     // ---- Composition
-    // Fills the layer white, draws the backdrop fitted, scaled and centred, and lays the grid
-    // picture over it into the composed picture.
+    // Places the backdrop fitted, scaled and centred in the layer; the pictures follow.
     void CPaint();
     // A new scale (held to 1..100), then CPaint.
     void setScale(int percent);
@@ -107,17 +121,15 @@ public:
     void setBackdrop(const QImage& picture);
 
 private:
-    // Lays the grid picture over the layer into the composed picture, within the area.
-    void overlay(const QRect& area);
+    class BackdropTiles;
 
     QColor KWhite = Qt::white;
     std::unique_ptr<osGrid> osg;
     int GSIZE = 0;
     int scale_ = 100;
     QImage bd;
-    QImage tPic;      // Format_RGB32
-    QImage displayIt; // Format_RGB32
-    QRect placed_;    // xS, yS, dW, dH
+    std::unique_ptr<BackdropTiles> tiles_; // the layer's backdrop, drawn a square at a time
+    QRect placed_;                         // xS, yS, dW, dH
 
     QSize view_;
     int scrollX_ = 0;
@@ -126,4 +138,5 @@ private:
     int LastClickX = 0;
     int LastClickY = 0;
     bool lastClickedCellSetting_ = false;
+    QRect lastChange_;
 };

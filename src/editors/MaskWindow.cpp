@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -47,7 +48,8 @@ public:
         setAcceptDrops(true);
     }
 
-    std::function<void(QPainter&)> paint;
+    // Paints the exposed rectangle.
+    std::function<void(QPainter&, const QRect&)> paint;
     std::function<void(int, int)> mouseDown;
     std::function<void(int, int)> mouseDrag;
     std::function<void(const QMimeData&)> drop;
@@ -55,9 +57,9 @@ public:
     std::function<bool(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers)> wheel;
 
 protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter g(this);
-        paint(g);
+        paint(g, event->rect());
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -108,6 +110,15 @@ private:
     }
 
     bool tracking_ = false;
+};
+
+// The busy cursor over the application while the editor works, whatever way the work ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
@@ -216,7 +227,9 @@ void MaskWindow::CreateControls() {
     editors::keepOpenOnEscape(this);
 
     // Handlers are bound once every control has its settings.
-    canvas->paint = [this](QPainter& g) { runHandler([&] { Canvas1_Paint(g); }); };
+    canvas->paint = [this](QPainter& g, const QRect& exposed) {
+        runHandler([&] { Canvas1_Paint(g, exposed); });
+    };
     canvas->mouseDown = [this](int x, int y) { runHandler([&] { Canvas1_MouseDown(x, y); }); };
     canvas->mouseDrag = [this](int x, int y) { runHandler([&] { Canvas1_MouseDrag(x, y); }); };
     canvas->drop = [this](const QMimeData& item) { runHandler([&] { Canvas1_DropObject(item); }); };
@@ -308,6 +321,7 @@ template <class Fn> void MaskWindow::runHandler(Fn&& handler) {
 // ---- Set-up
 
 void MaskWindow::init(const MaskSetup& setup) {
+    const BusyCursor busy;
     // Before the editing state exists: the slider's handler does nothing yet.
     pScale_->setValue(setup.value.picScale != 0 ? setup.value.picScale : 100);
     edit_ = std::make_unique<MaskEdit>(setup);
@@ -327,21 +341,34 @@ void MaskWindow::setScrollMaxima() {
 
 // ---- Canvas and view
 
-void MaskWindow::Canvas1_Paint(QPainter& g) {
-    if (edit_) {
-        g.drawImage(-edit_->ScrollX(), -edit_->ScrollY(), edit_->picture());
+void MaskWindow::Canvas1_Paint(QPainter& g, const QRect& exposed) {
+    if (!edit_) {
+        return;
+    }
+    // Only the part in view is drawn: the whole picture may be hundreds of megabytes.
+    const QPoint scroll(edit_->ScrollX(), edit_->ScrollY());
+    const QRect area = exposed.translated(scroll) & edit_->pictureRect();
+    if (!area.isEmpty()) {
+        g.drawImage(area.topLeft() - scroll, edit_->picture(area));
+    }
+}
+
+void MaskWindow::repaintChange() {
+    const QRect changed = edit_->lastChange().translated(-edit_->ScrollX(), -edit_->ScrollY());
+    if (!changed.isEmpty()) {
+        Canvas1_->repaint(changed);
     }
 }
 
 void MaskWindow::Canvas1_MouseDown(int x, int y) {
     if (edit_ && edit_->mouseDown(x, y)) {
-        Canvas1_->repaint();
+        repaintChange();
     }
 }
 
 void MaskWindow::Canvas1_MouseDrag(int x, int y) {
     if (edit_ && edit_->mouseDrag(x, y)) {
-        Canvas1_->repaint();
+        repaintChange();
     }
 }
 
@@ -409,6 +436,8 @@ void MaskWindow::BevelClearPicture_Action() {
 }
 
 void MaskWindow::BevelAutoMask_Action() {
+    // Every pixel of the scaled backdrop is looked at: at the largest grids a good while.
+    const BusyCursor busy;
     edit_->autoMask();
     Canvas1_->update();
 }
@@ -433,6 +462,7 @@ void MaskWindow::notAPicture(const QString& fileName) {
 }
 
 void MaskWindow::takePictureFile(const QString& path) {
+    const BusyCursor busy;
     const QImage picture = readPicture(path);
     if (picture.isNull()) {
         notAPicture(QFileInfo(path).fileName());
@@ -445,6 +475,8 @@ void MaskWindow::Canvas1_DropObject(const QMimeData& item) {
     if (!edit_) {
         return;
     }
+    // The picture may have to be fetched from the drag's source and decoded.
+    const BusyCursor busy;
     // An item that carries a picture as well as a file gives the picture.
     if (item.hasImage()) {
         const QImage picture = qvariant_cast<QImage>(item.imageData());
@@ -464,6 +496,7 @@ void MaskWindow::Canvas1_DropObject(const QMimeData& item) {
 }
 
 bool MaskWindow::_EditPaste_Action() {
+    const BusyCursor busy;
     const QMimeData* item = QGuiApplication::clipboard()->mimeData();
     if (edit_ && item != nullptr && item->hasImage()) {
         const QImage picture = qvariant_cast<QImage>(item->imageData());

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -77,7 +78,8 @@ public:
     QWidget* contents() const { return content_; }
 
     // ---- Handlers
-    void Canvas1_Paint(QPainter& g);
+    // Paints the canvas's exposed rectangle.
+    void Canvas1_Paint(QPainter& g, const QRect& exposed);
     void Canvas1_MouseDown(int x, int y);
     void Canvas1_MouseDrag(int x, int y);
     void Canvas1_DropObject(const QMimeData& item);
@@ -110,6 +112,8 @@ private:
     void takePictureFile(const QString& path);
     void notAPicture(const QString& fileName);
     void replaceBackdrop(const QImage& picture);
+    // Repaints what the last press or drag changed, at once.
+    void repaintChange();
     // Runs a handler: no exception leaves it.
     template <class Fn> void runHandler(Fn&& handler);
 

@@ -5,6 +5,7 @@
 #include "document/PuzzleDocument.h"
 #include "editors/MaskTestSupport.h"
 #include "framework/Errors.h"
+#include "support/BoundedRun.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -197,16 +199,108 @@ TEST(MaskEditTest, APressRedrawsTheCellOverTheBackdrop) {
     e.setViewSize({441, 351});
     e.setBackdrop(filled(40, 30, Qt::red)); // fills the 40 x 30 area exactly
     const QColor on = e.grid().ColourOn;
-    EXPECT_EQ(e.picture().pixel(15, 15), qRgb(255, 0, 0)) << "an off cell shows the backdrop";
-    EXPECT_EQ(e.picture().pixel(10, 15), qRgb(0, 0, 0)) << "lines cover it";
+    EXPECT_EQ(shownAt(e, 15, 15), qRgb(255, 0, 0)) << "an off cell shows the backdrop";
+    EXPECT_EQ(shownAt(e, 10, 15), qRgb(0, 0, 0)) << "lines cover it";
 
     e.mouseDown(15, 15);
-    EXPECT_EQ(e.picture().pixel(15, 15), on.rgb());
-    EXPECT_EQ(e.picture().pixel(11, 11), on.rgb());
-    EXPECT_EQ(e.picture().pixel(10, 15), qRgb(0, 0, 0));
-    EXPECT_EQ(e.picture().pixel(25, 15), qRgb(255, 0, 0)) << "the neighbour";
+    EXPECT_EQ(shownAt(e, 15, 15), on.rgb());
+    EXPECT_EQ(shownAt(e, 11, 11), on.rgb());
+    EXPECT_EQ(shownAt(e, 10, 15), qRgb(0, 0, 0));
+    EXPECT_EQ(shownAt(e, 25, 15), qRgb(255, 0, 0)) << "the neighbour";
     e.mouseDown(15, 15);
-    EXPECT_EQ(e.picture().pixel(15, 15), qRgb(255, 0, 0)) << "off again: the backdrop shows";
+    EXPECT_EQ(shownAt(e, 15, 15), qRgb(255, 0, 0)) << "off again: the backdrop shows";
+}
+
+// Only the part in view is ever drawn: any part must be that part of the whole picture, the grid
+// over the backdrop layer, wherever the view stands.
+TEST(MaskEditTest, AnyPartOfThePictureIsThatPartOfTheGridOverTheBackdrop) {
+    // 40 x 30 cells of 18: 720 x 540 pixels, more than one square of the scaled backdrop.
+    MaskEdit e(setupOf(40, 30, 18));
+    e.setViewSize({441, 351});
+    const QRect R = e.pictureRect();
+    ASSERT_EQ(R, QRect(0, 0, 720, 540));
+    const QImage exact = noise(720, 540, 5); // fills the area pixel for pixel at scale 100
+    e.setBackdrop(exact);
+    for (const QPoint p : {QPoint(5, 5), QPoint(440, 350), QPoint(200, 100)}) {
+        e.mouseDown(p.x(), p.y());
+    }
+    e.setScrollX(10000);
+    e.setScrollY(10000);
+    e.mouseDown(440, 350);
+    ASSERT_EQ(e.grid().getgridSelected(40, 30), 1) << "the last cell, over the frame";
+    EXPECT_EQ(e.layer(R), exact);
+    EXPECT_EQ(e.picture(R), referencePicture(e.grid(), exact));
+
+    // Scaled, the backdrop is drawn a square at a time, each the same way whatever is asked.
+    e.setBackdrop(noise(97, 61, 9));
+    e.setScale(83);
+    const QImage layer = e.layer(R);
+    const QImage whole = e.picture(R);
+    EXPECT_EQ(whole, referencePicture(e.grid(), layer));
+    EXPECT_EQ(layer.pixel(e.backdropPlace().topLeft() - QPoint(1, 1)), qRgb(255, 255, 255));
+    EXPECT_NE(layer.pixel(e.backdropPlace().center()), qRgb(255, 255, 255));
+    const std::vector<QRect> areas = {
+        {0, 0, 441, 351},    {279, 189, 441, 351}, {255, 255, 2, 2},
+        {100, 37, 513, 300}, {719, 539, 1, 1},
+    };
+    for (const QRect& area : areas) {
+        EXPECT_EQ(e.picture(area), whole.copy(area)) << area.x() << "," << area.y();
+        EXPECT_EQ(e.layer(area), layer.copy(area)) << area.x() << "," << area.y();
+    }
+}
+
+// The largest grid the program makes, 679 x 679 cells of 12 pixels, would take three pictures
+// of 8148 x 8148, 796 MB in all. Opening it, painting the view, editing and scrolling, Auto
+// Mask over a backdrop that covers it: all of it far below one such picture.
+TEST(MaskEditTest, TheLargestGridIsEditedWithoutAPictureOfItsSize) {
+    MaskSetup s = setupOf(679, 679, 12);
+    QImage disc = filled(4000, 3000, Qt::white);
+    {
+        QPainter g(&disc);
+        g.setPen(Qt::NoPen);
+        g.setBrush(Qt::black);
+        g.drawEllipse(QRect(500, 200, 3000, 2600));
+    }
+    s.value.maskBD = disc;
+    s.value.mask = PuzzleMask(679, 679);
+    s.value.mask.setValue(679, 679, 1);
+    s.value.maskValid = true;
+
+    const BoundedRun run = runBounded([&s] {
+        MaskEdit e(s);
+        e.setViewSize({441, 351});
+        int passed = 0;
+        const auto check = [&passed](bool ok) { passed += ok ? 1 : 0; };
+        // The view at the start, in the middle and at the end; a press and a drag in each.
+        for (const QPoint scroll : {QPoint(0, 0), QPoint(4000, 2500), QPoint(1 << 20, 1 << 20)}) {
+            e.setScrollX(scroll.x());
+            e.setScrollY(scroll.y());
+            e.mouseDown(5, 5);
+            e.mouseDrag(30, 5);
+            const QImage shown = e.picture(QRect(QPoint(e.ScrollX(), e.ScrollY()), e.viewSize()));
+            check(shown.size() == QSize(441, 351));
+            check(shown.pixel(5, 5) == e.grid().ColourOn.rgb());
+            check(shown.pixel(30, 5) == e.grid().ColourOn.rgb());
+        }
+        check(e.ScrollX() == 8148 - 441 && e.ScrollY() == 8148 - 351);
+        check(e.grid().getgridSelected(643, 651) == 1); // pressed at the end
+        check(e.backdropCacheBytes() <= MaskEdit::kBackdropCacheBytes);
+        // The disc spans layer pixels 1018..7129 across and 1425..6721 down.
+        e.autoMask();
+        check(e.grid().getgridSelected(340, 340) == 1);
+        check(e.grid().getgridSelected(84, 340) == 0 && e.grid().getgridSelected(86, 340) == 1);
+        check(e.grid().getgridSelected(340, 118) == 0 && e.grid().getgridSelected(340, 120) == 1);
+        check(e.grid().getgridSelected(1, 1) == 1); // the first press stays
+        e.invertMask();
+        e.setScale(50);
+        check(e.grid().getgridSelected(340, 340) == 0);
+        check(e.result().mask.value(1, 2) == 1);
+        return passed;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.answer, 18) << "checks passed";
+    ASSERT_GE(run.peakGrowth, 0) << "the system does not tell the peak";
+    EXPECT_LT(run.peakGrowth, std::int64_t{128} << 20) << "bytes more at the peak";
 }
 
 TEST(MaskEditTest, TheBackdropIsFittedScaledAndCentred) {
@@ -227,8 +321,8 @@ TEST(MaskEditTest, TheBackdropIsFittedScaledAndCentred) {
         e.setScale(c.scale);
         EXPECT_EQ(e.backdropPlace(), c.placed)
             << c.picture.width() << "x" << c.picture.height() << " at " << c.scale;
-        EXPECT_EQ(e.layer().pixel(c.placed.center()), qRgb(0, 0, 255));
-        EXPECT_EQ(e.layer().pixel(0, 179),
+        EXPECT_EQ(layerAt(e, c.placed.center()), qRgb(0, 0, 255));
+        EXPECT_EQ(layerAt(e, 0, 179),
                   c.placed.contains(0, 179) ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
     }
 }
@@ -310,7 +404,7 @@ TEST(MaskEditTest, TheButtonsKeepWhatTheyDoNotConcern) {
     e.clearPicture();
     EXPECT_TRUE(e.backdrop().isNull());
     EXPECT_EQ(onCells(e), Cells({{3, 2}})) << "Clear Picture keeps the cells";
-    EXPECT_EQ(e.layer().pixel(15, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(layerAt(e, 15, 15), qRgb(255, 255, 255));
 }
 
 TEST(MaskEditTest, TheSetupTakesTheScaleAndAMaskInForce) {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,100 @@ TEST_F(MaskWindowTest, ADragPaintsARunOfCellsAndTheCanvasShowsThem) {
     EXPECT_EQ(shown.pixel(45 + 5 * 18, 27), qRgb(255, 255, 255));
 }
 
+// The canvas shows the part of the picture in view, the grid over the backdrop, wherever the bars
+// stand and after cells were pressed and painted at any offset.
+TEST_F(MaskWindowTest, TheCanvasShowsThePartInViewAfterPaintingAndScrolling) {
+    MaskSetup s = setupOf(60, 50, 18);           // 1080 x 900 in a 441 x 351 canvas
+    const QImage backdrop = noise(1080, 900, 3); // the layer pixel for pixel at scale 100
+    s.value.maskBD = backdrop;
+    MaskWindow* e = open(s);
+    QWidget* canvas = e->Canvas1();
+    struct Step {
+        QPoint scroll;
+        QPoint press;
+        QPoint dragTo; // along the press's row
+    };
+    // The end of the bars is 639, 549: neither is a whole number of cells.
+    const Step steps[] = {
+        {{0, 0}, {9, 27}, {80, 27}},
+        {{639, 549}, {440, 350}, {400, 350}},
+        {{333, 222}, {200, 100}, {200, 100}},
+        {{18, 36}, {1, 1}, {1, 1}},
+    };
+    for (const Step& step : steps) {
+        e->hScrollBar()->setValue(step.scroll.x());
+        e->vScrollBar()->setValue(step.scroll.y());
+        mouse(canvas, QEvent::MouseButtonPress, step.press, Qt::LeftButton, Qt::LeftButton);
+        const int dx = step.dragTo.x() < step.press.x() ? -4 : 4;
+        for (int x = step.press.x(); x != step.dragTo.x() && dx * (step.dragTo.x() - x) > 0;
+             x += dx) {
+            mouse(canvas, QEvent::MouseMove, {x, step.press.y()}, Qt::NoButton, Qt::LeftButton);
+        }
+        mouse(canvas, QEvent::MouseMove, step.dragTo, Qt::NoButton, Qt::LeftButton);
+        mouse(canvas, QEvent::MouseButtonRelease, step.dragTo, Qt::LeftButton, Qt::NoButton);
+
+        const QImage expected =
+            referencePicture(e->edit()->grid(), backdrop).copy(QRect(step.scroll, canvas->size()));
+        EXPECT_EQ(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
+            << "scrolled to " << step.scroll.x() << "," << step.scroll.y();
+    }
+    const osGrid& g = e->edit()->grid();
+    const std::vector<std::pair<QPoint, int>> cells = {
+        {{1, 2}, 1},   {{5, 2}, 1},   {{6, 2}, 0},   {{60, 50}, 1},
+        {{58, 50}, 1}, {{57, 50}, 0}, {{30, 18}, 1}, {{2, 3}, 1},
+    };
+    for (const auto& [cell, value] : cells) {
+        EXPECT_EQ(g.getgridSelected(cell.x(), cell.y()), value) << cell.x() << "," << cell.y();
+    }
+}
+
+// A picture that is slow to arrive (fetched from the drag's source, decoded) shows the busy
+// cursor while it comes; the cursor is the ordinary one again when the editor is done.
+TEST_F(MaskWindowTest, TheBusyCursorShowsWhileAPictureArrivesAndGoesAfter) {
+    // Notes the cursor each time its data is read.
+    class WatchedItem : public QMimeData {
+    public:
+        mutable std::vector<std::optional<Qt::CursorShape>> seen;
+
+    protected:
+        QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen.push_back(cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt);
+            return QMimeData::retrieveData(mimeType, type);
+        }
+    };
+
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "none left by the set-up";
+    const QImage picture = filled(30, 20, Qt::red);
+    WatchedItem item;
+    item.setImageData(picture);
+    drop(e->Canvas1(), item);
+    ASSERT_FALSE(item.seen.empty());
+    for (const std::optional<Qt::CursorShape>& shape : item.seen) {
+        EXPECT_EQ(shape, std::optional(Qt::WaitCursor));
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
+
+    QTest::mouseClick(e->BevelAutoMask(), Qt::LeftButton);
+    EXPECT_EQ(e->edit()->grid().getgridSelected(6, 5), 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The file dialog comes up with the ordinary cursor; the wait is the reading after it.
+    std::optional<Qt::CursorShape> atChooser = Qt::BlankCursor;
+    const QString path = pictureFile(QStringLiteral("map.png"), filled(8, 8, Qt::blue));
+    e->setFileChooser([&](QWidget*, const QString&) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        atChooser = cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
+        return path;
+    });
+    e->FileImportPictureItem()->trigger();
+    EXPECT_EQ(atChooser, std::nullopt);
+    EXPECT_EQ(e->edit()->backdrop().size(), QSize(8, 8));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(MaskWindowTest, TheButtonsChangeTheCellsAndThePicture) {
     MaskSetup s = setupOf(4, 3, 10);
     s.value.maskBD = filled(40, 30, Qt::black);
@@ -176,7 +273,7 @@ TEST_F(MaskWindowTest, ADroppedPictureFileBecomesTheBackdrop) {
     item.setUrls({QUrl::fromLocalFile(pictureFile(QStringLiteral("heart.png"), picture))});
     drop(e->Canvas1(), item);
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
-    EXPECT_EQ(e->edit()->layer().pixel(108, 90), qRgb(200, 40, 40)) << "composed at once";
+    EXPECT_EQ(layerAt(*e->edit(), 108, 90), qRgb(200, 40, 40)) << "composed at once";
 
     // A file that holds no picture changes nothing and says so.
     QMimeData text;

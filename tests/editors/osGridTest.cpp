@@ -1,21 +1,25 @@
 // The mask editor's cell grid: its values and the picture drawn from them.
 
 #include "editors/osGrid.h"
+#include "editors/MaskTestSupport.h"
 #include "framework/Errors.h"
 
 #include <QColor>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
 enum class Ink { White, Black, On };
 
+// Each pixel drawn on its own: any part of the picture is drawn as the whole would be.
 Ink inkAt(const osGrid& g, int x, int y) {
-    const QRgb pixel = g.p.pixel(x, y);
+    const QRgb pixel = g.picture(QRect(x, y, 1, 1)).pixel(0, 0);
     if (pixel == qRgb(255, 255, 255)) {
         return Ink::White;
     }
@@ -48,8 +52,8 @@ void expectCellsDrawn(const osGrid& g, Ink ink) {
 
 TEST(osGridTest, ANewGridIsAWhitePictureWithAFrameOnItsEdgeAndALineEveryCell) {
     const osGrid g(12, 10, 18);
-    ASSERT_EQ(g.p.size(), QSize(216, 180));
-    ASSERT_FALSE(g.p.hasAlphaChannel());
+    ASSERT_EQ(g.pictureRect(), QRect(0, 0, 216, 180));
+    ASSERT_FALSE(g.picture(g.pictureRect()).hasAlphaChannel());
     expectValues(g, 0);
 
     struct Case {
@@ -79,12 +83,56 @@ TEST(osGridTest, ANewGridIsAWhitePictureWithAFrameOnItsEdgeAndALineEveryCell) {
     }
 }
 
+// The picture is only ever drawn a part at a time: every part must be that part of the whole
+// grid, and the whole the grid a painter draws line by line.
+TEST(osGridTest, EveryPartOfThePictureIsThatPartOfTheWholeGrid) {
+    struct Case {
+        int width;
+        int height;
+        int gsize;
+    };
+    for (const Case c : {Case{12, 10, 18}, Case{7, 5, 2}, Case{9, 4, 1}, Case{40, 30, 13}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " of " +
+                     std::to_string(c.gsize));
+        osGrid g(c.width, c.height, c.gsize);
+        // The diagonal, and the corners: the last column and row cover the frame.
+        for (int k = 1; k <= std::min(c.width, c.height); ++k) {
+            g.setGrid(k, k);
+        }
+        g.setGrid(c.width, 1);
+        g.setGrid(1, c.height);
+        g.setGrid(c.width, c.height);
+        g.refresh();
+        const QImage whole = referenceGrid(g);
+        const QRect R = g.pictureRect();
+        ASSERT_EQ(g.picture(R), whole);
+        const std::vector<QRect> areas = {
+            {0, 0, 1, 1},
+            {R.right(), R.bottom(), 1, 1},
+            {c.gsize, c.gsize, c.gsize + 1, 3},
+            {R.width() / 3, R.height() / 4, R.width() / 2, R.height() / 2},
+            {1, 1, R.width() - 2, R.height() - 2},
+            {R.right() - 3, 0, 4, R.height()},
+        };
+        for (const QRect& a : areas) {
+            const QRect area = a & R;
+            EXPECT_EQ(g.picture(area), whole.copy(area))
+                << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        }
+        // Beyond the picture there is nothing to draw: white.
+        const QImage corner = g.picture(QRect(R.right() - 1, R.bottom() - 1, 4, 4));
+        EXPECT_EQ(corner.copy(0, 0, 2, 2), whole.copy(R.right() - 1, R.bottom() - 1, 2, 2));
+        EXPECT_EQ(corner.pixel(3, 3), qRgb(255, 255, 255));
+        EXPECT_EQ(corner.pixel(2, 0), qRgb(255, 255, 255));
+    }
+}
+
 TEST(osGridTest, SetGridLeavesThePictureUntilRefreshFillsTheCellInside) {
     osGrid g(12, 10, 18);
-    const QImage before = g.p.copy();
+    const QImage before = g.picture(g.pictureRect());
     g.setGrid(3, 2);
     EXPECT_EQ(g.getgridSelected(3, 2), 1);
-    EXPECT_EQ(g.p, before);
+    EXPECT_EQ(g.picture(g.pictureRect()), before);
 
     g.refresh();
     // The inside of cell (3, 2): 17 x 17 pixels from (37, 19); its lines stay black.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <chrono>
@@ -56,6 +57,10 @@ inline BoundedRun runBounded(const std::function<int()>& work,
     if (::pipe(channel) != 0) {
         return run;
     }
+    // Qt draws and converts pictures on its shared pool. A pool thread forked mid-task, or an
+    // idle one the child's pool would hand work to, does not exist in the child: it would wait
+    // for it forever. The pool's threads are ended first; the child starts its own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
