@@ -180,7 +180,8 @@ TEST_F(PrefsDialogTest, NumbersOutsideTheArrowsRangeOpenAsTheDefaults) {
         {K::Height, "999", "999", &Prefs::EditField3},
         {K::Width, "1", "1", &Prefs::EditField4},
         {K::FontSize, "8", "8", &Prefs::EditField5},
-        {K::FontSpacing, "1", "1", &Prefs::EditField1},
+        {K::FontSpacing, "7", "12", &Prefs::EditField1}, // below the letters' floor
+        {K::FontSpacing, "8", "8", &Prefs::EditField1},
         {K::ESBWords, "0", "0", &Prefs::EFESB},
         {K::InstructionFontSize, "999", "999", &Prefs::EFInstructionsFontSize},
     };
