@@ -11,6 +11,7 @@
 #include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "shell/MessageBoxes.h"
 #include "shell/MsgWindow.h"
 #include "shell/TextCommands.h"
 #include "version/AboutWindow.h"
@@ -71,6 +72,7 @@ void showAlert(const QString& text, const QString& informative) {
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         label->setTextFormat(Qt::PlainText);
     }
+    fitToTitle(*box);
     box->exec();
 }
 
