@@ -504,7 +504,7 @@ QString App::dialogFolder() const {
 
 bool App::_FileOpen_Action() {
     const QString folder = dialogFolder();
-    const QString filter = FileTypes::dialogFilter({&FileTypes::Puzzle(), &FileTypes::NewPuzzle()});
+    const QString filter = FileTypes::dialogFilter({&FileTypes::NewPuzzle(), &FileTypes::Puzzle()});
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const QString path = noteDialogChoice(
