@@ -214,6 +214,8 @@ private:
     void _CreateControls0();
     void _CreateControls1();
     void _CreateControls2();
+    // Tab walks the controls in reading order; the keys of the number fields step them.
+    void setUpKeyboard();
     void runControlOpenEvents();
     // One of the sixteen length boxes: created, registered, set, then connected.
     void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
