@@ -11,6 +11,7 @@
 #include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "shell/MessageBoxes.h"
 #include "shell/MsgWindow.h"
 #include "shell/TextCommands.h"
 #include "version/AboutWindow.h"
@@ -71,6 +72,7 @@ void showAlert(const QString& text, const QString& informative) {
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         label->setTextFormat(Qt::PlainText);
     }
+    fitToTitle(*box);
     box->exec();
 }
 
@@ -502,7 +504,7 @@ QString App::dialogFolder() const {
 
 bool App::_FileOpen_Action() {
     const QString folder = dialogFolder();
-    const QString filter = FileTypes::dialogFilter({&FileTypes::Puzzle(), &FileTypes::NewPuzzle()});
+    const QString filter = FileTypes::dialogFilter({&FileTypes::NewPuzzle(), &FileTypes::Puzzle()});
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const QString path = noteDialogChoice(

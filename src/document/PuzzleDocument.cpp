@@ -403,8 +403,7 @@ DocumentChange PuzzleDocument::stepLetterSize(int step) {
 }
 
 DocumentChange PuzzleDocument::stepSpacing(int step) {
-    // The spacing keeps the letter size's range.
-    const std::optional<int> spacing = steppedNumber(PrefKeys::FontSize, theFontSpacing, step);
+    const std::optional<int> spacing = steppedNumber(PrefKeys::FontSpacing, theFontSpacing, step);
     return spacing ? stepLetters(step, theFontSize, *spacing) : DocumentChange{};
 }
 

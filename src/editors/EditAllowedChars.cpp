@@ -58,12 +58,9 @@ EditAllowedChars::EditAllowedChars(PrefContainer& prefs, QWidget* parent)
     PBEACPrefer_ =
         makeButton(this, "PBEACPrefer", QStringLiteral("Make Preference"), {249, 285, 139, 20});
 
-    setTabOrder(EditField1_, EditField2_);
-    setTabOrder(EditField2_, PBEACOK_);
-    setTabOrder(PBEACOK_, PBEACCancel_);
-    setTabOrder(PBEACCancel_, PBEACPrefer_);
-    setTabOrder(PBEACPrefer_, CBEACRestrict_);
-    setTabOrder(CBEACRestrict_, CBEACFill_);
+    // Reading order: each set's box above its area, then the buttons.
+    setTabChain({CBEACRestrict_, EditField1_, CBEACFill_, EditField2_, PBEACOK_, PBEACCancel_,
+                 PBEACPrefer_});
 
     connect(PBEACOK_, &QPushButton::clicked, this, [this] { PBEACOK_Action(); });
     connect(PBEACCancel_, &QPushButton::clicked, this, [this] { PBEACCancel_Action(); });

@@ -17,9 +17,7 @@ const QString kEnterKey = QString(QChar(3));
 
 QPushButton* makeBevel(QWidget* dialog, const char* name, const QString& caption,
                        const QRect& place) {
-    QPushButton* button = editors::makeButton(dialog, name, caption, place, kTextSize);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
+    return editors::makeButton(dialog, name, caption, place, kTextSize);
 }
 
 } // namespace

@@ -52,5 +52,6 @@ void keepOpenOnEscape(QDialog* dialog);
 using ::makeButton;
 using ::makeControl;
 using ::makeTextArea;
+using ::setTabChain;
 
 } // namespace editors

@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -129,8 +128,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     button->setFont(font);
     button->setText(caption);
     // None is pressed by Return unless it has the focus: the dialog has no default button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
+    pressOnReturnWhenFocused(button);
     return button;
 }
 
@@ -294,18 +292,6 @@ bool MaskWindow::eventFilter(QObject* watched, QEvent* event) {
         runHandler([this] { Event_Resized(); });
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void MaskWindow::keyPressEvent(QKeyEvent* event) {
-    // Return presses the focused button; with no default button it presses nothing else.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
-            button != nullptr && button->isEnabled()) {
-            button->click();
-        }
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 template <class Fn> void MaskWindow::runHandler(Fn&& handler) {

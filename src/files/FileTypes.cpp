@@ -5,20 +5,26 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace FileTypes {
 
 namespace {
 
 std::vector<FileType> buildSet() {
     const auto type = [](const char* name, const char* ext, const char* macType,
-                         const char* creator) {
+                         const char* creator, const char* description) {
         return FileType{QString::fromLatin1(name), QString::fromLatin1(ext),
-                        QString::fromLatin1(macType), QString::fromLatin1(creator)};
+                        QString::fromLatin1(macType), QString::fromLatin1(creator),
+                        QString::fromLatin1(description)};
     };
     return {
-        type("text", "", "TEXT", "R*ch"),       type("any", "", "????", "????"),
-        type("mine", "", "TEXT", "Yvet"),       type("prefs", "", "pref", "Yvet"),
-        type("Puzzle", "zovi", "Zovi", "Yvet"), type("NewPuzzle", "RezI", "ZovI", "Yvet"),
+        type("text", "", "TEXT", "R*ch", "Text files"),
+        type("any", "", "????", "????", "All files"),
+        type("mine", "", "TEXT", "Yvet", "Text files"),
+        type("prefs", "", "pref", "Yvet", "Preferences files"),
+        type("Puzzle", "zovi", "Zovi", "Yvet", "Puzzle documents"),
+        type("NewPuzzle", "RezI", "ZovI", "Yvet", "Puzzle documents"),
     };
 }
 
@@ -63,11 +69,15 @@ QString dialogFilter(std::initializer_list<const FileType*> types) {
     QStringList names;
     QStringList patterns;
     for (const FileType* t : types) {
-        names << t->name;
+        if (!names.contains(t->description)) {
+            names << t->description;
+        }
         patterns << (t->extensions.isEmpty() ? QStringLiteral("*")
                                              : QStringLiteral("*.") + t->extensions);
     }
+    // Every file: there is nothing else to name.
     if (patterns.contains(QStringLiteral("*"))) {
+        names = QStringList{named(QStringLiteral("any"))->description};
         patterns = QStringList{QStringLiteral("*")};
     }
     return names.join(QStringLiteral(", ")) + QStringLiteral(" (") +
@@ -76,12 +86,13 @@ QString dialogFilter(std::initializer_list<const FileType*> types) {
 
 QString suggestedFileName(const QString& title) {
     QString name = title;
-    for (const FileType* type : {&NewPuzzle(), &Puzzle()}) {
-        const QString extension = QLatin1Char('.') + type->extensions;
-        if (name.endsWith(extension) && name.size() > extension.size()) {
-            name.chop(extension.size());
-            break;
-        }
+    // A suffix is what follows the last dot, with no space in it ("Mr. Smith" has none), and
+    // a name is left before it (".RezI" is all name).
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QStringView suffix = QStringView(name).mid(dot + 1);
+    if (dot > 0 && !suffix.isEmpty() &&
+        std::none_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isSpace(); })) {
+        name.truncate(dot);
     }
     return name + QLatin1Char('.') + NewPuzzle().extensions;
 }

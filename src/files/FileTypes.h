@@ -9,12 +9,14 @@
 #include <vector>
 
 // A kind of file the program offers in its dialogs or recognises: a name, the file-name
-// extension (without the dot, empty when none) and the Mac type and creator codes.
+// extension (without the dot, empty when none), the Mac type and creator codes, and what a
+// file dialog calls such files.
 struct FileType {
     QString name;
     QString extensions;
     QString macType;
     QString macCreator;
+    QString description;
 };
 
 // The program's file-type set, built once at start-up.
@@ -33,12 +35,13 @@ const FileType& Puzzle();
 // The puzzle database document ("RezI", "ZovI", "Yvet").
 const FileType& NewPuzzle();
 
-// One file-dialog filter offering files of all the given types together. A type without
-// an extension ("any") offers every file.
+// One file-dialog filter offering files of all the given types together, named for people:
+// "Puzzle documents (*.RezI *.zovi)". A type without an extension ("any") offers every file:
+// "All files (*)".
 QString dialogFilter(std::initializer_list<const FileType*> types);
 
-// The file name Save As suggests for a window of this title: the title without a puzzle
-// document extension, and the database document's.
+// The file name Save As suggests for a window of this title: the title without the suffix of
+// the file it came from (a document, an imported list), and the database document's.
 QString suggestedFileName(const QString& title);
 
 // A file's Mac codes: those stamped on it, else the database document's codes for an SQLite

@@ -41,11 +41,12 @@ QString failureMessage(const QString& path, const QString& reason) {
 // suffix is the one a name without a suffix gets.
 struct OfferedFormat {
     const char* format;
+    const char* name; // as the file dialog shows it
     std::initializer_list<const char*> suffixes;
 };
 const OfferedFormat kOfferedFormats[] = {
-    {"png", {"png"}},          {"jpeg", {"jpg", "jpeg"}}, {"bmp", {"bmp"}},
-    {"tiff", {"tif", "tiff"}}, {"webp", {"webp"}},
+    {"png", "PNG", {"png"}},           {"jpeg", "JPEG", {"jpg", "jpeg"}}, {"bmp", "BMP", {"bmp"}},
+    {"tiff", "TIFF", {"tif", "tiff"}}, {"webp", "WebP", {"webp"}},
 };
 
 } // namespace
@@ -88,6 +89,29 @@ QString suggestedName(const QString& windowTitle) {
     return windowTitle + QStringLiteral(" Puzzle");
 }
 
+const TextFileKind& plainTextFile() {
+    static const TextFileKind kind{QStringLiteral("txt"), QStringLiteral("Text files (*.txt)")};
+    return kind;
+}
+
+const TextFileKind& styledTextFile() {
+    static const TextFileKind kind{QStringLiteral("rtf"),
+                                   QStringLiteral("Rich text files (*.rtf)")};
+    return kind;
+}
+
+namespace {
+
+QString withSuffix(const QString& path, const QString& suffix) {
+    return path + QLatin1Char('.') + suffix;
+}
+
+} // namespace
+
+QString textExportPath(const QString& chosen, const TextFileKind& kind) {
+    return QFileInfo(chosen).suffix().isEmpty() ? withSuffix(chosen, kind.suffix) : chosen;
+}
+
 QString writeTextExport(const QString& path, const QByteArray& data,
                         const framework::MacFileCodes& codes) {
     if (const auto reason = saveWhole(path, data)) {
@@ -103,8 +127,8 @@ QString PictureFormat::filter() const {
     for (const QString& suffix : suffixes) {
         patterns << QStringLiteral("*.") + suffix;
     }
-    return QString::fromLatin1(format.toUpper()) + QStringLiteral(" (") +
-           patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return name + QStringLiteral(" pictures (") + patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
 }
 
 std::vector<PictureFormat> pictureFormats() {
@@ -114,7 +138,7 @@ std::vector<PictureFormat> pictureFormats() {
         if (!writable.contains(QByteArray(offered.format))) {
             continue;
         }
-        PictureFormat format{offered.format, {}};
+        PictureFormat format{offered.format, QString::fromLatin1(offered.name), {}};
         for (const char* suffix : offered.suffixes) {
             format.suffixes << QString::fromLatin1(suffix);
         }
@@ -123,27 +147,24 @@ std::vector<PictureFormat> pictureFormats() {
     return formats;
 }
 
-PictureFormat pictureFormatFor(const QString& path, const QString& chosenFilter) {
+PictureTarget pictureTarget(const QString& chosen, const QString& chosenFilter) {
     const std::vector<PictureFormat> formats = pictureFormats();
-    const QString suffix = QFileInfo(path).suffix();
-    for (const PictureFormat& f : formats) {
-        if (f.suffixes.contains(suffix, Qt::CaseInsensitive)) {
-            return f;
+    const QString suffix = QFileInfo(chosen).suffix();
+    if (!suffix.isEmpty()) {
+        for (const PictureFormat& f : formats) {
+            if (f.suffixes.contains(suffix, Qt::CaseInsensitive)) {
+                return {chosen, f};
+            }
         }
     }
+    PictureFormat format{"png", QStringLiteral("PNG"), {QStringLiteral("png")}};
     for (const PictureFormat& f : formats) {
         if (f.filter() == chosenFilter) {
-            return f;
+            format = f;
+            break;
         }
     }
-    return PictureFormat{"png", {QStringLiteral("png")}};
-}
-
-QString picturePath(const QString& path, const PictureFormat& format) {
-    if (!QFileInfo(path).suffix().isEmpty() || format.suffixes.isEmpty()) {
-        return path;
-    }
-    return path + QLatin1Char('.') + format.suffixes.front();
+    return {withSuffix(chosen, format.suffixes.front()), format};
 }
 
 QString writePicture(const QString& path, const QImage& picture, const QByteArray& format) {

@@ -24,8 +24,21 @@ QByteArray plainText(const PuzzleDocument& doc);
 // letter font and size, black.
 QByteArray styledText(const PuzzleDocument& doc);
 
-// The file name offered for an export of the window with this title.
+// The file name offered for an export of the window with this title, before its suffix.
 QString suggestedName(const QString& windowTitle);
+
+// What a text export's file is called: its suffix (without the dot) and its dialog filter.
+struct TextFileKind {
+    QString suffix;
+    QString filter;
+};
+// "txt", "Text files (*.txt)".
+const TextFileKind& plainTextFile();
+// "rtf", "Rich text files (*.rtf)".
+const TextFileKind& styledTextFile();
+// The file a text export writes: the name chosen, with the kind's suffix added when it has
+// none; any suffix typed is kept.
+QString textExportPath(const QString& chosen, const TextFileKind& kind);
 
 // Writes an export: an existing file is replaced only once the new one is written whole,
 // and is left as it was when that fails. The codes are then stamped on the file when they
@@ -34,23 +47,28 @@ QString suggestedName(const QString& windowTitle);
 QString writeTextExport(const QString& path, const QByteArray& data,
                         const framework::MacFileCodes& codes);
 
-// A picture format that can be written: its name for the image writer and its file-name
-// suffixes (without the dot).
+// A picture format that can be written: its name for the image writer, its name for people
+// and its file-name suffixes (without the dot).
 struct PictureFormat {
     QByteArray format;
+    QString name;
     QStringList suffixes;
-    // "PNG (*.png)"
+    // "PNG pictures (*.png)"
     QString filter() const;
 };
 
 // The formats a picture is exported in: PNG, then JPEG, BMP, TIFF and WebP where the image
 // writer has them.
 std::vector<PictureFormat> pictureFormats();
-// The format to write the chosen file in: the one its suffix names, else the one of the
-// chosen filter, else PNG.
-PictureFormat pictureFormatFor(const QString& path, const QString& chosenFilter);
-// The file to write: path, with the format's suffix added when path has none.
-QString picturePath(const QString& path, const PictureFormat& format);
+// Where a picture is written and in which format.
+struct PictureTarget {
+    QString path;
+    PictureFormat format;
+};
+// A name whose suffix names one of the formats is written in that format as it is; any other
+// name, with no suffix or another one, gets the chosen filter's format (else PNG) and that
+// format's suffix added, so the file is always what its name says.
+PictureTarget pictureTarget(const QString& chosen, const QString& chosenFilter);
 // Writes the picture in the format, on the terms of writeTextExport (no codes).
 QString writePicture(const QString& path, const QImage& picture, const QByteArray& format);
 

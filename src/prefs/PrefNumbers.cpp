@@ -12,18 +12,22 @@ namespace {
 // The arrows' ceiling: the window's size fields take three digits.
 constexpr int kCeiling = 999;
 
-// Grid sizes and spacing from 1, letter and print font sizes from 8, extra lines from 0.
+// The letters' least size. The spacing shares it: a cell smaller than its letter would
+// draw the letters over one another.
+constexpr int kLetterFloor = 8;
+
+// Grid sizes from 1, letter size, spacing and print font sizes from 8, extra lines from 0.
 const std::array<NumberPreference, 8>& table() {
     using namespace PrefKeys;
     static const std::array<NumberPreference, 8> rules{{
         {ESBWords, 0, 0, kCeiling},
         {Height, 10, 1, kCeiling},
         {Width, 12, 1, kCeiling},
-        {FontSize, 12, 8, kCeiling},
-        {FontSpacing, 12, 1, kCeiling},
-        {WordFontSize, 10, 8, kCeiling},
-        {TitleFontSize, 24, 8, kCeiling},
-        {InstructionFontSize, 10, 8, kCeiling},
+        {FontSize, 12, kLetterFloor, kCeiling},
+        {FontSpacing, 12, kLetterFloor, kCeiling},
+        {WordFontSize, 10, kLetterFloor, kCeiling},
+        {TitleFontSize, 24, kLetterFloor, kCeiling},
+        {InstructionFontSize, 10, kLetterFloor, kCeiling},
     }};
     return rules;
 }

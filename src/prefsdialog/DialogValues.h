@@ -22,9 +22,9 @@ enum class SteppedNumber {
 
 int steppedValue(const PreferenceValues& values, SteppedNumber which);
 // One step up (+1) or down (-1). False, and nothing changed, when the step would leave the
-// number's range, its key's numberPreference(): at most 999, at least 1 (height, width,
-// spacing), 8 (letter and print font sizes) or 0 (extra lines). A letter-size step sets the
-// spacing to the new size.
+// number's range, its key's numberPreference(): at most 999, at least 1 (height, width),
+// 8 (letter size, spacing and print font sizes) or 0 (extra lines). A letter-size step sets
+// the spacing to the new size.
 bool stepValue(PreferenceValues& values, SteppedNumber which, int direction);
 
 // The row of the first installed font of this name (compared exactly), or -1.

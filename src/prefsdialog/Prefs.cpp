@@ -191,8 +191,7 @@ void Prefs::createControls() {
     CancelButton_ =
         makeButton(this, "CancelButton", QStringLiteral("Cancel"), {176, 382, 60, 20}, 12);
     ApplyPB_ = makeButton(this, "ApplyPB", QStringLiteral("Apply"), {91, 382, 69, 20}, 12);
-    setTabOrder(OKbutton_, ApplyPB_);
-    setTabOrder(ApplyPB_, CancelButton_);
+    setUpKeyboard();
 
     connect(OKbutton_, &QPushButton::clicked, this, [this] { OKbutton_Action(); });
     connect(ApplyPB_, &QPushButton::clicked, this, [this] { ApplyPB_Action(); });
@@ -365,10 +364,6 @@ void Prefs::createCharsControls() {
                                                             StaticText18_, CheckBox1_}) {
         onPage(Chars, control);
     }
-    // Tab goes down the page, whatever order the controls were made in.
-    setTabOrder(CheckBox1_, EditField6_);
-    setTabOrder(EditField6_, CheckBoxAsFill_);
-    setTabOrder(CheckBoxAsFill_, EditField7_);
 }
 
 void Prefs::createDirectionControls() {
@@ -377,16 +372,64 @@ void Prefs::createDirectionControls() {
             this, "dirCheck", {place.left, place.top, kToggleSize, kToggleSize}, kDefaultTextSize);
         toggle->setCheckable(true);
         toggle->setChecked(true);
-        toggle->setFocusPolicy(Qt::NoFocus);
         toggle->setIcon(QIcon(arrowPicture(place.direction)));
         toggle->setIconSize(kArrowIconSize);
         dirCheck_.at(static_cast<std::size_t>(place.direction)) = toggle;
         onPage(Puzzle, toggle);
     }
     flipDirs_ = makeControl<QToolButton>(this, "flipDirs", kFlipDirs, 12);
-    flipDirs_->setFocusPolicy(Qt::NoFocus);
+    pressOnReturnWhenFocused(flipDirs_);
     onPage(Puzzle, flipDirs_);
     connect(flipDirs_, &QToolButton::clicked, this, [this] { flipDirs_Action(); });
+}
+
+void Prefs::setUpKeyboard() {
+    const std::array<std::pair<UpDownArrows*, QLineEdit*>, 8> steppers{{
+        {LittleArrows1_, EditField3_},
+        {LittleArrows2_, EditField4_},
+        {LittleArrows3_, EditField5_},
+        {LittleArrows4_, EditField1_},
+        {LAHFontSize_, EFHFontSize_},
+        {LAListFontSize_, EFListFontSize_},
+        {LAesbList_, EFESB_},
+        {LAInstructionsFontSize_, EFInstructionsFontSize_},
+    }};
+    for (const auto& [arrows, field] : steppers) {
+        arrows->stepWithKeysOf(field);
+    }
+
+    // Tab walks the tab bar, then the page in front in reading order, then the buttons; the
+    // controls of the other pages are hidden and skipped. A block (the number fields, the
+    // case buttons, the lengths, the direction grid, a print group) is read whole. The case
+    // buttons, exclusive, are one stop: the arrow keys choose among them.
+    QList<QWidget*> order{TabPanel1_->tabBar(),
+                          // "Chars"
+                          CheckBox1_, EditField6_, CheckBoxAsFill_, EditField7_,
+                          // "Puzzle"
+                          PopupMenu1_, EditField3_, EditField4_, EditField5_, EditField1_,
+                          RadioButton1_, RadioButton2_, RadioButton3_};
+    for (QCheckBox* box : CBLength1_) {
+        order << box;
+    }
+    for (int direction : {7, 0, 1, 6}) {
+        order << dirCheck(direction);
+    }
+    order << flipDirs_;
+    for (int direction : {2, 5, 4, 3}) {
+        order << dirCheck(direction);
+    }
+    order << CBDuplicates_
+          << CBShowSolution_
+          // "Print"
+          << PMHeaderFontName_ << EFHFontSize_ << CBHeaderPrint_ << PMListFont_ << EFListFontSize_
+          << CBListPrint_ << PMInstructionsFont_ << EFInstructionsFontSize_ << CBInstructionsPrint_
+          << EFESB_
+          // "File"
+          << EFTextFileMacType_ << EFTextFileMacCreator_ << EFStyledMacType_
+          << EFStyledMacCreator_
+          // the buttons, left to right
+          << OKbutton_ << ApplyPB_ << CancelButton_;
+    setTabChain(order);
 }
 
 UpDownArrows* Prefs::makeArrows(const char* name, const QRect& place, void (Prefs::*up)(),

@@ -30,7 +30,8 @@ class QToolButton;
 // "Puzzle", "Print", "File"). It opens loaded from the preferences store and always on the
 // "Chars" page. OK stores every value and writes the preferences file; Apply does the same and
 // then hands the stored values to the document window it was opened from (applied); Cancel,
-// Escape and the close button store nothing. Numbers change only through their arrows.
+// Escape and the close button store nothing. Numbers change only through their arrows, and
+// the Up, Down, Page Up and Page Down keys of their fields, which step as the arrows do.
 class Prefs : public QDialog {
     Q_OBJECT
 public:
@@ -138,6 +139,8 @@ private:
     void createFileControls();
     void createCharsControls();
     void createDirectionControls();
+    // Tab walks each page in reading order; the keys of the number fields step them.
+    void setUpKeyboard();
     // The controls a page shows while it is in front; pages count from 1.
     void onPage(int page, QWidget* control);
     void showPage(int index);

@@ -11,16 +11,55 @@ void setTextSize(QWidget* control, int size) {
     control->setFont(font);
 }
 
-void makePlain(QPushButton* button) {
-    button->setAutoDefault(false);
-    button->setDefault(false);
+namespace {
+
+// Presses its button on Return or Enter, before the key could travel on to the dialog, whose
+// own handling would press the default button instead.
+class ReturnPresses : public QObject {
+public:
+    explicit ReturnPresses(QAbstractButton* button) : QObject(button), button_(button) {}
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool returnKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!returnKey || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        if (button_->isEnabled()) {
+            button_->click();
+        }
+        return true;
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+} // namespace
+
+void pressOnReturnWhenFocused(QAbstractButton* button) {
+    // Qt's own way, auto-default, would leave the last button focused as the default one.
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        push->setAutoDefault(false);
+    }
+    button->installEventFilter(new ReturnPresses(button));
+}
+
+void setTabChain(const QList<QWidget*>& controls) {
+    for (qsizetype i = 1; i < controls.size(); ++i) {
+        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+    }
 }
 
 QPushButton* makeButton(QWidget* dialog, const char* name, const QString& caption,
                         const QRect& place, int textSize, bool isDefault) {
     auto* button = makeControl<QPushButton>(dialog, name, place, textSize);
     button->setText(caption);
-    makePlain(button);
+    pressOnReturnWhenFocused(button);
     button->setDefault(isDefault);
     return button;
 }

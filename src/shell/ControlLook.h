@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,9 +16,13 @@ class QPushButton;
 // Text sizes are pixel sizes: 72 units per inch.
 void setTextSize(QWidget* control, int size);
 
-// A button that Return never presses: neither the default button nor one that becomes it
-// when focused.
-void makePlain(QPushButton* button);
+// Return and Enter press the button while it has the focus, as Space does. It never becomes
+// the default button by taking the focus, so with the focus on another control they press
+// the dialog's own default button, if it has one, and nothing in a window without one.
+void pressOnReturnWhenFocused(QAbstractButton* button);
+
+// Tab walks the controls in this order, Shift+Tab back; each must take the focus by Tab.
+void setTabChain(const QList<QWidget*>& controls);
 
 // A control of a dialog, owned by it: named, given its text size (0 keeps the default size)
 // before anything else, and placed in the dialog's coordinates.
@@ -31,7 +37,8 @@ Control* makeControl(QWidget* dialog, const char* name, const QRect& place, int 
     return control;
 }
 
-// A push button that Return presses only when it is the dialog's default button.
+// A push button that Return presses while it has the focus, or while it is the dialog's
+// default button and no other button has the focus.
 QPushButton* makeButton(QWidget* dialog, const char* name, const QString& caption,
                         const QRect& place, int textSize, bool isDefault = false);
 

@@ -201,10 +201,26 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
 }
 
 void Canvas::paintEvent(QPaintEvent* /*event*/) {
+    QPainter g(this);
     if (paint_) {
-        QPainter g(this);
+        g.save();
         paint_(g);
+        g.restore();
     }
+    if (hasFocus()) {
+        g.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        g.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void Canvas::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Canvas::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

@@ -117,7 +117,8 @@ private:
 };
 
 // A plain drawing surface whose painting, mouse presses, drags and contextual menu are
-// handled by its owner. The background is erased before each paint.
+// handled by its owner. The background is erased before each paint. It takes no focus unless
+// its owner gives it a focus policy, and then shows a frame while it has the focus.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -159,6 +160,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     PaintHandler paint_;

@@ -200,6 +200,16 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
+    } else if (watched == ColourPick_ && event->type() == QEvent::KeyPress && alive_) {
+        // Space or Return on the swatch does what a click does.
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if ((keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            services_.handlerObserver();
+            runHandler([this] { return ColourPick_MouseDown(0, 0); });
+            return true;
+        }
     } else if (watched == parkedFocus_ && event->type() == QEvent::EnabledChange) {
         restoreParkedFocus();
     }

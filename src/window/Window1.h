@@ -23,6 +23,10 @@
 #include <memory>
 #include <utility>
 
+namespace PuzzleExport {
+struct TextFileKind;
+}
+
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -210,6 +214,8 @@ private:
     void _CreateControls0();
     void _CreateControls1();
     void _CreateControls2();
+    // Tab walks the controls in reading order; the keys of the number fields step them.
+    void setUpKeyboard();
     void runControlOpenEvents();
     // One of the sixteen length boxes: created, registered, set, then connected.
     void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
@@ -382,11 +388,15 @@ private:
     void openPhraseEditor(bool phrase);
     // No export while a run is under way: the puzzle being built is not to be read.
     bool exportsAllowed() const;
+    // Asks where to write an export, offering the filters (the first picked at first), and
+    // answers the file to write, which finalName makes of the name chosen and the filter
+    // picked; empty when cancelled. The dialog asks about replacing that final file.
+    using ExportName = std::function<QString(const QString& chosen, const QString& filter)>;
     QString chooseExportFile(const QString& suggestedName, const QStringList& filters,
-                             QString& chosenFilter);
+                             QString& chosenFilter, const ExportName& finalName);
     // Asks where to write, then writes the document in the format and stamps the codes.
     void exportText(QByteArray (*format)(const PuzzleDocument&),
-                    const framework::MacFileCodes& codes);
+                    const PuzzleExport::TextFileKind& kind, const framework::MacFileCodes& codes);
     // Shows an export's failure message, if any.
     void reportExportFailure(const QString& message);
     bool menuPassPending_ = false;

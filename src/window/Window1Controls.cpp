@@ -137,6 +137,7 @@ void Window1::CreateControls() {
     _CreateControls0();
     _CreateControls1();
     _CreateControls2();
+    setUpKeyboard();
 }
 
 QWidget* Window1::page(int number) const {
@@ -384,6 +385,7 @@ void Window1::_CreateControls1() {
     flipDirs_->setObjectName(QStringLiteral("flipDirs"));
     setTextSize(flipDirs_, 12);
     place(flipDirs_, {168, 306, kToggleSize, kToggleSize});
+    pressOnReturnWhenFocused(flipDirs_);
     connectHandler(flipDirs_, &BevelButton::clicked, [this] { flipDirs_Action(); });
 
     // Digits only, at most three typed; code may set longer texts.
@@ -458,7 +460,7 @@ void Window1::_CreateControls1() {
         auto* button = new QPushButton(caption, content_);
         button->setObjectName(name);
         setTextSize(button, 12);
-        makePlain(button); // Return belongs to the word-entry field
+        pressOnReturnWhenFocused(button); // in the word-entry field it adds the word
         place(button, r);
         anchors_->add(button, kLeftBottom);
         return button;
@@ -535,7 +537,7 @@ void Window1::_CreateControls2() {
     NudgeButton_ = new QPushButton(QStringLiteral("Nudge"), content_);
     NudgeButton_->setObjectName(QStringLiteral("NudgeButton"));
     setTextSize(NudgeButton_, 12);
-    makePlain(NudgeButton_);
+    pressOnReturnWhenFocused(NudgeButton_);
     place(NudgeButton_, {83, 208, 60, 20});
     NudgeButton_->setEnabled(false);
     anchors_->add(NudgeButton_, kLeftBottom);
@@ -617,6 +619,46 @@ void Window1::_CreateControls2() {
     connectHandler(Timer1_, &QTimer::timeout, [this] { Timer1_Action(); });
     Timer2_ = makeTimer(QStringLiteral("Timer2"));
     connectHandler(Timer2_, &QTimer::timeout, [this] { Timer2_Action(); });
+}
+
+void Window1::setUpKeyboard() {
+    LittleArrows2_->stepWithKeysOf(EditField3_);
+    LittleArrows3_->stepWithKeysOf(EditField4_);
+    LittleArrows1_->stepWithKeysOf(EditField5_);
+    LASpacing_->stepWithKeysOf(EFSpacing_);
+    // Tab leaves the list for the next control; the arrow keys move within it.
+    ListBox1_->setTabKeyNavigation(false);
+    // The tab bar is a stop of its own in the order below; the panel, made first, would be
+    // another one at its place, leading to the bar too.
+    TabPanel1_->setFocusProxy(nullptr);
+    TabPanel1_->setFocusPolicy(Qt::NoFocus);
+    // The swatch opens the colour dialog on Space or Return too.
+    ColourPick_->setFocusPolicy(Qt::StrongFocus);
+    ColourPick_->installEventFilter(this);
+
+    // Reading order: the left column from the top, each row left to right, the page in front
+    // last; on a page, a block of controls (the case buttons, the lengths, the direction grid)
+    // is read whole. The case buttons, exclusive, are one stop: the arrow keys choose among
+    // them. The canvas's scroll bars take no part.
+    QList<QWidget*> order{
+        ListBox1_,    EditField1_, PushButton1_,         StartStop_,  EditField5_, PushButton2_,
+        NudgeButton_, EFSpacing_,  TabPanel1_->tabBar(), EditField3_, EditField4_};
+    for (int direction : {7, 0, 1, 6}) {
+        order << dirCheck(direction);
+    }
+    order << flipDirs_;
+    for (int direction : {2, 5, 4, 3}) {
+        order << dirCheck(direction);
+    }
+    order << RadioButton1_ << RadioButton2_ << RadioButton3_;
+    for (int i = 0; i < kLengthFlagCount; ++i) {
+        order << CBLength1(i);
+    }
+    order << CBFillUsed_ << CBDuplicates_ << CBShowSolution_ << ColourPick_ << CBPrintHeader_
+          << CheckBox1_ << EditHeader_;
+    order << CBPrintWords_ << UseCluesCheckBox_ << UsePhraseCheckBox_ << useInstructionsCheckBox_
+          << ListBelowCheckBox_ << theUseLockedCheckbox_;
+    setTabChain(order);
 }
 
 void Window1::runControlOpenEvents() {

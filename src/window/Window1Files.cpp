@@ -10,6 +10,7 @@
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
 #include "shell/DialogFolder.h"
+#include "shell/MessageBoxes.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -139,14 +140,16 @@ SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
     activateWindow();
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* saveButton = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    // Each answer has its access key: Alt and the letter, or the letter alone.
+    QPushButton* saveButton = box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
     QPushButton* dontSave =
-        box.addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        box.addButton(QStringLiteral("&Don't Save"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
     // Without a valid puzzle there is nothing the format can hold: create it first.
     saveButton->setEnabled(offerSave);
     box.setDefaultButton(offerSave ? saveButton : cancel);
     box.setEscapeButton(cancel);
+    fitToTitle(box);
     box.exec();
     if (box.clickedButton() == saveButton) {
         return SaveAnswer::Save;

@@ -9,6 +9,7 @@
 #include "editors/EditInstructionsWindow.h"
 #include "editors/EditPhraseWindow.h"
 #include "editors/MaskWindow.h"
+#include "files/FileTypes.h"
 #include "files/PageSetup.h"
 #include "files/Printing.h"
 #include "files/PuzzleExport.h"
@@ -24,16 +25,17 @@
 #include "shell/FontFamilies.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "shell/SaveFileDialog.h"
 #include "shell/Shell.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -312,7 +314,8 @@ bool Window1::printCommand(PrintJob job) {
 }
 
 bool Window1::_ExportPuzzleAsText_Action() {
-    exportText(PuzzleExport::plainText, {doc_.plainMacType, doc_.plainMacCreator});
+    exportText(PuzzleExport::plainText, PuzzleExport::plainTextFile(),
+               {doc_.plainMacType, doc_.plainMacCreator});
     return false;
 }
 
@@ -325,13 +328,15 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
         filters << format.filter();
     }
     QString chosenFilter = filters.value(0);
-    const QString path = chooseExportFile(
-        PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters, chosenFilter);
+    const QString path =
+        chooseExportFile(PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters,
+                         chosenFilter, [](const QString& chosen, const QString& filter) {
+                             return PuzzleExport::pictureTarget(chosen, filter).path;
+                         });
     if (!path.isEmpty()) {
-        const PuzzleExport::PictureFormat format =
-            PuzzleExport::pictureFormatFor(path, chosenFilter);
-        reportExportFailure(PuzzleExport::writePicture(PuzzleExport::picturePath(path, format),
-                                                       view_.p(), format.format));
+        const PuzzleExport::PictureTarget target = PuzzleExport::pictureTarget(path, chosenFilter);
+        reportExportFailure(
+            PuzzleExport::writePicture(target.path, view_.p(), target.format.format));
     }
     return false;
 }
@@ -408,17 +413,23 @@ bool Window1::_ExportPuzzleAsStyledText_Action() {
 }
 
 void Window1::DoExportPuzzleAsStyledText() {
-    exportText(PuzzleExport::styledText, {doc_.styledMacType, doc_.styledMacCreator});
+    exportText(PuzzleExport::styledText, PuzzleExport::styledTextFile(),
+               {doc_.styledMacType, doc_.styledMacCreator});
 }
 
 void Window1::exportText(QByteArray (*format)(const PuzzleDocument&),
+                         const PuzzleExport::TextFileKind& kind,
                          const framework::MacFileCodes& codes) {
     if (!exportsAllowed()) {
         return;
     }
-    QString unused;
-    const QString path =
-        chooseExportFile(PuzzleExport::suggestedName(Title()), QStringList(), unused);
+    QString chosenFilter = kind.filter;
+    const QString path = chooseExportFile(
+        PuzzleExport::suggestedName(Title()) + QLatin1Char('.') + kind.suffix,
+        {kind.filter, FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))})},
+        chosenFilter, [&kind](const QString& chosen, const QString& /*filter*/) {
+            return PuzzleExport::textExportPath(chosen, kind);
+        });
     if (!path.isEmpty()) {
         reportExportFailure(PuzzleExport::writeTextExport(path, format(doc_), codes));
     }
@@ -429,15 +440,27 @@ bool Window1::exportsAllowed() const {
 }
 
 QString Window1::chooseExportFile(const QString& suggestedName, const QStringList& filters,
-                                  QString& chosenFilter) {
+                                  QString& chosenFilter, const ExportName& finalName) {
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (services_.exportChooser) {
-        return noteDialogChoice(services_.exportChooser(suggestedName, filters, chosenFilter));
+        const QString chosen = services_.exportChooser(suggestedName, filters, chosenFilter);
+        return noteDialogChoice(chosen.isEmpty() ? chosen : finalName(chosen, chosenFilter));
     }
-    return noteDialogChoice(QFileDialog::getSaveFileName(
-        this, QString(), QDir(dialogStartFolder(doc_.saveTo)).filePath(suggestedName),
-        filters.join(QStringLiteral(";;")), &chosenFilter));
+    // Owned by this window, so a window closed while it is up takes it along.
+    const QPointer<SaveFileDialog> dialog = new SaveFileDialog(
+        this, QString(), QDir(dialogStartFolder(doc_.saveTo)).filePath(suggestedName), filters,
+        finalName);
+    const auto dispose = qScopeGuard([&dialog] {
+        if (dialog) {
+            dialog->deleteLater();
+        }
+    });
+    if (dialog->exec() != QDialog::Accepted || dialog.isNull()) {
+        return {};
+    }
+    chosenFilter = dialog->selectedNameFilter();
+    return noteDialogChoice(dialog->finalFile());
 }
 
 void Window1::reportExportFailure(const QString& message) {

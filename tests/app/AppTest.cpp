@@ -285,7 +285,7 @@ TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndRefusesOtherFiles) {
     answer = older;
     EXPECT_FALSE(app_->_FileOpen_Action());
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Open a Puzzle file"),
-                                  QStringLiteral("Puzzle, NewPuzzle (*.zovi *.RezI)")}));
+                                  QStringLiteral("Puzzle documents (*.RezI *.zovi)")}));
     ASSERT_EQ(created_.size(), 1);
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAll ") + older});
@@ -491,7 +491,7 @@ TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {
 
     EXPECT_FALSE(app_->_MOpenList_Action()); // cancelled
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Select a word list file"),
-                                  dialogStartFolder(QString()), QStringLiteral("any (*)")}));
+                                  dialogStartFolder(QString()), QStringLiteral("All files (*)")}));
     EXPECT_TRUE(created_.isEmpty());
 
     app_->_MenuNew_Action();

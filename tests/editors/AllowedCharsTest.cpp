@@ -8,6 +8,7 @@
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
+#include "support/KeyboardWalk.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -132,6 +133,61 @@ TEST_F(AllowedCharsTest, CancelAndTheCloseButtonRejectAfterMakePreference) {
         EXPECT_EQ(prefs.GetString(PrefKeys::WordLetters), QStringLiteral("abc"))
             << "what Make Preference stored stays";
     }
+}
+
+// Return or Enter presses the button that has the focus, Cancel and Make Preference
+// included; on a check box they press the default button, OK.
+TEST_F(AllowedCharsTest, ReturnPressesTheFocusedButtonElseOk) {
+    enum class Ends { Accepted, Rejected, StaysOpen };
+    struct Case {
+        QWidget* (*focused)(EditAllowedChars&);
+        Ends ends;
+    };
+    const Case cases[] = {
+        {[](EditAllowedChars& e) -> QWidget* { return e.PBEACOK(); }, Ends::Accepted},
+        {[](EditAllowedChars& e) -> QWidget* { return e.PBEACCancel(); }, Ends::Rejected},
+        {[](EditAllowedChars& e) -> QWidget* { return e.PBEACPrefer(); }, Ends::StaysOpen},
+        {[](EditAllowedChars& e) -> QWidget* { return e.CBEACFill(); }, Ends::Accepted},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (const Case& c : cases) {
+            PrefContainer prefs;
+            EditAllowedChars editor(prefs);
+            editor.Setup(kStart);
+            openDialog(editor);
+            QWidget* focused = c.focused(editor);
+            SCOPED_TRACE(::testing::Message() << key << ' ' << focused->objectName().toStdString());
+            editor.EditField1()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor.EditField1(), QStringLiteral("q"));
+            pressOn(focused, key);
+            switch (c.ends) {
+            case Ends::Accepted:
+                EXPECT_TRUE(acceptedAndClosed(editor));
+                EXPECT_EQ(editor.value().WordLetters, QStringLiteral("abcq"));
+                break;
+            case Ends::Rejected:
+                EXPECT_TRUE(rejectedAndClosed(editor));
+                break;
+            case Ends::StaysOpen:
+                EXPECT_TRUE(editor.isVisible());
+                EXPECT_EQ(prefs.GetString(PrefKeys::WordLetters), QStringLiteral("abcq"));
+                break;
+            }
+            EXPECT_EQ(prefs.GetString(PrefKeys::WordLetters).isEmpty(), c.ends != Ends::StaysOpen)
+                << "only Make Preference stores";
+        }
+    }
+}
+
+// Tab goes down the sheet: each set's box above its area, then the buttons left to right.
+TEST_F(AllowedCharsTest, TabFollowsReadingOrder) {
+    editor_.activateWindow();
+    ASSERT_TRUE(waitActive(&editor_));
+    const QList<QWidget*> order{
+        editor_.EditField1(),  editor_.CBEACFill(),   editor_.EditField2(),   editor_.PBEACOK(),
+        editor_.PBEACCancel(), editor_.PBEACPrefer(), editor_.CBEACRestrict()};
+    const ControlNames names;
+    EXPECT_EQ(names.of(tabWalk(editor_.CBEACRestrict(), order.size())), names.of(order));
 }
 
 namespace {

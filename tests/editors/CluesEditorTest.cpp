@@ -2,6 +2,7 @@
 // every move, the clues it hands back, and its ways out.
 
 #include "EditorsTestSupport.h"
+#include "support/KeyboardWalk.h"
 
 #include "editors/EditCluesWindow.h"
 
@@ -173,15 +174,24 @@ TEST_F(CluesEditorTest, TheFieldRefusesThe256thCharacter) {
     EXPECT_EQ(shownClue(), QString(255, u'x'));
 }
 
-TEST_F(CluesEditorTest, NoButtonPressesItselfOnReturn) {
+// Tab reaches every button in reading order, and Return or Enter presses the focused one.
+TEST_F(CluesEditorTest, TheKeyboardReachesAndPressesEveryButton) {
     start(1);
-    for (QPushButton* button : editor_.findChildren<QPushButton*>()) {
-        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
-        EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
-    }
-    // Return with the focus on OK: OK is no default, so nothing happens.
-    editor_.OKPushButton()->setFocus();
-    QTest::keyClick(editor_.OKPushButton(), Qt::Key_Return);
-    EXPECT_TRUE(editor_.isVisible());
+    editor_.activateWindow();
+    ASSERT_TRUE(waitActive(&editor_));
+    const QList<QWidget*> order{editor_.BackBevelButton(), editor_.NextBevelButton(),
+                                editor_.OKPushButton(), editor_.EditField1()};
+    const ControlNames names;
+    EXPECT_EQ(names.of(tabWalk(editor_.EditField1(), order.size())), names.of(order));
+
+    type(QStringLiteral("stings"));
+    pressOn(editor_.NextBevelButton(), Qt::Key_Return);
+    EXPECT_EQ(editor_.wordIndex(), 2);
+    pressOn(editor_.BackBevelButton(), Qt::Key_Enter);
     EXPECT_EQ(editor_.wordIndex(), 1);
+    EXPECT_EQ(shownClue(), QStringLiteral("stings"));
+    pressOn(editor_.OKPushButton(), Qt::Key_Return);
+    EXPECT_TRUE(acceptedAndClosed(editor_));
+    EXPECT_EQ(editor_.clueChanges(),
+              (QList<WordClue>{{QStringLiteral("bee"), QStringLiteral("stings")}}));
 }

@@ -2,6 +2,7 @@
 // the phrase field refuses, and their ways out.
 
 #include "EditorsTestSupport.h"
+#include "support/KeyboardWalk.h"
 
 #include "editors/EditInstructionsWindow.h"
 #include "editors/EditPhraseWindow.h"
@@ -102,6 +103,41 @@ TEST(PhraseEditorTest, CancelAndTheCloseButtonReject) {
     }
 }
 
+// Return or Enter presses the button that has the focus, Cancel included; on another control
+// they press the default button, OK.
+TEST(PhraseEditorTest, ReturnPressesTheFocusedButtonElseOk) {
+    struct Case {
+        QWidget* (*focused)(EditPhraseWindow&);
+        bool accepted;
+    };
+    const Case cases[] = {
+        {[](EditPhraseWindow& e) -> QWidget* { return e.OKButton(); }, true},
+        {[](EditPhraseWindow& e) -> QWidget* { return e.CancelButton(); }, false},
+        {[](EditPhraseWindow& e) -> QWidget* { return e.BottomtoTopCB(); }, true},
+    };
+    for (const bool phrase : {true, false}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            for (const Case& c : cases) {
+                EditPhraseWindow editor;
+                editor.init(phrase, {QStringLiteral("text"), false, false});
+                openDialog(editor);
+                QWidget* focused = c.focused(editor);
+                SCOPED_TRACE(::testing::Message() << (phrase ? "phrase " : "locked ") << key << ' '
+                                                  << focused->objectName().toStdString());
+                editor.EditField1()->moveCursor(QTextCursor::End);
+                QTest::keyClicks(editor.EditField1(), QStringLiteral("ZZZ"));
+                pressOn(focused, key);
+                if (c.accepted) {
+                    EXPECT_TRUE(acceptedAndClosed(editor));
+                    EXPECT_EQ(editor.value().text, QStringLiteral("textZZZ"));
+                } else {
+                    EXPECT_TRUE(rejectedAndClosed(editor)) << "the edits are dropped";
+                }
+            }
+        }
+    }
+}
+
 // Its Cancel is not the cancel button: Escape, wherever the focus is, neither closes the
 // editor nor loses what was typed.
 TEST(PhraseEditorTest, EscapeLeavesTheEditorOpenWithItsEdits) {
@@ -151,6 +187,27 @@ TEST(InstructionsEditorTest, StoredLinesShowOnTheirOwnLinesWhateverTheirEnds) {
     editor.init(QStringLiteral("one\rtwo\r\nthree\nfour"));
     EXPECT_EQ(editor.EditField1()->document()->blockCount(), 4);
     EXPECT_EQ(editor.instructions(), QStringLiteral("one\rtwo\rthree\rfour"));
+}
+
+// Return breaks lines in the text, and presses OK or Cancel when that button has the focus.
+TEST(InstructionsEditorTest, ReturnPressesTheFocusedButton) {
+    for (const bool ok : {true, false}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(::testing::Message() << (ok ? "OK " : "Cancel ") << key);
+            EditInstructionsWindow editor;
+            editor.init(QStringLiteral("Circle"));
+            openDialog(editor);
+            editor.EditField1()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor.EditField1(), QStringLiteral(" them"));
+            pressOn(ok ? editor.OKButton() : editor.CancelButton(), key);
+            if (ok) {
+                EXPECT_TRUE(acceptedAndClosed(editor));
+                EXPECT_EQ(editor.instructions(), QStringLiteral("Circle them"));
+            } else {
+                EXPECT_TRUE(rejectedAndClosed(editor));
+            }
+        }
+    }
 }
 
 TEST(InstructionsEditorTest, CancelEscapeAndTheCloseButtonReject) {

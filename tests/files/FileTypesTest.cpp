@@ -54,21 +54,39 @@ TEST(FileTypes, EachTypeIsFoundByItsExactNameWithItsCodes) {
     EXPECT_EQ(&FileTypes::NewPuzzle(), FileTypes::named(QStringLiteral("NewPuzzle")));
 }
 
-TEST(FileTypes, DialogFiltersOfferBothPuzzleKindsOrEveryFile) {
-    EXPECT_EQ(FileTypes::dialogFilter({&FileTypes::Puzzle(), &FileTypes::NewPuzzle()}),
-              QStringLiteral("Puzzle, NewPuzzle (*.zovi *.RezI)"));
-    EXPECT_EQ(FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))}),
-              QStringLiteral("any (*)"));
+// Filters named for people, each kind once; every file when a type without an extension
+// is among them.
+TEST(FileTypes, DialogFiltersAreNamedForPeople) {
+    const FileType* any = FileTypes::named(QStringLiteral("any"));
+    const FileType* text = FileTypes::named(QStringLiteral("text"));
+    const std::vector<std::pair<QString, QString>> cases = {
+        {FileTypes::dialogFilter({&FileTypes::NewPuzzle(), &FileTypes::Puzzle()}),
+         QStringLiteral("Puzzle documents (*.RezI *.zovi)")},
+        {FileTypes::dialogFilter({&FileTypes::NewPuzzle()}),
+         QStringLiteral("Puzzle documents (*.RezI)")},
+        {FileTypes::dialogFilter({any}), QStringLiteral("All files (*)")},
+        {FileTypes::dialogFilter({&FileTypes::Puzzle(), any}), QStringLiteral("All files (*)")},
+        {FileTypes::dialogFilter({text}), QStringLiteral("All files (*)")},
+    };
+    for (const auto& [filter, expected] : cases) {
+        EXPECT_EQ(filter, expected);
+    }
 }
 
-// Save As suggests the title with the database document's extension in place of a puzzle
-// document's one.
-TEST(FileTypes, TheSuggestedNameTradesAPuzzleExtensionForTheDatabaseDocuments) {
+// Save As suggests the title with the database document's extension in place of the suffix
+// of the file the window's contents came from.
+TEST(FileTypes, TheSuggestedNameTradesTheTitlesSuffixForTheDatabaseDocuments) {
     FileTypes::_Initialize();
     const std::vector<std::pair<QString, QString>> cases = {
-        {"Untitled 1", "Untitled 1.RezI"}, {"animals.RezI", "animals.RezI"},
-        {"old.zovi", "old.RezI"},          {"list.txt", "list.txt.RezI"},
-        {".RezI", ".RezI.RezI"},           {"a.rezi", "a.rezi.RezI"},
+        {"Untitled 1", "Untitled 1.RezI"},
+        {"animals.RezI", "animals.RezI"},
+        {"old.zovi", "old.RezI"},
+        {"w20.txt", "w20.RezI"},
+        {"a.rezi", "a.RezI"},
+        {"my.word.list", "my.word.RezI"},
+        {".RezI", ".RezI.RezI"},
+        {"Mr. Smith", "Mr. Smith.RezI"},
+        {"ends with.", "ends with..RezI"},
     };
     for (const auto& [title, suggested] : cases) {
         EXPECT_EQ(FileTypes::suggestedFileName(title), suggested) << title.toStdString();

@@ -378,9 +378,11 @@ TEST(PictureFormats, OnlyFormatsThatKeepTheWholePicturePngFirst) {
     QStringList expected;
     const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
     const std::vector<std::pair<QByteArray, QString>> offered = {
-        {"png", QStringLiteral("PNG (*.png)")},    {"jpeg", QStringLiteral("JPEG (*.jpg *.jpeg)")},
-        {"bmp", QStringLiteral("BMP (*.bmp)")},    {"tiff", QStringLiteral("TIFF (*.tif *.tiff)")},
-        {"webp", QStringLiteral("WEBP (*.webp)")},
+        {"png", QStringLiteral("PNG pictures (*.png)")},
+        {"jpeg", QStringLiteral("JPEG pictures (*.jpg *.jpeg)")},
+        {"bmp", QStringLiteral("BMP pictures (*.bmp)")},
+        {"tiff", QStringLiteral("TIFF pictures (*.tif *.tiff)")},
+        {"webp", QStringLiteral("WebP pictures (*.webp)")},
     };
     for (const auto& [name, filter] : offered) {
         if (writable.contains(name)) {
@@ -389,31 +391,66 @@ TEST(PictureFormats, OnlyFormatsThatKeepTheWholePicturePngFirst) {
     }
     EXPECT_EQ(filters, expected);
     ASSERT_FALSE(filters.isEmpty());
-    EXPECT_EQ(filters.front(), QStringLiteral("PNG (*.png)"));
+    EXPECT_EQ(filters.front(), QStringLiteral("PNG pictures (*.png)"));
     for (const char* shrinking : {"ico", "cur", "xbm", "pbm"}) {
         EXPECT_FALSE(filters.join(u' ').contains(QLatin1String(shrinking))) << shrinking;
     }
+}
 
+// The file a picture goes to is always what its name says: a suffix naming a format written
+// decides the format, and any other name gets the picked format's suffix.
+TEST(PictureFormats, TheNameWrittenSaysTheFormatWritten) {
+    const QString png = QStringLiteral("PNG pictures (*.png)");
+    const QString bmp = QStringLiteral("BMP pictures (*.bmp)");
+    const QString jpeg = QStringLiteral("JPEG pictures (*.jpg *.jpeg)");
+    const bool tiffWritten = QImageWriter::supportedImageFormats().contains("tiff");
     struct Case {
-        const char* path;
+        const char* chosen;
         QString filter;
         QByteArray format;
-        const char* written; // the file written
+        const char* written;
     };
     const std::vector<Case> cases = {
-        {"a.png", QStringLiteral("BMP (*.bmp)"), "png", "a.png"},
-        {"a.BMP", QStringLiteral("PNG (*.png)"), "bmp", "a.BMP"},
-        {"a", QStringLiteral("BMP (*.bmp)"), "bmp", "a.bmp"},
-        {"a", QStringLiteral("JPEG (*.jpg *.jpeg)"), "jpeg", "a.jpg"},
-        {"dir.v2/a", QStringLiteral("PNG (*.png)"), "png", "dir.v2/a.png"},
-        {"a.puzzle", QString(), "png", "a.puzzle"},
-        {"a.ico", QStringLiteral("PNG (*.png)"), "png", "a.ico"},
+        {"a.png", bmp, "png", "a.png"},
+        {"a.BMP", png, "bmp", "a.BMP"},
+        {"a.jpeg", png, "jpeg", "a.jpeg"},
+        {"a", bmp, "bmp", "a.bmp"},
+        {"a", jpeg, "jpeg", "a.jpg"},
+        {"dir.v2/a", png, "png", "dir.v2/a.png"},
+        {"a.puzzle", QString(), "png", "a.puzzle.png"},
+        {"a.ico", png, "png", "a.ico.png"},
+        {"sfx.tiff", png, tiffWritten ? "tiff" : "png", tiffWritten ? "sfx.tiff" : "sfx.tiff.png"},
+        {"a.", png, "png", "a..png"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const auto format = PuzzleExport::pictureFormatFor(QString::fromLatin1(c.path), c.filter);
-        EXPECT_EQ(format.format, c.format);
-        EXPECT_EQ(PuzzleExport::picturePath(QString::fromLatin1(c.path), format),
-                  QString::fromLatin1(c.written));
+        SCOPED_TRACE(c.chosen);
+        const PuzzleExport::PictureTarget target =
+            PuzzleExport::pictureTarget(QString::fromLatin1(c.chosen), c.filter);
+        EXPECT_EQ(target.format.format, c.format);
+        EXPECT_EQ(target.path, QString::fromLatin1(c.written));
+    }
+}
+
+TEST(TextExports, ANameWithoutSuffixGetsTheExportsOwn) {
+    const PuzzleExport::TextFileKind& text = PuzzleExport::plainTextFile();
+    const PuzzleExport::TextFileKind& rtf = PuzzleExport::styledTextFile();
+    EXPECT_EQ(text.filter, QStringLiteral("Text files (*.txt)"));
+    EXPECT_EQ(rtf.filter, QStringLiteral("Rich text files (*.rtf)"));
+    struct Case {
+        const PuzzleExport::TextFileKind& kind;
+        const char* chosen;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {text, "/d/Untitled 1 Puzzle", "/d/Untitled 1 Puzzle.txt"},
+        {rtf, "/d/Untitled 1 Puzzle", "/d/Untitled 1 Puzzle.rtf"},
+        {text, "/d/notes.txt", "/d/notes.txt"},
+        {rtf, "/d/notes.doc", "/d/notes.doc"},
+        {text, "/d.v2/notes", "/d.v2/notes.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PuzzleExport::textExportPath(QString::fromLatin1(c.chosen), c.kind),
+                  QString::fromLatin1(c.written))
+            << c.chosen;
     }
 }

@@ -35,10 +35,11 @@ TEST(SteppedNumber, KeepsEachKeyInItsOwnRange) {
         std::optional<int> result;
     };
     const Case cases[] = {
-        {PrefKeys::Height, 2, -1, 1},    {PrefKeys::Height, 1, -1, {}},
-        {PrefKeys::Width, 999, 1, {}},   {PrefKeys::FontSize, 9, -1, 8},
-        {PrefKeys::FontSize, 8, -1, {}}, {PrefKeys::FontSpacing, 2, -1, 1},
-        {PrefKeys::ESBWords, 0, -1, {}}, {PrefKeys::TitleFontSize, 998, 1, 999},
+        {PrefKeys::Height, 2, -1, 1},       {PrefKeys::Height, 1, -1, {}},
+        {PrefKeys::Width, 999, 1, {}},      {PrefKeys::FontSize, 9, -1, 8},
+        {PrefKeys::FontSize, 8, -1, {}},    {PrefKeys::FontSpacing, 9, -1, 8},
+        {PrefKeys::FontSpacing, 8, -1, {}}, {PrefKeys::FontSpacing, 2, 1, 3},
+        {PrefKeys::ESBWords, 0, -1, {}},    {PrefKeys::TitleFontSize, 998, 1, 999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -188,7 +188,7 @@ TEST(PreferenceValuesTest, ANumberOutsideItsRangeOrNotANumberLoadsAsTheDefault) 
         {K::Height, &PreferenceValues::Height, 10, 1, 999},
         {K::Width, &PreferenceValues::Width, 12, 1, 999},
         {K::FontSize, &PreferenceValues::FontSize, 12, 8, 999},
-        {K::FontSpacing, &PreferenceValues::FontSpacing, 12, 1, 999},
+        {K::FontSpacing, &PreferenceValues::FontSpacing, 12, 8, 999},
         {K::TitleFontSize, &PreferenceValues::TitleFontSize, 24, 8, 999},
         {K::WordFontSize, &PreferenceValues::WordFontSize, 10, 8, 999},
         {K::InstructionFontSize, &PreferenceValues::InstructionFontSize, 10, 8, 999},

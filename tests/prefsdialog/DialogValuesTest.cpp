@@ -36,8 +36,10 @@ TEST(DialogValuesTest, StepsStayWithinEachNumbersFloorAndCeiling) {
         {S::Width, &P::Width, 1, -1, 1},
         {S::Width, &P::Width, 999, 1, 999},
         {S::Width, &P::Width, 1500, -1, 1499},
-        {S::FontSpacing, &P::FontSpacing, 8, -1, 7},
+        {S::FontSpacing, &P::FontSpacing, 9, -1, 8},
+        {S::FontSpacing, &P::FontSpacing, 8, -1, 8}, // the letter size's floor
         {S::FontSpacing, &P::FontSpacing, 1, -1, 1},
+        {S::FontSpacing, &P::FontSpacing, 1, 1, 2},
         {S::FontSpacing, &P::FontSpacing, 99, 1, 100},
         {S::TitleFontSize, &P::TitleFontSize, 9, -1, 8},
         {S::TitleFontSize, &P::TitleFontSize, 8, -1, 8},

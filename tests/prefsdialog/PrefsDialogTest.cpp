@@ -6,6 +6,7 @@
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "prefsdialog/Prefs.h"
+#include "support/KeyboardWalk.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -180,7 +182,8 @@ TEST_F(PrefsDialogTest, NumbersOutsideTheArrowsRangeOpenAsTheDefaults) {
         {K::Height, "999", "999", &Prefs::EditField3},
         {K::Width, "1", "1", &Prefs::EditField4},
         {K::FontSize, "8", "8", &Prefs::EditField5},
-        {K::FontSpacing, "1", "1", &Prefs::EditField1},
+        {K::FontSpacing, "7", "12", &Prefs::EditField1}, // below the letters' floor
+        {K::FontSpacing, "8", "8", &Prefs::EditField1},
         {K::ESBWords, "0", "0", &Prefs::EFESB},
         {K::InstructionFontSize, "999", "999", &Prefs::EFInstructionsFontSize},
     };
@@ -355,4 +358,164 @@ TEST_F(PrefsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayStored
     EXPECT_TRUE(messages.notices().isEmpty()) << "a notice would not show over the dialog";
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(prefs_.GetBoolean(K::OnlyWordLetters));
+}
+
+// ---- The keyboard
+
+// Return or Enter presses the button that has the focus, Apply and Cancel included; on any
+// other control they press the default button, OK.
+TEST_F(PrefsDialogTest, ReturnPressesTheFocusedButtonElseOk) {
+    enum class Ends { Stored, Applied, Dropped };
+    struct Case {
+        QWidget* (*focused)(Prefs&);
+        Ends ends;
+    };
+    const Case cases[] = {
+        {[](Prefs& d) -> QWidget* { return d.OKbutton(); }, Ends::Stored},
+        {[](Prefs& d) -> QWidget* { return d.ApplyPB(); }, Ends::Applied},
+        {[](Prefs& d) -> QWidget* { return d.CancelButton(); }, Ends::Dropped},
+        {[](Prefs& d) -> QWidget* { return d.CheckBox1(); }, Ends::Stored},
+        {[](Prefs& d) -> QWidget* { return d.TabPanel1()->tabBar(); }, Ends::Stored},
+    };
+    QWidget window;
+    window.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (const Case& c : cases) {
+            prefs_.PutBoolean(K::OnlyWordLetters, false);
+            Prefs& d = open();
+            d.topPuzzleWindow = &window;
+            QSignalSpy applied(&d, &Prefs::applied);
+            QWidget* focused = c.focused(d);
+            SCOPED_TRACE(::testing::Message() << key << ' ' << focused->objectName().toStdString());
+            d.CheckBox1()->setChecked(true);
+            pressOn(focused, key);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), c.ends == Ends::Dropped ? QDialog::Rejected : QDialog::Accepted);
+            EXPECT_EQ(prefs_.GetBoolean(K::OnlyWordLetters), c.ends != Ends::Dropped);
+            EXPECT_EQ(applied.count(), c.ends == Ends::Applied ? 1 : 0);
+        }
+    }
+}
+
+// Tab walks the tab bar, the page in front in reading order (a block, such as the case
+// buttons, the lengths or the direction grid, read whole), then the buttons, and round again.
+// The case buttons are one stop, as Qt makes a set of exclusive buttons: the arrow keys choose
+// among them.
+TEST_F(PrefsDialogTest, TabFollowsReadingOrderOnEveryPage) {
+    Prefs& d = open();
+    d.activateWindow();
+    ASSERT_TRUE(waitActive(&d));
+    ControlNames names;
+    QList<QWidget*> lengths;
+    for (int i = 0; i < 16; ++i) {
+        lengths << d.CBLength1(i);
+        names.name(d.CBLength1(i), QStringLiteral("length ") + d.CBLength1(i)->text());
+    }
+    QList<QWidget*> directions;
+    for (int i : {7, 0, 1, 6, -1, 2, 5, 4, 3}) {
+        QWidget* toggle = i < 0 ? static_cast<QWidget*>(d.flipDirs()) : d.dirCheck(i);
+        directions << toggle;
+        names.name(toggle,
+                   i < 0 ? QStringLiteral("flipDirs") : QStringLiteral("dirCheck %1").arg(i));
+    }
+    const std::vector<QList<QWidget*>> pages = {
+        {d.CheckBox1(), d.EditField6(), d.CheckBoxAsFill(), d.EditField7()},
+        QList<QWidget*>{d.PopupMenu1(), d.EditField3(), d.EditField4(), d.EditField5(),
+                        d.EditField1(), d.RadioButton1()} +
+            lengths + directions + QList<QWidget*>{d.CBDuplicates(), d.CBShowSolution()},
+        {d.PMHeaderFontName(), d.EFHFontSize(), d.CBHeaderPrint(), d.PMListFont(),
+         d.EFListFontSize(), d.CBListPrint(), d.PMInstructionsFont(), d.EFInstructionsFontSize(),
+         d.CBInstructionsPrint(), d.EFESB()},
+        {d.EFTextFileMacType(), d.EFTextFileMacCreator(), d.EFStyledMacType(),
+         d.EFStyledMacCreator()},
+    };
+    QTabBar* tabs = d.TabPanel1()->tabBar();
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(d.TabPanel1()->tabText(page).toStdString());
+        d.TabPanel1()->setCurrentIndex(page);
+        const QList<QWidget*> order =
+            pages.at(static_cast<std::size_t>(page)) +
+            QList<QWidget*>{d.OKbutton(), d.ApplyPB(), d.CancelButton(), tabs};
+        EXPECT_EQ(names.of(tabWalk(tabs, order.size())), names.of(order));
+    }
+    d.TabPanel1()->setCurrentIndex(1);
+    pressOn(d.RadioButton1(), Qt::Key_Down);
+    EXPECT_EQ(d.focusWidget(), d.RadioButton2());
+    QTest::keyClick(d.RadioButton2(), Qt::Key_Space);
+    EXPECT_TRUE(d.RadioButton2()->isChecked());
+    EXPECT_FALSE(d.RadioButton3()->isChecked());
+}
+
+// Up and Down step a number field as its arrows do, Page Up and Page Down ten steps, each
+// within the number's range; the letter size carries the spacing along. Nothing is typed.
+TEST_F(PrefsDialogTest, KeysStepTheNumberFieldsWithinTheirRanges) {
+    struct Case {
+        QLineEdit* (Prefs::*field)() const;
+        int page;
+        const QString& key;
+        int stored;
+        Qt::Key pressed;
+        const char* shown;
+        const char* spacing; // the spacing field afterwards
+    };
+    const Case cases[] = {
+        {&Prefs::EditField3, 1, K::Height, 2, Qt::Key_Down, "1", "14"},
+        {&Prefs::EditField3, 1, K::Height, 1, Qt::Key_Down, "1", "14"},
+        {&Prefs::EditField3, 1, K::Height, 1, Qt::Key_PageUp, "11", "14"},
+        {&Prefs::EditField4, 1, K::Width, 995, Qt::Key_PageUp, "999", "14"},
+        {&Prefs::EditField4, 1, K::Width, 999, Qt::Key_Up, "999", "14"},
+        {&Prefs::EditField5, 1, K::FontSize, 12, Qt::Key_Up, "13", "13"},
+        {&Prefs::EditField5, 1, K::FontSize, 12, Qt::Key_PageDown, "8", "8"},
+        {&Prefs::EditField5, 1, K::FontSize, 8, Qt::Key_Down, "8", "14"},
+        {&Prefs::EditField1, 1, K::FontSpacing, 9, Qt::Key_Down, "8", "8"},
+        {&Prefs::EditField1, 1, K::FontSpacing, 8, Qt::Key_Down, "8", "8"},
+        {&Prefs::EditField1, 1, K::FontSpacing, 12, Qt::Key_PageDown, "8", "8"},
+        {&Prefs::EditField1, 1, K::FontSpacing, 12, Qt::Key_PageUp, "22", "22"},
+        {&Prefs::EFHFontSize, 2, K::TitleFontSize, 9, Qt::Key_PageDown, "8", "14"},
+        {&Prefs::EFListFontSize, 2, K::WordFontSize, 10, Qt::Key_Up, "11", "14"},
+        {&Prefs::EFInstructionsFontSize, 2, K::InstructionFontSize, 10, Qt::Key_Down, "9", "14"},
+        {&Prefs::EFESB, 2, K::ESBWords, 0, Qt::Key_Down, "0", "14"},
+        {&Prefs::EFESB, 2, K::ESBWords, 0, Qt::Key_PageUp, "10", "14"},
+    };
+    for (const Case& c : cases) {
+        SetDefaultPrefs(prefs_, kFonts.front());
+        prefs_.PutInteger(K::FontSpacing, 14);
+        prefs_.PutInteger(c.key, c.stored);
+        Prefs& d = open();
+        d.TabPanel1()->setCurrentIndex(c.page);
+        QLineEdit* field = (d.*c.field)();
+        SCOPED_TRACE(::testing::Message()
+                     << c.key.toStdString() << ' ' << c.stored << ' ' << c.pressed);
+        pressOn(field, c.pressed);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(d.EditField1()->text(), QString::fromLatin1(c.spacing));
+        QTest::keyClicks(field, QStringLiteral("5"));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << "typing changes nothing";
+    }
+}
+
+// The direction toggles and the invert button take the focus: Space flips a toggle, and
+// Space or Return on the invert button inverts all eight.
+TEST_F(PrefsDialogTest, SpaceFlipsAFocusedToggleAndTheInvertButtonInvertsAll) {
+    prefs_.PutString(K::Directions, QStringLiteral("11110000"));
+    Prefs& d = open();
+    d.TabPanel1()->setCurrentIndex(1);
+    const auto directions = [&d] {
+        QString s;
+        for (int i = 0; i < 8; ++i) {
+            s += d.dirCheck(i)->isChecked() ? u'1' : u'0';
+        }
+        return s;
+    };
+    pressOn(d.dirCheck(2), Qt::Key_Space);
+    EXPECT_EQ(directions(), QStringLiteral("11010000"));
+    EXPECT_TRUE(d.isVisible());
+    pressOn(d.flipDirs(), Qt::Key_Space);
+    EXPECT_EQ(directions(), QStringLiteral("00101111"));
+    pressOn(d.flipDirs(), Qt::Key_Return);
+    EXPECT_EQ(directions(), QStringLiteral("11010000"));
+    EXPECT_TRUE(d.isVisible()) << "Return pressed the invert button, not OK";
+    pressOn(d.dirCheck(7), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible()) << "a toggle leaves Return to OK";
+    EXPECT_EQ(prefs_.GetString(K::Directions), QStringLiteral("11010000"));
 }

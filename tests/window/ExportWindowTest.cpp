@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -99,18 +100,26 @@ TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
     struct Case {
         QLatin1StringView item;
         QString suggested;
-        bool formatsOffered;
+        QStringList filters; // the picture's: PNG first
         std::function<QByteArray(const Window1&)> expectedBytes;
         std::optional<framework::MacFileCodes> codes;
     };
+    const QString allFiles = QStringLiteral("All files (*)");
     const std::vector<Case> cases = {
-        {N::ExportPuzzleAsText, QStringLiteral("Untitled 1 Puzzle"), false,
+        {N::ExportPuzzleAsText,
+         QStringLiteral("Untitled 1 Puzzle.txt"),
+         {QStringLiteral("Text files (*.txt)"), allFiles},
          [](const Window1& w) { return PuzzleExport::plainText(w.document()); },
          framework::MacFileCodes{QStringLiteral("TEXT"), QStringLiteral("ttxt")}},
-        {N::ExportPuzzleAsStyledText, QStringLiteral("Untitled 1 Puzzle"), false,
+        {N::ExportPuzzleAsStyledText,
+         QStringLiteral("Untitled 1 Puzzle.rtf"),
+         {QStringLiteral("Rich text files (*.rtf)"), allFiles},
          [](const Window1& w) { return PuzzleExport::styledText(w.document()); },
          framework::MacFileCodes{QStringLiteral("RTF "), QStringLiteral("MSWD")}},
-        {N::ExportPuzzleAsPicture, QStringLiteral("Untitled 1 Puzzle.png"), true, nullptr,
+        {N::ExportPuzzleAsPicture,
+         QStringLiteral("Untitled 1 Puzzle.png"),
+         {},
+         nullptr,
          std::nullopt},
     };
     showPuzzle();
@@ -124,15 +133,17 @@ TEST_F(ExportWindowTest, EachExportWritesTheWindowsPuzzleWhereTheUserChose) {
         choose(c.item);
         EXPECT_EQ(spy_.asked, 1);
         EXPECT_EQ(spy_.suggestedName, c.suggested);
-        if (c.formatsOffered) {
+        if (!c.expectedBytes) {
             ASSERT_FALSE(spy_.filters.isEmpty());
-            EXPECT_EQ(spy_.filters.front(), QStringLiteral("PNG (*.png)"));
-            // The name carries no known suffix: the filter picked (PNG, offered first) decides.
-            const QImage back(spy_.answer, "png");
+            EXPECT_EQ(spy_.filters.front(), QStringLiteral("PNG pictures (*.png)"));
+            // The name carries no picture suffix: the filter picked (PNG, offered first)
+            // decides, and gives the name its suffix.
+            EXPECT_FALSE(QFile::exists(spy_.answer));
+            const QImage back(spy_.answer + QStringLiteral(".png"), "png");
             ASSERT_FALSE(back.isNull());
             EXPECT_EQ(back.convertToFormat(w_->view().p().format()), w_->view().p());
         } else {
-            EXPECT_TRUE(spy_.filters.isEmpty()) << "any file";
+            EXPECT_EQ(spy_.filters, c.filters);
             EXPECT_EQ(readAll(spy_.answer), c.expectedBytes(*w_));
             EXPECT_TRUE(readAll(spy_.answer).contains("C A T ")) << "the grid is in the export";
         }
@@ -161,12 +172,12 @@ TEST_F(ExportWindowTest, ACancelWritesNothingAndAFailureIsShown) {
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList());
 
-        answerWith(path(QStringLiteral("no such folder/Puzzle.out")));
+        answerWith(path(QStringLiteral("no such folder/Puzzle.png")));
         messages.clear();
         choose(item);
         ASSERT_EQ(messages.alerts().size(), 1);
         EXPECT_TRUE(messages.alerts().front().startsWith(
-            QStringLiteral("The puzzle could not be exported to \"Puzzle.out\"")))
+            QStringLiteral("The puzzle could not be exported to \"Puzzle.png\"")))
             << messages.alerts().front().toStdString();
     }
 }
@@ -195,25 +206,47 @@ TEST_F(ExportWindowTest, NothingIsExportedWhileARunBuildsAPuzzle) {
     EXPECT_TRUE(menuItem(N::ExportPuzzleAsText)->isEnabled());
 }
 
-TEST_F(ExportWindowTest, APictureNamedWithoutASuffixTakesThePickedFormatsOne) {
+// The file written is what its name says: a name typed without a suffix gets the export's
+// own, and a picture's suffix that names no format written gets the picked format's one.
+TEST_F(ExportWindowTest, TheNameWrittenSaysWhatTheFileHolds) {
     showPuzzle();
+    const bool tiffWritten = QImageWriter::supportedImageFormats().contains("tiff");
     struct Case {
-        QString filter;
-        const char* suffix;
-        const char* format;
+        QLatin1StringView item;
+        const char* typed;
+        QString filter; // none: the one the window starts with
+        const char* written;
+        const char* format; // a picture's; none: a text export's
     };
-    const std::vector<Case> cases = {{QString(), "png", "png"},
-                                     {QStringLiteral("JPEG (*.jpg *.jpeg)"), "jpg", "jpeg"},
-                                     {QStringLiteral("BMP (*.bmp)"), "bmp", "bmp"}};
+    const std::vector<Case> cases = {
+        {N::ExportPuzzleAsText, "notes", {}, "notes.txt", nullptr},
+        {N::ExportPuzzleAsText, "notes.text", {}, "notes.text", nullptr},
+        {N::ExportPuzzleAsStyledText, "notes", {}, "notes.rtf", nullptr},
+        {N::ExportPuzzleAsPicture,
+         "sfx.tiff",
+         {},
+         tiffWritten ? "sfx.tiff" : "sfx.tiff.png",
+         tiffWritten ? "tiff" : "png"},
+        {N::ExportPuzzleAsPicture, "shot.bmp", {}, "shot.bmp", "bmp"},
+        {N::ExportPuzzleAsPicture, "shot", QStringLiteral("JPEG pictures (*.jpg *.jpeg)"),
+         "shot.jpg", "jpeg"},
+        {N::ExportPuzzleAsPicture, "shot", QStringLiteral("BMP pictures (*.bmp)"), "shot.bmp",
+         "bmp"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.suffix);
-        const QString bare = path(QStringLiteral("picture-") + QLatin1String(c.suffix));
-        answerWith(bare);
+        SCOPED_TRACE(std::string(c.item.data()) + " " + c.typed);
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        answerWith(path(QLatin1String(c.typed)));
         spy_.pickedFilter = c.filter;
-        choose(N::ExportPuzzleAsPicture);
-        EXPECT_FALSE(QFile::exists(bare));
-        const QImage back(bare + QLatin1Char('.') + QLatin1String(c.suffix), c.format);
-        ASSERT_FALSE(back.isNull());
-        EXPECT_EQ(back.size(), w_->view().p().size()) << "the whole picture";
+        choose(c.item);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QLatin1String(c.written)});
+        if (c.format != nullptr) {
+            const QImage back(path(QLatin1String(c.written)), c.format);
+            ASSERT_FALSE(back.isNull());
+            EXPECT_EQ(back.size(), w_->view().p().size()) << "the whole picture";
+        } else {
+            EXPECT_TRUE(readAll(path(QLatin1String(c.written))).contains("C A T "));
+        }
     }
 }
