@@ -63,6 +63,15 @@ protected:
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // The eight direction toggles as the stored string spells them.
+    static QString directionsShown(Prefs& d) {
+        QString s;
+        for (int i = 0; i < 8; ++i) {
+            s += d.dirCheck(i)->isChecked() ? u'1' : u'0';
+        }
+        return s;
+    }
+
     QByteArray prefsFile() const { return readFile(kPrefsFile); }
 
     PrefContainer prefs_;
@@ -202,13 +211,7 @@ TEST_F(PrefsDialogTest, FlipInvertsEveryDirectionAndTogglesFlipAlone) {
     prefs_.PutString(K::Directions, QStringLiteral("11110000"));
     Prefs& d = open();
     d.TabPanel1()->setCurrentIndex(1);
-    const auto directions = [&d] {
-        QString s;
-        for (int i = 0; i < 8; ++i) {
-            s += d.dirCheck(i)->isChecked() ? u'1' : u'0';
-        }
-        return s;
-    };
+    const auto directions = [&d] { return directionsShown(d); };
     click(d.flipDirs());
     EXPECT_EQ(directions(), QStringLiteral("00001111"));
     click(d.dirCheck(7));
@@ -500,13 +503,7 @@ TEST_F(PrefsDialogTest, SpaceFlipsAFocusedToggleAndTheInvertButtonInvertsAll) {
     prefs_.PutString(K::Directions, QStringLiteral("11110000"));
     Prefs& d = open();
     d.TabPanel1()->setCurrentIndex(1);
-    const auto directions = [&d] {
-        QString s;
-        for (int i = 0; i < 8; ++i) {
-            s += d.dirCheck(i)->isChecked() ? u'1' : u'0';
-        }
-        return s;
-    };
+    const auto directions = [&d] { return directionsShown(d); };
     pressOn(d.dirCheck(2), Qt::Key_Space);
     EXPECT_EQ(directions(), QStringLiteral("11010000"));
     EXPECT_TRUE(d.isVisible());
