@@ -53,6 +53,18 @@ QImage whitePicture(QSize size) {
     return picture;
 }
 
+// A white picture of the size, made in the spare when it has that size and format and no one
+// else holds it: a large picture's memory, mapped afresh, costs more to fault in than to draw.
+// A spare that is shared (a drag, an export) is left to its holders, never drawn on.
+QImage whitePicture(QSize size, QImage spare) {
+    if (spare.size() != size || spare.format() != kPictureFormat || !spare.isDetached()) {
+        spare = QImage(); // freed before a new one is made
+        return whitePicture(size);
+    }
+    spare.fill(Qt::white);
+    return spare;
+}
+
 } // namespace
 
 QFont letterFont(const QString& family, int pixelSize) {
@@ -295,8 +307,13 @@ void ViewState::take(const DrawResult& drawn) {
 }
 
 DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
+    return drawIt(z, s, QImage());
+}
+
+DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare) {
     DrawResult result;
     if (s.isLoading) {
+        result.p = std::move(spare);
         return result;
     }
     result.changed = true;
@@ -322,7 +339,7 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
         what.duplicateBoxes = s.showSolution && s.checkDuplicates;
         what.handPlaced = s.wordList;
         // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle.
-        QImage picture = whitePicture(size);
+        QImage picture = whitePicture(size, std::move(spare));
         {
             QPainter g(&picture);
             g.setFont(result.letterFont);

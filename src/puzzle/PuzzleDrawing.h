@@ -109,6 +109,10 @@ struct ViewState {
 // Renders the whole puzzle into a new picture for a window. Shows its own failures (a notice)
 // and then hands back a blank picture.
 DrawResult drawIt(const Puzzle& z, const DrawSettings& settings);
+// The same for a window redrawing its picture: the spare, the picture it showed, is cleared
+// and drawn into when it has the new picture's size and format and nothing else shares it;
+// otherwise it is dropped. While a document loads the spare comes back untouched as p.
+DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare);
 // Backdrop and letters into g from the vertical offset with cell size t, in g's current font
 // (see letterFont). Answers the position just below the puzzle; 0 after a failure, which it
 // shows itself.

@@ -29,6 +29,10 @@ public:
     int ScrollX() const { return ScrollX_; }
     int ScrollY() const { return ScrollY_; }
 
+    // Draws z afresh and shows it, in the memory of the picture shown so far when the size
+    // stays (a large picture costs more to map than to draw). False while a document loads:
+    // then nothing changes.
+    bool redraw(const Puzzle& z, const DrawSettings& settings);
     // A drawing's picture, cell size, letter font, text colour and scroll ranges.
     void show(DrawResult drawn) {
         look_.take(drawn);

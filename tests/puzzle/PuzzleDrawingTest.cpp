@@ -143,6 +143,73 @@ TEST_F(PuzzleDrawing, AFailureWhileBoxingEndsInTheNoticeAndNoHalfDrawnPicture) {
               QStringList{QStringLiteral("Ran out of memory. Unable to complete.")});
 }
 
+// A window redraws into the picture it showed. The spare is drawn into only when it has the
+// new picture's size and format and nothing else holds it; whatever it held before, the result
+// is the picture a new drawing gives, and a picture someone else holds is never drawn on.
+TEST_F(PuzzleDrawing, ASparePictureIsReusedOnlyWhenItFitsAndIsNotShared) {
+    const auto z = placedPuzzle();
+    const auto larger = placedPuzzle(QStringList(8, QStringLiteral("CATCATCAT")));
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const QImage expected = drawIt(*z, s).p;
+    DrawSettings other = look(); // the spare shows no boxes, so leftovers would show
+    other.theTextColour = Qt::green;
+
+    struct Case {
+        const char* name;
+        std::function<QImage()> spare;
+        bool shared;
+        bool reused;
+    };
+    const auto drawnWith = [&](const DrawSettings& settings) { return drawIt(*z, settings).p; };
+    const std::vector<Case> cases{
+        {"same size", [&] { return drawnWith(other); }, false, true},
+        {"same size, still held elsewhere", [&] { return drawnWith(other); }, true, false},
+        {"a larger puzzle's", [&] { return drawIt(*larger, other).p; }, false, false},
+        {"another format",
+         [&] { return drawnWith(other).convertToFormat(QImage::Format_ARGB32_Premultiplied); },
+         false, false},
+        {"none", [] { return QImage(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage spare = c.spare();
+        const uchar* const memory = spare.constBits();
+        const QImage held = c.shared ? spare : QImage();
+        const QImage heldBefore = held.copy();
+        const DrawResult r = drawIt(*z, s, std::move(spare));
+        EXPECT_EQ(r.p, expected);
+        EXPECT_EQ(r.p.format(), expected.format());
+        EXPECT_EQ(r.p.constBits() == memory, c.reused);
+        EXPECT_EQ(held, heldBefore) << "a picture held elsewhere is never drawn on";
+    }
+
+    // While a document loads the spare comes back as it was.
+    QImage spare = drawnWith(other);
+    const QImage before = spare.copy();
+    const uchar* const memory = spare.constBits();
+    s.isLoading = true;
+    const DrawResult r = drawIt(*z, s, std::move(spare));
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.p.constBits(), memory);
+    EXPECT_EQ(r.p, before);
+}
+
+// A failure while boxing leaves the blank picture, even when a spare was drawn into.
+TEST_F(PuzzleDrawing, AFailureAfterReusingTheSpareStillEndsInTheBlankPicture) {
+    const auto z = placedPuzzle();
+    DrawSettings s = look();
+    QImage spare = drawIt(*z, s).p;
+    z->setNumberOfWords(3); // one word more than the puzzle holds
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const DrawResult r = drawIt(*z, s, std::move(spare));
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.p.size(), QSize(1, 1));
+    EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
+}
+
 struct MaskedCase {
     const char* name;
     QString row3;
