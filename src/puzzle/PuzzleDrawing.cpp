@@ -310,7 +310,7 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
     return drawIt(z, s, QImage());
 }
 
-DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare) {
+DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
     DrawResult result;
     if (s.isLoading) {
         result.p = std::move(spare);
@@ -343,7 +343,7 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare) {
         {
             QPainter g(&picture);
             g.setFont(result.letterFont);
-            paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what);
+            paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what, shapes);
         }
         result.p = std::move(picture);
     } catch (...) {
@@ -445,11 +445,11 @@ void drawHandPlaced(const Puzzle& z, BoxPainter& boxes, const SortedList& wordLi
 } // namespace
 
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
-                const PuzzleContent& content) {
+                const PuzzleContent& content, BoxShapes* kept) {
     const int bottom = drawGrid(z, g, layout, content);
     if (content.duplicateBoxes || content.solutionBoxes || content.handPlaced != nullptr) {
         // One set of boxes for every layer: a shape drawn in one is copied in the next.
-        BoxPainter boxes(g, layout.cellSize, layout.top);
+        BoxPainter boxes(g, layout.cellSize, layout.top, kept);
         if (content.duplicateBoxes) {
             findAllWords(z, boxes, layout.cRed);
         }

@@ -5,7 +5,7 @@
 
 bool PuzzleView::redraw(const Puzzle& z, const DrawSettings& settings) {
     // The picture is handed over, not shared, so it can be drawn into again.
-    DrawResult drawn = drawIt(z, settings, std::move(p_));
+    DrawResult drawn = drawIt(z, settings, std::move(p_), &shapes_);
     if (!drawn.changed) {
         p_ = std::move(drawn.p);
         return false;
@@ -23,5 +23,5 @@ void PuzzleView::highlight(const std::shared_ptr<const Puzzle>& z, const QString
         look_.lastHiliteWord.clear();
         highlighted_ = z;
     }
-    HiLiteSingleWord(*z, look_, word, p_);
+    HiLiteSingleWord(*z, look_, word, p_, &shapes_);
 }

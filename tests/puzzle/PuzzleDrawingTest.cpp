@@ -210,6 +210,54 @@ TEST_F(PuzzleDrawing, AFailureAfterReusingTheSpareStillEndsInTheBlankPicture) {
     EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
 }
 
+// A view keeps its box shapes from one drawing to the next: a shape is stroked again only for
+// a new cell size or colour, and every drawing gives the picture a drawing of its own gives.
+TEST_F(PuzzleDrawing, KeptBoxShapesAreStrokedOnceAndGiveTheSamePictures) {
+    const auto z = placedPuzzle();
+    DrawSettings solution = look();
+    solution.showSolution = true;
+    solution.checkDuplicates = true;
+    DrawSettings green = solution;
+    green.theTextColour = Qt::green;
+    DrawSettings wider = solution;
+    wider.theFontSpacing += 5;
+    struct Step {
+        const char* name;
+        DrawSettings settings;
+        bool strokesNew;
+    };
+    const std::vector<Step> steps{
+        {"first", solution, true},        {"again", solution, false}, {"text colour", green, true},
+        {"cell size", wider, true},       {"back", solution, true}, // the size changed meanwhile
+        {"letters alone", look(), false},
+    };
+    BoxShapes kept;
+    QImage spare;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t before = kept.stroked();
+        const DrawResult r = drawIt(*z, step.settings, std::move(spare), &kept);
+        EXPECT_EQ(kept.stroked() > before, step.strokesNew);
+        EXPECT_EQ(r.p, drawIt(*z, step.settings).p);
+        spare = r.p;
+    }
+
+    // A highlight takes its shapes from the same store.
+    const DrawResult drawn = drawIt(*z, solution, QImage(), &kept);
+    ViewState view;
+    view.take(drawn);
+    ViewState alone = view;
+    QImage p = drawn.p;
+    QImage expected = drawn.p;
+    HiLiteSingleWord(*z, view, QStringLiteral("CAT"), p, &kept);
+    HiLiteSingleWord(*z, alone, QStringLiteral("CAT"), expected);
+    const std::size_t before = kept.stroked();
+    HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p, &kept);
+    HiLiteSingleWord(*z, alone, QStringLiteral("DOG"), expected);
+    EXPECT_EQ(kept.stroked(), before) << "both words are three letters across";
+    EXPECT_EQ(p, expected);
+}
+
 struct MaskedCase {
     const char* name;
     QString row3;
