@@ -53,15 +53,19 @@ QImage whitePicture(QSize size) {
     return picture;
 }
 
-// A white picture of the size, made in the spare when it has that size and format and no one
-// else holds it: a large picture's memory, mapped afresh, costs more to fault in than to draw.
-// A spare that is shared (a drag, an export) is left to its holders, never drawn on.
-QImage whitePicture(QSize size, QImage spare) {
+// A picture of the size, not yet painted, made in the spare when it has that size and format
+// and no one else holds it: a large picture's memory, mapped afresh, costs more to fault in
+// than to draw. A spare that is shared (a drag, an export) is left to its holders, never
+// drawn on.
+QImage blankPicture(QSize size, QImage spare) {
     if (spare.size() != size || spare.format() != kPictureFormat || !spare.isDetached()) {
         spare = QImage(); // freed before a new one is made
-        return whitePicture(size);
+        QImage picture(size, kPictureFormat);
+        if (picture.isNull()) {
+            throw std::bad_alloc();
+        }
+        return picture;
     }
-    spare.fill(Qt::white);
     return spare;
 }
 
@@ -205,8 +209,12 @@ public:
             Run& run = runs_[glyph.font];
             run.indexes.push_back(glyph.index);
             run.positions.push_back(QPointF(x + glyph.offset.x(), y + glyph.offset.y()));
+            inkBottom_ = std::max(inkBottom_, y + glyph.bottom);
         }
     }
+
+    // How far down the letters added since the last draw() reach with their ink.
+    double inkBottom() const { return inkBottom_; }
 
     // Draws the letters added since the last time.
     void draw() {
@@ -222,6 +230,7 @@ public:
             run.indexes.clear();
             run.positions.clear();
         }
+        inkBottom_ = -std::numeric_limits<double>::infinity();
     }
 
 private:
@@ -229,6 +238,7 @@ private:
         std::size_t font; // in runs_
         quint32 index;
         QPointF offset; // from the letter's left edge on the baseline
+        double bottom;  // of its ink, below the baseline
     };
     struct Run {
         QRawFont font;
@@ -276,8 +286,9 @@ private:
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
                 // Laid out from the line's top left: the baseline is an ascent below.
-                glyphs.push_back(
-                    {font, indexes[k], positions[k] - QPointF(line.x(), line.y() + line.ascent())});
+                const QPointF offset = positions[k] - QPointF(line.x(), line.y() + line.ascent());
+                glyphs.push_back({font, indexes[k], offset,
+                                  offset.y() + run.rawFont().boundingRect(indexes[k]).bottom()});
             }
         }
         return glyphs;
@@ -287,6 +298,35 @@ private:
     std::vector<Run> runs_;
     std::array<std::optional<std::vector<Glyph>>, 128> ascii_{};
     QHash<char32_t, std::vector<Glyph>> others_;
+    double inkBottom_ = -std::numeric_limits<double>::infinity();
+};
+
+// The unpainted picture under drawGrid's painter, filled down to a row as the letters need it
+// and all the way once drawGrid is done with it. Fills nothing when the paper colour is not
+// valid: the picture is painted already.
+class Paper {
+public:
+    Paper(QPainter& g, const QColor& colour)
+        : g_(g), colour_(colour), height_(colour.isValid() ? g.device()->height() : 0) {}
+    ~Paper() { fillTo(height_); }
+    Paper(const Paper&) = delete;
+    Paper& operator=(const Paper&) = delete;
+
+    // Rows above y are filled.
+    void fillTo(int y) {
+        y = std::min(y, height_);
+        if (y > filled_) {
+            g_.fillRect(QRect(0, filled_, g_.device()->width(), y - filled_), colour_);
+            filled_ = y;
+        }
+    }
+    void fillAll() { fillTo(height_); }
+
+private:
+    QPainter& g_;
+    QColor colour_;
+    int height_;
+    int filled_ = 0;
 };
 
 // The letters and the backdrop of the settings, without boxes.
@@ -338,10 +378,14 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShape
         what.solutionBoxes = s.showSolution;
         what.duplicateBoxes = s.showSolution && s.checkDuplicates;
         what.handPlaced = s.wordList;
+        what.paper = Qt::white;
         // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle.
-        QImage picture = whitePicture(size, std::move(spare));
+        QImage picture = blankPicture(size, std::move(spare));
         {
             QPainter g(&picture);
+            if (!g.isActive()) {
+                picture.fill(Qt::white); // nothing draws on it, the paper not even
+            }
             g.setFont(result.letterFont);
             paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what, shapes);
         }
@@ -365,6 +409,7 @@ namespace {
 // The backdrop and the letters: paintPuzzle's bottom layer.
 int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) {
     try {
+        Paper paper(g, what.paper);
         const int t = layout.cellSize;
         if (t < 1) {
             throw framework::NilObjectException(QStringLiteral("no cell size"));
@@ -373,6 +418,7 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
         const int width = z.getWidth();
         const int height = z.getHeight();
         if (what.maskValid && !what.maskBD.isNull()) {
+            paper.fillAll();
             const QRect where = backdropRect(what.maskBD.size(), t, static_cast<double>(offset) + t,
                                              static_cast<double>(t) * width,
                                              static_cast<double>(t) * height, what.picScale);
@@ -390,6 +436,8 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
         std::optional<LetterRows> rows;
         if (g.paintEngine() != nullptr && g.paintEngine()->type() == QPaintEngine::Raster) {
             rows.emplace(g);
+        } else {
+            paper.fillAll();
         }
         const std::span<const char32_t> cells = z.dgridCells();
         QString text;
@@ -413,6 +461,11 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
                 }
             }
             if (rows) {
+                // The ink's last row and a pixel of antialiasing either way are paper first.
+                const double below = rows->inkBottom();
+                if (below > 0) {
+                    paper.fillTo(truncToInt(std::min(std::ceil(below) + 2.0, 2147483647.0)));
+                }
                 rows->draw();
             }
         }

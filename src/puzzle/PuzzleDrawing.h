@@ -34,6 +34,12 @@ struct PuzzleContent {
     QImage maskBD;
     int picScale = 100; // percent
 
+    // When valid, the painter's own picture (untransformed, unclipped) is not painted yet: it
+    // is filled with this colour a band at a time, just ahead of the letters drawn on it, so a
+    // large picture is still in the cache when its letters are blended. All of it is filled
+    // by the time the boxes are drawn, whatever happens to the letters.
+    QColor paper;
+
     bool duplicateBoxes = false; // every occurrence of every placed word, in red
     bool solutionBoxes = false;  // every placed word where it was placed, in the text colour
     // The marked words of this display list that still read where they were marked, in red.

@@ -196,6 +196,35 @@ TEST_F(PuzzleDrawing, ASparePictureIsReusedOnlyWhenItFitsAndIsNotShared) {
     EXPECT_EQ(r.p, before);
 }
 
+// The picture is whitened a band at a time ahead of its letters. With cells lower than the
+// letters, descenders reach into the row below and accents into the row above; over a spare
+// that was all black, every letter is whole and nothing of the spare shows.
+TEST_F(PuzzleDrawing, LettersReachingIntoTheNextRowSurviveTheWhiteningOfIt) {
+    const auto z =
+        FindingPuzzle::make({QStringLiteral("gjpqy\u00C9"), QStringLiteral("\u00C5\u00C7jg\u4E2Dy"),
+                             QStringLiteral("y\u00DCpqj\u00C1"), QStringLiteral("gyj\u00D6pq")});
+    DrawSettings s = look();
+    s.theFontSpacing = kFontSize - textHeight() / 2; // cells half as high as the letters
+    QImage spare = drawIt(*z, s).p;
+    ASSERT_FALSE(spare.isNull());
+    spare.fill(Qt::black);
+    const uchar* const memory = spare.constBits();
+    const DrawResult r = drawIt(*z, s, std::move(spare));
+    ASSERT_FALSE(r.failed);
+    ASSERT_EQ(r.p.constBits(), memory);
+    ASSERT_LT(r.GSIZE, textHeight());
+
+    QImage expected(r.p.size(), r.p.format());
+    expected.fill(Qt::white);
+    {
+        QPainter g(&expected);
+        g.setFont(letterFont(s.theFont, s.theFontSize));
+        dodrawit(*z, g, 0, r.GSIZE, s);
+    }
+    EXPECT_EQ(r.p, expected);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
 // A failure while boxing leaves the blank picture, even when a spare was drawn into.
 TEST_F(PuzzleDrawing, AFailureAfterReusingTheSpareStillEndsInTheBlankPicture) {
     const auto z = placedPuzzle();
