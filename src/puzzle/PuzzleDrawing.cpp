@@ -24,11 +24,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -53,6 +56,34 @@ QImage whitePicture(QSize size) {
     return picture;
 }
 
+// A large new picture in memory the system may map in huge pages. Past 32 MiB the allocator
+// maps every block afresh, and fresh memory is faulted in a page at a time: at 4 KB a page
+// that costs far more than drawing the picture. Null for a smaller picture (the allocator
+// reuses its own memory for it) or when there is no such memory.
+QImage largePicture(QSize size) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    constexpr std::size_t kMappedAfresh = std::size_t{32} << 20;
+    const auto perLine = static_cast<std::size_t>(size.width()) * 4; // 32 bits a pixel
+    const std::size_t bytes = perLine * static_cast<std::size_t>(size.height());
+    if (bytes < kMappedAfresh) {
+        return {};
+    }
+    void* memory = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+    if (memory == nullptr) {
+        return {};
+    }
+#ifdef MADV_HUGEPAGE
+    madvise(memory, bytes, MADV_HUGEPAGE); // a hint: without it the pages are small
+#endif
+    QImage picture(
+        static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(perLine),
+        kPictureFormat, [](void* p) { std::free(p); }, memory);
+    if (picture.isNull()) {
+        std::free(memory);
+    }
+    return picture;
+}
+
 // A picture of the size, not yet painted, made in the spare when it has that size and format
 // and no one else holds it: a large picture's memory, mapped afresh, costs more to fault in
 // than to draw. A spare that is shared (a drag, an export) is left to its holders, never
@@ -60,7 +91,10 @@ QImage whitePicture(QSize size) {
 QImage blankPicture(QSize size, QImage spare) {
     if (spare.size() != size || spare.format() != kPictureFormat || !spare.isDetached()) {
         spare = QImage(); // freed before a new one is made
-        QImage picture(size, kPictureFormat);
+        QImage picture = largePicture(size);
+        if (picture.isNull()) {
+            picture = QImage(size, kPictureFormat);
+        }
         if (picture.isNull()) {
             throw std::bad_alloc();
         }

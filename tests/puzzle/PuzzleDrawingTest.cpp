@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 using testsupport::FindingPuzzle;
@@ -222,6 +223,53 @@ TEST_F(PuzzleDrawing, LettersReachingIntoTheNextRowSurviveTheWhiteningOfIt) {
         dodrawit(*z, g, 0, r.GSIZE, s);
     }
     EXPECT_EQ(r.p, expected);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// A picture past 32 MiB is made in memory of its own: it is drawn whole, a copy held elsewhere
+// keeps it alive through the next drawing (which then takes new memory), and once it is the
+// view's alone the next drawing reuses it.
+TEST_F(PuzzleDrawing, APictureOfOver32MiBIsDrawnWholeAndReused) {
+    constexpr int kSide = 130;
+    QStringList rows;
+    for (int r = 0; r < kSide; ++r) {
+        QString row;
+        for (int c = 0; c < kSide; ++c) {
+            row += QChar(u'A' + (r * 7 + c * 3) % 26);
+        }
+        rows << row;
+    }
+    const auto z = FindingPuzzle::make(rows);
+    const DrawSettings s = look();
+    DrawSettings green = s;
+    green.theTextColour = Qt::green;
+    const auto lettersAlone = [&z](const DrawSettings& settings, QSize size, int t) {
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter g(&expected);
+        g.setFont(letterFont(settings.theFont, settings.theFontSize));
+        dodrawit(*z, g, 0, t, settings);
+        return expected;
+    };
+
+    const DrawResult first = drawIt(*z, s);
+    ASSERT_FALSE(first.failed);
+    ASSERT_GE(first.p.sizeInBytes(), qsizetype{32} << 20);
+    const QImage expected = lettersAlone(s, first.p.size(), first.GSIZE);
+    EXPECT_EQ(first.p, expected);
+
+    QImage held = first.p;
+    DrawResult second = drawIt(*z, green, first.p);
+    EXPECT_NE(second.p.constBits(), held.constBits());
+    EXPECT_EQ(second.p, lettersAlone(green, second.p.size(), second.GSIZE));
+    EXPECT_EQ(held, expected) << "the held copy is never drawn on";
+    held = QImage();
+
+    QImage spare = std::move(second.p);
+    const uchar* const memory = spare.constBits();
+    const DrawResult third = drawIt(*z, s, std::move(spare));
+    EXPECT_EQ(third.p.constBits(), memory);
+    EXPECT_EQ(third.p, expected);
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
