@@ -1,7 +1,10 @@
-// Drawing benchmark: a generated puzzle drawn into a new window picture per iteration, the
+// Drawing benchmark: a generated puzzle drawn again and again as the window redraws it, the
 // letters alone or with the solution and the duplicate check on. The 50 x 50 puzzle of 150
-// words is drawn at two letter sizes; the growing grids (side x side, words) at the default.
+// words is drawn at two letter sizes; the growing grids (side x side, words) at the default;
+// 100 x 100 at letter sizes either side of the 32 MiB picture, and once into a new picture
+// each time, as a new puzzle is.
 #include "framework/Random.h"
+#include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleDrawing.h"
 
@@ -66,7 +69,22 @@ Puzzle& generatedPuzzle(int side, int wordCount) {
     return *z;
 }
 
-void drawPuzzle(benchmark::State& state, const Puzzle& z, int fontSize, bool solution) {
+// Draws as the window redraws: handing back the picture and the box shapes it kept.
+class Redraw {
+public:
+    DrawResult operator()(const Puzzle& z, const DrawSettings& s) {
+        DrawResult r = drawIt(z, s, std::move(kept_), &shapes_);
+        kept_ = r.p;
+        return r;
+    }
+
+private:
+    QImage kept_;
+    BoxShapes shapes_;
+};
+
+void drawPuzzle(benchmark::State& state, const Puzzle& z, int fontSize, bool solution,
+                bool fresh = false) {
     // drawIt reads the puzzle and changes nothing in it.
     DrawSettings s;
     s.theFont = QStringLiteral("DejaVu Sans");
@@ -77,10 +95,15 @@ void drawPuzzle(benchmark::State& state, const Puzzle& z, int fontSize, bool sol
     s.canvasWidth = 600;
     s.canvasHeight = 500;
     qint64 pixels = 0;
+    Redraw redraw;
+    if (!fresh) {
+        redraw(z, s); // the window has drawn it before
+    }
     for (auto _ : state) {
-        const DrawResult r = drawIt(z, s);
+        DrawResult r = fresh ? drawIt(z, s) : redraw(z, s);
         pixels = static_cast<qint64>(r.p.width()) * r.p.height();
         benchmark::DoNotOptimize(r.p.constBits());
+        r = DrawResult(); // the window's copy alone stays
     }
     state.counters["words"] = z.getnumberofwords();
     state.counters["pixels"] = static_cast<double>(pixels);
@@ -108,14 +131,27 @@ void BM_drawIt_solution(benchmark::State& state) {
                12, true);
 }
 
+// 100 x 100 letters at the letter size given: at 26 the picture is over 32 MiB.
+void BM_drawIt_100x100_letters(benchmark::State& state) {
+    drawPuzzle(state, generatedPuzzle(100, 800), static_cast<int>(state.range(0)), false);
+}
+
+// The same into a new picture each time, as the first drawing of a puzzle is.
+void BM_drawIt_100x100_fresh(benchmark::State& state) {
+    drawPuzzle(state, generatedPuzzle(100, 800), static_cast<int>(state.range(0)), false, true);
+}
+
 } // namespace
 
+BENCHMARK(BM_drawIt_100x100_letters)->Arg(22)->Arg(26)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drawIt_100x100_fresh)->Arg(22)->Arg(26)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_50x50_letters)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_50x50_solution)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_letters)
     ->Args({50, 200})
     ->Args({100, 800})
     ->Args({200, 3000})
+    ->Args({400, 200})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_solution)
     ->Args({50, 200})

@@ -108,7 +108,7 @@ inline void blendFour(std::uint32_t* d, const std::uint32_t* s) {
 
 } // namespace
 
-std::size_t BoxPainter::KeyHash::operator()(const Key& k) const {
+std::size_t BoxShapes::KeyHash::operator()(const Key& k) const {
     std::size_t h = static_cast<std::size_t>(static_cast<unsigned>(k.dc)) * 0x9E3779B97F4A7C15u;
     h ^= static_cast<std::size_t>(static_cast<unsigned>(k.dr)) + 0x7F4A7C159E3779B9u + (h << 6) +
          (h >> 2);
@@ -116,9 +116,33 @@ std::size_t BoxPainter::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-BoxPainter::BoxPainter(QPainter& g, int t, int y0)
-    : g_(g), t_(t), y0_(y0), letterCentre_(letterCentre(g, t)), copying_(pixelForPixel(g)) {
+void BoxShapes::begin(int t) {
+    if (t != t_ || bytes_ > kBudget) {
+        shapes_.clear();
+        bytes_ = 0;
+        t_ = t;
+    }
+}
+
+const BoxShapes::Shape& BoxShapes::shapeOf(const Key& key, const WordBox& box,
+                                           const QColor& colour) {
+    auto found = shapes_.find(key);
+    if (found == shapes_.end()) {
+        found = shapes_.emplace(key, pictureOf(box, colour)).first;
+        ++stroked_;
+        const Shape& shape = found->second;
+        bytes_ += static_cast<std::size_t>(shape.picture.sizeInBytes()) +
+                  shape.fours.size() * sizeof(Four) +
+                  (shape.rowStarts.size() + shape.ink.size()) * sizeof(std::uint32_t);
+    }
+    return found->second;
+}
+
+BoxPainter::BoxPainter(QPainter& g, int t, int y0, BoxShapes* kept)
+    : g_(g), t_(t), y0_(y0), letterCentre_(letterCentre(g, t)), copying_(pixelForPixel(g)),
+      shapes_(kept != nullptr ? *kept : own_) {
     if (copying_) {
+        shapes_.begin(t);
         const QTransform m = g.deviceTransform();
         shift_ = QPoint(static_cast<int>(m.dx()), static_cast<int>(m.dy()));
         bands_.resize(
@@ -136,12 +160,8 @@ void BoxPainter::draw(const BoxEnds& ends, const QColor& colour) {
         strokeWordBox(g_, box, colour);
         return;
     }
-    const Key key{ends.c2 - ends.c1, ends.r2 - ends.r1, colour.rgba()};
-    auto found = shapes_.find(key);
-    if (found == shapes_.end()) {
-        found = shapes_.emplace(key, pictureOf(box, colour)).first;
-    }
-    const Shape& shape = found->second;
+    const Shape& shape =
+        shapes_.shapeOf({ends.c2 - ends.c1, ends.r2 - ends.r1, colour.rgba()}, box, colour);
     if (shape.picture.isNull()) {
         // In order: what is waiting goes first.
         finish();
@@ -237,7 +257,7 @@ void BoxPainter::blendBand(QImage& target, std::size_t band) {
     bands_[band].clear();
 }
 
-BoxPainter::Shape BoxPainter::pictureOf(const WordBox& box, const QColor& colour) {
+BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) {
     // Room for the rotated outline and its pen, and a pixel of antialiasing all round.
     const double pen = box.penWidth;
     const QRectF outline(-box.length / 2.0 - pen, -box.thickness / 2.0 - pen,

@@ -17,29 +17,26 @@ class QPainter;
 // Strokes a word box on g: a rounded outline, antialiased, in the colour.
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour);
 
-// The word boxes of one drawing: one painter, one cell size, one vertical offset, in the order
-// they are drawn. Where the painter puts pixels one for one on a picture (moved by whole pixels
-// at most), each shape is stroked once into a picture of its own, and the boxes are copied from
-// those when finish() draws them: the same pixels within rounding, for a fraction of the
-// stroking. They are copied a band of the picture at a time, in order within the band, so that
-// a large picture is not fetched from memory again for every box. On a window's picture (no
-// clip, plain source-over) only the inked pixels of a shape are blended, straight into it and
-// as QPainter::drawImage blends them, without a call into the painter per box. Elsewhere (a
-// page, a scaled painter) each box is stroked as it comes.
-class BoxPainter {
+// The stroked shapes of word boxes, kept from one drawing to the next: a view keeps one, so a
+// shape is stroked only the first time its cell size and colours are met. It starts over when
+// a drawing comes with another cell size, or once it holds more than kBudget bytes.
+class BoxShapes {
 public:
-    BoxPainter(QPainter& g, int t, int y0);
-    // Draws what finish() has not drawn yet.
-    ~BoxPainter();
-    BoxPainter(const BoxPainter&) = delete;
-    BoxPainter& operator=(const BoxPainter&) = delete;
+    BoxShapes() = default;
+    BoxShapes(const BoxShapes&) = delete;
+    BoxShapes& operator=(const BoxShapes&) = delete;
+    BoxShapes(BoxShapes&&) noexcept = default;
+    BoxShapes& operator=(BoxShapes&&) noexcept = default;
+    ~BoxShapes() = default;
 
-    // The box between two end cells, the upper (or left) end first, as Hilite draws it.
-    void draw(const BoxEnds& ends, const QColor& colour);
-    // Draws the boxes still to be drawn.
-    void finish();
+    // How many shapes were stroked into it, over its life.
+    std::size_t stroked() const { return stroked_; }
+
+    static constexpr std::size_t kBudget = std::size_t{16} << 20;
 
 private:
+    friend class BoxPainter;
+
     // A box's shape: the second end less the first, in cells, and its colour.
     struct Key {
         int dc = 0;
@@ -64,11 +61,50 @@ private:
         std::vector<std::uint32_t> rowStarts; // row y's fours begin at rowStarts[y]; one more
         std::vector<std::uint32_t> ink;       // four pixels a four, transparent past the picture
     };
+
+    // Before a drawing with cells of t: what was kept for another size, or beyond the budget,
+    // goes. Never during a drawing, whose copies point at the shapes.
+    void begin(int t);
+    // The shape of the box in the colour, stroked the first time it is asked for.
+    const Shape& shapeOf(const Key& key, const WordBox& box, const QColor& colour);
+    static Shape pictureOf(const WordBox& box, const QColor& colour);
+
+    int t_ = 0;
+    std::size_t bytes_ = 0;
+    std::size_t stroked_ = 0;
+    std::unordered_map<Key, Shape, KeyHash> shapes_;
+};
+
+// The word boxes of one drawing: one painter, one cell size, one vertical offset, in the order
+// they are drawn. Where the painter puts pixels one for one on a picture (moved by whole pixels
+// at most), each shape is stroked once into a picture of its own, and the boxes are copied from
+// those when finish() draws them: the same pixels within rounding, for a fraction of the
+// stroking. They are copied a band of the picture at a time, in order within the band, so that
+// a large picture is not fetched from memory again for every box. On a window's picture (no
+// clip, plain source-over) only the inked pixels of a shape are blended, straight into it and
+// as QPainter::drawImage blends them, without a call into the painter per box. Elsewhere (a
+// page, a scaled painter) each box is stroked as it comes.
+class BoxPainter {
+public:
+    // The shapes come from and go to kept when given; else they last this drawing.
+    BoxPainter(QPainter& g, int t, int y0, BoxShapes* kept = nullptr);
+    // Draws what finish() has not drawn yet.
+    ~BoxPainter();
+    BoxPainter(const BoxPainter&) = delete;
+    BoxPainter& operator=(const BoxPainter&) = delete;
+
+    // The box between two end cells, the upper (or left) end first, as Hilite draws it.
+    void draw(const BoxEnds& ends, const QColor& colour);
+    // Draws the boxes still to be drawn.
+    void finish();
+
+private:
+    using Shape = BoxShapes::Shape;
+    using Four = BoxShapes::Four;
     struct Copy {
         const Shape* shape;
         QPoint at; // the picture's top-left corner, in the painter's coordinates
     };
-    static Shape pictureOf(const WordBox& box, const QColor& colour);
     // Blends the copies in a band of the painter's own picture straight into it.
     void blendBand(QImage& target, std::size_t band);
 
@@ -79,8 +115,9 @@ private:
     int y0_;
     QPointF letterCentre_;
     bool copying_;
-    QPoint shift_; // from the painter's coordinates to the device's
-    std::unordered_map<Key, Shape, KeyHash> shapes_;
-    std::vector<Copy> copies_;                      // not yet drawn
+    QPoint shift_;             // from the painter's coordinates to the device's
+    BoxShapes own_;            // when none is kept
+    BoxShapes& shapes_;        // own_ or the kept ones
+    std::vector<Copy> copies_; // not yet drawn
     std::vector<std::vector<std::uint32_t>> bands_; // per band of the device, the copies in it
 };

@@ -24,11 +24,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -51,6 +54,53 @@ QImage whitePicture(QSize size) {
     }
     picture.fill(Qt::white);
     return picture;
+}
+
+// A large new picture in memory the system may map in huge pages. Past 32 MiB the allocator
+// maps every block afresh, and fresh memory is faulted in a page at a time: at 4 KB a page
+// that costs far more than drawing the picture. Null for a smaller picture (the allocator
+// reuses its own memory for it) or when there is no such memory.
+QImage largePicture(QSize size) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    constexpr std::size_t kMappedAfresh = std::size_t{32} << 20;
+    const auto perLine = static_cast<std::size_t>(size.width()) * 4; // 32 bits a pixel
+    const std::size_t bytes = perLine * static_cast<std::size_t>(size.height());
+    if (bytes < kMappedAfresh) {
+        return {};
+    }
+    void* memory = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+    if (memory == nullptr) {
+        return {};
+    }
+#ifdef MADV_HUGEPAGE
+    madvise(memory, bytes, MADV_HUGEPAGE); // a hint: without it the pages are small
+#endif
+    QImage picture(
+        static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(perLine),
+        kPictureFormat, [](void* p) { std::free(p); }, memory);
+    if (picture.isNull()) {
+        std::free(memory);
+    }
+    return picture;
+}
+
+// A picture of the size, not yet painted, made in the spare when it has that size and format
+// and no one else holds it: a large picture's memory, mapped afresh, costs more to fault in
+// than to draw. A spare that is shared (a drag, an export) is left to its holders, never
+// drawn on.
+QImage blankPicture(QSize size, QImage spare) {
+    if (spare.size() != size || spare.format() != kPictureFormat || !spare.isDetached()) {
+        spare = QImage(); // freed before a new one is made
+        QImage picture = largePicture(size);
+        if (picture.isNull()) {
+            picture = QImage(size, kPictureFormat);
+        }
+        if (picture.isNull()) {
+            throw std::bad_alloc();
+        }
+        return picture;
+    }
+    return spare;
 }
 
 } // namespace
@@ -193,8 +243,12 @@ public:
             Run& run = runs_[glyph.font];
             run.indexes.push_back(glyph.index);
             run.positions.push_back(QPointF(x + glyph.offset.x(), y + glyph.offset.y()));
+            inkBottom_ = std::max(inkBottom_, y + glyph.bottom);
         }
     }
+
+    // How far down the letters added since the last draw() reach with their ink.
+    double inkBottom() const { return inkBottom_; }
 
     // Draws the letters added since the last time.
     void draw() {
@@ -210,6 +264,7 @@ public:
             run.indexes.clear();
             run.positions.clear();
         }
+        inkBottom_ = -std::numeric_limits<double>::infinity();
     }
 
 private:
@@ -217,6 +272,7 @@ private:
         std::size_t font; // in runs_
         quint32 index;
         QPointF offset; // from the letter's left edge on the baseline
+        double bottom;  // of its ink, below the baseline
     };
     struct Run {
         QRawFont font;
@@ -264,8 +320,9 @@ private:
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
                 // Laid out from the line's top left: the baseline is an ascent below.
-                glyphs.push_back(
-                    {font, indexes[k], positions[k] - QPointF(line.x(), line.y() + line.ascent())});
+                const QPointF offset = positions[k] - QPointF(line.x(), line.y() + line.ascent());
+                glyphs.push_back({font, indexes[k], offset,
+                                  offset.y() + run.rawFont().boundingRect(indexes[k]).bottom()});
             }
         }
         return glyphs;
@@ -275,6 +332,35 @@ private:
     std::vector<Run> runs_;
     std::array<std::optional<std::vector<Glyph>>, 128> ascii_{};
     QHash<char32_t, std::vector<Glyph>> others_;
+    double inkBottom_ = -std::numeric_limits<double>::infinity();
+};
+
+// The unpainted picture under drawGrid's painter, filled down to a row as the letters need it
+// and all the way once drawGrid is done with it. Fills nothing when the paper colour is not
+// valid: the picture is painted already.
+class Paper {
+public:
+    Paper(QPainter& g, const QColor& colour)
+        : g_(g), colour_(colour), height_(colour.isValid() ? g.device()->height() : 0) {}
+    ~Paper() { fillTo(height_); }
+    Paper(const Paper&) = delete;
+    Paper& operator=(const Paper&) = delete;
+
+    // Rows above y are filled.
+    void fillTo(int y) {
+        y = std::min(y, height_);
+        if (y > filled_) {
+            g_.fillRect(QRect(0, filled_, g_.device()->width(), y - filled_), colour_);
+            filled_ = y;
+        }
+    }
+    void fillAll() { fillTo(height_); }
+
+private:
+    QPainter& g_;
+    QColor colour_;
+    int height_;
+    int filled_ = 0;
 };
 
 // The letters and the backdrop of the settings, without boxes.
@@ -295,8 +381,13 @@ void ViewState::take(const DrawResult& drawn) {
 }
 
 DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
+    return drawIt(z, s, QImage());
+}
+
+DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
     DrawResult result;
     if (s.isLoading) {
+        result.p = std::move(spare);
         return result;
     }
     result.changed = true;
@@ -321,12 +412,16 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
         what.solutionBoxes = s.showSolution;
         what.duplicateBoxes = s.showSolution && s.checkDuplicates;
         what.handPlaced = s.wordList;
+        what.paper = Qt::white;
         // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle.
-        QImage picture = whitePicture(size);
+        QImage picture = blankPicture(size, std::move(spare));
         {
             QPainter g(&picture);
+            if (!g.isActive()) {
+                picture.fill(Qt::white); // nothing draws on it, the paper not even
+            }
             g.setFont(result.letterFont);
-            paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what);
+            paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what, shapes);
         }
         result.p = std::move(picture);
     } catch (...) {
@@ -348,6 +443,7 @@ namespace {
 // The backdrop and the letters: paintPuzzle's bottom layer.
 int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) {
     try {
+        Paper paper(g, what.paper);
         const int t = layout.cellSize;
         if (t < 1) {
             throw framework::NilObjectException(QStringLiteral("no cell size"));
@@ -356,6 +452,7 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
         const int width = z.getWidth();
         const int height = z.getHeight();
         if (what.maskValid && !what.maskBD.isNull()) {
+            paper.fillAll();
             const QRect where = backdropRect(what.maskBD.size(), t, static_cast<double>(offset) + t,
                                              static_cast<double>(t) * width,
                                              static_cast<double>(t) * height, what.picScale);
@@ -373,6 +470,8 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
         std::optional<LetterRows> rows;
         if (g.paintEngine() != nullptr && g.paintEngine()->type() == QPaintEngine::Raster) {
             rows.emplace(g);
+        } else {
+            paper.fillAll();
         }
         const std::span<const char32_t> cells = z.dgridCells();
         QString text;
@@ -396,6 +495,11 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
                 }
             }
             if (rows) {
+                // The ink's last row and a pixel of antialiasing either way are paper first.
+                const double below = rows->inkBottom();
+                if (below > 0) {
+                    paper.fillTo(truncToInt(std::min(std::ceil(below) + 2.0, 2147483647.0)));
+                }
                 rows->draw();
             }
         }
@@ -428,11 +532,11 @@ void drawHandPlaced(const Puzzle& z, BoxPainter& boxes, const SortedList& wordLi
 } // namespace
 
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
-                const PuzzleContent& content) {
+                const PuzzleContent& content, BoxShapes* kept) {
     const int bottom = drawGrid(z, g, layout, content);
     if (content.duplicateBoxes || content.solutionBoxes || content.handPlaced != nullptr) {
         // One set of boxes for every layer: a shape drawn in one is copied in the next.
-        BoxPainter boxes(g, layout.cellSize, layout.top);
+        BoxPainter boxes(g, layout.cellSize, layout.top, kept);
         if (content.duplicateBoxes) {
             findAllWords(z, boxes, layout.cRed);
         }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class BoxShapes;
 class Puzzle;
 class QPainter;
 class SortedList;
@@ -33,6 +34,12 @@ struct PuzzleContent {
     QImage maskBD;
     int picScale = 100; // percent
 
+    // When valid, the painter's own picture (untransformed, unclipped) is not painted yet: it
+    // is filled with this colour a band at a time, just ahead of the letters drawn on it, so a
+    // large picture is still in the cache when its letters are blended. All of it is filled
+    // by the time the boxes are drawn, whatever happens to the letters.
+    QColor paper;
+
     bool duplicateBoxes = false; // every occurrence of every placed word, in red
     bool solutionBoxes = false;  // every placed word where it was placed, in the text colour
     // The marked words of this display list that still read where they were marked, in red.
@@ -44,9 +51,10 @@ struct PuzzleContent {
 // occurrences stay red), hand-placed boxes. Answers the position just below the puzzle, or 0
 // when the backdrop and letters failed (a cell size below one, a backdrop out of range); that
 // failure is shown as an alert and the boxes are still drawn. The solution boxes show their own
-// failures; a failure of the duplicate check or of the hand-placed boxes is thrown.
+// failures; a failure of the duplicate check or of the hand-placed boxes is thrown. The box
+// shapes come from and go to kept when given.
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
-                const PuzzleContent& content);
+                const PuzzleContent& content, BoxShapes* kept = nullptr);
 
 // What drawing reads from its document at the moment it draws. The window builds one for
 // its picture; printing and picture export build one for their own painter.
@@ -109,6 +117,12 @@ struct ViewState {
 // Renders the whole puzzle into a new picture for a window. Shows its own failures (a notice)
 // and then hands back a blank picture.
 DrawResult drawIt(const Puzzle& z, const DrawSettings& settings);
+// The same for a window redrawing its picture: the spare, the picture it showed, is cleared
+// and drawn into when it has the new picture's size and format and nothing else shares it;
+// otherwise it is dropped. While a document loads the spare comes back untouched as p. The box
+// shapes come from and go to shapes when given.
+DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare,
+                  BoxShapes* shapes = nullptr);
 // Backdrop and letters into g from the vertical offset with cell size t, in g's current font
 // (see letterFont). Answers the position just below the puzzle; 0 after a failure, which it
 // shows itself.

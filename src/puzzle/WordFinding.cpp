@@ -243,12 +243,13 @@ void showCorrectWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour) 
     }
 }
 
-void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p) {
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
+                      BoxShapes* kept) {
     if (!p.isNull()) {
         // The picture was drawn in the view's cell size and letter font.
         QPainter g(&p);
         g.setFont(view.letterFont);
-        BoxPainter boxes(g, view.tSize, 0);
+        BoxPainter boxes(g, view.tSize, 0, kept);
         if (!view.lastHiliteWord.isEmpty()) {
             findWords(z, view.lastHiliteWord, true, boxes, view.CBlack, nullptr);
         }

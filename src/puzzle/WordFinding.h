@@ -6,6 +6,7 @@
 #include <QString>
 
 class BoxPainter;
+class BoxShapes;
 class Puzzle;
 class QImage;
 class QPainter;
@@ -62,8 +63,9 @@ void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout);
 void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour, int offset);
 // Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
 // occurrences of the view's previously highlighted word again in its text colour; the view
-// then holds word as the highlighted one.
-void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p);
+// then holds word as the highlighted one. The box shapes come from and go to kept when given.
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
+                      BoxShapes* kept = nullptr);
 
 // The same within one drawing, into its boxes: findWords tries a word only where the starts
 // say, when given.

@@ -1,7 +1,18 @@
-// Highlighting a word in the canvas's picture.
+// Redrawing the canvas's picture and highlighting a word in it.
 #include "PuzzleView.h"
 
 #include "puzzle/WordFinding.h"
+
+bool PuzzleView::redraw(const Puzzle& z, const DrawSettings& settings) {
+    // The picture is handed over, not shared, so it can be drawn into again.
+    DrawResult drawn = drawIt(z, settings, std::move(p_), &shapes_);
+    if (!drawn.changed) {
+        p_ = std::move(drawn.p);
+        return false;
+    }
+    show(std::move(drawn));
+    return true;
+}
 
 void PuzzleView::highlight(const std::shared_ptr<const Puzzle>& z, const QString& word) {
     if (!z) {
@@ -12,5 +23,5 @@ void PuzzleView::highlight(const std::shared_ptr<const Puzzle>& z, const QString
         look_.lastHiliteWord.clear();
         highlighted_ = z;
     }
-    HiLiteSingleWord(*z, look_, word, p_);
+    HiLiteSingleWord(*z, look_, word, p_, &shapes_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "puzzle/BoxPainter.h"
 #include "puzzle/PuzzleDrawing.h"
 
 #include <QColor>
@@ -29,6 +30,15 @@ public:
     int ScrollX() const { return ScrollX_; }
     int ScrollY() const { return ScrollY_; }
 
+    // Draws z afresh and shows it, in the memory of the picture shown so far when the size
+    // stays (a large picture costs more to map than to draw). False while a document loads:
+    // then nothing changes.
+    bool redraw(const Puzzle& z, const DrawSettings& settings);
+    // Draws z into a new picture and leaves the one shown as it is: for a picture that may yet
+    // be refused. The view's kept box shapes serve it.
+    DrawResult drawApart(const Puzzle& z, const DrawSettings& settings) {
+        return drawIt(z, settings, QImage(), &shapes_);
+    }
     // A drawing's picture, cell size, letter font, text colour and scroll ranges.
     void show(DrawResult drawn) {
         look_.take(drawn);
@@ -50,6 +60,7 @@ public:
 private:
     QImage p_;
     ViewState look_;
+    BoxShapes shapes_; // of the boxes drawn in p_, for the next drawing and highlight
     // The puzzle whose word look_ holds as highlighted; a weak reference, so a later puzzle is
     // never taken for it.
     std::weak_ptr<const Puzzle> highlighted_;

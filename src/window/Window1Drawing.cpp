@@ -21,8 +21,8 @@ DrawSettings Window1::drawSettings() const {
 }
 
 void Window1::drawPuzzle() {
-    if (doc_.z) {
-        showPicture(drawIt(*doc_.z, drawSettings()));
+    if (doc_.z && view_.redraw(*doc_.z, drawSettings())) {
+        applyScrollRanges();
     }
 }
 

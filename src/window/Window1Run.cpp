@@ -180,7 +180,7 @@ void Window1::applyRunResult(const RunResult& result) {
     run_.setApplied();
     runDrawFailed_ = false;
     if (complete) {
-        DrawResult drawn = drawIt(*built, drawSettings());
+        DrawResult drawn = view_.drawApart(*built, drawSettings());
         // A puzzle that cannot be shown (the drawing said why) is not kept: the previous
         // puzzle and its picture stay.
         complete = !drawn.failed;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 using testsupport::FindingPuzzle;
@@ -141,6 +142,197 @@ TEST_F(PuzzleDrawing, AFailureWhileBoxingEndsInTheNoticeAndNoHalfDrawnPicture) {
     EXPECT_EQ(r.GSIZE, textHeight()) << "the cell size was set before the failure";
     EXPECT_EQ(messages.notices(),
               QStringList{QStringLiteral("Ran out of memory. Unable to complete.")});
+}
+
+// A window redraws into the picture it showed. The spare is drawn into only when it has the
+// new picture's size and format and nothing else holds it; whatever it held before, the result
+// is the picture a new drawing gives, and a picture someone else holds is never drawn on.
+TEST_F(PuzzleDrawing, ASparePictureIsReusedOnlyWhenItFitsAndIsNotShared) {
+    const auto z = placedPuzzle();
+    const auto larger = placedPuzzle(QStringList(8, QStringLiteral("CATCATCAT")));
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const QImage expected = drawIt(*z, s).p;
+    DrawSettings other = look(); // the spare shows no boxes, so leftovers would show
+    other.theTextColour = Qt::green;
+
+    struct Case {
+        const char* name;
+        std::function<QImage()> spare;
+        bool shared;
+        bool reused;
+    };
+    const auto drawnWith = [&](const DrawSettings& settings) { return drawIt(*z, settings).p; };
+    const std::vector<Case> cases{
+        {"same size", [&] { return drawnWith(other); }, false, true},
+        {"same size, still held elsewhere", [&] { return drawnWith(other); }, true, false},
+        {"a larger puzzle's", [&] { return drawIt(*larger, other).p; }, false, false},
+        {"another format",
+         [&] { return drawnWith(other).convertToFormat(QImage::Format_ARGB32_Premultiplied); },
+         false, false},
+        {"none", [] { return QImage(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage spare = c.spare();
+        const uchar* const memory = spare.constBits();
+        const QImage held = c.shared ? spare : QImage();
+        const QImage heldBefore = held.copy();
+        const DrawResult r = drawIt(*z, s, std::move(spare));
+        EXPECT_EQ(r.p, expected);
+        EXPECT_EQ(r.p.format(), expected.format());
+        EXPECT_EQ(r.p.constBits() == memory, c.reused);
+        EXPECT_EQ(held, heldBefore) << "a picture held elsewhere is never drawn on";
+    }
+
+    // While a document loads the spare comes back as it was.
+    QImage spare = drawnWith(other);
+    const QImage before = spare.copy();
+    const uchar* const memory = spare.constBits();
+    s.isLoading = true;
+    const DrawResult r = drawIt(*z, s, std::move(spare));
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.p.constBits(), memory);
+    EXPECT_EQ(r.p, before);
+}
+
+// The picture is whitened a band at a time ahead of its letters. With cells lower than the
+// letters, descenders reach into the row below and accents into the row above; over a spare
+// that was all black, every letter is whole and nothing of the spare shows.
+TEST_F(PuzzleDrawing, LettersReachingIntoTheNextRowSurviveTheWhiteningOfIt) {
+    const auto z =
+        FindingPuzzle::make({QStringLiteral("gjpqy\u00C9"), QStringLiteral("\u00C5\u00C7jg\u4E2Dy"),
+                             QStringLiteral("y\u00DCpqj\u00C1"), QStringLiteral("gyj\u00D6pq")});
+    DrawSettings s = look();
+    s.theFontSpacing = kFontSize - textHeight() / 2; // cells half as high as the letters
+    QImage spare = drawIt(*z, s).p;
+    ASSERT_FALSE(spare.isNull());
+    spare.fill(Qt::black);
+    const uchar* const memory = spare.constBits();
+    const DrawResult r = drawIt(*z, s, std::move(spare));
+    ASSERT_FALSE(r.failed);
+    ASSERT_EQ(r.p.constBits(), memory);
+    ASSERT_LT(r.GSIZE, textHeight());
+
+    QImage expected(r.p.size(), r.p.format());
+    expected.fill(Qt::white);
+    {
+        QPainter g(&expected);
+        g.setFont(letterFont(s.theFont, s.theFontSize));
+        dodrawit(*z, g, 0, r.GSIZE, s);
+    }
+    EXPECT_EQ(r.p, expected);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// A picture past 32 MiB is made in memory of its own: it is drawn whole, a copy held elsewhere
+// keeps it alive through the next drawing (which then takes new memory), and once it is the
+// view's alone the next drawing reuses it.
+TEST_F(PuzzleDrawing, APictureOfOver32MiBIsDrawnWholeAndReused) {
+    constexpr int kSide = 130;
+    QStringList rows;
+    for (int r = 0; r < kSide; ++r) {
+        QString row;
+        for (int c = 0; c < kSide; ++c) {
+            row += QChar(u'A' + (r * 7 + c * 3) % 26);
+        }
+        rows << row;
+    }
+    const auto z = FindingPuzzle::make(rows);
+    const DrawSettings s = look();
+    DrawSettings green = s;
+    green.theTextColour = Qt::green;
+    const auto lettersAlone = [&z](const DrawSettings& settings, QSize size, int t) {
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter g(&expected);
+        g.setFont(letterFont(settings.theFont, settings.theFontSize));
+        dodrawit(*z, g, 0, t, settings);
+        return expected;
+    };
+
+    const DrawResult first = drawIt(*z, s);
+    ASSERT_FALSE(first.failed);
+    ASSERT_GE(first.p.sizeInBytes(), qsizetype{32} << 20);
+    const QImage expected = lettersAlone(s, first.p.size(), first.GSIZE);
+    EXPECT_EQ(first.p, expected);
+
+    QImage held = first.p;
+    DrawResult second = drawIt(*z, green, first.p);
+    EXPECT_NE(second.p.constBits(), held.constBits());
+    EXPECT_EQ(second.p, lettersAlone(green, second.p.size(), second.GSIZE));
+    EXPECT_EQ(held, expected) << "the held copy is never drawn on";
+    held = QImage();
+
+    QImage spare = std::move(second.p);
+    const uchar* const memory = spare.constBits();
+    const DrawResult third = drawIt(*z, s, std::move(spare));
+    EXPECT_EQ(third.p.constBits(), memory);
+    EXPECT_EQ(third.p, expected);
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// A failure while boxing leaves the blank picture, even when a spare was drawn into.
+TEST_F(PuzzleDrawing, AFailureAfterReusingTheSpareStillEndsInTheBlankPicture) {
+    const auto z = placedPuzzle();
+    DrawSettings s = look();
+    QImage spare = drawIt(*z, s).p;
+    z->setNumberOfWords(3); // one word more than the puzzle holds
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const DrawResult r = drawIt(*z, s, std::move(spare));
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.p.size(), QSize(1, 1));
+    EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
+}
+
+// A view keeps its box shapes from one drawing to the next: a shape is stroked again only for
+// a new cell size or colour, and every drawing gives the picture a drawing of its own gives.
+TEST_F(PuzzleDrawing, KeptBoxShapesAreStrokedOnceAndGiveTheSamePictures) {
+    const auto z = placedPuzzle();
+    DrawSettings solution = look();
+    solution.showSolution = true;
+    solution.checkDuplicates = true;
+    DrawSettings green = solution;
+    green.theTextColour = Qt::green;
+    DrawSettings wider = solution;
+    wider.theFontSpacing += 5;
+    struct Step {
+        const char* name;
+        DrawSettings settings;
+        bool strokesNew;
+    };
+    const std::vector<Step> steps{
+        {"first", solution, true},        {"again", solution, false}, {"text colour", green, true},
+        {"cell size", wider, true},       {"back", solution, true}, // the size changed meanwhile
+        {"letters alone", look(), false},
+    };
+    BoxShapes kept;
+    QImage spare;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t before = kept.stroked();
+        const DrawResult r = drawIt(*z, step.settings, std::move(spare), &kept);
+        EXPECT_EQ(kept.stroked() > before, step.strokesNew);
+        EXPECT_EQ(r.p, drawIt(*z, step.settings).p);
+        spare = r.p;
+    }
+
+    // A highlight takes its shapes from the same store.
+    const DrawResult drawn = drawIt(*z, solution, QImage(), &kept);
+    ViewState view;
+    view.take(drawn);
+    ViewState alone = view;
+    QImage p = drawn.p;
+    QImage expected = drawn.p;
+    HiLiteSingleWord(*z, view, QStringLiteral("CAT"), p, &kept);
+    HiLiteSingleWord(*z, alone, QStringLiteral("CAT"), expected);
+    const std::size_t before = kept.stroked();
+    HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p, &kept);
+    HiLiteSingleWord(*z, alone, QStringLiteral("DOG"), expected);
+    EXPECT_EQ(kept.stroked(), before) << "both words are three letters across";
+    EXPECT_EQ(p, expected);
 }
 
 struct MaskedCase {

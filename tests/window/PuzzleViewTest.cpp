@@ -114,3 +114,42 @@ TEST(PuzzleViewTest, AHighlightIsUndoneOnlyInItsOwnPuzzle) {
         EXPECT_TRUE(messages.alerts().isEmpty());
     }
 }
+
+// The view redraws into its own picture's memory. A copy of the picture someone holds (an
+// export, a drag) keeps what it showed; a smaller puzzle after a larger one, and a highlight
+// after a redraw, give the pictures a new drawing gives.
+TEST(PuzzleViewTest, RedrawingNeverChangesAPictureHeldElsewhere) {
+    framework::ScopedMessageCapture messages;
+    const auto z = catAndDog();
+    const auto larger = std::shared_ptr<const Puzzle>(
+        testsupport::FindingPuzzle::make(QStringList(9, QStringLiteral("CATCATCATCAT"))));
+    PuzzleView view;
+    ASSERT_TRUE(view.redraw(*larger, look()));
+    const QImage held = view.p();
+    const QImage heldBefore = held.copy();
+
+    DrawSettings solution = look();
+    solution.showSolution = true;
+    ASSERT_TRUE(view.redraw(*z, solution));
+    EXPECT_EQ(view.p(), drawIt(*z, solution).p) << "a smaller puzzle after a larger one";
+    EXPECT_EQ(held, heldBefore);
+
+    const uchar* const memory = view.p().constBits();
+    ASSERT_TRUE(view.redraw(*z, look()));
+    EXPECT_EQ(view.p().constBits(), memory) << "the same size is drawn in the same memory";
+    EXPECT_EQ(view.p(), drawIt(*z, look()).p) << "the solution boxes are gone";
+
+    const QImage exported = view.p();
+    const QImage exportedBefore = exported.copy();
+    view.highlight(z, QStringLiteral("CAT"));
+    ASSERT_TRUE(view.redraw(*z, solution));
+    EXPECT_EQ(exported, exportedBefore) << "neither the highlight nor the redraw touched it";
+    EXPECT_EQ(view.p(), drawIt(*z, solution).p);
+
+    DrawSettings loading = solution;
+    loading.isLoading = true;
+    loading.showSolution = false;
+    EXPECT_FALSE(view.redraw(*z, loading));
+    EXPECT_EQ(view.p(), drawIt(*z, solution).p) << "while loading the picture stays";
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
