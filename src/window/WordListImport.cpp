@@ -64,17 +64,25 @@ private:
 
 } // namespace
 
-WordListImport::WordListImport()
-    : reader_([](const QString& path, const QString& letters, std::stop_token stop) {
-          return WordListFile::read(path, letters, std::move(stop));
-      }) {}
+namespace {
+
+WordListImport::Reader fileReader() {
+    return [](const QString& path, const QString& letters, std::stop_token stop) {
+        return WordListFile::read(path, letters, std::move(stop));
+    };
+}
+
+} // namespace
+
+WordListImport::WordListImport() : reader_(fileReader()) {}
 
 WordListImport::~WordListImport() {
     cancel();
 }
 
 void WordListImport::setReader(Reader reader) {
-    reader_ = std::move(reader);
+    // None given is the file reader: a window made without a replacement still imports.
+    reader_ = reader ? std::move(reader) : fileReader();
 }
 
 void WordListImport::start(const QString& path, const WordRules& rules, ResultHandler onResult) {

@@ -239,6 +239,22 @@ TEST_F(WordListWindowTest, AnImportFillsTheListsAndTitlesTheWindow) {
     EXPECT_EQ(messages.notices(), QStringList());
 }
 
+// A window made without a reader of its own (as the program makes them) reads the file itself.
+TEST_F(WordListWindowTest, WithoutAReaderGivenTheFileIsRead) {
+    WordListImport import;
+    import.setReader(WordListImport::Reader());
+    QStringList words;
+    bool done = false;
+    import.start(writeList("plain.txt", "gnu\nemu yak"), w_->document().wordRules(),
+                 [&](const QString&, ImportedList& list) {
+                     EXPECT_TRUE(list.ok());
+                     words = wordsOf(list.full);
+                     done = true;
+                 });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(words, (QStringList{"emu", "gnu", "yak"}));
+}
+
 TEST_F(WordListWindowTest, ImportedWordsJoinTheListAndFollowTheCaseMode) {
     enterWords(*w_, {QStringLiteral("zebra"), QStringLiteral("Apple")});
     w_->RadioButton1()->click(); // UPPER
