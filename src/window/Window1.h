@@ -102,7 +102,7 @@ public:
     // No fill re-roll is under way.
     bool nudgeOver() const { return nudgeOver_; }
     // A word-list import is under way: until its words are in the list box.
-    bool importingList() const { return listImport_.active() || importAwaitsRows_; }
+    bool importingList() const { return listImport_.active(); }
 
     // ---- Control accessors. The group accessors answer none for an index outside the group
     // (Window1.cpp).
@@ -241,7 +241,7 @@ private:
     void addWord(const QString& word);
     // The case buttons changed: the list follows.
     void caseChange();
-    // Empties ListBox1 and fills it from the display list: word and clue per row.
+    // Shows the display list in ListBox1: word and clue per row.
     void fillListBox();
     // Sets the list's clue column from the display list; its rows stay.
     void showClues();
@@ -268,8 +268,6 @@ private:
     void applyListImport(const QString& path, ImportedList& list);
     // No word, no puzzle, no file and no change: a window that would show nothing.
     bool holdsNothing() const;
-    // The list box has all its rows: an import waiting for them ends its busy state.
-    void listRowsFilled();
     // Where Export List writes.
     QString chooseWordListFile(const QString& suggestedName);
 
@@ -486,7 +484,6 @@ private:
     // Its worker reaches nothing of the window; a result still queued goes with it.
     WordListImport listImport_;
     // The last import's words are in the lists, not yet all in the list box.
-    bool importAwaitsRows_ = false;
     // Last, so it goes first: its worker is joined before anything it might reach goes.
     GenerationRun run_;
 };

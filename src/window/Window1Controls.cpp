@@ -594,7 +594,6 @@ void Window1::_CreateControls2() {
     connectHandler(ListBox1_, &ListBox::cellDoubleClicked, [this] { ListBox1_DoubleClick(); });
     connectHandler(ListBox1_, &ListBox::itemSelectionChanged, [this] { ListBox1_Change(); });
     // Not a user's event: no handler hears of it.
-    connect(ListBox1_, &ListBox::rowsFilled, this, [this] { listRowsFilled(); });
     ListBox1_->installEventFilter(this);
 
     InvisibleEditField_ = new QTextEdit(content_);
