@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <stop_token>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -302,6 +303,46 @@ TEST(SortedList, ClueAndMarkChangesStayOnTheEntry) {
     copy.AddClue(0, QStringLiteral("sting"));
     EXPECT_TRUE(list.IsWordMarked(0));
     EXPECT_EQ(list.GetClue(0), QStringLiteral("buzz"));
+}
+
+// Removed entries and replaced clues leave their texts behind until the next CleanAlpha lets
+// go of them: every entry keeps its own word, clue, mark and place through it.
+TEST(SortedList, CleanAlphaKeepsEveryEntryWholeAsItDropsWhatWasLeftBehind) {
+    SortedList list;
+    for (int i = 0; i < 200; ++i) {
+        list.Add(QStringLiteral("w%1").arg(199 - i, 3, 10, QChar(u'0')),
+                 QStringLiteral("c%1").arg(i));
+    }
+    list.CleanAlpha();
+    for (int i = 0; i < 100; ++i) {
+        list.DelWord(QStringLiteral("w%1").arg(2 * i, 3, 10, QChar(u'0'))); // the even ones
+    }
+    for (int i = 0; i < list.GetNumber(); i += 3) {
+        list.AddClue(i, QStringLiteral("new %1").arg(i));
+    }
+    list.MarkWord(QStringLiteral("W101"), 4, 5, 6);
+    list.Add(QStringLiteral("w000"), QString());
+    list.CleanAlpha();
+
+    ASSERT_EQ(list.GetNumber(), 101);
+    EXPECT_EQ(list.GetWord(0), QStringLiteral("w000"));
+    EXPECT_EQ(list.GetClue(0), QString());
+    for (int i = 0; i < 100; ++i) {
+        const int word = 2 * i + 1;
+        ASSERT_EQ(list.GetWord(i + 1), QStringLiteral("w%1").arg(word, 3, 10, QChar(u'0')));
+        // Before the second sort the odd word 2i+1 sat at index i, after its first sort.
+        const QString clue =
+            i % 3 == 0 ? QStringLiteral("new %1").arg(i) : QStringLiteral("c%1").arg(199 - word);
+        EXPECT_EQ(list.GetClue(i + 1), clue) << word;
+        EXPECT_EQ(list.IsWordMarked(i + 1), word == 101) << word;
+    }
+    int x = 0;
+    int y = 0;
+    int dir = 0;
+    list.GetCoords(51, x, y, dir);
+    EXPECT_EQ(std::tuple(x, y, dir), std::tuple(4, 5, 6));
+    EXPECT_EQ(list.GetWordL(0), QStringLiteral("w000"));
+    EXPECT_EQ(list.GetWordL(100), QStringLiteral("w199"));
 }
 
 TEST(SortedList, DelWordsRemovesEveryExactMatch) {
