@@ -168,6 +168,8 @@ public:
     // Reads a puzzle database document, or an older puzzle document, into this new window
     // (Window1Files.cpp).
     LoadReport loadAllDB(const QString& path) override;
+    std::function<LoadedDocument()> databaseReader(const QString& path) override;
+    LoadReport takeDocument(LoadedDocument loaded) override;
     LoadReport loadAll(const QString& path) override;
     // Imports the words of a text file in the background: they join the full list, the
     // window takes the file's name, and the busy state shows until the words are in
