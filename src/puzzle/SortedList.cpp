@@ -165,10 +165,50 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         if (stop.stop_requested()) {
             throw Stopped{};
         }
-        std::stable_sort(theList.begin(), theList.end(), [&](const Entry& a, const Entry& b) {
+        // Sorted as small records led by the first four units of the word in code-point
+        // order: most comparisons end there without reaching the texts.
+        struct Sortable {
+            std::uint64_t prefix;
+            quint32 entry;
+        };
+        std::vector<Sortable> order(theList.size());
+        for (std::size_t i = 0; i < theList.size(); ++i) {
+            const QStringView word = text(theList[i].word);
+            std::uint64_t prefix = 0;
+            for (qsizetype k = 0; k < 4; ++k) {
+                // A word shorter than four units is padded with the lowest unit: it stays
+                // before the longer words it begins.
+                prefix =
+                    (prefix << 16) | (k < word.size() ? codePointOrderKey(word[k].unicode()) : 0u);
+            }
+            order[i] = {prefix, static_cast<quint32>(i)};
+        }
+        std::stable_sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
             check();
-            return compareByCharacterCode(text(a.word), text(b.word)) < 0;
+            if (a.prefix != b.prefix) {
+                return a.prefix < b.prefix;
+            }
+            return compareByCharacterCode(text(theList[a.entry].word),
+                                          text(theList[b.entry].word)) < 0;
         });
+        // The entries into their places in place, cycle by cycle: no second list of them.
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (order[i].entry == i) {
+                continue;
+            }
+            const Entry first = theList[i];
+            std::size_t to = i;
+            for (;;) {
+                const std::size_t from = order[to].entry;
+                order[to].entry = static_cast<quint32>(to); // placed
+                if (from == i) {
+                    theList[to] = first;
+                    break;
+                }
+                theList[to] = theList[from];
+                to = from;
+            }
+        }
         // The texts in alphabetical order, without what earlier changes left behind.
         compact();
         // Filled in alphabetical order and sorted stably, so equally long words stay

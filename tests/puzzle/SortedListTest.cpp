@@ -139,6 +139,9 @@ TEST(SortedList, CleanAlphaSortsByCharacterCode) {
          {QString::fromUcs4(U"\U0001F600"), QStringLiteral("\uFF21")},
          {QStringLiteral("\uFF21"), QString::fromUcs4(U"\U0001F600")}},
         {"identical words kept", {"ox", "ox"}, {"ox", "ox"}},
+        {"past a shared start",
+         {"abcdz", "abcda", "abcd", "abc"},
+         {"abc", "abcd", "abcda", "abcdz"}},
     };
     for (const Case& c : cases) {
         SortedList list = listOf(c.in);
@@ -148,6 +151,34 @@ TEST(SortedList, CleanAlphaSortsByCharacterCode) {
         for (int i = 0; i < list.GetNumber(); ++i) {
             EXPECT_EQ(list.GetClue(i), QStringLiteral("clue of ") + list.GetWord(i)) << c.what;
         }
+    }
+}
+
+// Many words over few letters: long shared starts, duplicates, words that begin others.
+TEST(SortedList, CleanAlphaOrdersAsAPlainSortOfTheWords) {
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> length(1, 7);
+    std::uniform_int_distribution<int> letter(0, 2);
+    SortedList list;
+    std::vector<std::pair<QString, QString>> expected;
+    for (int i = 0; i < 5000; ++i) {
+        QString word;
+        for (int k = length(gen); k > 0; --k) {
+            word += QChar(u"aB\u00e9"[letter(gen)]);
+        }
+        const QString clue = QString::number(i);
+        list.Add(word, clue);
+        expected.emplace_back(word, clue);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return compareByCharacterCode(a.first, b.first) < 0;
+    });
+    list.CleanAlpha();
+    ASSERT_EQ(list.GetNumber(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        const auto& [word, clue] = expected[static_cast<std::size_t>(i)];
+        ASSERT_EQ(list.GetWord(i), word) << i;
+        ASSERT_EQ(list.GetClue(i), clue) << i << " keeps the order it was added in";
     }
 }
 
