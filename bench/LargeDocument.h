@@ -57,7 +57,8 @@ inline bool writeLargeDocument(const QString& path, int words, int side = 200) {
     }
     // Stored alphabetically; row i's placement is that of word i taken longest first (a
     // stable sort of the alphabetical order).
-    std::sort(list.begin(), list.end(), [](const Word& a, const Word& b) { return a.text < b.text; });
+    std::sort(list.begin(), list.end(),
+              [](const Word& a, const Word& b) { return a.text < b.text; });
     std::vector<std::size_t> longest(list.size());
     std::iota(longest.begin(), longest.end(), 0);
     std::stable_sort(longest.begin(), longest.end(), [&list](std::size_t a, std::size_t b) {
@@ -89,8 +90,7 @@ inline bool writeLargeDocument(const QString& path, int words, int side = 200) {
             }
         }
         {
-            sqlite::Statement row = db.prepare(
-                "insert into theBlobs values (x'', ?1, ?1, '', 0)");
+            sqlite::Statement row = db.prepare("insert into theBlobs values (x'', ?1, ?1, '', 0)");
             row.bindText(1, QByteArray::fromStdString(grid));
             row.run();
         }

@@ -55,8 +55,7 @@ void BM_plainQtList(benchmark::State& state) {
             state.SkipWithError("could not read the list");
             return;
         }
-        QStringList words =
-            QString::fromUtf8(file.readAll()).split(separators, Qt::SkipEmptyParts);
+        QStringList words = QString::fromUtf8(file.readAll()).split(separators, Qt::SkipEmptyParts);
         words.sort(Qt::CaseSensitive);
         auto model = std::make_unique<QStringListModel>(std::move(words));
         view->setModel(model.get());

@@ -248,11 +248,11 @@ TEST_F(WordListWindowTest, WithoutAReaderGivenTheFileIsRead) {
     import.start(writeList("plain.txt", "gnu\nemu yak"), w_->document().wordRules(),
                  [&](const QString&, ImportedList& list) {
                      EXPECT_TRUE(list.ok());
-                     words = wordsOf(list.full);
-                     done = true;
-                 });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_EQ(words, (QStringList{"emu", "gnu", "yak"}));
+    words = wordsOf(list.full);
+    done = true;
+});
+ASSERT_TRUE(waitUntil([&] { return done; }));
+EXPECT_EQ(words, (QStringList{"emu", "gnu", "yak"}));
 }
 
 TEST_F(WordListWindowTest, ImportedWordsJoinTheListAndFollowTheCaseMode) {
