@@ -1,9 +1,14 @@
 // Importing a word list of 100,000 and of 400,000 words into a new document window, from
 // OpenList until the busy state ends: the read, the split, the sorted lists and the display
-// list on the worker, then the lists taken and the list box filled on the main thread. A 1 ms
+// list on the worker, then the lists taken and the list box shown on the main thread. A 1 ms
 // timer runs meanwhile: longest_stall_ms is its longest gap, how long the window did not
 // answer; longest_busy_ms the most processor time the main thread spent between two ticks,
-// which leaves out the waits for a processor on a shared machine.
+// which leaves out the waits for a processor on a shared machine. Memory: base_mb is what the
+// process held before the window was made, peak_mb the most it held during the import (the
+// whole process, as the plain Qt reference in listref.cpp counts it), import_mb the peak above
+// the base, and kept_mb what it still holds above the base once the window has closed.
+#include "ListFile.h"
+#include "MemoryUse.h"
 #include "app/App.h"
 #include "framework/Plugins.h"
 #include "window/Controls.h"
@@ -22,7 +27,6 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -33,33 +37,13 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Made-up words of 3 to 12 letters in mixed case, separated as pasted lists are: line ends
-// of every kind, commas, blanks.
-QByteArray listFile(int words) {
-    std::mt19937 gen(2024);
-    std::uniform_int_distribution<int> len(3, 12);
-    std::uniform_int_distribution<int> letter(0, 51);
-    std::uniform_int_distribution<int> sep(0, 4);
-    const char* separators[] = {"\n", "\r\n", "\r", ", ", " "};
-    QByteArray text;
-    for (int i = 0; i < words; ++i) {
-        const int n = len(gen);
-        for (int k = 0; k < n; ++k) {
-            const int l = letter(gen);
-            text += static_cast<char>(l < 26 ? 'a' + l : 'A' + l - 26);
-        }
-        text += separators[sep(gen)];
-    }
-    return text;
-}
-
 void BM_importList(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("words.txt"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) ||
-            f.write(listFile(static_cast<int>(state.range(0)))) < 0) {
+            f.write(bench::listFile(static_cast<int>(state.range(0)))) < 0) {
             state.SkipWithError("could not write the list");
             return;
         }
@@ -68,8 +52,15 @@ void BM_importList(benchmark::State& state) {
     qint64 longestStall = 0;
     double longestBusy = 0;
     int rows = 0;
+    double base = 0;
+    double peak = 0;
+    double grown = 0;
+    double kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        QCoreApplication::processEvents();
+        const double before = bench::residentMb();
+        bench::resetPeak();
         app._MenuNew_Action();
         auto* w = static_cast<Window1*>(app.placeholder.data());
         QCoreApplication::processEvents();
@@ -95,6 +86,8 @@ void BM_importList(benchmark::State& state) {
         while (w->importingList()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
+        // Until the list has shown its first rows, as the reference's view does.
+        w->ListBox1()->viewport()->repaint();
         tick();
 
         state.PauseTiming();
@@ -102,13 +95,22 @@ void BM_importList(benchmark::State& state) {
         longestStall = std::max(longestStall, stall);
         longestBusy = std::max(longestBusy, busy);
         rows = w->ListBox1()->rowCount();
+        peak = std::max(peak, bench::peakMb());
+        grown = std::max(grown, bench::peakMb() - before);
         w->close(); // the window's close question is answered Don't Save
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        base = before;
+        kept = std::max(kept, bench::residentMb() - before);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
     state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
     state.counters["longest_busy_ms"] = longestBusy;
+    state.counters["base_mb"] = base;
+    state.counters["peak_mb"] = peak;
+    state.counters["import_mb"] = grown;
+    state.counters["kept_mb"] = kept;
 }
 
 } // namespace

@@ -20,10 +20,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
@@ -35,9 +37,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -439,7 +444,11 @@ LoadReport App::openInNewWindow(const QString& path,
     };
     LoadReport report;
     try {
-        report = (window->*reader)(path);
+        std::function<LoadedDocument()> away;
+        if (reader == &DocumentWindow::loadAllDB) {
+            away = window->databaseReader(path);
+        }
+        report = away ? readAway(window, std::move(away)) : (window->*reader)(path);
     } catch (...) {
         discard();
         throw;
@@ -450,6 +459,41 @@ LoadReport App::openInNewWindow(const QString& path,
     }
     showInFront(window);
     return report;
+}
+
+LoadReport App::readAway(const QPointer<DocumentWindow>& window,
+                         std::function<LoadedDocument()> read) {
+    // The read runs on a worker; meanwhile the windows paint and the timers run, under a busy
+    // cursor. The user's input waits until the document is in, so nothing can be asked of a
+    // window in between.
+    struct Outcome {
+        std::optional<LoadedDocument> loaded;
+        std::exception_ptr error;
+    };
+    Outcome outcome;
+    QEventLoop wait;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    {
+        std::jthread worker([&outcome, &wait, read = std::move(read)] {
+            try {
+                outcome.loaded.emplace(read());
+            } catch (...) {
+                outcome.error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                &wait, [&wait] { wait.quit(); }, Qt::QueuedConnection);
+        });
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    } // joined: the outcome is whole
+    if (outcome.error) {
+        std::rethrow_exception(outcome.error);
+    }
+    if (!window) {
+        // Closed meanwhile (the program is quitting): nothing to show it in.
+        return {false, {}};
+    }
+    return window->takeDocument(std::move(*outcome.loaded));
 }
 
 DocumentWindow* App::windowShowing(const QString& path) const {

@@ -18,6 +18,7 @@
 
 class DocumentWindow;
 struct LoadReport;
+struct LoadedDocument;
 class MenuItems;
 class QWidget;
 class TextCommands;
@@ -138,6 +139,9 @@ private:
     LoadReport openDocument(const QString& path);
     // Reads path into a new window, shown once it has taken the file; a window that did not
     // is never shown, and its number is given out again.
+    // Reads a database document on a worker thread for window, which then takes it.
+    LoadReport readAway(const QPointer<DocumentWindow>& window,
+                        std::function<LoadedDocument()> read);
     LoadReport openInNewWindow(const QString& path,
                                LoadReport (DocumentWindow::*reader)(const QString&));
     static void tell(const LoadReport& report);

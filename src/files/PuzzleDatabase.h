@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,7 +93,9 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 // version is read from "versions" before the other six tables are asked for (so a newer file
 // is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole
 // read ends finished (finishLoading, with the allowed fill characters). Never throws for
-// anything the file holds.
-LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill);
+// anything the file holds. A read on a worker thread gives the puzzle's startDraw (see
+// Puzzle::create): nothing else of it touches what belongs to the main thread.
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
+                    std::optional<double> startDraw = std::nullopt);
 
 } // namespace PuzzleDatabase

@@ -326,7 +326,8 @@ void readCase(Rows& flags, PuzzleDocument& doc) {
 
 // Everything after the version, in the order a window reads it; a failure leaves what was
 // read so far in doc. False when the document's picture could not be read and was left out.
-bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget) {
+bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
+                  std::optional<double> startDraw) {
     doc.fullWordList.Empty();
     {
         Rows rows(db, "fullwordlist", textBudget);
@@ -386,7 +387,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     PuzzleSettings size;
     size.width = width;
     size.height = height;
-    std::shared_ptr<Puzzle> z = Puzzle::create(size, true);
+    std::shared_ptr<Puzzle> z = Puzzle::create(size, true, startDraw);
     if (!z) {
         throw Damaged(QStringLiteral("No room for the puzzle"));
     }
@@ -473,7 +474,8 @@ ReadFailure failureOf(const sqlite::SqliteError& e) {
 
 } // namespace
 
-LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
+                    std::optional<double> startDraw) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         try {
@@ -511,7 +513,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
                 }
             }
             checkSchema<Damaged>(schema, kTables);
-            loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget);
+            loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget, startDraw);
             return LoadOutcome::Loaded;
         } catch (const sqlite::SqliteError& e) {
             throw UnreadableFile(failureOf(e), e.message());

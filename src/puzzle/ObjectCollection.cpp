@@ -5,7 +5,7 @@
 namespace {
 
 // Next code point of s at i, advancing i past it.
-char32_t nextCodePoint(const QString& s, qsizetype& i) {
+char32_t nextCodePoint(QStringView s, qsizetype& i) {
     const QChar c = s.at(i++);
     if (c.isHighSurrogate() && i < s.size() && s.at(i).isLowSurrogate()) {
         return QChar::surrogateToUcs4(c, s.at(i++));
@@ -22,7 +22,7 @@ char32_t foldKeyChar(char32_t c) {
 
 } // namespace
 
-bool collectionKeysMatch(const QString& a, const QString& b) {
+bool collectionKeysMatch(QStringView a, QStringView b) {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
@@ -31,4 +31,16 @@ bool collectionKeysMatch(const QString& a, const QString& b) {
         }
     }
     return i == a.size() && j == b.size();
+}
+
+bool collectionKeyMatchesLowercase(QStringView word, QStringView key) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < word.size() && j < key.size()) {
+        if (foldKeyChar(QChar::toLower(nextCodePoint(word, i))) !=
+            foldKeyChar(nextCodePoint(key, j))) {
+            return false;
+        }
+    }
+    return i == word.size() && j == key.size();
 }

@@ -3,6 +3,7 @@
 #include "framework/Errors.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +21,9 @@ public:
 
 // Whether two keys name the same item: equal character by character without regard to
 // letter case, so a word shown in upper case still finds the entry filed in lower case.
-bool collectionKeysMatch(const QString& a, const QString& b);
+bool collectionKeysMatch(QStringView a, QStringView b);
+// collectionKeysMatch(Lowercase(word), key), without making the lower-case copy.
+bool collectionKeyMatchesLowercase(QStringView word, QStringView key);
 
 // An ordered collection of items, each filed under a text key, addressed by 0-based
 // index or by key. Keys need not be unique: a key reaches the first matching item in

@@ -58,20 +58,23 @@ QString cellText(char32_t code) {
 
 } // namespace
 
-std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings, bool loading) {
+std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings, bool loading,
+                                       std::optional<double> startDraw) {
     if (!sizeFits(settings, loading)) {
         return nullptr;
     }
     try {
-        return std::unique_ptr<Puzzle>(new Puzzle(settings, loading));
+        return std::unique_ptr<Puzzle>(new Puzzle(settings, loading, startDraw));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-Puzzle::Puzzle(const PuzzleSettings& s, bool loading) : width_(s.width), height_(s.height) {
+Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> startDraw)
+    : width_(s.width), height_(s.height) {
     // One draw for the start direction, also when loading; 8 behaves as 0.
-    const int start = static_cast<int>(std::floor(framework::random() * 8.0 + 0.5));
+    const double draw = startDraw ? *startDraw : framework::random();
+    const int start = static_cast<int>(std::floor(draw * 8.0 + 0.5));
 
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (!loading) {

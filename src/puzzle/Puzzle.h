@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,7 +43,10 @@ public:
 
     // A puzzle ready for a run (loading false), or one sized for a document reader to fill
     // (loading true). None when the size is below one cell or too large to allocate.
-    static std::unique_ptr<Puzzle> create(const PuzzleSettings& settings, bool loading);
+    // startDraw: the draw for the start direction, taken by a caller that reads a document
+    // away from the main thread (the random source is the main thread's); none: drawn here.
+    static std::unique_ptr<Puzzle> create(const PuzzleSettings& settings, bool loading,
+                                          std::optional<double> startDraw = std::nullopt);
 
     // Hands its grids and search memory on to the next puzzle (SearchMemory).
     ~Puzzle();
@@ -127,7 +131,8 @@ public:
     static std::u32string fillPool(const std::u32string& allowedFill, const QString& fillLetters);
 
 protected:
-    Puzzle(const PuzzleSettings& settings, bool loading);
+    Puzzle(const PuzzleSettings& settings, bool loading,
+           std::optional<double> startDraw = std::nullopt);
 
     // Lays word i from (column, row) in direction when every letter fits; otherwise
     // leaves grid and stack as they were.

@@ -2,9 +2,12 @@
 
 #include "framework/Errors.h"
 #include "framework/Text.h"
-#include "puzzle/CodePoints.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
 
 #include <utility>
 
@@ -33,8 +36,8 @@ void sortedListEntry::GetCoords(int& x, int& y, int& dir) const {
 
 namespace {
 
-// A worker's stop is looked at every this many entries copied.
-constexpr qsizetype kEntriesPerStopCheck = 4096;
+// A worker's stop is looked at every this many entries or comparisons.
+constexpr std::uint32_t kEntriesPerStopCheck = 4096;
 
 // Moves surrogates above the rest of the BMP, so UTF-16 units order as code points.
 char16_t codePointOrderKey(char16_t u) {
@@ -49,7 +52,7 @@ char16_t codePointOrderKey(char16_t u) {
 
 } // namespace
 
-int compareByCharacterCode(const QString& a, const QString& b) {
+int compareByCharacterCode(QStringView a, QStringView b) {
     const qsizetype n = std::min(a.size(), b.size());
     const QChar* pa = a.constData();
     const QChar* pb = b.constData();
@@ -79,22 +82,66 @@ int myComparerL::Compare(const sortedListEntry& a, const sortedListEntry& b) con
     return lb < la ? 1 : 0;
 }
 
+QStringView SortedList::text(Span span) const {
+    return {chars_.data() + span.start, static_cast<qsizetype>(span.size)};
+}
+
+SortedList::Span SortedList::store(QStringView text) {
+    const std::size_t start = chars_.size();
+    if (text.size() > static_cast<qsizetype>(UINT32_MAX - start)) {
+        throw std::bad_alloc(); // more than the places can count
+    }
+    chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+    return {static_cast<quint32>(start), static_cast<quint32>(text.size())};
+}
+
+void SortedList::compact() {
+    std::size_t live = 0;
+    for (const Entry& e : theList) {
+        live += e.word.size + e.clue.size;
+    }
+    if (live == chars_.size()) {
+        return;
+    }
+    std::vector<char16_t> old;
+    old.swap(chars_);
+    chars_.reserve(live);
+    const auto move = [&](Span& span) {
+        const auto start = static_cast<quint32>(chars_.size());
+        chars_.insert(chars_.end(), old.data() + span.start, old.data() + span.start + span.size);
+        span.start = start;
+    };
+    for (Entry& e : theList) {
+        move(e.word);
+        move(e.clue);
+    }
+}
+
 void SortedList::Empty() {
-    theList.Clear();
+    theList.clear();
+    if (theListL.empty()) {
+        chars_ = {};
+    }
 }
 
 void SortedList::Add(const QString& word, const QString& clue) {
-    // Most words are typed in lower case: share them rather than convert.
-    const bool lower = allCodePoints(word, [](char32_t c) { return framework::lowerChar(c) == c; });
-    theList.Add(sortedListEntry(word, clue), lower ? word : framework::Lowercase(word));
+    Entry e;
+    e.word = store(word);
+    e.clue = store(clue);
+    theList.push_back(e);
+}
+
+void SortedList::reserve(qsizetype entries, qsizetype chars) {
+    theList.reserve(theList.size() + static_cast<std::size_t>(std::max<qsizetype>(entries, 0)));
+    chars_.reserve(chars_.size() + static_cast<std::size_t>(std::max<qsizetype>(chars, 0)));
 }
 
 int SortedList::GetNumber() const {
-    return static_cast<int>(theList.Count());
+    return static_cast<int>(theList.size());
 }
 
 QString SortedList::GetWord(int i) const {
-    return entry(i).GetWord();
+    return text(entry(i).word).toString();
 }
 
 void SortedList::CleanAlpha() {
@@ -102,58 +149,128 @@ void SortedList::CleanAlpha() {
 }
 
 bool SortedList::CleanAlpha(const std::stop_token& stop) {
-    theListL.Clear();
-    if (theList.Count() == 0) {
-        return true;
-    }
-    if (!theList.Sort(true, sortA, stop)) {
-        return false;
-    }
-    theListL.reserve(theList.Count());
-    for (qsizetype i = 0; i < theList.Count(); ++i) {
-        if (i % kEntriesPerStopCheck == 0 && stop.stop_requested()) {
-            Empty();
-            theListL.Clear();
-            return false;
+    theListL.clear();
+    struct Stopped {};
+    std::uint32_t untilCheck = kEntriesPerStopCheck;
+    const auto check = [&] {
+        if (--untilCheck == 0) {
+            untilCheck = kEntriesPerStopCheck;
+            if (stop.stop_requested()) {
+                // Unwinds out of the sort, which leaves every entry whole but in no order.
+                throw Stopped{};
+            }
         }
-        const sortedListEntry& e = *theList.Item(i);
-        theListL.Add(e.Clone(), e.GetWord());
-    }
-    // Filled in alphabetical order and sorted stably, so equally long words stay
-    // alphabetical: saved documents pair placements with positions in this view.
-    if (!theListL.Sort(false, sortL, stop)) {
-        Empty();
+    };
+    try {
+        if (stop.stop_requested()) {
+            throw Stopped{};
+        }
+        // Sorted as small records led by the first four units of the word in code-point
+        // order: most comparisons end there without reaching the texts.
+        struct Sortable {
+            std::uint64_t prefix;
+            quint32 entry;
+        };
+        std::vector<Sortable> order(theList.size());
+        for (std::size_t i = 0; i < theList.size(); ++i) {
+            const QStringView word = text(theList[i].word);
+            std::uint64_t prefix = 0;
+            for (qsizetype k = 0; k < 4; ++k) {
+                // A word shorter than four units is padded with the lowest unit: it stays
+                // before the longer words it begins.
+                prefix =
+                    (prefix << 16) | (k < word.size() ? codePointOrderKey(word[k].unicode()) : 0u);
+            }
+            order[i] = {prefix, static_cast<quint32>(i)};
+        }
+        std::stable_sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+            check();
+            if (a.prefix != b.prefix) {
+                return a.prefix < b.prefix;
+            }
+            return compareByCharacterCode(text(theList[a.entry].word),
+                                          text(theList[b.entry].word)) < 0;
+        });
+        // The entries into their places in place, cycle by cycle: no second list of them.
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (order[i].entry == i) {
+                continue;
+            }
+            const Entry first = theList[i];
+            std::size_t to = i;
+            for (;;) {
+                const std::size_t from = order[to].entry;
+                order[to].entry = static_cast<quint32>(to); // placed
+                if (from == i) {
+                    theList[to] = first;
+                    break;
+                }
+                theList[to] = theList[from];
+                to = from;
+            }
+        }
+        // The texts in alphabetical order, without what earlier changes left behind.
+        compact();
+        // Filled in alphabetical order and sorted stably, so equally long words stay
+        // alphabetical: saved documents pair placements with positions in this view.
+        std::vector<std::pair<int, Span>> byLength;
+        byLength.reserve(theList.size());
+        for (const Entry& e : theList) {
+            check();
+            const QStringView word = text(e.word);
+            const auto lowSurrogates =
+                std::count_if(word.begin(), word.end(), [](QChar c) { return c.isLowSurrogate(); });
+            byLength.emplace_back(static_cast<int>(word.size() - lowSurrogates), e.word);
+        }
+        std::stable_sort(byLength.begin(), byLength.end(), [&](const auto& a, const auto& b) {
+            check();
+            return a.first > b.first;
+        });
+        theListL.reserve(byLength.size());
+        for (const auto& [length, word] : byLength) {
+            theListL.push_back(word);
+        }
+    } catch (const Stopped&) {
+        theList = {};
+        theListL = {};
+        chars_ = {};
         return false;
     }
     return true;
 }
 
 void SortedList::DelWord(int i) {
-    theList.Remove(i);
+    if (i < 0 || i >= GetNumber()) {
+        throw framework::OutOfBoundsException(
+            QStringLiteral("No item at index %1 of %2").arg(i).arg(GetNumber()));
+    }
+    theList.erase(theList.begin() + i);
 }
 
 QString SortedList::GetWordL(int i) const {
-    const sortedListEntry* e = theListL.Item(i);
-    if (e == nullptr) {
+    if (i < 0 || static_cast<std::size_t>(i) >= theListL.size()) {
         throw framework::NilObjectException(
             QStringLiteral("No entry %1 in the longest-first word list").arg(i));
     }
-    return e->GetWord();
+    return text(theListL[static_cast<std::size_t>(i)]).toString();
 }
 
 void SortedList::DelWord(const QString& key) {
     const int i = indexOfKey(key);
     if (i >= 0) {
-        theList.Remove(i);
+        theList.erase(theList.begin() + i);
     }
 }
 
 QString SortedList::GetClue(int i) const {
-    return entry(i).GetClue();
+    return text(entry(i).clue).toString();
 }
 
 void SortedList::AddClue(int i, const QString& clue) {
-    entry(i).SetClue(clue);
+    Entry& e = entry(i);
+    if (text(e.clue) != clue) {
+        e.clue = store(clue);
+    }
 }
 
 void SortedList::DelWords(const QStringList& words) {
@@ -161,66 +278,99 @@ void SortedList::DelWords(const QStringList& words) {
         return;
     }
     const QSet<QString> doomed(words.begin(), words.end());
-    theList.RemoveIf([&](const sortedListEntry& e) { return doomed.contains(e.GetWord()); });
+    std::erase_if(theList, [&](const Entry& e) {
+        const QStringView word = text(e.word);
+        return doomed.contains(
+            QString::fromRawData(reinterpret_cast<const QChar*>(word.utf16()), word.size()));
+    });
 }
 
 void SortedList::MarkWord(const QString& key, int x, int y, int dir) {
-    sortedListEntry& e = entry(key);
-    e.SetMark();
-    e.SetCoords(x, y, dir);
+    Entry& e = entry(key);
+    e.found = true;
+    e.x = x;
+    e.y = y;
+    e.dir = dir;
 }
 
 bool SortedList::IsWordMarked(const QString& key) const {
-    return entry(key).GetMark();
+    return entry(key).found;
 }
 
 void SortedList::UnMarkAllWords() {
-    for (qsizetype i = 0; i < theList.Count(); ++i) {
-        theList.Item(i)->UnsetMark();
+    for (Entry& e : theList) {
+        e.found = false;
     }
 }
 
 bool SortedList::IsWordMarked(int i) const {
-    const sortedListEntry* e = theList.Item(i);
-    return e != nullptr && e->GetMark();
+    return i >= 0 && i < GetNumber() && theList[static_cast<std::size_t>(i)].found;
 }
 
 void SortedList::GetCoords(int i, int& x, int& y, int& dir) const {
-    entry(i).GetCoords(x, y, dir);
+    const Entry& e = entry(i);
+    x = e.x;
+    y = e.y;
+    dir = e.dir;
 }
 
 int SortedList::indexOfKey(const QString& key) const {
     // The exact word first: in mixed case "Cat" and "cat" share one key, and the word the
     // user picked must be the one removed or marked.
-    for (qsizetype i = 0; i < theList.Count(); ++i) {
-        if (theList.Item(i)->GetWord() == key) {
+    for (std::size_t i = 0; i < theList.size(); ++i) {
+        if (text(theList[i].word) == key) {
             return static_cast<int>(i);
         }
     }
-    return static_cast<int>(theList.indexOf(key));
+    // Then the first entry filed under the key: its word in lower case matches it.
+    for (std::size_t i = 0; i < theList.size(); ++i) {
+        if (collectionKeyMatchesLowercase(text(theList[i].word), key)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
-const sortedListEntry& SortedList::entry(int i) const {
-    const sortedListEntry* e = theList.Item(i);
-    if (e == nullptr) {
+bool operator==(const SortedList& a, const SortedList& b) {
+    if (a.theList.size() != b.theList.size() || a.theListL.size() != b.theListL.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.theList.size(); ++i) {
+        const SortedList::Entry& ea = a.theList[i];
+        const SortedList::Entry& eb = b.theList[i];
+        if (a.text(ea.word) != b.text(eb.word) || a.text(ea.clue) != b.text(eb.clue) ||
+            ea.found != eb.found || ea.x != eb.x || ea.y != eb.y || ea.dir != eb.dir) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < a.theListL.size(); ++i) {
+        if (a.text(a.theListL[i]) != b.text(b.theListL[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const SortedList::Entry& SortedList::entry(int i) const {
+    if (i < 0 || i >= GetNumber()) {
         throw framework::NilObjectException(QStringLiteral("No entry %1 in the word list").arg(i));
     }
-    return *e;
+    return theList[static_cast<std::size_t>(i)];
 }
 
-sortedListEntry& SortedList::entry(int i) {
-    return const_cast<sortedListEntry&>(std::as_const(*this).entry(i));
+SortedList::Entry& SortedList::entry(int i) {
+    return const_cast<Entry&>(std::as_const(*this).entry(i));
 }
 
-const sortedListEntry& SortedList::entry(const QString& key) const {
+const SortedList::Entry& SortedList::entry(const QString& key) const {
     const int i = indexOfKey(key);
     if (i < 0) {
         throw framework::NilObjectException(
             QStringLiteral("No entry \"%1\" in the word list").arg(key));
     }
-    return *theList.Item(i);
+    return theList[static_cast<std::size_t>(i)];
 }
 
-sortedListEntry& SortedList::entry(const QString& key) {
-    return const_cast<sortedListEntry&>(std::as_const(*this).entry(key));
+SortedList::Entry& SortedList::entry(const QString& key) {
+    return const_cast<Entry&>(std::as_const(*this).entry(key));
 }

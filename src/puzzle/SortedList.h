@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QStringView>
+
 #include <stop_token>
+#include <vector>
 
 // One word of a word list with its clue and, when the word was placed by hand, its
 // start cell and direction.
@@ -54,7 +57,7 @@ public:
 };
 
 // -1, 0 or 1 as a orders before, with or after b by Unicode code point.
-int compareByCharacterCode(const QString& a, const QString& b);
+int compareByCharacterCode(QStringView a, QStringView b);
 
 // A document's word list in two views: the alphabetical view, addressed by index and by
 // key, and the longest-first view, read through GetWordL. Only CleanAlpha sorts the
@@ -75,6 +78,8 @@ public:
     void Empty();
     // Appends an entry, filed under the word in lower case. Duplicates are allowed.
     void Add(const QString& word, const QString& clue);
+    // Room for entries more entries holding chars more UTF-16 units of words and clues.
+    void reserve(qsizetype entries, qsizetype chars);
     int GetNumber() const;
     QString GetWord(int i) const;
     void CleanAlpha();
@@ -100,19 +105,37 @@ public:
     int indexOfKey(const QString& key) const;
 
     // The same entries in both views, marks and coordinates included.
-    friend bool operator==(const SortedList& a, const SortedList& b) {
-        return a.theList == b.theList && a.theListL == b.theListL;
-    }
-
-protected:
-    ObjectCollection<sortedListEntry> theList;
-    ObjectCollection<sortedListEntry> theListL;
-    myComparerL sortL;
-    myComparerA sortA;
+    friend bool operator==(const SortedList& a, const SortedList& b);
 
 private:
-    const sortedListEntry& entry(int i) const;
-    sortedListEntry& entry(int i);
-    sortedListEntry& entry(const QString& key);
-    const sortedListEntry& entry(const QString& key) const;
+    // A run of UTF-16 units in chars_.
+    struct Span {
+        quint32 start = 0;
+        quint32 size = 0;
+    };
+    // An entry's text lives in chars_; the rest is its own. No entry holds a string of its
+    // own, so a long list costs little more than its letters.
+    struct Entry {
+        Span word;
+        Span clue;
+        qint32 x = 0;
+        qint32 y = 0;
+        qint32 dir = 0;
+        bool found = false;
+    };
+
+    QStringView text(Span span) const;
+    Span store(QStringView text);
+    // Moves the texts the entries use into fresh storage, in their order, leaving out what
+    // removed entries and replaced clues left behind. Only while the longest-first view is
+    // empty: it holds places in the old storage.
+    void compact();
+    const Entry& entry(int i) const;
+    Entry& entry(int i);
+    const Entry& entry(const QString& key) const;
+    Entry& entry(const QString& key);
+
+    std::vector<Entry> theList;   // the alphabetical view
+    std::vector<Span> theListL;   // the longest-first view: the words as of the last CleanAlpha
+    std::vector<char16_t> chars_; // the texts of both views, one after another
 };

@@ -22,6 +22,7 @@ bool WordEntry::makeDisplayList(const std::stop_token& stop) {
     const CaseMode mode = validator_.rules().caseMode;
     wordList_.Empty();
     const int n = fullWordList_.GetNumber();
+    wordList_.reserve(n, 0);
     for (int i = 0; i < n; ++i) {
         if (i % kWordsPerStopCheck == 0 && stop.stop_requested()) {
             wordList_.Empty();

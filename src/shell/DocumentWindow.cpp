@@ -2,6 +2,7 @@
 
 #include "Menu.h"
 #include "Shell.h"
+#include "files/LoadedDocument.h"
 
 #include <QCloseEvent>
 
@@ -36,6 +37,12 @@ LoadReport DocumentWindow::loadAllDB(const QString& /*path*/) {
     return {};
 }
 LoadReport DocumentWindow::loadAll(const QString& /*path*/) {
+    return {};
+}
+std::function<LoadedDocument()> DocumentWindow::databaseReader(const QString& /*path*/) {
+    return {};
+}
+LoadReport DocumentWindow::takeDocument(LoadedDocument /*loaded*/) {
     return {};
 }
 void DocumentWindow::OpenList(const QString& /*path*/) {}

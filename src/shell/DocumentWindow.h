@@ -5,8 +5,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 class QCloseEvent;
 class Shell;
+struct LoadedDocument;
 
 // How a window's read of a file ended: whether it shows the file's document, and what the
 // user is to be told (empty: nothing), as a notice or, when modal, a message box. The window
@@ -48,6 +51,11 @@ public:
     // never shown.
     virtual LoadReport loadAllDB(const QString& path);
     virtual LoadReport loadAll(const QString& path);
+    // loadAllDB in two steps, so that a large document is read while the windows still paint:
+    // the read of path, which runs on a worker thread and touches nothing of the window, and
+    // the taking of what it read, on the main thread. None: the window reads with loadAllDB.
+    virtual std::function<LoadedDocument()> databaseReader(const QString& path);
+    virtual LoadReport takeDocument(LoadedDocument loaded);
     virtual void OpenList(const QString& path);
     // The file whose document the window shows (read from it or saved to it), or none. A file
     // is shown in one window only.

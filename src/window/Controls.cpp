@@ -2,8 +2,9 @@
 
 #include "shell/BundlePictures.h"
 
+#include <QAbstractTableModel>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QResizeEvent>
+#include <QSet>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -291,21 +293,113 @@ public:
     }
 };
 
-namespace {
+// The rows as the view sees them: a count and a source to read each cell from, with the few
+// cells made editable and the texts edited in since the rows were shown.
+class ListBox::Rows : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
 
-// A fill adds rows this many at a time, so a short list is filled at once, and a slice goes
-// on while it has taken less than kFillSliceMs: short, as the slice in which the table's row
-// storage grows (at each doubling) pays for that too.
-constexpr int kFillStepRows = 512;
-constexpr qint64 kFillSliceMs = 8;
+    int rows = 0;
+    int columns = 0;
+    QStringList labels;
+    CellSource source;
+    QSet<quint64> editable;
+    QHash<quint64, QString> edits;
 
-} // namespace
+    static quint64 key(int row, int column) {
+        return (static_cast<quint64>(static_cast<quint32>(row)) << 32) |
+               static_cast<quint32>(column);
+    }
+    bool has(int row, int column) const {
+        return row >= 0 && row < rows && column >= 0 && column < columns;
+    }
+
+    QString text(int row, int column) const {
+        if (!has(row, column)) {
+            return {};
+        }
+        const auto edited = edits.constFind(key(row, column));
+        if (edited != edits.constEnd()) {
+            return *edited;
+        }
+        try {
+            return source ? source(row, column) : QString();
+        } catch (...) {
+            // Read while the view paints: nothing may leave here.
+            return {};
+        }
+    }
+
+    // At most kShownChars characters of text, so the view never lays out more than a row
+    // can show however long a word or clue is.
+    static QString shown(QString text) {
+        if (text.size() <= kShownChars) {
+            return text;
+        }
+        qsizetype keep = kShownChars;
+        if (text.at(keep - 1).isHighSurrogate()) {
+            --keep; // not half a character
+        }
+        text.truncate(keep);
+        text += QChar(0x2026);
+        return text;
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows; }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : columns;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole) {
+            return shown(text(index.row(), index.column()));
+        }
+        if (role == Qt::EditRole) {
+            return text(index.row(), index.column());
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < labels.size()) {
+            return labels.at(section);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!has(index.row(), index.column())) {
+            return Qt::NoItemFlags;
+        }
+        const Qt::ItemFlags plain = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return editable.contains(key(index.row(), index.column())) ? plain | Qt::ItemIsEditable
+                                                                   : plain;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !has(index.row(), index.column())) {
+            return false;
+        }
+        edits.insert(key(index.row(), index.column()), value.toString());
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    void reset(int rowCount, int columnCount, CellSource cells) {
+        beginResetModel();
+        rows = std::max(rowCount, 0);
+        columns = std::max(columnCount, 0);
+        source = std::move(cells);
+        editable.clear();
+        edits.clear();
+        endResetModel();
+    }
+};
 
 ListBox::ListBox(QWidget* parent)
-    : QTableWidget(parent), delegate_(new Delegate(this)), fillTimer_(new QTimer(this)) {
-    fillTimer_->setSingleShot(true);
-    fillTimer_->setInterval(0);
-    connect(fillTimer_, &QTimer::timeout, this, [this] { fillSlice(); });
+    : QTableView(parent), delegate_(new Delegate(this)), rows_(new Rows(this)) {
+    setModel(rows_);
     setItemDelegate(delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -317,9 +411,16 @@ ListBox::ListBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalHeader()->hide();
+    // Every row as high as the next: a long list is never measured row by row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
-    // Reported only after the editor has gone: the owner may rebuild every row then.
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        emit cellDoubleClicked(index.row(), index.column());
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { emit itemSelectionChanged(); });
+    // Reported only after the editor has gone: the owner may show other rows then.
     connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] {
         if (!delegate_->committed.isValid()) {
             return;
@@ -332,38 +433,56 @@ ListBox::ListBox(QWidget* parent)
     });
 }
 
+void ListBox::setColumnCount(int columns) {
+    rows_->reset(rows_->rows, columns, rows_->source);
+}
+
+int ListBox::columnCount() const {
+    return rows_->columns;
+}
+
+void ListBox::setHorizontalHeaderLabels(const QStringList& labels) {
+    rows_->labels = labels;
+    emit rows_->headerDataChanged(Qt::Horizontal, 0, std::max(rows_->columns - 1, 0));
+}
+
+int ListBox::rowCount() const {
+    return rows_->rows;
+}
+
 void ListBox::setBackgroundPainter(BackgroundPainter painter) {
     delegate_->background = std::move(painter);
 }
 
 void ListBox::setCellType(int row, int column, CellType type) {
-    QTableWidgetItem* it = item(row, column);
-    if (it == nullptr) {
-        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
-            return;
-        }
-        it = new QTableWidgetItem; // owned by the table
-        setItem(row, column, it);
+    if (!rows_->has(row, column)) {
+        return;
     }
-    const Qt::ItemFlags flags = it->flags();
-    it->setFlags(type == TypeEditable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable);
+    if (type == TypeEditable) {
+        rows_->editable.insert(Rows::key(row, column));
+    } else {
+        rows_->editable.remove(Rows::key(row, column));
+    }
 }
 
 ListBox::CellType ListBox::cellType(int row, int column) const {
-    const QTableWidgetItem* it = item(row, column);
-    return it != nullptr && (it->flags() & Qt::ItemIsEditable) ? TypeEditable : TypeDefault;
+    return rows_->editable.contains(Rows::key(row, column)) ? TypeEditable : TypeDefault;
 }
 
 QString ListBox::cell(int row, int column) const {
-    const QTableWidgetItem* it = item(row, column);
-    return it != nullptr ? it->text() : QString();
+    return rows_->text(row, column);
+}
+
+void ListBox::setCell(int row, int column, const QString& text) {
+    rows_->setData(rows_->index(row, column), text, Qt::EditRole);
 }
 
 void ListBox::editCellLater(int row, int column) {
     QTimer::singleShot(0, this, [this, row, column] {
         if (row < rowCount() && cellType(row, column) == TypeEditable) {
-            setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
-            editItem(item(row, column));
+            const QModelIndex index = rows_->index(row, column);
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            edit(index);
         }
     });
 }
@@ -377,42 +496,21 @@ QList<int> ListBox::selectedRowNumbers() const {
     return rows;
 }
 
-void ListBox::fillRows(int rows, CellSource source) {
-    fillTimer_->stop();
-    fillSource_ = std::move(source);
-    fillRows_ = std::max(rows, 0);
-    filledRows_ = 0;
-    setRowCount(0);
-    fillSlice();
+void ListBox::showRows(int rows, CellSource source) {
+    rows_->reset(rows, rows_->columns, std::move(source));
 }
 
-void ListBox::fillSlice() {
-    const int columns = columnCount();
-    QElapsedTimer slice;
-    slice.start();
-    setUpdatesEnabled(false);
-    while (filledRows_ < fillRows_) {
-        const int end = std::min(fillRows_, filledRows_ + kFillStepRows);
-        setRowCount(end);
-        for (int r = filledRows_; r < end; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                auto* cell = new QTableWidgetItem(fillSource_(r, c)); // owned by the table
-                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-                setItem(r, c, cell);
-            }
-        }
-        filledRows_ = end;
-        if (slice.elapsed() >= kFillSliceMs) {
-            break;
-        }
-    }
-    setUpdatesEnabled(true);
-    if (filledRows_ < fillRows_) {
-        fillTimer_->start();
+void ListBox::columnChanged(int column) {
+    if (column < 0 || column >= rows_->columns) {
         return;
     }
-    fillSource_ = nullptr;
-    emit rowsFilled();
+    for (auto edited = rows_->edits.begin(); edited != rows_->edits.end();) {
+        edited = static_cast<int>(edited.key() & 0xFFFFFFFFu) == column ? rows_->edits.erase(edited)
+                                                                        : std::next(edited);
+    }
+    if (rows_->rows > 0) {
+        emit rows_->dataChanged(rows_->index(0, column), rows_->index(rows_->rows - 1, column));
+    }
 }
 
 void ListBox::resizeEvent(QResizeEvent* event) {
@@ -423,17 +521,17 @@ void ListBox::resizeEvent(QResizeEvent* event) {
             setColumnWidth(c, columnWidth(c) * newWidth / oldWidth);
         }
     }
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
     inputModifiers_ = event->modifiers();
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
     inputModifiers_ = event->modifiers();
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 // ---- Element classes

@@ -106,7 +106,7 @@ public:
     // No fill re-roll is under way.
     bool nudgeOver() const { return nudgeOver_; }
     // A word-list import is under way: until its words are in the list box.
-    bool importingList() const { return listImport_.active() || importAwaitsRows_; }
+    bool importingList() const { return listImport_.active(); }
 
     // ---- Control accessors. The group accessors answer none for an index outside the group
     // (Window1.cpp).
@@ -172,6 +172,8 @@ public:
     // Reads a puzzle database document, or an older puzzle document, into this new window
     // (Window1Files.cpp).
     LoadReport loadAllDB(const QString& path) override;
+    std::function<LoadedDocument()> databaseReader(const QString& path) override;
+    LoadReport takeDocument(LoadedDocument loaded) override;
     LoadReport loadAll(const QString& path) override;
     // Imports the words of a text file in the background: they join the full list, the
     // window takes the file's name, and the busy state shows until the words are in
@@ -247,7 +249,7 @@ private:
     void addWord(const QString& word);
     // The case buttons changed: the list follows.
     void caseChange();
-    // Empties ListBox1 and fills it from the display list: word and clue per row.
+    // Shows the display list in ListBox1: word and clue per row.
     void fillListBox();
     // Sets the list's clue column from the display list; its rows stay.
     void showClues();
@@ -274,8 +276,6 @@ private:
     void applyListImport(const QString& path, ImportedList& list);
     // No word, no puzzle, no file and no change: a window that would show nothing.
     bool holdsNothing() const;
-    // The list box has all its rows: an import waiting for them ends its busy state.
-    void listRowsFilled();
     // Where Export List writes.
     QString chooseWordListFile(const QString& suggestedName);
 
@@ -496,7 +496,6 @@ private:
     // Its worker reaches nothing of the window; a result still queued goes with it.
     WordListImport listImport_;
     // The last import's words are in the lists, not yet all in the list box.
-    bool importAwaitsRows_ = false;
     // Last, so it goes first: its worker is joined before anything it might reach goes.
     GenerationRun run_;
 };

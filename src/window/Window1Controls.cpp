@@ -5,6 +5,7 @@
 
 #include "Anchors.h"
 #include "Controls.h"
+#include "framework/FreeMemory.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/SortedList.h"
 #include "shell/BundlePictures.h"
@@ -12,6 +13,7 @@
 #include "shell/UpDownArrows.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -117,6 +119,8 @@ Window1::~Window1() {
     Timer1_->stop();
     Timer2_->stop();
     delete takeCentralWidget();
+    // The document goes with the window, after this: what it held is given back then.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { framework::giveBackFreeMemory(); });
 }
 
 void Window1::Layout() {
@@ -596,7 +600,6 @@ void Window1::_CreateControls2() {
     connectHandler(ListBox1_, &ListBox::cellDoubleClicked, [this] { ListBox1_DoubleClick(); });
     connectHandler(ListBox1_, &ListBox::itemSelectionChanged, [this] { ListBox1_Change(); });
     // Not a user's event: no handler hears of it.
-    connect(ListBox1_, &ListBox::rowsFilled, this, [this] { listRowsFilled(); });
     ListBox1_->installEventFilter(this);
 
     InvisibleEditField_ = new QTextEdit(content_);

@@ -8,6 +8,7 @@
 #include "files/LegacyDocument.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
+#include "framework/Random.h"
 #include "prefs/PrefKeys.h"
 #include "shell/DialogFolder.h"
 #include "shell/MessageBoxes.h"
@@ -42,6 +43,18 @@ private:
 
 LoadReport Window1::loadAllDB(const QString& path) {
     return applyLoadedDocument(PuzzleDatabase::read(path, doc_, allowedFillCharacters(prefs_)));
+}
+
+std::function<LoadedDocument()> Window1::databaseReader(const QString& path) {
+    // The puzzle's one draw is taken here: the random source is this thread's.
+    return [path, base = doc_, allowedFill = allowedFillCharacters(prefs_),
+            draw = framework::random()]() mutable {
+        return PuzzleDatabase::read(path, std::move(base), allowedFill, draw);
+    };
+}
+
+LoadReport Window1::takeDocument(LoadedDocument loaded) {
+    return applyLoadedDocument(std::move(loaded));
 }
 
 LoadReport Window1::loadAll(const QString& path) {

@@ -60,11 +60,7 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
         detail.clear();
     }
     if (!listImport_.active()) {
-        // The busy state lasts until the rows are in.
-        importAwaitsRows_ = ListBox1()->fillingRows();
-        if (!importAwaitsRows_) {
-            unshowBusy();
-        }
+        unshowBusy();
     }
     if (message.isEmpty()) {
         return;
@@ -85,16 +81,6 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
 bool Window1::holdsNothing() const {
     return !doc_.modified() && doc_.fullWordList.GetNumber() == 0 && !doc_.z &&
            doc_.saveTo.isEmpty();
-}
-
-void Window1::listRowsFilled() {
-    if (!importAwaitsRows_) {
-        return;
-    }
-    importAwaitsRows_ = false;
-    if (!listImport_.active()) {
-        unshowBusy();
-    }
 }
 
 QString Window1::chooseWordListFile(const QString& suggestedName) {

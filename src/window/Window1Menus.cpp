@@ -39,7 +39,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
-#include <QTableWidgetItem>
 #include <QTimer>
 
 #include <array>
@@ -353,8 +352,8 @@ bool Window1::_EditClues_Action() {
     connect(editor, &EditCluesWindow::clueStored, this,
             [this, editor](int row, const QString& clue) {
                 const int shown = doc_.wordList.indexOfKey(editor->wordList().GetWord(row));
-                if (QTableWidgetItem* cell = shown >= 0 ? ListBox1()->item(shown, 1) : nullptr) {
-                    cell->setText(clue);
+                if (shown >= 0) {
+                    ListBox1()->setCell(shown, 1, clue);
                 }
             });
     connect(editor, &QDialog::accepted, this,

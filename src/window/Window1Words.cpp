@@ -35,9 +35,9 @@ void Window1::addWord(const QString& word) {
 }
 
 void Window1::fillListBox() {
-    // Read as the rows come in: every change of the display list fills the rows again.
+    // The rows are a view of the display list: every change of it shows them afresh.
     const SortedList& shown = doc_.wordList;
-    ListBox1()->fillRows(shown.GetNumber(), [&shown](int row, int column) {
+    ListBox1()->showRows(shown.GetNumber(), [&shown](int row, int column) {
         if (row >= shown.GetNumber()) {
             return QString();
         }
@@ -46,13 +46,7 @@ void Window1::fillListBox() {
 }
 
 void Window1::showClues() {
-    ListBox* list = ListBox1();
-    const int n = std::min(list->rowCount(), doc_.wordList.GetNumber());
-    for (int i = 0; i < n; ++i) {
-        if (QTableWidgetItem* cell = list->item(i, 1)) {
-            cell->setText(doc_.wordList.GetClue(i));
-        }
-    }
+    ListBox1()->columnChanged(1);
 }
 
 void Window1::wordEntered(const DocumentChange& change) {

@@ -1,5 +1,6 @@
 #include "WordListImport.h"
 
+#include "framework/FreeMemory.h"
 #include "puzzle/WordEntry.h"
 
 #include <QCoreApplication>
@@ -64,17 +65,25 @@ private:
 
 } // namespace
 
-WordListImport::WordListImport()
-    : reader_([](const QString& path, const QString& letters, std::stop_token stop) {
-          return WordListFile::read(path, letters, std::move(stop));
-      }) {}
+namespace {
+
+WordListImport::Reader fileReader() {
+    return [](const QString& path, const QString& letters, std::stop_token stop) {
+        return WordListFile::read(path, letters, std::move(stop));
+    };
+}
+
+} // namespace
+
+WordListImport::WordListImport() : reader_(fileReader()) {}
 
 WordListImport::~WordListImport() {
     cancel();
 }
 
 void WordListImport::setReader(Reader reader) {
-    reader_ = std::move(reader);
+    // None given is the file reader: a window made without a replacement still imports.
+    reader_ = reader ? std::move(reader) : fileReader();
 }
 
 void WordListImport::start(const QString& path, const WordRules& rules, ResultHandler onResult) {
@@ -136,21 +145,31 @@ void WordListImport::work(const std::stop_token& stop, const std::shared_ptr<Mai
         try {
             // The words go into the full list and are let go of here, not on the window's
             // thread.
-            const WordListFile::ReadResult read = reader(path, rules.WordLetters, stop);
+            WordListFile::ReadResult read = reader(path, rules.WordLetters, stop);
             list->problem = read.problem;
             list->error = read.error;
             if (read.ok()) {
-                const QStringList& words = read.words;
+                QStringList words = std::move(read.words);
+                qsizetype chars = 0;
+                for (const QString& word : words) {
+                    chars += word.size();
+                }
+                list->full.reserve(words.size(), chars);
                 for (qsizetype i = 0; i < words.size(); ++i) {
                     if (i % kWordsPerStopCheck == 0 && stop.stop_requested()) {
                         return;
                     }
                     list->full.Add(words[i], QString());
                 }
+                // The list holds them now: the file's words go before the sorting begins.
+                words = QStringList();
                 if (!list->full.CleanAlpha(stop) ||
                     !WordEntry(list->full, list->display, rules).makeDisplayList(stop)) {
                     return;
                 }
+                // What the read and the sorting left free goes back before the lists are
+                // handed over.
+                framework::giveBackFreeMemory();
             }
         } catch (const std::bad_alloc&) {
             // The file is too much for this machine: let go of what was made of it.

@@ -45,7 +45,8 @@ public:
     WordListImport(const WordListImport&) = delete;
     WordListImport& operator=(const WordListImport&) = delete;
 
-    // WordListFile::read unless replaced (tests hold the worker where they want it).
+    // WordListFile::read unless replaced (tests hold the worker where they want it); an empty
+    // reader puts WordListFile::read back.
     void setReader(Reader reader);
 
     // Imports path with the rules' letter set: onResult hears of it on this object's thread,

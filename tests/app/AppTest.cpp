@@ -10,6 +10,8 @@
 #include "support/Waits.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -478,6 +480,55 @@ TEST_F(AppTest, AWindowThatDoesNotTakeItsFileIsNeverShown) {
     EXPECT_TRUE(lastCreated()->isVisible());
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
     EXPECT_EQ(shownAtNotice, QList<bool>{true});
+}
+
+// A database document is read on a worker while the main thread goes on with its events under
+// a busy cursor; the window then takes what was read, on the main thread.
+TEST_F(AppTest, ADatabaseDocumentIsReadWhileTheEventsGoOn) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString doc = QDir(dir.path()).filePath(QStringLiteral("large.RezI"));
+    writeBytes(doc, "stands for a large document");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<bool> readOnMain = true;
+    std::atomic<bool> eventRan = false;
+    std::optional<Qt::CursorShape> cursorMeanwhile;
+    awayRead_ = [&] {
+        readOnMain = std::this_thread::get_id() == mainThread;
+        // Ends only once the main thread has run an event posted before the open.
+        const QDeadlineTimer deadline(hang::kLimitMs);
+        while (!eventRan && !deadline.hasExpired()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        LoadedDocument loaded;
+        loaded.path = doc;
+        loaded.outcome = LoadOutcome::Loaded;
+        return loaded;
+    };
+    QTimer::singleShot(0, [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor()) {
+            cursorMeanwhile = cursor->shape();
+        }
+        eventRan = true;
+    });
+    app_->Event_OpenDocument(doc);
+    EXPECT_FALSE(readOnMain);
+    EXPECT_TRUE(eventRan);
+    EXPECT_EQ(cursorMeanwhile, Qt::BusyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back";
+    ASSERT_NE(lastCreated(), nullptr);
+    EXPECT_EQ(lastCreated()->loads, (QStringList{QStringLiteral("databaseReader ") + doc,
+                                                 QStringLiteral("takeDocument ") + doc}));
+    EXPECT_TRUE(lastCreated()->isVisible());
+
+    // A read that ends in an exception leaves no window behind.
+    awayRead_ = []() -> LoadedDocument { throw std::bad_alloc(); };
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("other.RezI"));
+    writeBytes(other, "another");
+    EXPECT_THROW(app_->Event_OpenDocument(other), std::bad_alloc);
+    flushDeletes();
+    EXPECT_EQ(lastCreated(), nullptr) << "the window made for it is gone";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {

@@ -29,6 +29,8 @@ public:
     int* shows = nullptr; // counts the times a window is shown, beyond its life
     int enablingPasses = 0;
     std::function<void()> onEnable;
+    // The read a database document gets away from the main thread; none: loadAllDB.
+    std::function<LoadedDocument()> awayRead;
 
     using MenuTarget::addMenuHandler;
 
@@ -39,6 +41,16 @@ public:
     }
     LoadReport loadAll(const QString& path) override {
         loads << QStringLiteral("loadAll ") + path;
+        return report;
+    }
+    std::function<LoadedDocument()> databaseReader(const QString& path) override {
+        if (awayRead) {
+            loads << QStringLiteral("databaseReader ") + path;
+        }
+        return awayRead;
+    }
+    LoadReport takeDocument(LoadedDocument loaded) override {
+        loads << QStringLiteral("takeDocument ") + loaded.path;
         return report;
     }
     void OpenList(const QString& path) override { loads << QStringLiteral("OpenList ") + path; }
@@ -68,6 +80,7 @@ protected:
         app_->setDocumentFactory([this](Shell& shell, PrefContainer&) {
             auto* window = new TestDocumentWindow(shell); // deletes itself when closed
             window->report = readerReport_;
+            window->awayRead = awayRead_;
             window->shows = &shows_;
             created_.append(window);
             return window;
@@ -108,5 +121,6 @@ protected:
     QList<QPointer<TestDocumentWindow>> created_;
     // What the readers of the windows made from now on answer.
     LoadReport readerReport_;
-    int shows_ = 0; // times any test window was shown
+    std::function<LoadedDocument()> awayRead_; // given to the windows made from now on
+    int shows_ = 0;                            // times any test window was shown
 };

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <stop_token>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -138,6 +139,9 @@ TEST(SortedList, CleanAlphaSortsByCharacterCode) {
          {QString::fromUcs4(U"\U0001F600"), QStringLiteral("\uFF21")},
          {QStringLiteral("\uFF21"), QString::fromUcs4(U"\U0001F600")}},
         {"identical words kept", {"ox", "ox"}, {"ox", "ox"}},
+        {"past a shared start",
+         {"abcdz", "abcda", "abcd", "abc"},
+         {"abc", "abcd", "abcda", "abcdz"}},
     };
     for (const Case& c : cases) {
         SortedList list = listOf(c.in);
@@ -147,6 +151,34 @@ TEST(SortedList, CleanAlphaSortsByCharacterCode) {
         for (int i = 0; i < list.GetNumber(); ++i) {
             EXPECT_EQ(list.GetClue(i), QStringLiteral("clue of ") + list.GetWord(i)) << c.what;
         }
+    }
+}
+
+// Many words over few letters: long shared starts, duplicates, words that begin others.
+TEST(SortedList, CleanAlphaOrdersAsAPlainSortOfTheWords) {
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> length(1, 7);
+    std::uniform_int_distribution<int> letter(0, 2);
+    SortedList list;
+    std::vector<std::pair<QString, QString>> expected;
+    for (int i = 0; i < 5000; ++i) {
+        QString word;
+        for (int k = length(gen); k > 0; --k) {
+            word += QChar(u"aB\u00e9"[letter(gen)]);
+        }
+        const QString clue = QString::number(i);
+        list.Add(word, clue);
+        expected.emplace_back(word, clue);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return compareByCharacterCode(a.first, b.first) < 0;
+    });
+    list.CleanAlpha();
+    ASSERT_EQ(list.GetNumber(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        const auto& [word, clue] = expected[static_cast<std::size_t>(i)];
+        ASSERT_EQ(list.GetWord(i), word) << i;
+        ASSERT_EQ(list.GetClue(i), clue) << i << " keeps the order it was added in";
     }
 }
 
@@ -302,6 +334,46 @@ TEST(SortedList, ClueAndMarkChangesStayOnTheEntry) {
     copy.AddClue(0, QStringLiteral("sting"));
     EXPECT_TRUE(list.IsWordMarked(0));
     EXPECT_EQ(list.GetClue(0), QStringLiteral("buzz"));
+}
+
+// Removed entries and replaced clues leave their texts behind until the next CleanAlpha lets
+// go of them: every entry keeps its own word, clue, mark and place through it.
+TEST(SortedList, CleanAlphaKeepsEveryEntryWholeAsItDropsWhatWasLeftBehind) {
+    SortedList list;
+    for (int i = 0; i < 200; ++i) {
+        list.Add(QStringLiteral("w%1").arg(199 - i, 3, 10, QChar(u'0')),
+                 QStringLiteral("c%1").arg(i));
+    }
+    list.CleanAlpha();
+    for (int i = 0; i < 100; ++i) {
+        list.DelWord(QStringLiteral("w%1").arg(2 * i, 3, 10, QChar(u'0'))); // the even ones
+    }
+    for (int i = 0; i < list.GetNumber(); i += 3) {
+        list.AddClue(i, QStringLiteral("new %1").arg(i));
+    }
+    list.MarkWord(QStringLiteral("W101"), 4, 5, 6);
+    list.Add(QStringLiteral("w000"), QString());
+    list.CleanAlpha();
+
+    ASSERT_EQ(list.GetNumber(), 101);
+    EXPECT_EQ(list.GetWord(0), QStringLiteral("w000"));
+    EXPECT_EQ(list.GetClue(0), QString());
+    for (int i = 0; i < 100; ++i) {
+        const int word = 2 * i + 1;
+        ASSERT_EQ(list.GetWord(i + 1), QStringLiteral("w%1").arg(word, 3, 10, QChar(u'0')));
+        // Before the second sort the odd word 2i+1 sat at index i, after its first sort.
+        const QString clue =
+            i % 3 == 0 ? QStringLiteral("new %1").arg(i) : QStringLiteral("c%1").arg(199 - word);
+        EXPECT_EQ(list.GetClue(i + 1), clue) << word;
+        EXPECT_EQ(list.IsWordMarked(i + 1), word == 101) << word;
+    }
+    int x = 0;
+    int y = 0;
+    int dir = 0;
+    list.GetCoords(51, x, y, dir);
+    EXPECT_EQ(std::tuple(x, y, dir), std::tuple(4, 5, 6));
+    EXPECT_EQ(list.GetWordL(0), QStringLiteral("w000"));
+    EXPECT_EQ(list.GetWordL(100), QStringLiteral("w199"));
 }
 
 TEST(SortedList, DelWordsRemovesEveryExactMatch) {

@@ -61,8 +61,8 @@ TEST(WindowTimer, KnowsItsWindowOnlyWhileTheWindowLives) {
 TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     ListBox list;
     list.setColumnCount(1);
-    list.setRowCount(1);
-    list.setItem(0, 0, new QTableWidgetItem(QStringLiteral("old")));
+    QString stored = QStringLiteral("old");
+    list.showRows(1, [&stored](int, int) { return stored; });
     list.setCellType(0, 0, ListBox::TypeEditable);
     list.resize(200, 100);
     list.show();
@@ -74,7 +74,7 @@ TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
         EXPECT_EQ(row, 0);
         EXPECT_EQ(column, 0);
         EXPECT_EQ(list.cell(0, 0), QStringLiteral("new"));
-        list.setRowCount(0); // rebuilding the rows here is safe
+        list.showRows(0, nullptr); // showing other rows here is safe
     });
     list.editCellLater(0, 0);
     settle();
@@ -85,10 +85,11 @@ TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     EXPECT_EQ(reports, 0) << "not while the editor closes";
     settle();
     EXPECT_EQ(reports, 1);
+    EXPECT_EQ(stored, QStringLiteral("old")) << "the edit is the owner's to store";
 
     // Escape ends an edit without a report.
-    list.setRowCount(1);
-    list.setItem(0, 0, new QTableWidgetItem(QStringLiteral("keep")));
+    stored = QStringLiteral("keep");
+    list.showRows(1, [&stored](int, int) { return stored; });
     list.setCellType(0, 0, ListBox::TypeEditable);
     list.editCellLater(0, 0);
     settle();
@@ -100,55 +101,65 @@ TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     EXPECT_EQ(list.cell(0, 0), QStringLiteral("keep"));
 }
 
-TEST(ListBox, FillsRowsInSlicesBetweenOtherEvents) {
+// The rows are read from their source when wanted, never copied: a long list costs nothing
+// until its rows are seen, and a change of the source shows once the owner says so.
+TEST(ListBox, ShowsItsRowsFromTheirSource) {
     ListBox list;
     list.setColumnCount(2);
-    QSignalSpy filled(&list, &ListBox::rowsFilled);
-    const auto text = [](const QString& tag) {
-        return [tag](int row, int column) {
-            return QStringLiteral("%1 %2 %3").arg(tag).arg(row).arg(column);
-        };
-    };
+    list.resize(200, 100);
+    constexpr int kRows = 1000000;
+    QString tag = QStringLiteral("first");
+    int reads = 0;
+    list.showRows(kRows, [&](int row, int column) {
+        ++reads;
+        return QStringLiteral("%1 %2 %3").arg(tag).arg(row).arg(column);
+    });
+    list.show();
+    ASSERT_TRUE(waitExposed(&list));
+    list.viewport()->repaint();
+    EXPECT_EQ(list.rowCount(), kRows);
+    EXPECT_GT(reads, 0);
+    EXPECT_LT(reads, 1000) << "only the rows in view";
+    EXPECT_EQ(list.cell(kRows - 1, 1), QStringLiteral("first 999999 1"));
+    EXPECT_EQ(list.cell(kRows, 0), QString()) << "no such row";
+    EXPECT_EQ(list.cellType(5, 0), ListBox::TypeDefault);
 
-    // A short list is in at once.
-    list.fillRows(3, text(QStringLiteral("short")));
-    EXPECT_FALSE(list.fillingRows());
-    EXPECT_EQ(filled.count(), 1);
-    EXPECT_EQ(rowsOf(&list, 1), (QStringList{"short 0 1", "short 1 1", "short 2 1"}));
+    // A cell set by the owner shows until its column is read afresh.
+    list.setCell(3, 1, QStringLiteral("set"));
+    tag = QStringLiteral("second");
+    EXPECT_EQ(list.cell(3, 1), QStringLiteral("set"));
+    EXPECT_EQ(list.cell(3, 0), QStringLiteral("second 3 0"));
+    list.columnChanged(1);
+    EXPECT_EQ(list.cell(3, 1), QStringLiteral("second 3 1"));
 
-    // A long one: the first rows at once, the rest while other events still run.
-    constexpr int kRows = 60000;
-    list.fillRows(kRows, text(QStringLiteral("first")));
-    EXPECT_GT(list.rowCount(), 0);
-    EXPECT_EQ(list.cell(0, 0), QStringLiteral("first 0 0"));
-    // Dropped before its end by a fill of its own.
-    int eventsDuringFill = 0;
-    QTimer other;
-    other.setInterval(0);
-    QObject::connect(&other, &QTimer::timeout, [&] { eventsDuringFill += list.fillingRows(); });
-    other.start();
-    while (list.fillingRows() && list.rowCount() < kRows / 2) {
-        QCoreApplication::processEvents();
-    }
-    ASSERT_TRUE(list.fillingRows()) << "no slices: all rows at once";
-    list.fillRows(kRows, text(QStringLiteral("second")));
-    while (list.fillingRows()) {
-        QCoreApplication::processEvents();
-    }
-    other.stop();
-    EXPECT_GT(eventsDuringFill, 0);
-    EXPECT_EQ(filled.count(), 2) << "once for the short fill and once for the second";
-    ASSERT_EQ(list.rowCount(), kRows);
-    for (int r = 0; r < kRows; r += 997) {
-        EXPECT_EQ(list.cell(r, 0), QStringLiteral("second %1 0").arg(r));
-        EXPECT_EQ(list.cell(r, 1), QStringLiteral("second %1 1").arg(r));
-        EXPECT_EQ(list.cellType(r, 0), ListBox::TypeDefault);
-    }
-    EXPECT_EQ(list.cell(kRows - 1, 1), QStringLiteral("second %1 1").arg(kRows - 1));
-
-    list.fillRows(0, text(QStringLiteral("none")));
+    list.showRows(2, [](int row, int) { return QString::number(row); });
+    EXPECT_EQ(rowsOf(&list), (QStringList{"0", "1"}));
+    list.showRows(0, nullptr);
     EXPECT_EQ(list.rowCount(), 0);
-    EXPECT_EQ(filled.count(), 3);
+}
+
+// However long a cell's text, the view lays out no more than a row can show; the owner and the
+// editor still have all of it.
+TEST(ListBox, ShowsALongTextCut) {
+    ListBox list;
+    list.setColumnCount(1);
+    const QString surrogates = QString(QChar(0xD835)) + QChar(0xDD38); // one character
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QString(ListBox::kShownChars, u'a'), QString(ListBox::kShownChars, u'a')},
+        {QString(3000000, u'b'), QString(ListBox::kShownChars, u'b') + QChar(0x2026)},
+        {QString(ListBox::kShownChars - 1, u'c') + surrogates,
+         QString(ListBox::kShownChars - 1, u'c') + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        list.showRows(1, [&c](int, int) { return c.text; });
+        const QModelIndex cell = list.model()->index(0, 0);
+        EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), c.shown) << c.text.size();
+        EXPECT_EQ(cell.data(Qt::EditRole).toString(), c.text);
+        EXPECT_EQ(list.cell(0, 0), c.text);
+    }
 }
 
 TEST(ListBox, ColumnsKeepTheirSharesOfTheWidth) {

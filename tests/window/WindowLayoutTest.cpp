@@ -146,8 +146,8 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
         EXPECT_EQ(t->Window(), w.get());
     }
     EXPECT_EQ(w->ListBox1()->columnCount(), 2);
-    EXPECT_EQ(w->ListBox1()->horizontalHeaderItem(0)->text(), QStringLiteral("Words"));
-    EXPECT_EQ(w->ListBox1()->horizontalHeaderItem(1)->text(), QStringLiteral("Clues"));
+    EXPECT_EQ(w->ListBox1()->model()->headerData(0, Qt::Horizontal), QStringLiteral("Words"));
+    EXPECT_EQ(w->ListBox1()->model()->headerData(1, Qt::Horizontal), QStringLiteral("Clues"));
     EXPECT_EQ(w->ListBox1()->rowCount(), 0);
     EXPECT_FALSE(w->ListBox1()->isSortingEnabled());
     EXPECT_EQ(w->ListBox1()->selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -239,6 +239,22 @@ TEST_F(WordListWindowTest, AnImportFillsTheListsAndTitlesTheWindow) {
     EXPECT_EQ(messages.notices(), QStringList());
 }
 
+// A window made without a reader of its own (as the program makes them) reads the file itself.
+TEST_F(WordListWindowTest, WithoutAReaderGivenTheFileIsRead) {
+    WordListImport import;
+    import.setReader(WordListImport::Reader());
+    QStringList words;
+    bool done = false;
+    import.start(writeList("plain.txt", "gnu\nemu yak"), w_->document().wordRules(),
+                 [&](const QString&, ImportedList& list) {
+                     EXPECT_TRUE(list.ok());
+    words = wordsOf(list.full);
+    done = true;
+});
+ASSERT_TRUE(waitUntil([&] { return done; }));
+EXPECT_EQ(words, (QStringList{"emu", "gnu", "yak"}));
+}
+
 TEST_F(WordListWindowTest, ImportedWordsJoinTheListAndFollowTheCaseMode) {
     enterWords(*w_, {QStringLiteral("zebra"), QStringLiteral("Apple")});
     w_->RadioButton1()->click(); // UPPER
@@ -478,26 +494,24 @@ TEST_F(WordListWindowTest, ClosingDuringALargeImportDoesNotWaitForIt) {
 
 TEST_F(WordListWindowTest, TheBusyStateLastsUntilEveryRowIsIn) {
     framework::ScopedMessageCapture messages;
-    // Enough words for the list box to take them in slices.
+    // A long list: the rows show the words as soon as the document has them, never a part.
     constexpr int kWords = 50000;
     QByteArray text;
     for (int i = 0; i < kWords; ++i) {
         text += 'w' + QByteArray::number(i) + '\n';
     }
     w_->OpenList(writeList("many.txt", text));
-    bool sawSomeRows = false;
     const QDeadlineTimer deadline(hang::kLimitMs);
     while (w_->importingList() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(); // one pass: a slice of rows at most
+        QCoreApplication::processEvents();
         const int rows = w_->ListBox1()->rowCount();
-        if (rows > 0 && rows < kWords) {
-            sawSomeRows = true;
-            ASSERT_TRUE(w_->importingList()) << rows << " rows in";
+        ASSERT_TRUE(rows == 0 || rows == kWords) << rows << " rows in";
+        if (w_->importingList()) {
             ASSERT_EQ(buttons(*w_), kBusy) << rows << " rows in";
         }
     }
     ASSERT_FALSE(w_->importingList());
-    EXPECT_TRUE(sawSomeRows) << "the rows came in at once";
+    EXPECT_EQ(w_->ListBox1()->rowCount(), kWords);
     settle();
     EXPECT_EQ(buttons(*w_), kIdle);
     ASSERT_EQ(w_->document().wordList.GetNumber(), kWords);

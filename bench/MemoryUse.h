@@ -1,0 +1,40 @@
+// The process's memory as the system counts it: resident now, and the most resident since the
+// last resetPeak (or the start).
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+namespace bench {
+
+// A "Vm..." line of /proc/self/status, in MB; -1 when it cannot be read.
+inline double statusMb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key)) {
+            // "VmRSS:     12345 kB"
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
+inline double residentMb() {
+    return statusMb("VmRSS");
+}
+
+inline double peakMb() {
+    return statusMb("VmHWM");
+}
+
+// Starts the peak afresh from what is resident now.
+inline bool resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+} // namespace bench

@@ -1,0 +1,133 @@
+// Opening a document of 1,000,000 words (and one of 100,000) as File > Open does, from the
+// request until a window shows it: the read, the lists and the puzzle, the window's controls,
+// its picture and its list. A 1 ms timer runs meanwhile: ticks counts how often the event
+// loop ran it and longest_stall_ms is its longest gap, how long the windows did not answer.
+// Memory: base_mb before the request, peak_mb the whole process at its most, open_mb the
+// peak above the base, kept_mb what stays above the base once the window has closed.
+#include "LargeDocument.h"
+#include "MemoryUse.h"
+#include "app/App.h"
+#include "window/Window1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The window that shows path's document, once it does.
+Window1* windowShowing(const QString& path) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window1*>(w);
+        if (window != nullptr && window->isVisible() && window->document().saveTo == path) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void BM_openDocument(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("large.RezI"));
+    if (!bench::writeLargeDocument(path, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("could not write the document");
+        return;
+    }
+    App& app = *App::instance();
+    qint64 longestStall = 0;
+    int ticks = 0;
+    int words = 0;
+    double base = 0;
+    double peak = 0;
+    double grown = 0;
+    double kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        const double before = bench::residentMb();
+        bench::resetPeak();
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        int count = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            stall = std::max(stall, sinceTick.restart());
+            ++count;
+        });
+        state.ResumeTiming();
+
+        sinceTick.start();
+        ticker.start();
+        app.Event_OpenDocument(path);
+        Window1* w = nullptr;
+        while ((w = windowShowing(path)) == nullptr) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        w->repaint();
+        stall = std::max(stall, sinceTick.restart());
+
+        state.PauseTiming();
+        ticker.stop();
+        longestStall = std::max(longestStall, stall);
+        ticks = count;
+        words = w->document().wordList.GetNumber();
+        peak = std::max(peak, bench::peakMb());
+        grown = std::max(grown, bench::peakMb() - before);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        base = before;
+        kept = std::max(kept, bench::residentMb() - before);
+        state.ResumeTiming();
+    }
+    state.counters["words"] = words;
+    state.counters["ticks"] = ticks;
+    state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
+    state.counters["base_mb"] = base;
+    state.counters["peak_mb"] = peak;
+    state.counters["open_mb"] = grown;
+    state.counters["kept_mb"] = kept;
+}
+
+} // namespace
+
+BENCHMARK(BM_openDocument)
+    ->ArgName("words")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application object writes its preferences at quit: into a folder of our own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication qtApp(argc, argv);
+    auto app = std::make_unique<App>();
+    app->_ApplicationAddMenuHandlers();
+    app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
+        WindowServices services;
+        services.closeQuestion = [](const QString&, bool) { return SaveAnswer::DontSave; };
+        return new Window1(shell, prefs, services);
+    });
+    app->Event_Open();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    app.reset();
+    return 0;
+}
