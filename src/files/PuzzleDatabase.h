@@ -76,7 +76,9 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 
 // Saves the document as the file at path, never destroying what is there: the checked writer
 // (framework::replaceFile) has a complete new database written beside it, without a journal,
-// and puts it in the file's place; the file is then stamped with the document's Mac codes. A
+// and puts it in the file's place; the file is then stamped with the document's Mac codes, and
+// the logs another program's database engine left beside the earlier file ("-wal", "-shm",
+// "-journal") are removed, as the next engine to open the file would play them into it. A
 // failure leaves the earlier file as it was and no stray file behind; so does a read-only
 // file, which is refused with the system's reason. A document whose puzzle's placements do not
 // spell its display list's words (checkPlacementsSpell) is refused before anything is touched,
@@ -84,7 +86,10 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the
-// file is read once into memory (a regular file only, never waited on) and only read there;
+// file is read once into memory (a regular file only, never waited on) and only read there,
+// as an engine opening it would find it: with the committed changes of a write-ahead log
+// beside it, or a hot journal beside it rolled back (Db::recoverInFolder, on private copies;
+// the file and its logs are only read);
 // its schema must hold the seven names as plain tables and no view or trigger; a table is
 // read only when its columns are those of its create text, by name and in order, with none
 // hidden or generated; the engine's work is bounded in steps and in time; and every size,

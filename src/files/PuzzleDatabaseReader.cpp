@@ -12,12 +12,15 @@
 #include "puzzle/Puzzle.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -455,6 +458,80 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     return pictureRead;
 }
 
+// The log named path + suffix, when there is one to take in: none when there is no such file,
+// when it is empty, or when it is no regular file (no engine could use it). One too large
+// refuses the document; one that cannot be read refuses it with the system's reason.
+std::optional<QByteArray> logBeside(const QString& path, const QString& suffix) {
+    framework::FileContents log = framework::readRegularFile(path + suffix, kMaxFileBytes);
+    switch (log.status) {
+    case framework::ReadStatus::Read:
+        return log.data.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(log.data));
+    case framework::ReadStatus::Missing:
+    case framework::ReadStatus::NotRegular:
+        return std::nullopt;
+    case framework::ReadStatus::TooLarge:
+        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Its log is too large"));
+    case framework::ReadStatus::Failed:
+        break;
+    }
+    throw UnreadableFile(ReadFailure::System, QStringLiteral("Its log could not be read"),
+                         log.error);
+}
+
+// Puts bytes into the private folder as the file name, or says why not.
+void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
+    const framework::Replacement copy = framework::replaceFile(folder.filePath(name), bytes);
+    if (!copy.done()) {
+        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), copy.error);
+    }
+}
+
+// The file's bytes as an engine opening it would find them: with the committed changes of a
+// write-ahead log beside it, or with a hot journal beside it rolled back. The logs are those
+// beside the file the path names, its links followed, as the engine finds them; they are only
+// read. Copies of the file and its logs are brought up to date in a private folder.
+QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty()) {
+        return image; // gone since it was read: what was read is all there is
+    }
+    const std::optional<QByteArray> wal = logBeside(file, QStringLiteral("-wal"));
+    const std::optional<QByteArray> journal = logBeside(file, QStringLiteral("-journal"));
+    if (!wal && !journal) {
+        return image;
+    }
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        const int error = errno;
+        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private folder"),
+                             error != 0 ? error : EIO);
+    }
+    const QString copy = QStringLiteral("document");
+    copyInto(folder, copy, image);
+    image.clear();
+    if (wal) {
+        copyInto(folder, copy + QStringLiteral("-wal"), *wal);
+    }
+    if (journal) {
+        copyInto(folder, copy + QStringLiteral("-journal"), *journal);
+    }
+    const QString copyPath = QFileInfo(folder.filePath(copy)).canonicalFilePath();
+    if (copyPath.isEmpty()) {
+        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), ENOENT);
+    }
+    sqlite::Db::recoverInFolder(copyPath);
+    framework::FileContents recovered = framework::readRegularFile(copyPath, kMaxFileBytes);
+    switch (recovered.status) {
+    case framework::ReadStatus::Read:
+        return std::move(recovered.data);
+    case framework::ReadStatus::TooLarge:
+        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large with its log"));
+    default:
+        // Only what the logs made the engine do can take the copy away.
+        throw Damaged(QStringLiteral("The logs left no document"));
+    }
+}
+
 // Why the engine could not go on with the file.
 ReadFailure failureOf(const sqlite::SqliteError& e) {
     switch (e.code() & 0xFF) {
@@ -494,8 +571,8 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             if (file.status != framework::ReadStatus::Read) {
                 throwUnread(path, file.status, file.error);
             }
-            sqlite::Db db = sqlite::Db::openUntrusted(std::move(file.data), kMaxValueBytes,
-                                                      kWorkBudget, kTimeBudget);
+            sqlite::Db db = sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
+                                                      kMaxValueBytes, kWorkBudget, kTimeBudget);
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
             const Schema schema = readSchema(db);

@@ -59,6 +59,10 @@ std::vector<Value> valuesOf(const std::array<FlagColumn, N>& columns, const Puzz
     return values;
 }
 
+// The files a database engine keeps beside a database while it works on it.
+const QStringList kEngineLogSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                     QStringLiteral("-journal")};
+
 // Adds rows to one table, naming its columns; one statement for every row.
 class RowWriter {
 public:
@@ -343,6 +347,14 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
     // document is recognised by its contents too.
     framework::writeMacFileCodes(
         replaced.file, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
+    // Logs another program's engine left beside the old file belong to no file now; the next
+    // engine to open this one would play them into it and ruin it.
+    if (const int error = framework::removeFilesBeside(replaced.file, kEngineLogSuffixes)) {
+        return {false, SaveTexts::kSaveFailed,
+                QStringLiteral("\"%1\" was written, but the database logs beside it could not be "
+                               "removed: %2")
+                    .arg(QFileInfo(path).fileName(), framework::errorText(error))};
+    }
     return {true, {}, {}};
 }
 

@@ -529,7 +529,8 @@ TEST_F(PuzzleDatabaseTest, APictureThatCannotBeReadIsLeftOutAndTheRestOpens) {
     EXPECT_FALSE(whole.document.maskBD.isNull());
 }
 
-TEST_F(PuzzleDatabaseTest, AJournalBesideTheFileIsNeitherReadNorTouched) {
+// What an engine would take for a journal beside the file, but holds none, changes nothing.
+TEST_F(PuzzleDatabaseTest, AJournalThatIsNoJournalLeavesTheDocumentAsItIsAndIsNotTouched) {
     ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
     const QString journal = path() + QStringLiteral("-journal");
     writeBytes(journal, QByteArray(4096, '\x5A'));
