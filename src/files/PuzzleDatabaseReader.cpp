@@ -10,6 +10,7 @@
 #include "framework/FileIO.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/WordRules.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -33,15 +34,6 @@ namespace PuzzleDatabase {
 
 namespace {
 
-// Far beyond any document the program writes, well within what a reader can hold.
-constexpr int kMaxValueBytes = 64 << 20;                        // any one value
-constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all values together
-constexpr std::int64_t kWorkBudget = 200'000'000;               // engine steps
-constexpr std::chrono::seconds kTimeBudget{10};                 // engine time, in all
-// More than all the values a read may take, with room for the file's own structure.
-constexpr qint64 kMaxFileBytes = kMaxTextBytes + kMaxValueBytes;
-constexpr int kMaxRows = 1'000'000; // per table
-constexpr int kMaxGridSide = 999;   // as the size fields allow
 constexpr int kMaxFontSize = 999;
 constexpr int kMaxPicScale = 100;
 constexpr int kMaxPictureSide = 16384;
@@ -214,6 +206,27 @@ public:
 
     QString text(std::string_view name) { return QString::fromUtf8(bytes(name)); }
 
+    // A word or a clue of at most limit characters; a longer one refuses the file as damaged,
+    // for that reason.
+    QString limited(std::string_view name, int limit, ReadFailure tooLong) {
+        const QByteArray utf8 = bytes(name);
+        // Every character takes at least one byte, at most four.
+        if (utf8.size() > 4 * static_cast<qsizetype>(limit)) {
+            throw UnreadableFile(tooLong, nameOf(name) + QStringLiteral(" too long"));
+        }
+        QString value = QString::fromUtf8(utf8);
+        if (longerThan(value, limit)) {
+            throw UnreadableFile(tooLong, nameOf(name) + QStringLiteral(" too long"));
+        }
+        return value;
+    }
+    QString word(std::string_view name) {
+        return limited(name, kMaxWordLength, ReadFailure::WordTooLong);
+    }
+    QString clue(std::string_view name) {
+        return limited(name, kMaxClueLength, ReadFailure::ClueTooLong);
+    }
+
     QByteArray bytes(std::string_view name) {
         QByteArray value = stmt_.columnBytes(column(name));
         textBudget_ -= value.size();
@@ -334,7 +347,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     {
         Rows rows(db, "fullwordlist", textBudget);
         while (rows.next()) {
-            doc.fullWordList.Add(rows.text("fwlword"), rows.text("clue"));
+            doc.fullWordList.Add(rows.word("fwlword"), rows.clue("clue"));
         }
     }
 
@@ -379,7 +392,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget)
     {
         Rows rows(db, "wordlist", textBudget);
         while (rows.next()) {
-            doc.wordList.Add(rows.text("wlword"), rows.text("clue"));
+            doc.wordList.Add(rows.word("wlword"), rows.clue("clue"));
             const int x = rows.checked("xpos", 0, width - 1);
             const int y = rows.checked("ypos", 0, height - 1);
             const int direction = rows.checked("direction", 0, kDirectionCount - 1);
