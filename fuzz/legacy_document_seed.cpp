@@ -53,6 +53,28 @@ int main(int argc, char** argv) {
     empty.displayList.clear();
     empty.placements.clear();
 
+    // Words, clues, header and instructions as long as the format's strings may be (255 bytes),
+    // each word across its own row of a grid as wide.
+    legacy::DataFork longTexts = sample;
+    const QByteArray wordA(255, 'a');
+    const QByteArray wordB(255, '\x8A'); // a Mac Roman letter
+    longTexts.fullList = {wordA, wordB};
+    longTexts.displayList = {wordA, wordB};
+    longTexts.width = 255;
+    longTexts.height = 2;
+    longTexts.lengths.fill(true);
+    longTexts.placements = {{0, 0, 2}, {0, 1, 2}};
+    longTexts.header = QByteArray(255, 'h');
+    longTexts.solution = wordA + wordB;
+    longTexts.display = longTexts.solution;
+    longTexts.maskFlag = 0;
+    const QByteArray longClues =
+        legacy::ResourceForkBuilder()
+            .add("STR ", 141, legacy::str(QByteArray(255, 'i')))
+            .add("STR#", 128, legacy::strList({QByteArray(255, 'c'), QByteArray(255, '\x8A')}))
+            .add("STR#", 129, legacy::strList({QByteArray(255, 'd'), QByteArray(255, 'e')}))
+            .bytes();
+
     const QByteArray fork = legacy::sampleResources().bytes();
     const QByteArray gzipFork = legacy::sampleResources(legacy::Framing::Gzip).bytes();
     const QByteArray stringsOnly = legacy::ResourceForkBuilder()
@@ -80,7 +102,8 @@ int main(int argc, char** argv) {
                     write("no-fork", framed(sample.bytes(Order::Big), std::nullopt)) &&
                     write("no-mask", framed(noMask.bytes(Order::Little), stringsOnly)) &&
                     write("no-picture", framed(noPicture.bytes(Order::Big), stringsOnly)) &&
-                    write("empty-lists", framed(empty.bytes(Order::Big), std::nullopt));
+                    write("empty-lists", framed(empty.bytes(Order::Big), std::nullopt)) &&
+                    write("long-texts", framed(longTexts.bytes(Order::Big), longClues));
     if (!ok) {
         std::fprintf(stderr, "could not write the seeds\n");
         return 1;

@@ -5,9 +5,11 @@
 #include "framework/Plugins.h"
 #include "framework/Text.h"
 #include "puzzle/SortedList.h"
+#include "puzzle/WordRules.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,13 +62,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(result.problem == WordListFile::ReadProblem::NoLetterSet);
         return 0;
     }
+    const std::u32string set = framework::toCodePoints(letters);
     if (!result.ok()) {
+        if (result.problem == WordListFile::ReadProblem::WordTooLong) {
+            // Only when the text holds a run of letters longer than any word may be.
+            int run = 0;
+            int longest = 0;
+            for (const char32_t c : framework::toCodePoints(text)) {
+                run = !isLineEnd(c) && set.find(c) != std::u32string::npos ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            check(longest > kMaxWordLength);
+            return 0;
+        }
         check(result.problem == WordListFile::ReadProblem::TooManyWords);
         return 0;
     }
-    const std::u32string set = framework::toCodePoints(letters);
     for (const QString& word : result.words) {
         check(!word.isEmpty());
+        check(framework::Len(word) <= kMaxWordLength);
         for (const char32_t c : framework::toCodePoints(word)) {
             check(!isLineEnd(c) && set.find(c) != std::u32string::npos);
         }

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <utility>
 
+// A word longer than any grid's side can never be placed.
+static_assert(kMaxWordLength == kLargestGridSide);
+
 namespace {
 
 const QString kEnterSomeWords =
@@ -266,6 +269,7 @@ DocumentChange PuzzleDocument::setMask(const MaskValue& value) {
 
 DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
     bool changed = false;
+    bool refused = false;
     const auto give = [&changed](SortedList& list, const WordClue& c) {
         const int i = list.indexOfKey(c.word);
         if (i >= 0 && list.GetClue(i) != c.clue) {
@@ -274,8 +278,16 @@ DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
         }
     };
     for (const WordClue& c : clues) {
+        if (longerThan(c.clue, kMaxClueLength)) {
+            refused = true;
+            continue;
+        }
         give(wordList, c);
         give(fullWordList, c);
+    }
+    if (refused) {
+        framework::beep();
+        framework::notice(clueTooLongText());
     }
     return {.contents = changed, .cluesShown = changed};
 }

@@ -166,7 +166,8 @@ public:
     DocumentChange setMask(const MaskValue& value);
     // Clues given to words of the display list, each written to the word as the lists hold it
     // now: its display-list entry and its full-list entry (found by key, so in any case). A
-    // word no longer in a list is skipped there.
+    // word no longer in a list is skipped there. A clue longer than kMaxClueLength is refused,
+    // with a beep and a notice; the others are given.
     DocumentChange setClues(const QList<WordClue>& clues);
     // The letter font and the text colour: the puzzle is drawn again in them even when they
     // were the ones held (a change to the document only then).

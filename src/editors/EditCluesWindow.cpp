@@ -33,6 +33,7 @@ EditCluesWindow::EditCluesWindow(QWidget* parent) : QDialog(parent) {
     StaticText1_->setText(QStringLiteral("Clue for:"));
     StaticTextWord_ =
         editors::makeControl<QLabel>(this, "StaticTextWord", {92, 13, 312, 20}, kTextSize);
+    StaticTextWord_->setTextFormat(Qt::PlainText); // a word is never read as markup
     BackBevelButton_ =
         makeBevel(this, "BackBevelButton", QStringLiteral(" << Back"), {13, 73, 60, 22});
     NextBevelButton_ =
@@ -129,5 +130,9 @@ void EditCluesWindow::showWord() {
         return;
     }
     StaticTextWord_->setText(wordList_.GetWord(wordIndex_));
-    EditField1_->setText(wordList_.GetClue(wordIndex_));
+    // Typing stops at the limit; a longer clue that came with the document is shown whole
+    // (a shorter limit would cut it, and the cut clue would be stored).
+    const QString clue = wordList_.GetClue(wordIndex_);
+    EditField1_->setMaxLength(static_cast<int>(std::max<qsizetype>(kClueLimit, clue.size())));
+    EditField1_->setText(clue);
 }

@@ -9,6 +9,7 @@
 #include "framework/FileIO.h"
 #include "framework/MacRoman.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/WordRules.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -20,6 +21,10 @@
 #include <utility>
 
 namespace LegacyDocument {
+
+// Its words and clues are strings of at most 255 bytes, one character each: every one is
+// within what a document may hold.
+static_assert(kMaxWordLength >= 255 && kMaxClueLength >= 255);
 
 namespace {
 

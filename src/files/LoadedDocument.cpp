@@ -3,6 +3,7 @@
 #include "files/PlacementCheck.h"
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/WordRules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,10 @@ QString reason(ReadFailure failure, int error) {
         return kNotAPuzzle;
     case ReadFailure::Damaged:
         return kDamaged;
+    case ReadFailure::WordTooLong:
+        return kWordTooLong.arg(kMaxWordLength);
+    case ReadFailure::ClueTooLong:
+        return kClueTooLong.arg(kMaxClueLength);
     case ReadFailure::TooLarge:
         return kTooLarge;
     case ReadFailure::Folder:

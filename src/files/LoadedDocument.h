@@ -21,6 +21,8 @@ enum class LoadOutcome {
 enum class ReadFailure {
     NotADocument, // another kind of file, or an empty one
     Damaged,      // a document of this kind holding something no document holds
+    WordTooLong,  // damaged: a word longer than any puzzle holds (kMaxWordLength)
+    ClueTooLong,  // damaged: a clue longer than kMaxClueLength
     TooLarge,     // larger than any document: not read
     Folder,       // not opened for reading
     NotAFile,     // a FIFO, device or socket: not opened for reading
@@ -49,6 +51,11 @@ inline const QString kNotAPuzzle = QStringLiteral("It is not a puzzle document."
 inline const QString kDamaged = QStringLiteral("It is damaged.");
 inline const QString kTooLarge = QStringLiteral("It is larger than any puzzle document.");
 inline const QString kNoMemory = QStringLiteral("There is not enough memory to read it.");
+// %1: the longest word or clue, in characters.
+inline const QString kWordTooLong =
+    QStringLiteral("It is damaged: it holds a word longer than %1 characters.");
+inline const QString kClueTooLong =
+    QStringLiteral("It is damaged: it holds a clue longer than %1 characters.");
 
 // The system's reason for an errno value, as one sentence.
 QString systemReason(int error);

@@ -77,19 +77,27 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
 
 // Saves the document as the file at path, never destroying what is there: the checked writer
 // (framework::replaceFile) has a complete new database written beside it, without a journal,
-// and puts it in the file's place; the file is then stamped with the document's Mac codes. A
+// and puts it in the file's place; the file is then stamped with the document's Mac codes, and
+// the logs another program's database engine left beside the earlier file ("-wal", "-shm",
+// "-journal") are removed, as the next engine to open the file would play them into it. A
 // failure leaves the earlier file as it was and no stray file behind; so does a read-only
 // file, which is refused with the system's reason. A document whose puzzle's placements do not
-// spell its display list's words (checkPlacementsSpell) is refused before anything is touched,
-// with the reason.
+// spell its display list's words (checkPlacementsSpell), or that holds anything its reader
+// would refuse (a word or clue longer than kMaxWordLength or kMaxClueLength, more rows, a
+// larger grid, or more text in a row or in all than a read takes), is refused with the reason,
+// and the file at path is left as it was.
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the
-// file is read once into memory (a regular file only, never waited on) and only read there;
-// its schema must hold the seven names as plain tables and no view or trigger; a table is
-// read only when its columns are those of its create text, by name and in order, with none
-// hidden or generated; the engine's work is bounded in steps and in time; and every size,
-// length, position, direction, count and the picture are checked before they are used. Its
+// file is read once into memory (a regular file only, never waited on) and only read there,
+// as an engine opening it would find it: with the committed changes of a write-ahead log
+// beside it, or a hot journal beside it rolled back (Db::recoverInFolder, on private copies;
+// the file and its logs are only read); its schema must hold the seven names as plain tables
+// and no view or trigger; a table is read only when its columns are those of its create text,
+// by name and in order, with none hidden or generated; the engine's work is bounded in steps
+// and in time; and every size, length, position, direction, count and the picture are checked
+// before they are used (a word or clue longer than any the program takes refuses the file as
+// WordTooLong or ClueTooLong). Its
 // version is read from "versions" before the other six tables are asked for (so a newer file
 // is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole
 // read ends finished (finishLoading, with the allowed fill characters). Never throws for

@@ -1,14 +1,32 @@
 #pragma once
 
-// The Boolean columns of the puzzle database, and which document member each one holds. The
-// writer and the reader both go by these lists.
+// The Boolean columns of the puzzle database, and which document member each one holds, and
+// the limits of what a file may hold. The writer and the reader both go by these: the writer
+// makes no file that the reader would refuse.
 
 #include "document/PuzzleDocument.h"
 
+#include <QtGlobal>
+
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <string_view>
 
 namespace PuzzleDatabase {
+
+// Far beyond any document the program writes, well within what a reader can hold.
+inline constexpr int kMaxValueBytes = 64 << 20; // any one value, and any one row in all
+inline constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all values together
+inline constexpr std::int64_t kWorkBudget = 200'000'000;               // engine steps
+inline constexpr std::chrono::seconds kTimeBudget{10};                 // engine time, in all
+// More than all the values a read may take, with room for the file's own structure.
+inline constexpr qint64 kMaxFileBytes = kMaxTextBytes + kMaxValueBytes;
+inline constexpr int kMaxRows = 1'000'000; // per table
+inline constexpr int kMaxGridSide = 999;   // as the size fields allow
+// What a row's record may add to its values: a header of at most nine bytes per column and
+// nine for its own size.
+inline constexpr int kRecordBytesPerColumn = 9;
 
 // Table grid's direction flags (0 up, then clockwise) and word-length flags.
 inline constexpr std::array<std::string_view, 8> kDirectionColumns{"dir0", "dir1", "dir2", "dir3",

@@ -10,14 +10,18 @@
 #include "framework/FileIO.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/WordRules.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -30,15 +34,6 @@ namespace PuzzleDatabase {
 
 namespace {
 
-// Far beyond any document the program writes, well within what a reader can hold.
-constexpr int kMaxValueBytes = 64 << 20;                        // any one value
-constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all values together
-constexpr std::int64_t kWorkBudget = 200'000'000;               // engine steps
-constexpr std::chrono::seconds kTimeBudget{10};                 // engine time, in all
-// More than all the values a read may take, with room for the file's own structure.
-constexpr qint64 kMaxFileBytes = kMaxTextBytes + kMaxValueBytes;
-constexpr int kMaxRows = 1'000'000; // per table
-constexpr int kMaxGridSide = 999;   // as the size fields allow
 constexpr int kMaxFontSize = 999;
 constexpr int kMaxPicScale = 100;
 constexpr int kMaxPictureSide = 16384;
@@ -211,6 +206,27 @@ public:
 
     QString text(std::string_view name) { return QString::fromUtf8(bytes(name)); }
 
+    // A word or a clue of at most limit characters; a longer one refuses the file as damaged,
+    // for that reason.
+    QString limited(std::string_view name, int limit, ReadFailure tooLong) {
+        const QByteArray utf8 = bytes(name);
+        // Every character takes at least one byte, at most four.
+        if (utf8.size() > 4 * static_cast<qsizetype>(limit)) {
+            throw UnreadableFile(tooLong, nameOf(name) + QStringLiteral(" too long"));
+        }
+        QString value = QString::fromUtf8(utf8);
+        if (longerThan(value, limit)) {
+            throw UnreadableFile(tooLong, nameOf(name) + QStringLiteral(" too long"));
+        }
+        return value;
+    }
+    QString word(std::string_view name) {
+        return limited(name, kMaxWordLength, ReadFailure::WordTooLong);
+    }
+    QString clue(std::string_view name) {
+        return limited(name, kMaxClueLength, ReadFailure::ClueTooLong);
+    }
+
     QByteArray bytes(std::string_view name) {
         QByteArray value = stmt_.columnBytes(column(name));
         textBudget_ -= value.size();
@@ -332,7 +348,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     {
         Rows rows(db, "fullwordlist", textBudget);
         while (rows.next()) {
-            doc.fullWordList.Add(rows.text("fwlword"), rows.text("clue"));
+            doc.fullWordList.Add(rows.word("fwlword"), rows.clue("clue"));
         }
     }
 
@@ -377,7 +393,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     {
         Rows rows(db, "wordlist", textBudget);
         while (rows.next()) {
-            doc.wordList.Add(rows.text("wlword"), rows.text("clue"));
+            doc.wordList.Add(rows.word("wlword"), rows.clue("clue"));
             const int x = rows.checked("xpos", 0, width - 1);
             const int y = rows.checked("ypos", 0, height - 1);
             const int direction = rows.checked("direction", 0, kDirectionCount - 1);
@@ -456,6 +472,80 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     return pictureRead;
 }
 
+// The log named path + suffix, when there is one to take in: none when there is no such file,
+// when it is empty, or when it is no regular file (no engine could use it). One too large
+// refuses the document; one that cannot be read refuses it with the system's reason.
+std::optional<QByteArray> logBeside(const QString& path, const QString& suffix) {
+    framework::FileContents log = framework::readRegularFile(path + suffix, kMaxFileBytes);
+    switch (log.status) {
+    case framework::ReadStatus::Read:
+        return log.data.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(log.data));
+    case framework::ReadStatus::Missing:
+    case framework::ReadStatus::NotRegular:
+        return std::nullopt;
+    case framework::ReadStatus::TooLarge:
+        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Its log is too large"));
+    case framework::ReadStatus::Failed:
+        break;
+    }
+    throw UnreadableFile(ReadFailure::System, QStringLiteral("Its log could not be read"),
+                         log.error);
+}
+
+// Puts bytes into the private folder as the file name, or says why not.
+void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
+    const framework::Replacement copy = framework::replaceFile(folder.filePath(name), bytes);
+    if (!copy.done()) {
+        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), copy.error);
+    }
+}
+
+// The file's bytes as an engine opening it would find them: with the committed changes of a
+// write-ahead log beside it, or with a hot journal beside it rolled back. The logs are those
+// beside the file the path names, its links followed, as the engine finds them; they are only
+// read. Copies of the file and its logs are brought up to date in a private folder.
+QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty()) {
+        return image; // gone since it was read: what was read is all there is
+    }
+    const std::optional<QByteArray> wal = logBeside(file, QStringLiteral("-wal"));
+    const std::optional<QByteArray> journal = logBeside(file, QStringLiteral("-journal"));
+    if (!wal && !journal) {
+        return image;
+    }
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        const int error = errno;
+        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private folder"),
+                             error != 0 ? error : EIO);
+    }
+    const QString copy = QStringLiteral("document");
+    copyInto(folder, copy, image);
+    image.clear();
+    if (wal) {
+        copyInto(folder, copy + QStringLiteral("-wal"), *wal);
+    }
+    if (journal) {
+        copyInto(folder, copy + QStringLiteral("-journal"), *journal);
+    }
+    const QString copyPath = QFileInfo(folder.filePath(copy)).canonicalFilePath();
+    if (copyPath.isEmpty()) {
+        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), ENOENT);
+    }
+    sqlite::Db::recoverInFolder(copyPath);
+    framework::FileContents recovered = framework::readRegularFile(copyPath, kMaxFileBytes);
+    switch (recovered.status) {
+    case framework::ReadStatus::Read:
+        return std::move(recovered.data);
+    case framework::ReadStatus::TooLarge:
+        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large with its log"));
+    default:
+        // Only what the logs made the engine do can take the copy away.
+        throw Damaged(QStringLiteral("The logs left no document"));
+    }
+}
+
 // Why the engine could not go on with the file.
 ReadFailure failureOf(const sqlite::SqliteError& e) {
     switch (e.code() & 0xFF) {
@@ -496,8 +586,8 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             if (file.status != framework::ReadStatus::Read) {
                 throwUnread(path, file.status, file.error);
             }
-            sqlite::Db db = sqlite::Db::openUntrusted(std::move(file.data), kMaxValueBytes,
-                                                      kWorkBudget, kTimeBudget);
+            sqlite::Db db = sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
+                                                      kMaxValueBytes, kWorkBudget, kTimeBudget);
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
             const Schema schema = readSchema(db);

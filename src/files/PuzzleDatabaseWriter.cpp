@@ -10,6 +10,7 @@
 #include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/WordRules.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -59,27 +60,54 @@ std::vector<Value> valuesOf(const std::array<FlagColumn, N>& columns, const Puzz
     return values;
 }
 
-// Adds rows to one table, naming its columns; one statement for every row.
+// The document holds more than a file may: the reader would refuse the file. The message
+// says why, in the user's terms.
+class BeyondTheFormat : public framework::IOException {
+public:
+    using framework::IOException::IOException;
+};
+
+// The files a database engine keeps beside a database while it works on it.
+const QStringList kEngineLogSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                     QStringLiteral("-journal")};
+
+const QString kTooMuchText = QStringLiteral("The document holds more text than a file can hold.");
+
+// Adds rows to one table, naming its columns; one statement for every row. Every text and blob
+// is counted against what a reader takes from one file (textBudget), and each row against
+// what it takes in one row.
 class RowWriter {
 public:
-    RowWriter(sqlite::Db& db, std::string_view table, const std::vector<std::string_view>& columns)
+    RowWriter(sqlite::Db& db, std::string_view table, const std::vector<std::string_view>& columns,
+              std::int64_t& textBudget)
         : columnCount_(static_cast<int>(columns.size())),
-          stmt_(db.prepare(insertText(table, columns))) {}
+          stmt_(db.prepare(insertText(table, columns))), textBudget_(textBudget) {}
 
     void add(const std::vector<Value>& values) {
         if (static_cast<int>(values.size()) != columnCount_) {
             throw framework::RuntimeException(QStringLiteral("Wrong number of values"));
         }
+        std::int64_t rowBytes = std::int64_t{kRecordBytesPerColumn} * (columnCount_ + 1);
         int index = 1;
         for (const Value& v : values) {
             if (const auto* number = std::get_if<std::int64_t>(&v)) {
                 stmt_.bind(index, *number);
-            } else if (const auto* t = std::get_if<Text>(&v)) {
-                stmt_.bindText(index, t->utf8);
+                rowBytes += 8;
             } else {
-                stmt_.bindBlob(index, std::get<Blob>(v).bytes);
+                const QByteArray& bytes = std::holds_alternative<Text>(v) ? std::get<Text>(v).utf8
+                                                                          : std::get<Blob>(v).bytes;
+                rowBytes += bytes.size();
+                textBudget_ -= bytes.size();
+                if (std::holds_alternative<Text>(v)) {
+                    stmt_.bindText(index, bytes);
+                } else {
+                    stmt_.bindBlob(index, bytes);
+                }
             }
             ++index;
+        }
+        if (textBudget_ < 0 || rowBytes > kMaxValueBytes) {
+            throw BeyondTheFormat(kTooMuchText);
         }
         stmt_.run();
     }
@@ -108,6 +136,7 @@ private:
 
     int columnCount_;
     sqlite::Statement stmt_;
+    std::int64_t& textBudget_;
 };
 
 // One character per cell, as UTF-8. A display cell never filled is stored as an empty cell,
@@ -174,6 +203,30 @@ std::optional<SaveResult> unsaveable(const PuzzleDocument& doc, const QString& p
     if (!doc.z) {
         return std::nullopt; // the save itself says so
     }
+    const auto refused = [&path](const QString& reason) {
+        return SaveResult{false, SaveTexts::kSaveFailed, notWritten(path, reason)};
+    };
+    for (const SortedList* list : {&doc.fullWordList, &doc.wordList}) {
+        if (list->GetNumber() > kMaxRows) {
+            return refused(QStringLiteral("The document holds more than %1 words.").arg(kMaxRows));
+        }
+        for (int i = 0; i < list->GetNumber(); ++i) {
+            if (longerThan(list->GetWord(i), kMaxWordLength)) {
+                return refused(
+                    QStringLiteral("A word is longer than %1 characters.").arg(kMaxWordLength));
+            }
+            if (longerThan(list->GetClue(i), kMaxClueLength)) {
+                return refused(
+                    QStringLiteral("A clue is longer than %1 characters.").arg(kMaxClueLength));
+            }
+        }
+    }
+    const Puzzle& z = *doc.z;
+    if (z.getWidth() < 1 || z.getWidth() > kMaxGridSide || z.getHeight() < 1 ||
+        z.getHeight() > kMaxGridSide) {
+        return refused(
+            QStringLiteral("The puzzle is larger than %1 by %1 cells.").arg(kMaxGridSide));
+    }
     try {
         checkPlacementsSpell(*doc.z, doc.wordList);
     } catch (const framework::OutOfBoundsException& e) {
@@ -202,9 +255,10 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
         throw framework::NilObjectException(QStringLiteral("Nil object: no puzzle to save"));
     }
     const Puzzle& z = *doc.z;
+    std::int64_t textBudget = kMaxTextBytes;
 
     {
-        RowWriter rows(db, "fullwordlist", {"fwlword", "clue"});
+        RowWriter rows(db, "fullwordlist", {"fwlword", "clue"}, textBudget);
         const int n = doc.fullWordList.GetNumber();
         for (int i = 0; i < n; ++i) {
             rows.add({text(doc.fullWordList.GetWord(i)), text(doc.fullWordList.GetClue(i))});
@@ -213,7 +267,7 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
     tableDone("fullwordlist");
 
     {
-        RowWriter rows(db, "wordlist", {"wlword", "xpos", "ypos", "direction", "clue"});
+        RowWriter rows(db, "wordlist", {"wlword", "xpos", "ypos", "direction", "clue"}, textBudget);
         const int n = doc.wordList.GetNumber();
         const std::vector<StackLetter>& stacks = z.lettersPlaced();
         for (int i = 0; i < n; ++i) {
@@ -246,7 +300,8 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
     }
     const bool isPicture = !doc.maskBD.isNull();
     RowWriter(db, "theBlobs",
-              {"thePicture", "theGrid", "theDisplayGrid", "theMask", "thePictureLength"})
+              {"thePicture", "theGrid", "theDisplayGrid", "theMask", "thePictureLength"},
+              textBudget)
         .add({Blob{isPicture ? pngBytes(doc.maskBD) : QByteArray()},
               Text{gridText(z, [&z](int c, int r) { return z.gridCell(c, r); })},
               Text{gridText(z, [&z](int c, int r) { return z.dgridCell(c, r); })}, Text{mask},
@@ -286,18 +341,19 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
     put("thePhrase", text(doc.thePhrase));
     put("theLocked", text(doc.theLocked));
     put("theInstructions", text(doc.theInstructions));
-    RowWriter(db, "grid", names).add(values);
+    RowWriter(db, "grid", names, textBudget).add(values);
     tableDone("grid");
 
-    RowWriter(db, "otherFlags", namesOf(kOtherFlags)).add(valuesOf(kOtherFlags, doc));
+    RowWriter(db, "otherFlags", namesOf(kOtherFlags), textBudget).add(valuesOf(kOtherFlags, doc));
     tableDone("otherFlags");
 
-    RowWriter(db, "fillStuff", {"onlyWordLetters", "onlyFillLetters", "WordLetters", "FillLetters"})
+    RowWriter(db, "fillStuff", {"onlyWordLetters", "onlyFillLetters", "WordLetters", "FillLetters"},
+              textBudget)
         .add({flag(doc.OnlyWordLetters), flag(doc.OnlyFillLetters), text(doc.WordLetters),
               text(doc.FillLetters)});
     tableDone("fillStuff");
 
-    RowWriter(db, "versions", {"fileVersion", "numPics"})
+    RowWriter(db, "versions", {"fileVersion", "numPics"}, textBudget)
         .add({std::int64_t{kFileVersion}, flag(isPicture)});
     tableDone("versions");
 }
@@ -320,8 +376,14 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
             saveAllDB(db, doc, afterTable);
             db.exec("commit");
             db.close();
+            // What the reader would not open is not put in the document's place.
+            if (QFileInfo(newFile).size() > kMaxFileBytes) {
+                throw BeyondTheFormat(kTooMuchText);
+            }
             return 0;
         });
+    } catch (const BeyondTheFormat& e) {
+        return {false, SaveTexts::kSaveFailed, notWritten(path, e.message())};
     } catch (const sqlite::SqliteError&) {
         return {false, created ? SaveTexts::kSaveFailed : SaveTexts::kNotCreated, {}};
     } catch (const framework::OutOfBoundsException&) {
@@ -343,6 +405,14 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
     // document is recognised by its contents too.
     framework::writeMacFileCodes(
         replaced.file, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
+    // Logs another program's engine left beside the old file belong to no file now; the next
+    // engine to open this one would play them into it and ruin it.
+    if (const int error = framework::removeFilesBeside(replaced.file, kEngineLogSuffixes)) {
+        return {false, SaveTexts::kSaveFailed,
+                QStringLiteral("\"%1\" was written, but the database logs beside it could not be "
+                               "removed: %2")
+                    .arg(QFileInfo(path).fileName(), framework::errorText(error))};
+    }
     return {true, {}, {}};
 }
 

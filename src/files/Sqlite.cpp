@@ -1,9 +1,12 @@
 #include "Sqlite.h"
 
+#include <QAtomicInteger>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
 
 namespace sqlite {
@@ -29,6 +32,117 @@ QString errorText(sqlite3* db, const char* what) {
 int errorCode(sqlite3* db) {
     return db != nullptr ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
 }
+
+// The schema comes from the file: none of its triggers, views or defaults may call functions
+// with side effects, and no extension may load.
+bool configureUntrusted(sqlite3* db) {
+    return sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) == SQLITE_OK &&
+           sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK &&
+           sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) == SQLITE_OK &&
+           sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr) == SQLITE_OK &&
+           sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK;
+}
+
+// The engine's file system kept to one folder: every other file is missing to it and can be
+// neither opened nor removed, whatever a file it reads names. Registered under a name of its
+// own while it lives; everything else goes to the engine's own file system.
+class FolderVfs {
+public:
+    explicit FolderVfs(const QByteArray& folder)
+        : base_(sqlite3_vfs_find(nullptr)), folder_(folder + '/'),
+          name_("kestrane-folder-" + QByteArray::number(nextNumber())) {
+        vfs_.iVersion = 2;
+        vfs_.szOsFile = base_->szOsFile;
+        vfs_.mxPathname = base_->mxPathname;
+        vfs_.zName = name_.constData();
+        vfs_.pAppData = this;
+        vfs_.xOpen = &FolderVfs::open;
+        vfs_.xDelete = &FolderVfs::remove;
+        vfs_.xAccess = &FolderVfs::access;
+        vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) {
+            return base(v)->xFullPathname(base(v), name, n, out);
+        };
+        // No extension is ever loaded through it.
+        vfs_.xDlOpen = [](sqlite3_vfs*, const char*) -> void* { return nullptr; };
+        vfs_.xDlError = [](sqlite3_vfs*, int n, char* message) {
+            if (n > 0) {
+                std::strncpy(message, "no extensions", static_cast<std::size_t>(n) - 1);
+                message[n - 1] = '\0';
+            }
+        };
+        vfs_.xDlSym = [](sqlite3_vfs*, void*, const char*) -> void (*)() { return nullptr; };
+        vfs_.xDlClose = [](sqlite3_vfs*, void*) {};
+        vfs_.xRandomness = [](sqlite3_vfs* v, int n, char* out) {
+            return base(v)->xRandomness(base(v), n, out);
+        };
+        vfs_.xSleep = [](sqlite3_vfs* v, int us) { return base(v)->xSleep(base(v), us); };
+        vfs_.xCurrentTime = [](sqlite3_vfs* v, double* now) {
+            return base(v)->xCurrentTime(base(v), now);
+        };
+        vfs_.xGetLastError = [](sqlite3_vfs* v, int n, char* out) {
+            return base(v)->xGetLastError(base(v), n, out);
+        };
+        vfs_.xCurrentTimeInt64 = [](sqlite3_vfs* v, sqlite3_int64* now) {
+            return base(v)->xCurrentTimeInt64(base(v), now);
+        };
+        registered_ = sqlite3_vfs_register(&vfs_, 0) == SQLITE_OK;
+    }
+    ~FolderVfs() {
+        if (registered_) {
+            sqlite3_vfs_unregister(&vfs_);
+        }
+    }
+    FolderVfs(const FolderVfs&) = delete;
+    FolderVfs& operator=(const FolderVfs&) = delete;
+
+    bool registered() const { return registered_; }
+    const char* name() const { return name_.constData(); }
+
+private:
+    static int nextNumber() {
+        static QAtomicInteger<int> count;
+        return count.fetchAndAddRelaxed(1);
+    }
+    static FolderVfs* self(sqlite3_vfs* v) { return static_cast<FolderVfs*>(v->pAppData); }
+    static sqlite3_vfs* base(sqlite3_vfs* v) { return self(v)->base_; }
+
+    // A file right in the folder; nothing below it, nothing that climbs out.
+    bool inside(const char* path) const {
+        const std::size_t n = std::strlen(path);
+        const auto prefix = static_cast<std::size_t>(folder_.size());
+        return n > prefix && std::memcmp(path, folder_.constData(), prefix) == 0 &&
+               std::memchr(path + prefix, '/', n - prefix) == nullptr;
+    }
+
+    static int open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        // A file without a name is the engine's own temporary one.
+        if (name != nullptr && !self(v)->inside(name)) {
+            file->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+        return base(v)->xOpen(base(v), name, file, flags, outFlags);
+    }
+    static int remove(sqlite3_vfs* v, const char* name, int syncFolder) {
+        if (!self(v)->inside(name)) {
+            return SQLITE_IOERR_DELETE;
+        }
+        return base(v)->xDelete(base(v), name, syncFolder);
+    }
+    static int access(sqlite3_vfs* v, const char* name, int flags, int* result) {
+        if (!self(v)->inside(name)) {
+            *result = 0;
+            return SQLITE_OK;
+        }
+        return base(v)->xAccess(base(v), name, flags, result);
+    }
+
+    sqlite3_vfs vfs_{};
+    sqlite3_vfs* base_;
+    QByteArray folder_;
+    QByteArray name_;
+    bool registered_ = false;
+};
 
 } // namespace
 
@@ -116,13 +230,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
         db.fail("open");
     }
     sqlite3_extended_result_codes(raw, 1);
-    // The schema comes from the file: none of its triggers, views or defaults may call
-    // functions with side effects, and nothing may write.
-    if (sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK ||
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) != SQLITE_OK ||
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr) != SQLITE_OK ||
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) != SQLITE_OK) {
+    if (!configureUntrusted(raw)) {
         db.fail("configure");
     }
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, maxValueBytes);
@@ -150,6 +258,36 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
         db.fail("open");
     }
     return db;
+}
+
+void Db::recoverInFolder(const QString& path) {
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const FolderVfs vfs(file.left(file.lastIndexOf('/')));
+    if (!vfs.registered()) {
+        throw SqliteError(QStringLiteral("recover: no file system"), SQLITE_ERROR);
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfs.name());
+    Db db(raw); // closed before its file system goes
+    if (rc != SQLITE_OK) {
+        db.fail("open");
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    if (!configureUntrusted(raw)) {
+        db.fail("configure");
+    }
+    // The first read takes the logs in: a hot journal is rolled back, a write-ahead log read.
+    db.exec("pragma schema_version");
+    // The log's changes go into the file, and the file becomes a plain one.
+    {
+        Statement mode = db.prepare("pragma journal_mode = delete");
+        if (!mode.step() || mode.columnBytes(0).toLower() != "delete") {
+            throw SqliteError(QStringLiteral("recover: the log could not be taken in"),
+                              SQLITE_ERROR);
+        }
+    }
+    db.close();
 }
 
 void Db::exec(const char* sql) {

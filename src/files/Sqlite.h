@@ -43,9 +43,17 @@ public:
     // statement fails once the engine has run, for this connection, about workBudget steps or
     // for timeBudget in all, whichever comes first (the time the program spends between the
     // engine's calls is not counted). A file written in write-ahead-log mode is read as its
-    // main file alone.
+    // main file alone: give it to recoverInFolder first when its log is at hand.
     static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
                             std::chrono::milliseconds timeBudget);
+
+    // Has the engine bring the database file at path up to date with the logs beside it, as
+    // any engine opening it would: a write-ahead log's committed changes are written into it,
+    // a hot journal is rolled back. The file is then a plain one with no log. The file and its
+    // logs must be copies in a folder of their own: the engine is kept to that folder, so a
+    // log that names some other file (a journal's super-journal) finds nothing there, and it
+    // is opened with the same defensive settings as openUntrusted.
+    static void recoverInFolder(const QString& path);
 
     Db(Db&& other) noexcept;
     Db& operator=(Db&& other) noexcept;

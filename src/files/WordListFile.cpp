@@ -8,6 +8,7 @@
 #include "framework/StringTokenizer.h"
 #include "framework/Text.h"
 #include "puzzle/SortedList.h"
+#include "puzzle/WordRules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -211,6 +212,7 @@ ReadResult splitWords(const QString& text, const QString& letters, std::stop_tok
     const qsizetype n = text.size();
     const QChar* p = text.constData();
     qsizetype runStart = -1;
+    int runLength = 0; // in characters
     qsizetype untilCheck = 0;
     for (qsizetype i = 0; i <= n; ++i) {
         if (--untilCheck < 0) {
@@ -230,9 +232,17 @@ ReadResult splitWords(const QString& text, const QString& letters, std::stop_tok
             }
             member = set.contains(c);
         }
-        if (member && runStart < 0) {
-            runStart = i;
-        } else if (!member && runStart >= 0) {
+        if (member) {
+            if (runStart < 0) {
+                runStart = i;
+                runLength = 0;
+            }
+            // Told as soon as the run is too long: no copy of it is made.
+            if (++runLength > kMaxWordLength) {
+                result.problem = ReadProblem::WordTooLong;
+                break;
+            }
+        } else if (runStart >= 0) {
             piece.append(QStringView(p + runStart, i - runStart));
             piece.append(QLatin1Char('\r'));
             runStart = -1;
@@ -358,6 +368,8 @@ QString problemText(ReadProblem problem, int error) {
     }
     case ReadProblem::TooManyWords:
         return QStringLiteral("It holds more than %1 words.").arg(kMaxWords);
+    case ReadProblem::WordTooLong:
+        return QStringLiteral("It holds a word longer than %1 characters.").arg(kMaxWordLength);
     case ReadProblem::NoMemory:
         return OpenTexts::kNoMemory;
     }

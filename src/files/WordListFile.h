@@ -30,6 +30,7 @@ enum class ReadProblem {
     NoLetterSet,  // the letter set is empty: nothing could ever be a word
     NoTokenizer,  // the tokenizer plug-in is missing or incomplete
     TooManyWords, // over kMaxWords
+    WordTooLong,  // a word longer than any puzzle can hold (kMaxWordLength)
     Cancelled,    // stopped by the caller
     NoMemory,     // more than this machine could hold
 };
@@ -54,7 +55,8 @@ QString decodeText(QByteArrayView bytes, std::stop_token stop = {});
 // The words of text: every maximal run of characters (code points) of letters. A line end
 // (CR, LF, U+0085, U+2028, U+2029) never belongs to a word, whatever the set holds. The
 // runs are handed to the tokenizer plug-in joined by carriage returns and taken back from it.
-// An empty letter set and more than maxWords words are failures.
+// An empty letter set, more than maxWords words and a word longer than kMaxWordLength
+// characters are failures.
 ReadResult splitWords(const QString& text, const QString& letters, std::stop_token stop = {},
                       qsizetype maxWords = kMaxWords);
 

@@ -438,6 +438,24 @@ Replacement replaceFile(const QString& path, const FileFiller& fill) {
     return replace(path, [&fill](int, const QString& newFile) { return fill(newFile); });
 }
 
+int removeFilesBeside(const QString& file, const QStringList& suffixes) {
+    const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+    int firstError = 0;
+    bool removed = false;
+    for (const QString& suffix : suffixes) {
+        const QByteArray beside = path + QFile::encodeName(suffix);
+        if (::unlink(beside.constData()) == 0) {
+            removed = true;
+        } else if (errno != ENOENT && errno != EISDIR && firstError == 0) {
+            firstError = lastError();
+        }
+    }
+    if (removed) {
+        syncFolder(folderOf(path));
+    }
+    return firstError;
+}
+
 ScopedFileSystemCalls::ScopedFileSystemCalls(FileSystemCalls calls) {
     assert(!injected().write && !injected().fsync && !injected().close && !injected().rename);
     injected() = std::move(calls);

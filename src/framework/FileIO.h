@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <functional>
@@ -79,6 +80,12 @@ Replacement replaceFile(const QString& path, const QByteArray& data);
 
 // Replaces the file at path with what fill writes into the new file.
 Replacement replaceFile(const QString& path, const FileFiller& fill);
+
+// Removes the files named file followed by each suffix (what other programs keep beside a
+// file, such as a database engine's logs), then syncs the folder so the removals last. A name
+// with nothing there, or a folder, is no failure. Answers 0, or the errno value of the first
+// that could not be removed.
+int removeFilesBeside(const QString& file, const QStringList& suffixes);
 
 // The system calls a replacement makes on the new file (a filler's own writes aside). Tests
 // put failing ones in their place; a replacement close must still close the descriptor.

@@ -21,8 +21,8 @@ const std::array<NumberPreference, 8>& table() {
     using namespace PrefKeys;
     static const std::array<NumberPreference, 8> rules{{
         {ESBWords, 0, 0, kCeiling},
-        {Height, 10, 1, kCeiling},
-        {Width, 12, 1, kCeiling},
+        {Height, 10, 1, kLargestGridSide},
+        {Width, 12, 1, kLargestGridSide},
         {FontSize, 12, kLetterFloor, kCeiling},
         {FontSpacing, 12, kLetterFloor, kCeiling},
         {WordFontSize, 10, kLetterFloor, kCeiling},

@@ -6,6 +6,9 @@
 
 class PrefContainer;
 
+// The largest grid side, in cells: the size fields take three digits.
+inline constexpr int kLargestGridSide = 999;
+
 // The number preferences the preferences dialog steps with its arrows: each key's default
 // and the range the arrows keep it in. The one place both are written: SetDefaultPrefs
 // stores the defaults, the dialog steps within the ranges, and reading a key holds to them.

@@ -53,7 +53,7 @@ WordChange WordEntry::caseChange(bool isLoading) {
 }
 
 WordChange WordEntry::addWord(const QString& word, const QString& clue) {
-    const WordValidity validity = validator_.isLegal(word);
+    const WordValidity validity = withClue(validator_.isLegal(word), clue);
     return validity.isLegal() ? accept(word, clue) : refuse(validity);
 }
 
@@ -81,7 +81,7 @@ WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
         change.refillListBox = newWord != oldWord;
         return change;
     }
-    const WordValidity validity = validator_.isLegal(newWord);
+    const WordValidity validity = withClue(validator_.isLegal(newWord), clue);
     if (!validity.isLegal()) {
         WordChange change = refuse(validity);
         // The edited cell shows the refused text: the refill puts the old word back.
@@ -95,6 +95,13 @@ WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
         fullWordList_.DelWord(old);
     }
     return accept(newWord, clue);
+}
+
+WordValidity WordEntry::withClue(const WordValidity& word, const QString& clue) {
+    if (word.isLegal() && longerThan(clue, kMaxClueLength)) {
+        return {WordValidity::Code::ClueTooLong};
+    }
+    return word;
 }
 
 QString WordEntry::cleanString(const QString& text) const {

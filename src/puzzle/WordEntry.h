@@ -44,7 +44,8 @@ public:
     // After the case mode changed. Does nothing while a document is loading.
     WordChange caseChange(bool isLoading);
 
-    // Adds the trimmed word with its clue when legal; the same word may be added twice.
+    // Adds the trimmed word with its clue when legal and the clue not too long
+    // (kMaxClueLength); the same word may be added twice.
     WordChange addWord(const QString& word, const QString& clue = QString());
 
     // Removes the entry the word names (as shown in the list, in any case mode).
@@ -61,6 +62,8 @@ public:
     QString cleanString(const QString& text) const;
 
 private:
+    // The word's answer, or ClueTooLong for a legal word whose clue is too long.
+    static WordValidity withClue(const WordValidity& word, const QString& clue);
     // Sorts the changed full list and rebuilds the display list from it.
     WordChange rebuilt();
     // Adds a legal word, trimmed.

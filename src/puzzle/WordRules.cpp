@@ -8,6 +8,21 @@
 #include <algorithm>
 #include <utility>
 
+bool longerThan(const QString& text, int limit) {
+    // A character takes one or two UTF-16 units.
+    if (text.size() <= limit) {
+        return false;
+    }
+    if (text.size() > 2 * static_cast<qsizetype>(limit)) {
+        return true;
+    }
+    return framework::Len(text) > limit;
+}
+
+QString clueTooLongText() {
+    return QStringLiteral("Clues may be at most %1 characters long.").arg(kMaxClueLength);
+}
+
 int lengthFlagIndex(int n) {
     if (n < 2) {
         return -1;
@@ -26,6 +41,8 @@ QString noticeText(const WordValidity& validity) {
         return QStringLiteral("The UPPERCASE option is selected. Enter words in UPPERCASE.");
     case WordValidity::Code::NotLower:
         return QStringLiteral("The lowercase option is selected. Enter words in lowercase.");
+    case WordValidity::Code::ClueTooLong:
+        return clueTooLongText();
     case WordValidity::Code::LengthNotAllowed:
         break;
     }
@@ -69,7 +86,7 @@ WordValidity WordValidator::isLegal(const QString& word) const {
     }
     const int n = framework::Len(t);
     const int flag = lengthFlagIndex(n);
-    if (flag < 0 || !rules_.lengthAllowed[static_cast<std::size_t>(flag)]) {
+    if (flag < 0 || !rules_.lengthAllowed[static_cast<std::size_t>(flag)] || n > kMaxWordLength) {
         return WordValidity::lengthNotAllowed(n);
     }
     // A word equals its converted form exactly when every character maps to itself, so

@@ -23,6 +23,17 @@ struct WordRules {
     friend bool operator==(const WordRules&, const WordRules&) = default;
 };
 
+// The longest word, in characters: one longer than the largest grid's side (the size fields
+// take three digits) can never be placed. Longer ones are refused wherever a word comes in.
+inline constexpr int kMaxWordLength = 999;
+// The longest clue, in characters: already a long paragraph. Longer ones are refused wherever a
+// clue comes in.
+inline constexpr int kMaxClueLength = 4096;
+
+// Whether text holds more than limit characters (code points); looks at no more of it than
+// it needs to tell.
+bool longerThan(const QString& text, int limit);
+
 // Index of the length flag that governs words of n characters; -1 below 2 characters.
 int lengthFlagIndex(int n);
 
@@ -35,16 +46,21 @@ struct WordValidity {
         NotLower = 19,
         Legal = 20,
         BadCharacter = 21,
+        ClueTooLong = 22, // the word's clue, not the word, is refused
     };
 
     Code code = Code::Legal;
-    // The trimmed word's length in characters when code is LengthNotAllowed, else 0.
+    // The trimmed word's length in characters when code is LengthNotAllowed, else 0. A word
+    // longer than kMaxWordLength is of a length not allowed, whatever the length flags say.
     int length = 0;
 
     static WordValidity lengthNotAllowed(int n) { return {Code::LengthNotAllowed, n}; }
     bool isLegal() const { return code == Code::Legal; }
     friend bool operator==(const WordValidity&, const WordValidity&) = default;
 };
+
+// The notice shown when a clue is refused for its length.
+QString clueTooLongText();
 
 // The notice shown when a word is refused; empty for a legal word.
 QString noticeText(const WordValidity& validity);

@@ -181,6 +181,20 @@ TEST(DocumentChangeTest, CluesGoToTheirWordsAsTheListsAreNow) {
     EXPECT_EQ(doc.setClues({}), DocumentChange{});
 }
 
+// A clue longer than kMaxClueLength is refused with its reason; the others are given.
+TEST(DocumentChangeTest, AClueTooLongIsRefusedAndTheOthersGiven) {
+    framework::ScopedMessageCapture messages;
+    PuzzleDocument doc = withWords({"cat", "dog"});
+    const QString longest(kMaxClueLength, QLatin1Char('m'));
+    const DocumentChange change = doc.setClues(
+        {{QStringLiteral("cat"), longest + QLatin1Char('m')}, {QStringLiteral("dog"), longest}});
+    EXPECT_EQ(change, (DocumentChange{.contents = true, .cluesShown = true}));
+    EXPECT_EQ(cluesOf(doc.wordList), (QStringList{"", longest}));
+    EXPECT_EQ(cluesOf(doc.fullWordList), (QStringList{"", longest}));
+    EXPECT_EQ(messages.notices(), QStringList{"Clues may be at most 4096 characters long."});
+    EXPECT_EQ(messages.beeps(), 1);
+}
+
 // The full list holds each word as it was entered; the display list shows it in the
 // document's case. A clue goes to the word's own entry, which keeps its case, and no second
 // entry appears.

@@ -174,6 +174,31 @@ TEST_F(CluesEditorTest, TheFieldRefusesThe256thCharacter) {
     EXPECT_EQ(shownClue(), QString(255, u'x'));
 }
 
+// A clue that came with the document longer than the field lets one type is shown and kept
+// whole; the walk past it changes nothing.
+TEST_F(CluesEditorTest, ALongerClueFromTheDocumentIsKeptWhole) {
+    const QString longClue(4096, u'q');
+    start(0, wordsWithClues({{QStringLiteral("ant"), longClue},
+                             {QStringLiteral("bee"), QStringLiteral("buzzes")}}));
+    EXPECT_EQ(shownClue(), longClue);
+    QTest::keyClick(editor_.EditField1(), Qt::Key_Y);
+    EXPECT_EQ(shownClue(), longClue) << "no typing past its length";
+    editor_.NextBevelButton()->click();
+    EXPECT_EQ(editor_.wordList().GetClue(0), longClue);
+    EXPECT_TRUE(editor_.clueChanges().isEmpty());
+    // The next word's field takes 255 again.
+    type(QString(300, u'x'));
+    EXPECT_EQ(shownClue(), QString(255, u'x'));
+}
+
+// The word is shown as it is, never read as markup.
+TEST_F(CluesEditorTest, TheWordIsShownAsPlainText) {
+    const QString markup = QStringLiteral("<a href=\"x\"><b>Click</b></a>");
+    start(0, wordsWithClues({{markup, QString()}}));
+    EXPECT_EQ(editor_.StaticTextWord()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shownWord(), markup);
+}
+
 // Tab reaches every button in reading order, and Return or Enter presses the focused one.
 TEST_F(CluesEditorTest, TheKeyboardReachesAndPressesEveryButton) {
     start(1);

@@ -3,6 +3,7 @@
 #include "document/PuzzleDocument.h"
 #include "files/Sqlite.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/WordRules.h"
 #include "support/LetterGrid.h"
 
 #include <QByteArray>
@@ -151,6 +152,45 @@ inline PuzzleDocument sampleDocument() {
     d.WordLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzïDx\U0001D538");
     d.FillLetters = QStringLiteral("xyz");
     // Valid, as the end of the run that made it leaves it.
+    d.buildPuzzle(d.z);
+    d.keepPuzzle(d.z);
+    return d;
+}
+
+// A document whose words and clues are as long as a document's may be: three words of
+// kMaxWordLength characters (one of them beyond the Basic Multilingual Plane), each across its
+// own row of a grid as wide, each with a clue of kMaxClueLength characters.
+inline PuzzleDocument documentAtTheCaps() {
+    PuzzleDocument d = sampleDocument();
+    d.fullWordList.Empty();
+    d.wordList.Empty();
+    d.maskValid = false;
+    d.mask = PuzzleMask();
+    d.maskBD = QImage();
+    d.OnlyWordLetters = false;
+    d.RadioButton3 = true;
+    d.CBLength1.fill(true);
+    const std::vector<std::u32string> words = {std::u32string(kMaxWordLength, U'a'),
+                                               std::u32string(kMaxWordLength, U'b'),
+                                               std::u32string(kMaxWordLength, U'\U0001D538')};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const QString word = QString::fromUcs4(words[i].data(), kMaxWordLength);
+        const QString clue(kMaxClueLength, QChar(u'0' + static_cast<char16_t>(i)));
+        d.fullWordList.Add(word, clue);
+        d.wordList.Add(word, clue);
+    }
+    d.fullWordList.CleanAlpha();
+    d.wordList.CleanAlpha();
+    std::vector<std::u32string> rows;
+    std::vector<PopLetter> starts;
+    for (int i = 0; i < d.wordList.GetNumber(); ++i) {
+        const QString word = d.wordList.GetWordL(i);
+        rows.push_back(word.toStdU32String());
+        starts.emplace_back(word.toStdU32String().front(), 0, i, 2);
+    }
+    d.z = placedPuzzle(rows, rows, d.wordList, starts, d.dirCheck);
+    d.EditField4 = QString::number(kMaxWordLength);
+    d.EditField3 = QString::number(rows.size());
     d.buildPuzzle(d.z);
     d.keepPuzzle(d.z);
     return d;

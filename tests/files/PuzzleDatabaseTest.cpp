@@ -7,6 +7,7 @@
 #include "files/PuzzleDatabase.h"
 #include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
+#include "puzzle/WordRules.h"
 #include "support/BoundedRun.h"
 
 #include <QBuffer>
@@ -382,6 +383,19 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
          {},
          ReadFailure::Damaged,
          readTheWords},
+        // Longer than any word or clue the program takes: no window could show or use them.
+        {"a word longer than any grid",
+         {update("fullwordlist", "fwlword = '" + QString(kMaxWordLength + 1, u'a') + "'") +
+          " where rowid = 1"},
+         {},
+         ReadFailure::WordTooLong,
+         readNothing},
+        {"a clue longer than any paragraph",
+         {update("wordlist", "clue = '" + QString(kMaxClueLength + 1, u'c') + "'") +
+          " where rowid = 2"},
+         {},
+         ReadFailure::ClueTooLong,
+         readTheWords},
         {"written in write-ahead-log mode",
          {"pragma journal_mode = wal", "update grid set editHeader = 'logged'"},
          {},
@@ -475,6 +489,51 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
                              "opened by this version."));
 }
 
+// Words and clues as long as the program takes them are saved and read back; a document
+// holding anything its reader would refuse is not written at all, and says why.
+TEST_F(PuzzleDatabaseTest, WhatTheWriterTakesTheReaderReadsAndNothingElseIsWritten) {
+    const PuzzleDocument atTheCaps = documentAtTheCaps();
+    const PuzzleDatabase::SaveResult saved = PuzzleDatabase::write(atTheCaps, path());
+    ASSERT_TRUE(saved.saved) << saved.detail.toStdString();
+    const LoadedDocument loaded = open(path());
+    ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+    EXPECT_EQ(loaded.document.wordList.GetNumber(), 3);
+    EXPECT_EQ(entriesOf(loaded.document.wordList), entriesOf(atTheCaps.wordList));
+    EXPECT_EQ(placementsOf(*loaded.document.z), placementsOf(*atTheCaps.z));
+
+    struct Case {
+        const char* name;
+        std::function<void(PuzzleDocument&)> change;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"a word of the full list one character too long",
+         [](PuzzleDocument& d) { d.fullWordList.Add(QString(kMaxWordLength + 1, u'z'), {}); },
+         QStringLiteral("A word is longer than 999 characters.")},
+        {"a clue one character too long",
+         [](PuzzleDocument& d) { d.wordList.AddClue(0, QString(kMaxClueLength + 1, u'c')); },
+         QStringLiteral("A clue is longer than 4096 characters.")},
+        {"instructions longer than a row of the file may be",
+         [](PuzzleDocument& d) { d.theInstructions = QString(64 << 20, u'i'); },
+         QStringLiteral("The document holds more text than a file can hold.")},
+    };
+    const QByteArray before = fileBytes(path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDocument doc = documentAtTheCaps();
+        c.change(doc);
+        for (const QString& file : {path(), path(QStringLiteral("new.RezI"))}) {
+            const PuzzleDatabase::SaveResult refused = PuzzleDatabase::write(doc, file);
+            EXPECT_FALSE(refused.saved);
+            EXPECT_EQ(refused.message, PuzzleDatabase::SaveTexts::kSaveFailed);
+            EXPECT_EQ(refused.detail, QStringLiteral("\"%1\" could not be written: %2")
+                                          .arg(QFileInfo(file).fileName(), c.reason));
+        }
+        EXPECT_EQ(fileBytes(path()), before) << "the earlier file stays";
+        EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"}) << "nothing new";
+    }
+}
+
 // A stored picture that cannot be decoded is left out: the document opens with its mask, and
 // the reader says so, once, in a notice.
 TEST_F(PuzzleDatabaseTest, APictureThatCannotBeReadIsLeftOutAndTheRestOpens) {
@@ -529,7 +588,8 @@ TEST_F(PuzzleDatabaseTest, APictureThatCannotBeReadIsLeftOutAndTheRestOpens) {
     EXPECT_FALSE(whole.document.maskBD.isNull());
 }
 
-TEST_F(PuzzleDatabaseTest, AJournalBesideTheFileIsNeitherReadNorTouched) {
+// What an engine would take for a journal beside the file, but holds none, changes nothing.
+TEST_F(PuzzleDatabaseTest, AJournalThatIsNoJournalLeavesTheDocumentAsItIsAndIsNotTouched) {
     ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
     const QString journal = path() + QStringLiteral("-journal");
     writeBytes(journal, QByteArray(4096, '\x5A'));

@@ -6,6 +6,7 @@
 #include "framework/MacRoman.h"
 #include "framework/Plugins.h"
 #include "puzzle/SortedList.h"
+#include "puzzle/WordRules.h"
 #include "support/FifoUnblocker.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <ostream>
 #include <stop_token>
+#include <string>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -227,6 +229,41 @@ TEST_F(WordListFileTest, AnOldMacFileReadsItsAccentedWords) {
     EXPECT_EQ(r.problem, ReadProblem::None);
     EXPECT_EQ(r.words, (QStringList{QString::fromUtf8("Caf\u00e9"), QString::fromUtf8("na\u00eeve"),
                                     "item"}));
+}
+
+// No puzzle holds a word longer than the largest grid's side: such a run refuses the import,
+// told as soon as the run passes the limit.
+TEST_F(WordListFileTest, AWordLongerThanAnyGridRefusesTheImport) {
+    const QString longest(kMaxWordLength, QLatin1Char('a'));
+    const QString astral = QString::fromUcs4(std::u32string(kMaxWordLength, U'\U0001D538').c_str());
+    struct Case {
+        const char* what;
+        QString text;
+        ReadProblem problem;
+        qsizetype words;
+    };
+    const Case cases[] = {
+        {"at the limit", "ox " + longest + "\nbee", ReadProblem::None, 3},
+        {"one over, last", "ox bee " + longest + "a", ReadProblem::WordTooLong, 0},
+        {"one over, first", "a" + longest + " ox", ReadProblem::WordTooLong, 0},
+        {"characters, not UTF-16 units", astral + " ox", ReadProblem::None, 2},
+        {"characters beyond the limit", astral + "\U0001D538", ReadProblem::WordTooLong, 0},
+    };
+    for (const Case& c : cases) {
+        const WordListFile::ReadResult r =
+            WordListFile::splitWords(c.text, kDefaultLetters + "\U0001D538");
+        EXPECT_EQ(r.problem, c.problem) << c.what;
+        EXPECT_EQ(r.words.size(), c.words) << c.what;
+    }
+
+    // 40 MiB of one byte that is no UTF-8 but a letter in Mac Roman ("ä"): one word of
+    // 41,943,040 characters, which no document could hold.
+    const QString file = writeFile("one-word.txt", QByteArray(40 << 20, '\x8A'));
+    const WordListFile::ReadResult r = WordListFile::read(file, kDefaultLetters + "\u00E4");
+    EXPECT_EQ(r.problem, ReadProblem::WordTooLong);
+    EXPECT_TRUE(r.words.isEmpty());
+    EXPECT_EQ(WordListFile::problemText(r.problem),
+              QStringLiteral("It holds a word longer than 999 characters."));
 }
 
 TEST_F(WordListFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {

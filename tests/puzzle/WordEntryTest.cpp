@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <stop_token>
 #include <vector>
@@ -116,6 +117,14 @@ TEST(WordEntry, IsLegal) {
         {without(upper, {1}), "cat", len(3)},
         // Length counts characters, not UTF-16 units.
         {without(mixed, {0}), QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600"), legal},
+        // No word longer than the largest grid's side, whatever the length boxes allow.
+        {lower, repeat(kMaxWordLength), legal},
+        {lower, repeat(kMaxWordLength + 1), len(kMaxWordLength + 1)},
+        {lower, "  " + repeat(kMaxWordLength) + "  ", legal},
+        {lower, repeat(40000), len(40000)},
+        {mixed, QString::fromUcs4(std::u32string(kMaxWordLength, U'\U0001D538').c_str()), legal},
+        {mixed, QString::fromUcs4(std::u32string(kMaxWordLength + 1, U'\U0001D538').c_str()),
+         len(kMaxWordLength + 1)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isLegal(c.rules, c.word), c.expected) << c.word.toStdString();
@@ -139,6 +148,8 @@ TEST(WordEntry, RefusedWordsShowTheirNotice) {
         {rulesFor(CaseMode::Lower), "a", "Words of length 1 are not allowed in this puzzle."},
         {without(rulesFor(CaseMode::Lower), {15}), repeat(20),
          "Words of length 20 are not allowed in this puzzle."},
+        {rulesFor(CaseMode::Lower), repeat(1000),
+         "Words of length 1000 are not allowed in this puzzle."},
     };
     for (const Case& c : cases) {
         Doc doc;
@@ -305,6 +316,37 @@ TEST(WordEntry, EditWord) {
     doc.entry().editWord(QStringLiteral("Dog"), QStringLiteral("Dog"), {});
     EXPECT_EQ(wordsOf(doc.full), (QStringList{"Dog", "kitten"}));
     EXPECT_EQ(wordsOf(doc.shown), (QStringList{"Dog", "kitten"}));
+}
+
+// A clue longer than any paragraph is refused with the word it came with, whether the word is
+// added or edited in; one at the limit is taken.
+TEST(WordEntry, AWordWithATooLongClueIsRefused) {
+    const QString longest(kMaxClueLength, QLatin1Char('c'));
+    const QString tooLong = longest + QLatin1Char('c');
+    const QString notice = QStringLiteral("Clues may be at most 4096 characters long.");
+    using Operation = std::function<WordChange(WordEntry&, const QString& clue)>;
+    const std::vector<std::pair<const char*, Operation>> operations = {
+        {"added", [](WordEntry& e, const QString& clue) { return e.addWord("ant", clue); }},
+        {"edited",
+         [](WordEntry& e, const QString& clue) { return e.editWord("bee", "ant", clue); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        Doc doc;
+        doc.type({"bee"});
+        WordEntry entry = doc.entry();
+        const WordChange refused = operation(entry, tooLong);
+        EXPECT_EQ(refused.validity, WordValidity{Code::ClueTooLong});
+        EXPECT_EQ(doc.messages.notices(), QStringList{notice});
+        EXPECT_EQ(doc.messages.beeps(), 1);
+        EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"});
+        EXPECT_FALSE(refused.contentsChanged);
+
+        WordEntry again = doc.entry();
+        EXPECT_TRUE(operation(again, longest).validity.isLegal());
+        ASSERT_GE(doc.full.indexOfKey(QStringLiteral("ant")), 0);
+        EXPECT_EQ(doc.full.GetClue(doc.full.indexOfKey(QStringLiteral("ant"))), longest);
+    }
 }
 
 // An edit that leaves the shown word and its clue as they were changes nothing, not even the

@@ -8,16 +8,20 @@
 #include "files/LoadedDocument.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
+#include "puzzle/WordRules.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "support/HangGuard.h"
 #include "support/Waits.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -153,6 +157,51 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     opened->setTitle(QStringLiteral("old.zovi"));
     opened->handleMenuItem(N::FileSaveAs, 0);
     EXPECT_TRUE(dialog.asked.back().endsWith(QStringLiteral("/old.RezI")));
+}
+
+namespace {
+
+// Counts the characters of the list's cells that reach the style to be laid out and drawn.
+class CountingStyle : public QProxyStyle {
+public:
+    mutable qsizetype laidOut = 0;
+    mutable int cells = 0;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            item != nullptr && element == CE_ItemViewItem) {
+            laidOut += item->text.size();
+            ++cells;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+// Words and clues as long as a document may hold open and are drawn: what a paint of the list
+// lays out is bounded by the caps, not by what a file could hold.
+TEST_F(DocumentFilesTest, ADocumentAtTheCapsOpensAndItsListIsDrawn) {
+    const PuzzleDocument atTheCaps = docs::documentAtTheCaps();
+    const QString file = docPath(QStringLiteral("long.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(atTheCaps, file).saved);
+    const HangGuard guard("opening and drawing a document at the caps");
+    Window1* w = openFile(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitExposed(w));
+    settle();
+    ListBox* list = w->ListBox1();
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->cell(0, 0), atTheCaps.wordList.GetWord(0)) << "the list holds the whole word";
+    EXPECT_EQ(list->cell(2, 1), atTheCaps.wordList.GetClue(2)) << "and the whole clue";
+
+    CountingStyle style;
+    list->setStyle(&style);
+    list->grab();
+    list->setStyle(nullptr);
+    EXPECT_EQ(style.cells, 6);
+    EXPECT_LE(style.laidOut, 3 * (2 * kMaxWordLength + kMaxClueLength));
 }
 
 TEST_F(DocumentFilesTest, ACancelledOrFailedSaveChangesNothing) {

@@ -1,0 +1,279 @@
+// Documents among the logs other programs' database engines keep beside a file: a save leaves
+// none that would play into the new file, and a read sees what an engine opening the file sees.
+
+#include "DocumentTestSupport.h"
+
+#include "files/PuzzleDatabase.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace docs;
+
+namespace {
+
+const std::u32string kAllowedFill = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const QStringList kLogSuffixes{"-wal", "-shm", "-journal"};
+
+// A connection of the engine itself, as another program holds one.
+class Engine {
+public:
+    explicit Engine(const QString& path) {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        EXPECT_EQ(rc, SQLITE_OK) << path.toStdString();
+    }
+    ~Engine() { close(); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void exec(const std::string& sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+        const std::string why = message != nullptr ? message : "";
+        sqlite3_free(message);
+        ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << why;
+    }
+    // The first column of each row of a query, as text.
+    std::vector<std::string> column(const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            return {"prepare failed: " + std::string(sqlite3_errmsg(db_))};
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(stmt, 0);
+            out.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+        }
+        if (rc != SQLITE_DONE) {
+            out.push_back("step failed: " + std::string(sqlite3_errmsg(db_)));
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    // Closed as a program leaves it: its write-ahead log not taken into the file.
+    void leaveLog() {
+        int on = 0;
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &on);
+    }
+    void close() {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The sample document with a full list long enough to take many pages of the file.
+PuzzleDocument longDocument() {
+    PuzzleDocument doc = sampleDocument();
+    for (int i = 0; i < 1500; ++i) {
+        doc.fullWordList.Add(QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("clue number %1").arg(i));
+    }
+    doc.fullWordList.CleanAlpha();
+    return doc;
+}
+
+class DatabaseLogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    QString path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    static LoadedDocument open(const QString& file) {
+        return PuzzleDatabase::read(file, PuzzleDocument(), kAllowedFill);
+    }
+
+    // A database of another program at path, as that program left it when it stopped: with
+    // its engine's log (suffix) beside it, holding changes the file itself does not.
+    void otherProgramsFile(const QString& at, const QString& suffix) {
+        const QString work = path(QStringLiteral("work.db"));
+        Engine engine(work);
+        if (suffix == QStringLiteral("-wal")) {
+            engine.exec("pragma journal_mode = wal");
+            engine.exec("pragma wal_autocheckpoint = 0");
+        }
+        engine.exec("create table t(x)");
+        engine.exec("begin");
+        for (int i = 0; i < 300; ++i) {
+            engine.exec("insert into t values (randomblob(1000))");
+        }
+        engine.exec("commit");
+        if (suffix == QStringLiteral("-journal")) {
+            // A transaction under way, part of it already in the file: a hot journal.
+            engine.exec("pragma cache_size = 5");
+            engine.exec("begin");
+            engine.exec("update t set x = randomblob(1000)");
+        }
+        // Copied while the engine holds them, as a crash leaves them.
+        writeBytes(at, fileBytes(work));
+        writeBytes(at + suffix, fileBytes(work + suffix));
+        if (suffix == QStringLiteral("-wal")) {
+            writeBytes(at + QStringLiteral("-shm"), fileBytes(work + QStringLiteral("-shm")));
+        }
+        engine.close();
+        for (const QString& s : QStringList{QString()} + kLogSuffixes) {
+            QFile::remove(work + s);
+        }
+        ASSERT_GT(QFileInfo(at + suffix).size(), 0);
+    }
+
+    QTemporaryDir folder_;
+};
+
+} // namespace
+
+// Another program's engine, opening a file with a log beside it, plays the log into the file:
+// a saved document that kept a stale log beside it would be ruined the next time it is opened.
+TEST_F(DatabaseLogsTest, ASaveRemovesTheLogsOfTheFileItReplaces) {
+    const PuzzleDocument doc = longDocument();
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString file = path(QStringLiteral("doc") + suffix + QStringLiteral(".RezI"));
+        otherProgramsFile(file, suffix);
+
+        const PuzzleDatabase::SaveResult saved = PuzzleDatabase::write(doc, file);
+        ASSERT_TRUE(saved.saved) << saved.detail.toStdString();
+        for (const QString& s : kLogSuffixes) {
+            EXPECT_FALSE(QFileInfo::exists(file + s)) << s.toStdString();
+        }
+
+        // What any engine makes of the file now.
+        {
+            Engine engine(file);
+            EXPECT_EQ(engine.column("pragma integrity_check"), std::vector<std::string>{"ok"});
+            EXPECT_EQ(engine.column("select count(*) from fullwordlist"),
+                      std::vector<std::string>{std::to_string(doc.fullWordList.GetNumber())});
+        }
+        const LoadedDocument loaded = open(file);
+        EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        if (loaded.outcome == LoadOutcome::Loaded) {
+            expectSameStoredDocument(doc, loaded.document);
+        }
+    }
+}
+
+// A document another program changed in write-ahead-log mode: the changes it committed are in
+// the log, not yet in the file, and they are part of the document.
+TEST_F(DatabaseLogsTest, AWriteAheadLogsCommittedChangesAreRead) {
+    const QString file = path(QStringLiteral("logged.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), file).saved);
+    {
+        Engine engine(file);
+        engine.exec("pragma journal_mode = wal");
+        engine.exec("pragma wal_autocheckpoint = 0");
+        engine.exec("update grid set editHeader = 'newer'");
+        engine.exec("insert into fullwordlist values ('zebra', 'striped')");
+        engine.leaveLog();
+    }
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    const QStringList before = folderEntries(folder_.path());
+    std::vector<QByteArray> contents;
+    for (const QString& name : before) {
+        contents.push_back(fileBytes(path(name)));
+    }
+
+    const LoadedDocument loaded = open(file);
+    ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+    EXPECT_EQ(loaded.document.EditHeader, QStringLiteral("newer"));
+    const int zebra = loaded.document.fullWordList.indexOfKey(QStringLiteral("zebra"));
+    ASSERT_GE(zebra, 0);
+    EXPECT_EQ(loaded.document.fullWordList.GetClue(zebra), QStringLiteral("striped"));
+    EXPECT_TRUE(loaded.document.puzzleValid());
+
+    // The file and its logs are only read.
+    EXPECT_EQ(folderEntries(folder_.path()), before);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(fileBytes(path(before.at(i))), contents.at(static_cast<std::size_t>(i)))
+            << before.at(i).toStdString();
+    }
+
+    // Beside it, what is no log leaves the document as its file holds it; nothing waits on it.
+    const QString plain = path(QStringLiteral("plain.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), plain).saved);
+    const QString wal = plain + QStringLiteral("-wal");
+    const std::vector<std::pair<const char*, std::function<void()>>> notLogs = {
+        {"an empty log", [&] { writeBytes(wal, QByteArray()); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(wal).constData(), 0600), 0); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(wal)); }},
+        {"no log at all", [&] { writeBytes(wal, QByteArray(4096, '\x5A')); }},
+    };
+    for (const auto& [name, make] : notLogs) {
+        SCOPED_TRACE(name);
+        QFile::remove(wal);
+        QDir().rmdir(wal);
+        make();
+        const LoadedDocument read = open(plain);
+        ASSERT_EQ(read.outcome, LoadOutcome::Loaded) << read.message().toStdString();
+        EXPECT_EQ(read.document.EditHeader, sampleDocument().EditHeader);
+    }
+}
+
+// A document whose last change was cut off part way: the journal beside it holds what the
+// changed pages held before, and the document is what it was before that change.
+TEST_F(DatabaseLogsTest, AHotJournalIsRolledBackAndNamesNoFileToRemove) {
+    const PuzzleDocument doc = longDocument();
+    const QString saved = path(QStringLiteral("saved.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(doc, saved).saved);
+    const QString cut = path(QStringLiteral("cut.RezI"));
+    const QString journal = cut + QStringLiteral("-journal");
+    {
+        Engine engine(saved);
+        engine.exec("pragma cache_size = 5");
+        engine.exec("begin");
+        engine.exec("update fullwordlist set clue = 'changed'");
+        writeBytes(cut, fileBytes(saved));
+        writeBytes(journal, fileBytes(saved + QStringLiteral("-journal")));
+        engine.exec("rollback");
+    }
+    ASSERT_NE(fileBytes(cut), fileBytes(saved)) << "part of the change is in the file";
+    const QByteArray cutBytes = fileBytes(cut);
+    const QByteArray journalBytes = fileBytes(journal);
+
+    const LoadedDocument loaded = open(cut);
+    ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+    expectSameStoredDocument(doc, loaded.document);
+    EXPECT_EQ(fileBytes(cut), cutBytes) << "only read";
+    EXPECT_EQ(fileBytes(journal), journalBytes) << "only read";
+
+    // A journal may name another file as its transaction's super-journal, which an engine
+    // rolling it back removes. The file it names here is left alone.
+    const QString victim = path(QStringLiteral("victim.txt"));
+    writeBytes(victim, QByteArray("precious\n"));
+    const QByteArray name = QFile::encodeName(victim);
+    QByteArray super = journalBytes;
+    super.append(QByteArray((512 - super.size() % 512) % 512, '\0'));
+    const auto be32 = [&super](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            super.append(static_cast<char>((v >> shift) & 0xFF));
+        }
+    };
+    std::uint32_t sum = 0;
+    for (const char c : name) {
+        sum += static_cast<unsigned char>(c);
+    }
+    be32((0x40000000U / 4096U) + 1U); // the page number the record stands in for
+    super.append(name);
+    be32(static_cast<std::uint32_t>(name.size()));
+    be32(sum);
+    super.append(QByteArray::fromHex("d9d505f920a163d7"));
+    writeBytes(journal, super);
+
+    const LoadedDocument named = open(cut);
+    EXPECT_TRUE(named.outcome == LoadOutcome::Loaded || named.outcome == LoadOutcome::Unreadable);
+    EXPECT_EQ(fileBytes(victim), QByteArray("precious\n"));
+    EXPECT_EQ(fileBytes(journal), super) << "only read";
+}
