@@ -136,7 +136,7 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
         }
         // A row taken out of the file, or words and placements stored apart, would put the
         // solution boxes on the wrong letters: each placement must spell its word.
-        checkPlacementsSpell(z, doc.wordList);
+        checkPlacementsSpell(z, placementOrder);
         z.setWordList(std::move(placementOrder));
         for (int d = 0; d < kDirectionCount; ++d) {
             z.setDirection(d, doc.dirCheck.at(static_cast<std::size_t>(d)));

@@ -9,8 +9,10 @@
 #include <optional>
 #include <vector>
 
-void checkPlacementsSpell(const Puzzle& z, const SortedList& wordList) {
-    const int n = wordList.GetNumber();
+namespace {
+
+// Word i is word(i), for i below n.
+template <typename Word> void checkSpelling(const Puzzle& z, int n, const Word& word) {
     const std::vector<StackLetter>& stacks = z.lettersPlaced();
     if (n > static_cast<int>(stacks.size())) {
         throw framework::OutOfBoundsException(
@@ -19,12 +21,25 @@ void checkPlacementsSpell(const Puzzle& z, const SortedList& wordList) {
                 .arg(n));
     }
     for (int i = 0; i < n; ++i) {
-        const QString word = wordList.GetWordL(i);
+        const QString& w = word(i);
         const std::optional<PopLetter> start = stacks[static_cast<std::size_t>(i)].first();
-        if (!start || !z.placedAt(word, start->xpos, start->ypos, start->direction)) {
+        if (!start || !z.placedAt(w, start->xpos, start->ypos, start->direction)) {
             throw framework::IOException(
                 QStringLiteral("The puzzle does not hold \u201C%1\u201D where it was placed.")
-                    .arg(word));
+                    .arg(w));
         }
     }
+}
+
+} // namespace
+
+void checkPlacementsSpell(const Puzzle& z, const SortedList& wordList) {
+    checkSpelling(z, wordList.GetNumber(), [&wordList](int i) { return wordList.GetWordL(i); });
+}
+
+void checkPlacementsSpell(const Puzzle& z, const std::vector<QString>& longestFirst) {
+    checkSpelling(z, static_cast<int>(longestFirst.size()),
+                  [&longestFirst](int i) -> const QString& {
+                      return longestFirst[static_cast<std::size_t>(i)];
+                  });
 }

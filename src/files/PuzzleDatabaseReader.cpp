@@ -148,9 +148,15 @@ template <class Wrong = Damaged> void checkColumns(sqlite::Db& db, std::string_v
 
 // One table's rows, read column by column by name ("select * from" the table), once its
 // columns are known to be the format's. Every value read counts against the read's text
-// budget.
+// budget. A loop over many rows looks its columns up once (column) and reads by them.
 class Rows {
 public:
+    // A column found by name, and the name for what is said about its value.
+    struct Column {
+        int index = 0;
+        std::string_view name;
+    };
+
     Rows(sqlite::Db& db, std::string_view table, std::int64_t& textBudget)
         : table_(table), stmt_(prepared(db, table)), textBudget_(textBudget) {}
 
@@ -171,15 +177,29 @@ public:
         }
     }
 
-    std::int64_t integer(std::string_view name) { return stmt_.columnInt(column(name)); }
+    Column column(std::string_view name) const {
+        const std::optional<int> c = stmt_.columnNamed(name);
+        if (!c) {
+            throw framework::NilObjectException(QStringLiteral("Nil object: no column ") +
+                                                nameOf(name) + QStringLiteral(" in ") +
+                                                nameOf(table_));
+        }
+        return {*c, name};
+    }
+
+    std::int64_t integer(Column c) { return stmt_.columnInt(c.index); }
+    std::int64_t integer(std::string_view name) { return integer(column(name)); }
 
     // An integer that must lie in [low, high].
-    int checked(std::string_view name, int low, int high) {
-        const std::int64_t v = integer(name);
+    int checked(Column c, int low, int high) {
+        const std::int64_t v = integer(c);
         if (v < low || v > high) {
-            throw Damaged(nameOf(name) + QStringLiteral(" out of range: ") + QString::number(v));
+            throw Damaged(nameOf(c.name) + QStringLiteral(" out of range: ") + QString::number(v));
         }
         return static_cast<int>(v);
+    }
+    int checked(std::string_view name, int low, int high) {
+        return checked(column(name), low, high);
     }
 
     // An integer brought into [low, high]: a value that only changes how things look.
@@ -189,67 +209,58 @@ public:
 
     // 0/1, any non-zero number, or the texts "true" and "True".
     bool boolean(std::string_view name) {
-        const int c = column(name);
-        switch (stmt_.columnType(c)) {
+        const Column c = column(name);
+        switch (stmt_.columnType(c.index)) {
         case SQLITE_INTEGER:
-            return stmt_.columnInt(c) != 0;
+            return stmt_.columnInt(c.index) != 0;
         case SQLITE_FLOAT:
-            return stmt_.columnDouble(c) != 0.0;
+            return stmt_.columnDouble(c.index) != 0.0;
         case SQLITE_TEXT: {
-            const QByteArray t = bytes(name);
-            return t == "true" || t == "True" || stmt_.columnInt(c) != 0;
+            const QByteArrayView t = view(c);
+            return t == "true" || t == "True" || stmt_.columnInt(c.index) != 0;
         }
         default:
             return false;
         }
     }
 
-    QString text(std::string_view name) { return QString::fromUtf8(bytes(name)); }
+    QString text(std::string_view name) { return QString::fromUtf8(view(column(name))); }
 
     // A word or a clue of at most limit characters; a longer one refuses the file as damaged,
     // for that reason.
-    QString limited(std::string_view name, int limit, ReadFailure tooLong) {
-        const QByteArray utf8 = bytes(name);
+    QString limited(Column c, int limit, ReadFailure tooLong) {
+        const QByteArrayView utf8 = view(c);
         // Every character takes at least one byte, at most four.
         if (utf8.size() > 4 * static_cast<qsizetype>(limit)) {
-            throw UnreadableFile(tooLong, nameOf(name) + QStringLiteral(" too long"));
+            throw UnreadableFile(tooLong, nameOf(c.name) + QStringLiteral(" too long"));
         }
         QString value = QString::fromUtf8(utf8);
         if (longerThan(value, limit)) {
-            throw UnreadableFile(tooLong, nameOf(name) + QStringLiteral(" too long"));
+            throw UnreadableFile(tooLong, nameOf(c.name) + QStringLiteral(" too long"));
         }
         return value;
     }
-    QString word(std::string_view name) {
-        return limited(name, kMaxWordLength, ReadFailure::WordTooLong);
-    }
-    QString clue(std::string_view name) {
-        return limited(name, kMaxClueLength, ReadFailure::ClueTooLong);
-    }
+    QString word(Column c) { return limited(c, kMaxWordLength, ReadFailure::WordTooLong); }
+    QString clue(Column c) { return limited(c, kMaxClueLength, ReadFailure::ClueTooLong); }
 
-    QByteArray bytes(std::string_view name) {
-        QByteArray value = stmt_.columnBytes(column(name));
+    // The value's bytes, valid until the next row.
+    QByteArrayView view(Column c) {
+        const QByteArrayView value = stmt_.columnView(c.index);
         textBudget_ -= value.size();
         if (textBudget_ < 0) {
             throw Damaged(QStringLiteral("The file holds more text than any document"));
         }
         return value;
     }
+    QByteArray bytes(std::string_view name) {
+        const QByteArrayView value = view(column(name));
+        return value.isEmpty() ? QByteArray() : QByteArray(value.data(), value.size());
+    }
 
 private:
     static sqlite::Statement prepared(sqlite::Db& db, std::string_view table) {
         checkColumns(db, table);
         return db.prepare("select * from " + std::string(table));
-    }
-
-    int column(std::string_view name) {
-        const std::optional<int> c = stmt_.columnNamed(name);
-        if (!c) {
-            throw framework::NilObjectException(QStringLiteral("Nil object: no column ") +
-                                                nameOf(name) + QStringLiteral(" in ") +
-                                                nameOf(table_));
-        }
-        return *c;
     }
 
     std::string_view table_;
@@ -347,8 +358,10 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     doc.fullWordList.Empty();
     {
         Rows rows(db, "fullwordlist", textBudget);
+        const Rows::Column word = rows.column("fwlword");
+        const Rows::Column clue = rows.column("clue");
         while (rows.next()) {
-            doc.fullWordList.Add(rows.word("fwlword"), rows.clue("clue"));
+            doc.fullWordList.Add(rows.word(word), rows.clue(clue));
         }
     }
 
@@ -392,11 +405,16 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     doc.wordList.Empty();
     {
         Rows rows(db, "wordlist", textBudget);
+        const Rows::Column word = rows.column("wlword");
+        const Rows::Column clue = rows.column("clue");
+        const Rows::Column xpos = rows.column("xpos");
+        const Rows::Column ypos = rows.column("ypos");
+        const Rows::Column dir = rows.column("direction");
         while (rows.next()) {
-            doc.wordList.Add(rows.word("wlword"), rows.clue("clue"));
-            const int x = rows.checked("xpos", 0, width - 1);
-            const int y = rows.checked("ypos", 0, height - 1);
-            const int direction = rows.checked("direction", 0, kDirectionCount - 1);
+            doc.wordList.Add(rows.word(word), rows.clue(clue));
+            const int x = rows.checked(xpos, 0, width - 1);
+            const int y = rows.checked(ypos, 0, height - 1);
+            const int direction = rows.checked(dir, 0, kDirectionCount - 1);
             placements.emplace_back(U'x', x, y, direction);
         }
     }
@@ -409,12 +427,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     }
     doc.z = z;
     z->setNumberOfWords(static_cast<int>(placements.size()));
-    z->lettersPlaced().reserve(placements.size());
-    for (const PopLetter& start : placements) {
-        StackLetter stack(1);
-        stack.push(start);
-        z->lettersPlaced().push_back(std::move(stack));
-    }
+    z->setPlacements(std::move(placements));
 
     Rows blobs(db, "theBlobs", textBudget);
     blobs.first();

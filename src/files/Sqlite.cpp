@@ -224,7 +224,9 @@ Db Db::create(const QString& path) {
 Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
                      std::chrono::milliseconds timeBudget) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    // One reader on one thread uses the connection: no lock around every call it makes.
+    const int rc =
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
         db.fail("open");
@@ -427,6 +429,11 @@ double Statement::columnDouble(int column) const {
 }
 
 QByteArray Statement::columnBytes(int column) const {
+    const QByteArrayView value = columnView(column);
+    return value.isEmpty() ? QByteArray() : QByteArray(value.data(), value.size());
+}
+
+QByteArrayView Statement::columnView(int column) const {
     // The value first (a text as UTF-8, whatever the file's encoding), then its length in
     // bytes: a code 0 inside does not end it.
     const void* value = sqlite3_column_type(stmt_, column) == SQLITE_TEXT
@@ -440,7 +447,7 @@ QByteArray Statement::columnBytes(int column) const {
         }
         return {};
     }
-    return QByteArray(data, size);
+    return {data, size};
 }
 
 void Statement::fail(const char* what) const {

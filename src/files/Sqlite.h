@@ -3,6 +3,7 @@
 #include "framework/Errors.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <chrono>
@@ -43,7 +44,8 @@ public:
     // statement fails once the engine has run, for this connection, about workBudget steps or
     // for timeBudget in all, whichever comes first (the time the program spends between the
     // engine's calls is not counted). A file written in write-ahead-log mode is read as its
-    // main file alone: give it to recoverInFolder first when its log is at hand.
+    // main file alone: give it to recoverInFolder first when its log is at hand. The
+    // connection takes no locks: one thread at a time uses it.
     static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
                             std::chrono::milliseconds timeBudget);
 
@@ -106,6 +108,8 @@ public:
     double columnDouble(int column) const;
     // The value's bytes as stored (code 0 included); empty for NULL.
     QByteArray columnBytes(int column) const;
+    // The same bytes without a copy, valid until the next step or reset.
+    QByteArrayView columnView(int column) const;
 
 private:
     friend class Db;

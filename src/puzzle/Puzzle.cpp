@@ -58,6 +58,16 @@ QString cellText(char32_t code) {
 
 } // namespace
 
+void Puzzle::setPlacements(std::vector<PopLetter> starts) {
+    lettersPlaced_.clear();
+    placedStarts_ = std::move(starts);
+    lettersPlaced_.reserve(placedStarts_.size());
+    for (std::size_t i = 0; i < placedStarts_.size(); ++i) {
+        StackLetter& stack = lettersPlaced_.emplace_back(1, std::span(placedStarts_).subspan(i, 1));
+        stack.push(placedStarts_[i]);
+    }
+}
+
 std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings, bool loading,
                                        std::optional<double> startDraw) {
     if (!sizeFits(settings, loading)) {

@@ -79,6 +79,9 @@ public:
     void setWordList(std::vector<QString> words) { wordList_ = std::move(words); }
     std::vector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
     const std::vector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
+    // One stack per word holding its stored start, the stacks' room in one block the puzzle
+    // keeps: a read document of many words takes no block per word.
+    void setPlacements(std::vector<PopLetter> starts);
 
     // ---- Reading words in the grids.
     // Whether word lies in the display grid from the cell in the direction. False for a
@@ -169,6 +172,7 @@ private:
     // own tables. A puzzle made for a reader takes it only when it is searched.
     std::shared_ptr<SearchMemory> memory_;
     std::vector<StackLetter> lettersPlaced_;
+    std::vector<PopLetter> placedStarts_; // the room of the stacks setPlacements made
     std::vector<CoShuffle> shuffleGrid_;
     std::vector<std::array<int, 3>> rStatus_;
 

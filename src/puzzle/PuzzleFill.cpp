@@ -58,8 +58,23 @@ void Puzzle::fillGrid(const FillSettings& fill) {
 }
 
 void Puzzle::PuzzleFinish(const std::u32string& allowedFill, const QString& fillLetters) {
+    std::size_t units = randomfill_.size();
     for (const QString& word : wordList_) {
-        randomfill_ += framework::toCodePoints(word);
+        units += static_cast<std::size_t>(word.size());
+    }
+    randomfill_.reserve(units); // at least one unit a letter: never regrown below
+    for (const QString& word : wordList_) {
+        // As toCodePoints reads it, without a string a word.
+        const qsizetype n = word.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = word.at(i);
+            if (c.isHighSurrogate() && i + 1 < n && word.at(i + 1).isLowSurrogate()) {
+                randomfill_.push_back(QChar::surrogateToUcs4(c, word.at(i + 1)));
+                ++i;
+            } else {
+                randomfill_.push_back(c.unicode());
+            }
+        }
     }
     selectedfill_ += fillPool(allowedFill, fillLetters);
 }

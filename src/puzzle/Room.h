@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <span>
-#include <vector>
 
 // Storage for the elements of one small object: either lent by an owner that keeps it alive
 // for the object's life (a puzzle's one block for the records or orders of all its words), or
@@ -12,16 +12,18 @@
 template <typename T> class Room {
 public:
     Room() = default;
-    explicit Room(std::size_t n) : own_(n), data_(own_.data()), size_(n) {}
+    explicit Room(std::size_t n) : own_(block(n)), data_(own_.get()), size_(n) {}
     explicit Room(std::span<T> lent) : data_(lent.data()), size_(lent.size()) {}
 
-    Room(const Room& other)
-        : own_(other.data_, other.data_ + other.size_), data_(own_.data()), size_(other.size_) {}
+    Room(const Room& other) : own_(block(other.size_)), data_(own_.get()), size_(other.size_) {
+        std::copy(other.data_, other.data_ + other.size_, data_);
+    }
     Room& operator=(const Room& other) {
         if (this != &other) {
-            std::vector<T> copy(other.data_, other.data_ + other.size_);
-            own_.swap(copy);
-            data_ = own_.data();
+            std::unique_ptr<T[]> copy = block(other.size_);
+            std::copy(other.data_, other.data_ + other.size_, copy.get());
+            own_ = std::move(copy);
+            data_ = own_.get();
             size_ = other.size_;
         }
         return *this;
@@ -34,15 +36,22 @@ public:
 
     // Room for n elements, the first `keep` kept, from now on in an own block.
     void grow(std::size_t n, std::size_t keep) {
-        std::vector<T> more(n);
-        std::copy(data_, data_ + std::min({keep, size_, n}), more.begin());
-        own_.swap(more);
-        data_ = own_.data();
+        std::unique_ptr<T[]> more = block(n);
+        std::copy(data_, data_ + std::min({keep, size_, n}), more.get());
+        own_ = std::move(more);
+        data_ = own_.get();
         size_ = n;
     }
 
 private:
-    std::vector<T> own_;
+    // n value-initialised elements; none for 0.
+    static std::unique_ptr<T[]> block(std::size_t n) {
+        return n == 0 ? nullptr : std::make_unique<T[]>(n);
+    }
+
+    // A pointer rather than a vector: a read document holds a stack per word, so the
+    // object's size counts.
+    std::unique_ptr<T[]> own_;
     T* data_ = nullptr;
     std::size_t size_ = 0;
 };

@@ -462,3 +462,25 @@ TEST(PuzzleAccessors, ReaderRebuildsWordsAndFirstRecords) {
     EXPECT_EQ(z->wordList()[1], QStringLiteral("OAK"));
     EXPECT_EQ(z->lettersPlaced()[1].first(), PopLetter(U'x', 1, 0, 4));
 }
+
+TEST(PuzzleAccessors, PlacementsReadInShareOneBlockWithoutOneStackReachingAnother) {
+    const auto z = Puzzle::create(settings(4, 4), true);
+    const std::vector<PopLetter> starts{PopLetter(U'x', 0, 3, 2), PopLetter(U'x', 1, 0, 4),
+                                        PopLetter(U'x', 2, 2, 6)};
+    z->setPlacements(starts);
+    ASSERT_EQ(z->lettersPlaced().size(), starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_EQ(z->lettersPlaced()[i].size(), 1);
+        EXPECT_EQ(z->lettersPlaced()[i].capacity(), 2);
+        EXPECT_EQ(z->lettersPlaced()[i].first(), starts[i]);
+    }
+    // A record beyond a stack's start goes to room of its own, not over the next word's.
+    z->lettersPlaced()[0].push(PopLetter(U'Q', 3, 3, 0));
+    EXPECT_EQ(z->lettersPlaced()[1].first(), starts[1]);
+    EXPECT_EQ(z->lettersPlaced()[0].at(1), PopLetter(U'Q', 3, 3, 0));
+    EXPECT_EQ(z->lettersPlaced()[0].first(), starts[0]);
+
+    z->setPlacements({starts[2]});
+    ASSERT_EQ(z->lettersPlaced().size(), 1U);
+    EXPECT_EQ(z->lettersPlaced()[0].first(), starts[2]);
+}
