@@ -44,10 +44,7 @@ void BM_openDocument(benchmark::State& state) {
     qint64 longestStall = 0;
     int ticks = 0;
     int words = 0;
-    double base = 0;
-    double peak = 0;
-    double grown = 0;
-    double kept = 0;
+    bench::MemoryCounters memory;
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -79,22 +76,17 @@ void BM_openDocument(benchmark::State& state) {
         longestStall = std::max(longestStall, stall);
         ticks = count;
         words = w->document().wordList.GetNumber();
-        peak = std::max(peak, bench::peakMb());
-        grown = std::max(grown, bench::peakMb() - before);
+        memory.atPeak(before);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        base = before;
-        kept = std::max(kept, bench::residentMb() - before);
+        memory.afterClose(before);
         state.ResumeTiming();
     }
     state.counters["words"] = words;
     state.counters["ticks"] = ticks;
     state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
-    state.counters["base_mb"] = base;
-    state.counters["peak_mb"] = peak;
-    state.counters["open_mb"] = grown;
-    state.counters["kept_mb"] = kept;
+    memory.report(state, "open_mb");
 }
 
 } // namespace

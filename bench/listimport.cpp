@@ -52,10 +52,7 @@ void BM_importList(benchmark::State& state) {
     qint64 longestStall = 0;
     double longestBusy = 0;
     int rows = 0;
-    double base = 0;
-    double peak = 0;
-    double grown = 0;
-    double kept = 0;
+    bench::MemoryCounters memory;
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -95,22 +92,17 @@ void BM_importList(benchmark::State& state) {
         longestStall = std::max(longestStall, stall);
         longestBusy = std::max(longestBusy, busy);
         rows = w->ListBox1()->rowCount();
-        peak = std::max(peak, bench::peakMb());
-        grown = std::max(grown, bench::peakMb() - before);
+        memory.atPeak(before);
         w->close(); // the window's close question is answered Don't Save
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        base = before;
-        kept = std::max(kept, bench::residentMb() - before);
+        memory.afterClose(before);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
     state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
     state.counters["longest_busy_ms"] = longestBusy;
-    state.counters["base_mb"] = base;
-    state.counters["peak_mb"] = peak;
-    state.counters["import_mb"] = grown;
-    state.counters["kept_mb"] = kept;
+    memory.report(state, "import_mb");
 }
 
 } // namespace

@@ -34,10 +34,7 @@ void BM_plainQtList(benchmark::State& state) {
     }
     const QRegularExpression separators(QStringLiteral("[^\\p{L}]+"));
     qsizetype rows = 0;
-    double base = 0;
-    double peak = 0;
-    double grown = 0;
-    double kept = 0;
+    bench::MemoryCounters memory;
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -63,20 +60,15 @@ void BM_plainQtList(benchmark::State& state) {
 
         state.PauseTiming();
         rows = model->rowCount();
-        peak = std::max(peak, bench::peakMb());
-        grown = std::max(grown, bench::peakMb() - before);
+        memory.atPeak(before);
         view.reset();
         model.reset();
         QCoreApplication::processEvents();
-        base = before;
-        kept = std::max(kept, bench::residentMb() - before);
+        memory.afterClose(before);
         state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["base_mb"] = base;
-    state.counters["peak_mb"] = peak;
-    state.counters["import_mb"] = grown;
-    state.counters["kept_mb"] = kept;
+    memory.report(state, "import_mb");
 }
 
 } // namespace
