@@ -2,11 +2,15 @@
 // letters alone or with the solution and the duplicate check on. The 50 x 50 puzzle of 150
 // words is drawn at two letter sizes; the growing grids (side x side, words) at the default;
 // 100 x 100 at letter sizes either side of the 32 MiB picture, and once into a new picture
-// each time, as a new puzzle is.
+// each time, as a new puzzle is. The window's view: a new puzzle shown on a 600 x 500 canvas,
+// redrawn, and scrolled a row at a time.
 #include "framework/Random.h"
 #include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleDrawing.h"
+#include "window/PuzzleView.h"
+
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -141,8 +145,116 @@ void BM_drawIt_100x100_fresh(benchmark::State& state) {
     drawPuzzle(state, generatedPuzzle(100, 800), static_cast<int>(state.range(0)), false, true);
 }
 
+// The window's canvas: what a paint of the canvas scrolled to the point shows.
+constexpr int kCanvasWidth = 600;
+constexpr int kCanvasHeight = 500;
+
+void paintCanvas(QImage& canvas, PuzzleView& view, QPoint scroll) {
+    const QRect inView(scroll, QSize(kCanvasWidth, kCanvasHeight));
+    const QImage* picture = nullptr;
+    // A view that draws the part in view alone, or one that has drawn it all.
+    const auto part = [&picture, &inView](auto& v) {
+        if constexpr (requires { v.drawnPart(inView); }) {
+            picture = &v.drawnPart(inView);
+        } else {
+            picture = &v.p();
+        }
+    };
+    part(view);
+    QPainter g(&canvas);
+    g.fillRect(canvas.rect(), Qt::white);
+    g.drawImage(-scroll, *picture);
+}
+
+DrawSettings viewSettings(int fontSize) {
+    DrawSettings s;
+    s.theFont = QStringLiteral("DejaVu Sans");
+    s.theFontSize = fontSize;
+    s.theFontSpacing = fontSize;
+    s.canvasWidth = kCanvasWidth;
+    s.canvasHeight = kCanvasHeight;
+    return s;
+}
+
+QImage newCanvas() {
+    QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+// A new puzzle in a new view (so a new picture) shown on the canvas. Arguments: side, words,
+// letter size.
+void BM_view_new(benchmark::State& state) {
+    const Puzzle& z =
+        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
+    QImage canvas = newCanvas();
+    for (auto _ : state) {
+        PuzzleView view;
+        view.redraw(z, s);
+        paintCanvas(canvas, view, {0, 0});
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
+// The same puzzle redrawn in its view and shown.
+void BM_view_redraw(benchmark::State& state) {
+    const Puzzle& z =
+        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
+    QImage canvas = newCanvas();
+    PuzzleView view;
+    view.redraw(z, s);
+    paintCanvas(canvas, view, {0, 0});
+    for (auto _ : state) {
+        view.redraw(z, s);
+        paintCanvas(canvas, view, {0, 0});
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
+// A scroll step: the canvas shown a row further down a puzzle just drawn (drawn again, untimed,
+// once the last row is in view).
+void BM_view_scroll(benchmark::State& state) {
+    const Puzzle& z =
+        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
+    QImage canvas = newCanvas();
+    PuzzleView view;
+    int y = 0;
+    int last = -1;
+    for (auto _ : state) {
+        if (y > last) {
+            state.PauseTiming();
+            view = PuzzleView();
+            view.redraw(z, s);
+            paintCanvas(canvas, view, {0, 0});
+            last = view.vsbMax();
+            y = view.GSIZE();
+            state.ResumeTiming();
+        }
+        paintCanvas(canvas, view, {0, y});
+        y += view.GSIZE();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_view_new)
+    ->Args({100, 800, 22})
+    ->Args({100, 800, 26})
+    ->Args({400, 200, 12})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_view_redraw)
+    ->Args({100, 800, 22})
+    ->Args({100, 800, 26})
+    ->Args({400, 200, 12})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_view_scroll)
+    ->Args({100, 800, 26})
+    ->Args({400, 200, 12})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_100x100_letters)->Arg(22)->Arg(26)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_100x100_fresh)->Arg(22)->Arg(26)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawIt_50x50_letters)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);

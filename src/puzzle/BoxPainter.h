@@ -84,7 +84,7 @@ private:
 // clip, plain source-over) only the inked pixels of a shape are blended, straight into it and
 // as QPainter::drawImage blends them, without a call into the painter per box. Elsewhere (a
 // page, a scaled painter) each box is stroked as it comes.
-class BoxPainter {
+class BoxPainter final : public BoxSink {
 public:
     // The shapes come from and go to kept when given; else they last this drawing.
     BoxPainter(QPainter& g, int t, int y0, BoxShapes* kept = nullptr);
@@ -93,8 +93,7 @@ public:
     BoxPainter(const BoxPainter&) = delete;
     BoxPainter& operator=(const BoxPainter&) = delete;
 
-    // The box between two end cells, the upper (or left) end first, as Hilite draws it.
-    void draw(const BoxEnds& ends, const QColor& colour);
+    void draw(const BoxEnds& ends, const QColor& colour) override;
     // Draws the boxes still to be drawn.
     void finish();
 

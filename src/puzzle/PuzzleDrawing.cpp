@@ -17,6 +17,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+#include <QSet>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -29,6 +30,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -250,6 +252,13 @@ public:
     // How far down the letters added since the last draw() reach with their ink.
     double inkBottom() const { return inkBottom_; }
 
+    // Lays the letter out without adding it: letters laid out in the order a drawing first
+    // meets them are drawn in the same order of fonts.
+    void layOutFirst(char32_t code) { glyphsOf(code); }
+    // How far above and below its baseline the ink of any letter laid out so far reaches.
+    double reachAbove() const { return reachAbove_; }
+    double reachBelow() const { return reachBelow_; }
+
     // Draws the letters added since the last time.
     void draw() {
         for (Run& run : runs_) {
@@ -321,8 +330,10 @@ private:
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
                 // Laid out from the line's top left: the baseline is an ascent below.
                 const QPointF offset = positions[k] - QPointF(line.x(), line.y() + line.ascent());
-                glyphs.push_back({font, indexes[k], offset,
-                                  offset.y() + run.rawFont().boundingRect(indexes[k]).bottom()});
+                const QRectF ink = run.rawFont().boundingRect(indexes[k]);
+                glyphs.push_back({font, indexes[k], offset, offset.y() + ink.bottom()});
+                reachAbove_ = std::max(reachAbove_, -(offset.y() + ink.top()));
+                reachBelow_ = std::max(reachBelow_, offset.y() + ink.bottom());
             }
         }
         return glyphs;
@@ -333,6 +344,8 @@ private:
     std::array<std::optional<std::vector<Glyph>>, 128> ascii_{};
     QHash<char32_t, std::vector<Glyph>> others_;
     double inkBottom_ = -std::numeric_limits<double>::infinity();
+    double reachAbove_ = 0;
+    double reachBelow_ = 0;
 };
 
 // The unpainted picture under drawGrid's painter, filled down to a row as the letters need it
@@ -384,7 +397,32 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
     return drawIt(z, s, QImage());
 }
 
-DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
+namespace {
+// The letters drawGrid draws, a row of width cells after another. For a band of the picture
+// drawn alone: the band's rows of pixels in the painter's coordinates, and each letter once in
+// the order the rows first show it.
+struct GridPart {
+    std::span<const char32_t> cells;
+    int width = 0;
+    int height = 0;
+    int top = std::numeric_limits<int>::min();
+    int bottom = std::numeric_limits<int>::max();
+    std::span<const char32_t> firstMet;
+};
+
+int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
+             const PuzzleContent& what);
+void findBoxes(const Puzzle& z, const PuzzleLayout& layout, const PuzzleContent& content,
+               BoxSink& boxes);
+
+// Takes what a picture of the height would be drawn with, to draw it later; false when it
+// must be drawn now.
+using DrawLater = std::function<bool(const PuzzleLayout& layout, const PuzzleContent& content,
+                                     const QFont& font, int height)>;
+
+// drawIt, or drawLater when later is given.
+DrawResult drawPicture(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes,
+                       const DrawLater& later) {
     DrawResult result;
     if (s.isLoading) {
         result.p = std::move(spare);
@@ -413,9 +451,11 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShape
         what.duplicateBoxes = s.showSolution && s.checkDuplicates;
         what.handPlaced = s.wordList;
         what.paper = Qt::white;
-        // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle.
+        // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle (or
+        // handed over to be drawn a band at a time by its holder, from what is taken now).
         QImage picture = blankPicture(size, std::move(spare));
-        {
+        if (!later ||
+            !later(PuzzleLayout{t, 0, s.theTextColour}, what, result.letterFont, size.height())) {
             QPainter g(&picture);
             if (!g.isActive()) {
                 picture.fill(Qt::white); // nothing draws on it, the paper not even
@@ -433,6 +473,115 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShape
     result.vsbMax = result.p.height() - s.canvasHeight;
     return result;
 }
+} // namespace
+
+DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
+    return drawPicture(z, s, std::move(spare), shapes, nullptr);
+}
+
+class PictureBands::Recorder final : public BoxSink {
+public:
+    explicit Recorder(std::vector<Box>& boxes) : boxes_(boxes) {}
+    void draw(const BoxEnds& ends, const QColor& colour) override {
+        boxes_.push_back({ends, colour});
+    }
+
+private:
+    std::vector<Box>& boxes_;
+};
+
+DrawResult drawLater(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
+                     BoxShapes* shapes) {
+    bands = PictureBands();
+    const auto later = [&z, &bands](const PuzzleLayout& layout, const PuzzleContent& what,
+                                    const QFont& font, int height) {
+        // A backdrop is scaled and drawn over the whole picture at once, as it always was.
+        if (what.maskValid && !what.maskBD.isNull()) {
+            return false;
+        }
+        PictureBands taken;
+        PictureBands::Recorder boxes(taken.boxes_);
+        findBoxes(z, layout, what, boxes);
+        const std::span<const char32_t> cells = z.dgridCells();
+        taken.cells_.assign(cells.begin(), cells.end());
+        std::array<bool, 128> metAscii{};
+        QSet<char32_t> metOthers;
+        for (const char32_t code : cells) {
+            if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
+                continue;
+            }
+            bool first = false;
+            if (code < metAscii.size()) {
+                first = !std::exchange(metAscii[code], true);
+            } else if (!metOthers.contains(code)) {
+                metOthers.insert(code);
+                first = true;
+            }
+            if (first) {
+                taken.codes_.push_back(code);
+            }
+        }
+        taken.width_ = z.getWidth();
+        taken.height_ = z.getHeight();
+        taken.t_ = layout.cellSize;
+        taken.font_ = font;
+        taken.textColour_ = layout.textColour;
+        taken.left_ = (height + PictureBands::kRows - 1) / PictureBands::kRows;
+        taken.drawn_.assign(static_cast<std::size_t>(taken.left_), false);
+        bands = std::move(taken);
+        return true;
+    };
+    return drawPicture(z, s, std::move(spare), shapes, later);
+}
+
+void PictureBands::draw(QImage& picture, int top, int bottom, BoxShapes* shapes) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, picture.height());
+    if (!pending() || top >= bottom) {
+        return;
+    }
+    const int last = std::min((bottom - 1) / kRows, static_cast<int>(drawn_.size()) - 1);
+    for (int band = top / kRows; band <= last; ++band) {
+        if (!drawn_[static_cast<std::size_t>(band)]) {
+            drawBand(picture, band, shapes);
+        }
+    }
+}
+
+void PictureBands::drawAll(QImage& picture, BoxShapes* shapes) {
+    draw(picture, 0, picture.height(), shapes);
+}
+
+void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
+    drawn_[static_cast<std::size_t>(band)] = true;
+    --left_;
+    const int top = band * kRows;
+    const int rows = std::min(kRows, picture.height() - top);
+    // The band's rows of the picture itself, not a copy of them.
+    QImage part(picture.bits() + static_cast<std::ptrdiff_t>(top) * picture.bytesPerLine(),
+                picture.width(), rows, picture.bytesPerLine(), picture.format());
+    part.fill(Qt::white);
+    QPainter g(&part);
+    if (!g.isActive()) {
+        return;
+    }
+    g.translate(0, -top);
+    g.setFont(font_);
+    const PuzzleLayout layout{t_, 0, textColour_};
+    const GridPart grid{{cells_.data(), cells_.size()}, width_, height_, top, top + rows, codes_};
+    drawGrid(grid, g, layout, PuzzleContent());
+    if (boxes_.empty()) {
+        return;
+    }
+    try {
+        BoxPainter boxes(g, t_, 0, shapes);
+        for (const Box& box : boxes_) {
+            boxes.draw(box.ends, box.colour);
+        }
+    } catch (...) {
+        framework::notice(DrawTexts::kRanOutOfMemory);
+    }
+}
 
 int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& s) {
     return paintPuzzle(g, z, PuzzleLayout{t, offset, s.theTextColour}, lettersOf(s));
@@ -440,8 +589,10 @@ int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings
 
 namespace {
 
-// The backdrop and the letters: paintPuzzle's bottom layer.
-int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) {
+// The backdrop and the letters: paintPuzzle's bottom layer. A band drawn alone gets the
+// letters whose ink may reach it, laid out and drawn in the order the whole grid draws them.
+int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
+             const PuzzleContent& what) {
     try {
         Paper paper(g, what.paper);
         const int t = layout.cellSize;
@@ -449,8 +600,8 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
             throw framework::NilObjectException(QStringLiteral("no cell size"));
         }
         const int offset = layout.top;
-        const int width = z.getWidth();
-        const int height = z.getHeight();
+        const int width = grid.width;
+        const int height = grid.height;
         if (what.maskValid && !what.maskBD.isNull()) {
             paper.fillAll();
             const QRect where = backdropRect(what.maskBD.size(), t, static_cast<double>(offset) + t,
@@ -473,10 +624,24 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
         } else {
             paper.fillAll();
         }
-        const std::span<const char32_t> cells = z.dgridCells();
+        // A row is left out only when its ink, and a pixel of antialiasing either way, stays
+        // clear of the band.
+        double reachUp = std::numeric_limits<double>::infinity();
+        double reachDown = std::numeric_limits<double>::infinity();
+        if (rows && !grid.firstMet.empty()) {
+            for (const char32_t code : grid.firstMet) {
+                rows->layOutFirst(code);
+            }
+            reachUp = rows->reachAbove() + 2.0;
+            reachDown = rows->reachBelow() + 2.0;
+        }
+        const std::span<const char32_t> cells = grid.cells;
         QString text;
         for (int r = 0; r < height; ++r) {
             const int y = truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
+            if (y - reachUp >= grid.bottom || y + reachDown < grid.top) {
+                continue;
+            }
             const std::span<const char32_t> row =
                 cells.subspan(static_cast<std::size_t>(r) * static_cast<std::size_t>(width),
                               static_cast<std::size_t>(width));
@@ -511,7 +676,7 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
 }
 
 // The marked words of the display list that still read where they were marked.
-void drawHandPlaced(const Puzzle& z, BoxPainter& boxes, const SortedList& wordList,
+void drawHandPlaced(const Puzzle& z, BoxSink& boxes, const SortedList& wordList,
                     const QColor& colour) {
     for (int i = 0; i < wordList.GetNumber(); ++i) {
         if (!wordList.IsWordMarked(i)) {
@@ -529,23 +694,32 @@ void drawHandPlaced(const Puzzle& z, BoxPainter& boxes, const SortedList& wordLi
     }
 }
 
+void findBoxes(const Puzzle& z, const PuzzleLayout& layout, const PuzzleContent& content,
+               BoxSink& boxes) {
+    if (content.duplicateBoxes) {
+        findAllWords(z, boxes, layout.cRed);
+    }
+    if (content.solutionBoxes) {
+        showCorrectWords(z, boxes, layout.textColour);
+    }
+    if (content.handPlaced != nullptr) {
+        drawHandPlaced(z, boxes, *content.handPlaced, layout.cRed);
+    }
+}
+
 } // namespace
 
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                 const PuzzleContent& content, BoxShapes* kept) {
-    const int bottom = drawGrid(z, g, layout, content);
+    GridPart grid;
+    grid.cells = z.dgridCells();
+    grid.width = z.getWidth();
+    grid.height = z.getHeight();
+    const int bottom = drawGrid(grid, g, layout, content);
     if (content.duplicateBoxes || content.solutionBoxes || content.handPlaced != nullptr) {
         // One set of boxes for every layer: a shape drawn in one is copied in the next.
         BoxPainter boxes(g, layout.cellSize, layout.top, kept);
-        if (content.duplicateBoxes) {
-            findAllWords(z, boxes, layout.cRed);
-        }
-        if (content.solutionBoxes) {
-            showCorrectWords(z, boxes, layout.textColour);
-        }
-        if (content.handPlaced != nullptr) {
-            drawHandPlaced(z, boxes, *content.handPlaced, layout.cRed);
-        }
+        findBoxes(z, layout, content, boxes);
     }
     return bottom;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "puzzle/WordFinding.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class BoxShapes;
 class Puzzle;
@@ -123,6 +126,52 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& settings);
 // shapes come from and go to shapes when given.
 DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare,
                   BoxShapes* shapes = nullptr);
+// The window's picture drawn a band of rows at a time as they come into view: past 32 MiB a
+// new picture's memory costs more to map than its letters cost to draw, and only the rows
+// touched are mapped. It draws from copies of the puzzle's letters and of the boxes found when
+// the drawing was asked for, so a band drawn later shows that moment; each band has the pixels
+// it has in the whole picture drawn at once.
+class PictureBands {
+public:
+    static constexpr int kRows = 64; // a band's height in pixels
+
+    // Whether rows of the picture are still to be drawn.
+    bool pending() const { return left_ > 0; }
+    // Draws the bands of picture reaching into rows top to bottom (exclusive) that are not
+    // drawn yet; the box shapes come from and go to shapes when given. A failure shows its
+    // message and leaves the band as far as it was drawn.
+    void draw(QImage& picture, int top, int bottom, BoxShapes* shapes = nullptr);
+    // Draws every band not drawn yet.
+    void drawAll(QImage& picture, BoxShapes* shapes = nullptr);
+
+private:
+    friend DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
+                                PictureBands& bands, BoxShapes* shapes);
+    struct Box {
+        BoxEnds ends;
+        QColor colour;
+    };
+    class Recorder;
+    void drawBand(QImage& picture, int band, BoxShapes* shapes);
+
+    std::vector<char32_t> cells_;
+    std::vector<char32_t> codes_; // each letter once, in the order the rows first show it
+    int width_ = 0;
+    int height_ = 0;
+    int t_ = 0;
+    QFont font_;
+    QColor textColour_;
+    std::vector<Box> boxes_; // in the order they are drawn
+    std::vector<bool> drawn_;
+    int left_ = 0; // bands not drawn
+};
+
+// The same as drawIt for the window's picture, which is handed back not yet drawn: bands
+// drawn from it fill it in as they are asked for. With a backdrop in force it is drawn whole
+// at once (its box shapes from and to shapes) and bands has nothing pending.
+DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
+                     PictureBands& bands, BoxShapes* shapes = nullptr);
+
 // Backdrop and letters into g from the vertical offset with cell size t, in g's current font
 // (see letterFont). Answers the position just below the puzzle; 0 after a failure, which it
 // shows itself.

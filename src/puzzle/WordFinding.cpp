@@ -135,7 +135,7 @@ int FindWords(const Puzzle& z, const QString& word, bool findAll, QPainter& g, b
                      nullptr);
 }
 
-int findWords(const Puzzle& z, const QString& word, bool findAll, BoxPainter& boxes,
+int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes,
               const QColor& colour, WordStarts* starts) {
     if (word.isEmpty()) {
         framework::alert(FindTexts::kNullWord);
@@ -191,7 +191,7 @@ void FindAllWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) {
     findAllWords(z, boxes, layout.cRed);
 }
 
-void findAllWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour) {
+void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
     // Indexed once for all the words.
     WordStarts starts(z.dgridCells().data(), z.getWidth(), z.getHeight());
     const std::vector<QString>& words = z.wordList();
@@ -214,7 +214,7 @@ void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) 
     showCorrectWords(z, boxes, layout.textColour);
 }
 
-void showCorrectWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour) {
+void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
     const std::vector<StackLetter>& placed = z.lettersPlaced();
     const std::vector<QString>& words = z.wordList();
     const auto upperPlaced = static_cast<long long>(placed.size()) - 1;

@@ -5,7 +5,6 @@
 #include <QPointF>
 #include <QString>
 
-class BoxPainter;
 class BoxShapes;
 class Puzzle;
 class QImage;
@@ -31,6 +30,19 @@ struct BoxEnds {
 // The ends of a word of `length` letters starting at (column, row) in direction 0..7. Throws
 // framework::OutOfBoundsException for any other direction.
 BoxEnds boxEnds(int column, int row, int direction, int length);
+
+// Where the boxes of a drawing go, in the order they are drawn over one another.
+class BoxSink {
+public:
+    // The box between two end cells, the upper (or left) end first, as Hilite draws it.
+    virtual void draw(const BoxEnds& ends, const QColor& colour) = 0;
+
+protected:
+    BoxSink() = default;
+    BoxSink(const BoxSink&) = default;
+    BoxSink& operator=(const BoxSink&) = default;
+    ~BoxSink() = default;
+};
 
 // The box between two end cells for cell size t and a grid drawn from y0. It is centred on the
 // letters: letterCentre is where a letter's ink is centred within its cell (see
@@ -69,10 +81,10 @@ void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QIm
 
 // The same within one drawing, into its boxes: findWords tries a word only where the starts
 // say, when given.
-int findWords(const Puzzle& z, const QString& word, bool findAll, BoxPainter& boxes,
+int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes,
               const QColor& colour, WordStarts* starts);
-void findAllWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour);
-void showCorrectWords(const Puzzle& z, BoxPainter& boxes, const QColor& colour);
+void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour);
+void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour);
 
 namespace FindTexts {
 inline const QString kNullWord = QStringLiteral("Null word in FindWords");

@@ -5,12 +5,14 @@
 
 bool PuzzleView::redraw(const Puzzle& z, const DrawSettings& settings) {
     // The picture is handed over, not shared, so it can be drawn into again.
-    DrawResult drawn = drawIt(z, settings, std::move(p_), &shapes_);
+    PictureBands bands;
+    DrawResult drawn = drawLater(z, settings, std::move(p_), bands, &shapes_);
     if (!drawn.changed) {
         p_ = std::move(drawn.p);
         return false;
     }
     show(std::move(drawn));
+    bands_ = std::move(bands);
     return true;
 }
 
@@ -23,5 +25,7 @@ void PuzzleView::highlight(const std::shared_ptr<const Puzzle>& z, const QString
         look_.lastHiliteWord.clear();
         highlighted_ = z;
     }
+    // Boxes go over the whole picture as it was drawn.
+    bands_.drawAll(p_, &shapes_);
     HiLiteSingleWord(*z, look_, word, p_, &shapes_);
 }

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -14,11 +16,24 @@ class Puzzle;
 
 // What the document window's canvas shows: the picture of the current puzzle, the view it was
 // drawn in (cell size, letter font, colours, highlighted word), the scroll ranges its drawing
-// gave, and how far the canvas is scrolled.
+// gave, and how far the canvas is scrolled. A redrawn picture is drawn a band at a time as its
+// parts are shown, and whole when it is asked for whole.
 class PuzzleView {
 public:
-    // The rendered puzzle; null until the window opens.
-    const QImage& p() const { return p_; }
+    // The rendered puzzle, drawn whole; null until the window opens. Drawing its parts still to
+    // be drawn changes nothing that can be seen.
+    const QImage& p() const {
+        bands_.drawAll(p_, &shapes_);
+        return p_;
+    }
+    // Its size, drawn or not.
+    QSize pictureSize() const { return p_.size(); }
+    // The picture with (at least) the area drawn, in picture coordinates: for showing that
+    // part of it.
+    const QImage& drawnPart(const QRect& area) {
+        bands_.draw(p_, area.top(), area.bottom() + 1, &shapes_);
+        return p_;
+    }
     // The view the picture was drawn in.
     const ViewState& look() const { return look_; }
     // The cell size the picture was drawn with; 0 before the first drawing.
@@ -31,8 +46,9 @@ public:
     int ScrollY() const { return ScrollY_; }
 
     // Draws z afresh and shows it, in the memory of the picture shown so far when the size
-    // stays (a large picture costs more to map than to draw). False while a document loads:
-    // then nothing changes.
+    // stays (a large picture costs more to map than to draw); its parts are drawn as they are
+    // asked for, from the puzzle as it is now. False while a document loads: then nothing
+    // changes.
     bool redraw(const Puzzle& z, const DrawSettings& settings);
     // Draws z into a new picture and leaves the one shown as it is: for a picture that may yet
     // be refused. The view's kept box shapes serve it.
@@ -42,12 +58,16 @@ public:
     // A drawing's picture, cell size, letter font, text colour and scroll ranges.
     void show(DrawResult drawn) {
         look_.take(drawn);
+        bands_ = PictureBands();
         p_ = std::move(drawn.p);
         hsbMax_ = drawn.hsbMax;
         vsbMax_ = drawn.vsbMax;
     }
     // A picture of no drawing (the new window's blank); the view and ranges stay.
-    void setPicture(QImage picture) { p_ = std::move(picture); }
+    void setPicture(QImage picture) {
+        bands_ = PictureBands();
+        p_ = std::move(picture);
+    }
     // The window's text colour, in which a word no longer highlighted is boxed.
     void setTextColour(const QColor& colour) { look_.CBlack = colour; }
     void setScrollX(int x) { ScrollX_ = x; }
@@ -58,9 +78,10 @@ public:
     void highlight(const std::shared_ptr<const Puzzle>& z, const QString& word);
 
 private:
-    QImage p_;
+    mutable QImage p_;
+    mutable PictureBands bands_; // of p_, still to be drawn
     ViewState look_;
-    BoxShapes shapes_; // of the boxes drawn in p_, for the next drawing and highlight
+    mutable BoxShapes shapes_; // of the boxes drawn in p_, for the next drawing and highlight
     // The puzzle whose word look_ holds as highlighted; a weak reference, so a later puzzle is
     // never taken for it.
     std::weak_ptr<const Puzzle> highlighted_;

@@ -45,8 +45,8 @@ void Window1::Event_Open() {
     blank.fill(Qt::white);
     view_.setPicture(std::move(blank));
     // Nothing to scroll yet. A negative maximum would drag the minimum down with it.
-    hScrollBar_->setMaximum(std::max(0, view_.p().width() - WordCanvas_->width()));
-    vScrollBar_->setMaximum(std::max(0, view_.p().height() - WordCanvas_->height()));
+    hScrollBar_->setMaximum(std::max(0, view_.pictureSize().width() - WordCanvas_->width()));
+    vScrollBar_->setMaximum(std::max(0, view_.pictureSize().height() - WordCanvas_->height()));
 }
 
 void Window1::setDocument(PuzzleDocument document) {

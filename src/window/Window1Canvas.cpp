@@ -23,7 +23,11 @@
 
 void Window1::WordCanvas_Paint(QPainter& g) {
     g.fillRect(0, 0, WordCanvas()->width(), WordCanvas()->height(), Qt::white);
-    g.drawImage(QPoint(std::min(0, -view_.ScrollX()), std::min(0, -view_.ScrollY())), view_.p());
+    // The part of the picture in view, drawn first if it is not yet.
+    const QRect inView(std::max(0, view_.ScrollX()), std::max(0, view_.ScrollY()),
+                       WordCanvas()->width(), WordCanvas()->height());
+    g.drawImage(QPoint(std::min(0, -view_.ScrollX()), std::min(0, -view_.ScrollY())),
+                view_.drawnPart(inView));
 }
 
 bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,

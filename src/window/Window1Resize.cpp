@@ -58,7 +58,7 @@ void Window1::theSplitterMoved(int dx, int /*dy*/) {
 
 void Window1::handleResize() {
     // Nothing to scroll when the picture fits; a negative maximum would drag the minimum down.
-    if (const QImage& p = view_.p(); !p.isNull()) {
+    if (const QSize p = view_.pictureSize(); !p.isEmpty()) {
         hScrollBar()->setMaximum(std::max(0, p.width() - WordCanvas()->width()));
         vScrollBar()->setMaximum(std::max(0, p.height() - WordCanvas()->height()));
     }

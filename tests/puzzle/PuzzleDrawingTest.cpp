@@ -958,3 +958,128 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"offset", QImage::Format_ARGB32_Premultiplied, QColor(30, 60, 90),
                                 QPoint(9, -23)}),
     [](const auto& p) { return std::string(p.param.name); });
+
+namespace {
+
+// Ten rows of eight with descenders, accents and a letter from a fallback font; CAT and DOG
+// each occur three times, across and down, so their boxes cross cells and bands.
+std::unique_ptr<FindingPuzzle> bandPuzzle() {
+    auto z =
+        FindingPuzzle::make({QStringLiteral("CATgjpqy"), QStringLiteral("A\u00C5\u00C7jg\u4E2DyC"),
+                             QStringLiteral("Ty\u00DCpqj\u00C1A"), QStringLiteral("gyj\u00D6pqCT"),
+                             QStringLiteral("DOGCATxq"), QStringLiteral("jg\u00C9yCATp"),
+                             QStringLiteral("qpCyjg\u00C5A"), QStringLiteral("\u00C7\u00D6AgDOGT"),
+                             QStringLiteral("yjTqp\u00DCjg"), QStringLiteral("DOG  qp\u00C9")});
+    z->place(QStringLiteral("CAT"), 0, 0, 2);
+    z->place(QStringLiteral("DOG"), 0, 4, 2);
+    return z;
+}
+
+} // namespace
+
+// Any band of the window's picture drawn alone has the pixels of the whole picture there: over
+// a spare filled black, the rows asked for equal the whole drawing, the band after them is not
+// drawn yet, and once every band is drawn the picture is the whole drawing. With a backdrop
+// the picture is drawn whole at once.
+TEST_F(PuzzleDrawing, AnyBandDrawnAloneIsThatPartOfTheWholePicture) {
+    const auto z = bandPuzzle();
+    SortedList list;
+    list.Add(QStringLiteral("DOG"), {});
+    list.Add(QStringLiteral("CAT"), {});
+    list.CleanAlpha();
+    list.MarkWord(QStringLiteral("DOG"), 4, 7, 2);
+    list.MarkWord(QStringLiteral("CAT"), 4, 5, 2);
+    QImage backdrop(40, 30, QImage::Format_RGB32);
+    backdrop.fill(Qt::green);
+
+    struct Content {
+        const char* name;
+        bool solution;
+        bool duplicates;
+        bool handPlaced;
+        bool lowCells; // cells half as high as the letters: ink crosses every row's edge
+        bool backdrop;
+    };
+    const Content contents[] = {
+        {"letters", false, false, false, false, false},
+        {"letters in low cells", false, false, false, true, false},
+        {"solution and duplicates", true, true, false, false, false},
+        {"hand placed", false, false, true, false, false},
+        {"everything in low cells", true, true, true, true, false},
+        {"backdrop", true, true, true, false, true},
+    };
+    constexpr int kBand = PictureBands::kRows;
+    struct Part {
+        const char* name;
+        int top;
+        int bottom;   // exclusive
+        bool fromEnd; // both counted from the picture's bottom
+    };
+    const Part parts[] = {
+        {"the first row", 0, 1, false},
+        {"across the first band's edge", kBand - 1, kBand + 1, false},
+        {"the second band", kBand, 2 * kBand, false},
+        {"a row within a band", kBand + 7, kBand + 8, false},
+        {"from above the picture", -20, 5, false},
+        {"the last row", -1, 0, true},
+        {"to below the picture", -kBand - 5, 40, true},
+    };
+    for (const Content& c : contents) {
+        SCOPED_TRACE(c.name);
+        DrawSettings s = look();
+        s.showSolution = c.solution;
+        s.checkDuplicates = c.duplicates;
+        s.wordList = c.handPlaced ? &list : nullptr;
+        if (c.lowCells) {
+            s.theFontSpacing = kFontSize - textHeight() / 2;
+        }
+        s.maskValid = c.backdrop;
+        s.maskBD = c.backdrop ? backdrop : QImage();
+        const QImage whole = drawIt(*z, s).p;
+        ASSERT_GT(whole.height(), 2 * kBand + 1);
+        if (c.lowCells) {
+            ASSERT_LT(whole.height() / 12, textHeight());
+        }
+        for (const Part& part : parts) {
+            SCOPED_TRACE(part.name);
+            QImage spare = whole.copy();
+            spare.fill(Qt::black);
+            PictureBands bands;
+            DrawResult r = drawLater(*z, s, std::move(spare), bands);
+            ASSERT_FALSE(r.failed);
+            ASSERT_EQ(r.p.size(), whole.size());
+            ASSERT_EQ(bands.pending(), !c.backdrop);
+            const int top = part.fromEnd ? whole.height() + part.top : part.top;
+            const int bottom = part.fromEnd ? whole.height() + part.bottom : part.bottom;
+            bands.draw(r.p, top, bottom);
+            const QRect asked = QRect(0, top, whole.width(), bottom - top) & whole.rect();
+            EXPECT_EQ(r.p.copy(asked), whole.copy(asked));
+            const int next = (asked.bottom() / kBand + 1) * kBand;
+            if (!c.backdrop && next < whole.height()) {
+                EXPECT_EQ(r.p.pixelColor(0, next), QColor(Qt::black)) << "the next band waits";
+            }
+            bands.drawAll(r.p);
+            EXPECT_FALSE(bands.pending());
+            EXPECT_EQ(r.p, whole);
+        }
+    }
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_TRUE(messages.notices().isEmpty());
+}
+
+// The bands drawn later show the puzzle as it was when the drawing was asked for.
+TEST_F(PuzzleDrawing, BandsDrawnLaterShowThePuzzleAsItWas) {
+    const auto z = bandPuzzle();
+    DrawSettings s = look();
+    s.showSolution = true;
+    const QImage before = drawIt(*z, s).p;
+    PictureBands bands;
+    DrawResult r = drawLater(*z, s, QImage(), bands);
+    bands.draw(r.p, 0, 1);
+    for (int row = 0; row < z->getHeight(); ++row) {
+        z->setdGrid(1, row, QStringLiteral("W"));
+    }
+    bands.drawAll(r.p);
+    EXPECT_EQ(r.p, before);
+    EXPECT_NE(drawIt(*z, s).p, before) << "the change shows in a new drawing";
+}

@@ -308,6 +308,31 @@ TEST_F(WindowTest, TheCanvasShowsThePictureAtTheScrollOffset) {
     EXPECT_EQ(shown.pixelColor(150, 150), QColor(Qt::white));
 }
 
+// The canvas draws the part of a new picture it shows as it is scrolled to it: each part shown
+// is that part of the whole picture.
+TEST_F(WindowTest, TheCanvasShowsEachPartOfTheWholePictureAsItIsScrolledTo) {
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle(mixedRows(60, 60)); });
+    const int right = w->hScrollBar()->maximum();
+    const int down = w->vScrollBar()->maximum();
+    ASSERT_GT(down, 400);
+    const std::vector<QPoint> offsets = {
+        {0, 0}, {30, 7}, {0, 63}, {5, 130}, {right, down / 2}, {right / 3, down}, {0, 1}};
+    std::vector<QImage> shown;
+    for (const QPoint& at : offsets) {
+        w->hScrollBar()->setValue(at.x());
+        w->vScrollBar()->setValue(at.y());
+        shown.push_back(w->WordCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    const QImage picture = w->view().p().convertToFormat(QImage::Format_RGB32);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect area(offsets[i], shown[i].size());
+        ASSERT_TRUE(picture.rect().contains(area));
+        EXPECT_EQ(shown[i], picture.copy(area));
+    }
+}
+
 TEST_F(WindowTest, DraggingCarriesTheWholePictureOnceTheMouseHasMoved) {
     Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle({"AB", "CD"}); });

@@ -115,6 +115,30 @@ TEST(PuzzleViewTest, AHighlightIsUndoneOnlyInItsOwnPuzzle) {
     }
 }
 
+// A redrawn picture is drawn as its parts are asked for, and whole before a highlight goes on
+// it: the pictures a whole drawing gives.
+TEST(PuzzleViewTest, ARedrawnPictureIsDrawnAsItsPartsAreAskedFor) {
+    framework::ScopedMessageCapture messages;
+    const auto z = catAndDog();
+    DrawSettings s = look();
+    s.showSolution = true;
+    PuzzleView whole;
+    whole.show(drawIt(*z, s));
+    PuzzleView view;
+    ASSERT_TRUE(view.redraw(*z, s));
+    ASSERT_EQ(view.pictureSize(), whole.p().size());
+    ASSERT_GT(view.pictureSize().height(), PictureBands::kRows) << "more than one band";
+    const QRect top(0, 0, view.pictureSize().width(), 10);
+    EXPECT_EQ(view.drawnPart(top).copy(top), whole.p().copy(top));
+
+    for (const QString& word : {QStringLiteral("CAT"), QStringLiteral("DOG")}) {
+        whole.highlight(z, word);
+        view.highlight(z, word);
+    }
+    EXPECT_EQ(view.p(), whole.p());
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
 // The view redraws into its own picture's memory. A copy of the picture someone holds (an
 // export, a drag) keeps what it showed; a smaller puzzle after a larger one, and a highlight
 // after a redraw, give the pictures a new drawing gives.
