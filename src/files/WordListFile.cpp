@@ -2,6 +2,7 @@
 
 #include "LoadedDocument.h"
 #include "SaveWhole.h"
+#include "framework/FreeMemory.h"
 #include "framework/MacFileInfo.h"
 #include "framework/MacRoman.h"
 #include "framework/Plugins.h"
@@ -67,20 +68,129 @@ private:
     std::vector<char32_t> others_;
 };
 
-// Hands one piece of CR-separated words to the tokenizer and takes its non-empty tokens.
-bool tokenize(const QString& piece, QStringList& words, const std::stop_token& stop) {
+// Hands one piece of CR-separated words to the tokenizer and gives each non-empty token to
+// add, as the plug-in's text; count counts them.
+template <typename AddWord>
+bool tokenize(const QString& piece, AddWord& add, qsizetype& count, const std::stop_token& stop) {
     std::optional<framework::StringTokenizer> tokens =
         framework::StringTokenizer::create(piece, kCarriageReturn);
     if (!tokens) {
         return false;
     }
     while (tokens->HasMoreTokens() && !stop.stop_requested()) {
-        QString token = tokens->NextToken();
-        if (!token.isEmpty()) {
-            words.append(std::move(token));
+        const framework::HostString token = tokens->nextHostToken();
+        if (!token.view().empty()) {
+            add(token.view());
+            ++count;
         }
     }
     return true;
+}
+
+// The character at p[i] and how many units it takes: a surrogate pair is one character.
+char32_t characterAt(const QChar* p, qsizetype i, qsizetype n, qsizetype& width) {
+    if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+        width = 2;
+        return QChar::surrogateToUcs4(p[i], p[i + 1]);
+    }
+    width = 1;
+    return p[i].unicode();
+}
+
+// splitWords with each word handed to add (a std::u32string_view) as the tokenizer gives
+// it back. On failure some words may have been handed over already.
+template <typename AddWord>
+ReadProblem splitInto(const QString& text, const QString& letters, const std::stop_token& stop,
+                      qsizetype maxWords, AddWord&& add) {
+    if (letters.isEmpty()) {
+        return ReadProblem::NoLetterSet;
+    }
+    if (!framework::StringTokenizer::create(QString(), kCarriageReturn)) {
+        return ReadProblem::NoTokenizer;
+    }
+    const LetterSet set(letters);
+    ReadProblem problem = ReadProblem::None;
+    qsizetype count = 0;
+    // Each word followed by one carriage return: every run of separators becomes one.
+    QString piece;
+    piece.reserve(std::min(text.size(), kPieceSize) + 2);
+    const auto handOver = [&]() {
+        if (!tokenize(piece, add, count, stop)) {
+            problem = ReadProblem::NoTokenizer;
+        } else if (count > maxWords) {
+            problem = ReadProblem::TooManyWords;
+        }
+        piece.resize(0);
+        return problem == ReadProblem::None;
+    };
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    qsizetype runStart = -1;
+    int runLength = 0; // in characters
+    qsizetype untilCheck = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (--untilCheck < 0) {
+            untilCheck = kPieceSize;
+            if (stop.stop_requested()) {
+                problem = ReadProblem::Cancelled;
+                break;
+            }
+        }
+        qsizetype width = 1;
+        const bool member = i < n && set.contains(characterAt(p, i, n, width));
+        if (member) {
+            if (runStart < 0) {
+                runStart = i;
+                runLength = 0;
+            }
+            // Told as soon as the run is too long: no copy of it is made.
+            if (++runLength > kMaxWordLength) {
+                problem = ReadProblem::WordTooLong;
+                break;
+            }
+        } else if (runStart >= 0) {
+            piece.append(QStringView(p + runStart, i - runStart));
+            piece.append(QLatin1Char('\r'));
+            runStart = -1;
+            if (piece.size() >= kPieceSize && !handOver()) {
+                break;
+            }
+        }
+        i += width - 1;
+    }
+    if (problem == ReadProblem::None && !piece.isEmpty()) {
+        handOver();
+    }
+    if (problem == ReadProblem::None && stop.stop_requested()) {
+        problem = ReadProblem::Cancelled;
+    }
+    return problem;
+}
+
+// How many runs of letters text holds and how many units they take: the room a list of its
+// words needs.
+struct RunSizes {
+    qsizetype runs = 0;
+    qsizetype units = 0;
+};
+
+RunSizes runSizes(const QString& text, const QString& letters) {
+    const LetterSet set(letters);
+    RunSizes sizes;
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    bool inRun = false;
+    for (qsizetype i = 0; i < n;) {
+        qsizetype width = 1;
+        const bool member = set.contains(characterAt(p, i, n, width));
+        if (member) {
+            sizes.runs += inRun ? 0 : 1;
+            sizes.units += width;
+        }
+        inRun = member;
+        i += width;
+    }
+    return sizes;
 }
 
 // Text is decoded this many bytes at a time, a stop looked at before each.
@@ -90,6 +200,7 @@ constexpr qsizetype kDecodeSlice = 1 << 20;
 QString decodeSlices(QStringDecoder& decoder, QByteArrayView bytes, const std::stop_token& stop) {
     QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
     QChar* const start = text.data();
+    framework::prefault(start, static_cast<std::size_t>(text.size()) * sizeof(QChar));
     QChar* end = start;
     for (qsizetype at = 0; at < bytes.size(); at += kDecodeSlice) {
         if (stop.stop_requested()) {
@@ -188,76 +299,9 @@ QString decodeText(QByteArrayView bytes, std::stop_token stop) {
 ReadResult splitWords(const QString& text, const QString& letters, std::stop_token stop,
                       qsizetype maxWords) {
     ReadResult result;
-    if (letters.isEmpty()) {
-        result.problem = ReadProblem::NoLetterSet;
-        return result;
-    }
-    if (!framework::StringTokenizer::create(QString(), kCarriageReturn)) {
-        result.problem = ReadProblem::NoTokenizer;
-        return result;
-    }
-    const LetterSet set(letters);
-    // Each word followed by one carriage return: every run of separators becomes one.
-    QString piece;
-    piece.reserve(std::min(text.size(), kPieceSize) + 2);
-    const auto handOver = [&]() {
-        if (!tokenize(piece, result.words, stop)) {
-            result.problem = ReadProblem::NoTokenizer;
-        } else if (result.words.size() > maxWords) {
-            result.problem = ReadProblem::TooManyWords;
-        }
-        piece.clear();
-        return result.ok();
-    };
-    const qsizetype n = text.size();
-    const QChar* p = text.constData();
-    qsizetype runStart = -1;
-    int runLength = 0; // in characters
-    qsizetype untilCheck = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (--untilCheck < 0) {
-            untilCheck = kPieceSize;
-            if (stop.stop_requested()) {
-                result.problem = ReadProblem::Cancelled;
-                break;
-            }
-        }
-        qsizetype width = 1;
-        bool member = false;
-        if (i < n) {
-            char32_t c = p[i].unicode();
-            if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(p[i], p[i + 1]);
-                width = 2;
-            }
-            member = set.contains(c);
-        }
-        if (member) {
-            if (runStart < 0) {
-                runStart = i;
-                runLength = 0;
-            }
-            // Told as soon as the run is too long: no copy of it is made.
-            if (++runLength > kMaxWordLength) {
-                result.problem = ReadProblem::WordTooLong;
-                break;
-            }
-        } else if (runStart >= 0) {
-            piece.append(QStringView(p + runStart, i - runStart));
-            piece.append(QLatin1Char('\r'));
-            runStart = -1;
-            if (piece.size() >= kPieceSize && !handOver()) {
-                break;
-            }
-        }
-        i += width - 1;
-    }
-    if (result.ok() && !piece.isEmpty()) {
-        handOver();
-    }
-    if (result.ok() && stop.stop_requested()) {
-        result.problem = ReadProblem::Cancelled;
-    }
+    result.problem = splitInto(text, letters, stop, maxWords, [&](std::u32string_view word) {
+        result.words.append(framework::fromCodePoints(word));
+    });
     if (!result.ok()) {
         result.words.clear();
     }
@@ -304,6 +348,7 @@ QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token 
     }
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(info.st_size));
+    framework::prefault(bytes.data(), static_cast<std::size_t>(info.st_size));
     constexpr qsizetype kChunk = 1 << 20;
     for (;;) {
         if (stop.stop_requested()) {
@@ -312,9 +357,18 @@ QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token 
         }
         const qsizetype had = bytes.size();
         // The file may grow while it is read: one byte past the limit is enough to know.
-        const qsizetype want = std::min<qsizetype>(kChunk, kMaxFileSize + 1 - had);
-        bytes.resize(had + want);
-        const ssize_t got = ::read(fd.get(), bytes.data() + had, static_cast<size_t>(want));
+        const qsizetype left = kMaxFileSize + 1 - had;
+        // Into the room taken for the file's size; past it (to find the end, or more when the
+        // file grew) through a small buffer, so a file that kept its size is never copied.
+        char more[4096];
+        const qsizetype room = bytes.capacity() - had;
+        const qsizetype want =
+            room > 0 ? std::min({kChunk, room, left}) : std::min<qsizetype>(sizeof more, left);
+        if (room > 0) {
+            bytes.resize(had + want);
+        }
+        char* const into = room > 0 ? bytes.data() + had : more;
+        const ssize_t got = ::read(fd.get(), into, static_cast<size_t>(want));
         if (got < 0) {
             if (errno == EINTR) {
                 bytes.resize(had);
@@ -322,7 +376,11 @@ QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token 
             }
             return unreadable(errno);
         }
-        bytes.resize(had + got);
+        if (room > 0) {
+            bytes.resize(had + got);
+        } else {
+            bytes.append(more, got);
+        }
         if (bytes.size() > kMaxFileSize) {
             problem = ReadProblem::TooLarge;
             return {};
@@ -333,17 +391,56 @@ QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token 
     }
 }
 
+namespace {
+
+// The text of the file at path, its bytes let go of once decoded.
+QString readText(const QString& path, ReadResult& result, const std::stop_token& stop) {
+    const QByteArray bytes = readBytes(path, result.problem, stop, &result.error);
+    if (!result.ok()) {
+        return {};
+    }
+    return decodeText(bytes, stop);
+}
+
+} // namespace
+
 ReadResult read(const QString& path, const QString& letters, std::stop_token stop) {
     ReadResult result;
     if (letters.isEmpty()) {
         result.problem = ReadProblem::NoLetterSet;
         return result;
     }
-    const QByteArray bytes = readBytes(path, result.problem, stop, &result.error);
+    const QString text = readText(path, result, stop);
     if (!result.ok()) {
         return result;
     }
-    return splitWords(decodeText(bytes, stop), letters, stop);
+    return splitWords(text, letters, stop);
+}
+
+ReadResult readList(const QString& path, const QString& letters, std::stop_token stop) {
+    ReadResult result;
+    if (letters.isEmpty()) {
+        result.problem = ReadProblem::NoLetterSet;
+        return result;
+    }
+    const QString text = readText(path, result, stop);
+    if (!result.ok()) {
+        return result;
+    }
+    // Room for every word at once; a text of too many words fails before it would be used.
+    if (const RunSizes sizes = runSizes(text, letters); sizes.runs <= kMaxWords) {
+        result.list.reserve(sizes.runs, sizes.units);
+    }
+    QString word; // each word's units in turn, in the same room
+    result.problem = splitInto(text, letters, stop, kMaxWords, [&](std::u32string_view token) {
+        word.resize(0);
+        framework::appendCodePoints(word, token);
+        result.list.Add(word, {});
+    });
+    if (!result.ok()) {
+        result.list = SortedList();
+    }
+    return result;
 }
 
 QString problemText(ReadProblem problem, int error) {

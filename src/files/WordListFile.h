@@ -1,5 +1,7 @@
 #pragma once
 
+#include "puzzle/SortedList.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -7,8 +9,6 @@
 #include <QtGlobal>
 
 #include <stop_token>
-
-class SortedList;
 
 // Word-list text files. Any text is a word list: a word is a maximal run of characters of
 // the document's letter set, and everything else separates words. The export writes one
@@ -39,6 +39,9 @@ struct ReadResult {
     ReadProblem problem = ReadProblem::None;
     QStringList words; // in file order, as found: no trimming, case change or de-duplication
     int error = 0;     // the errno value of Unreadable
+    // What readList gives in place of words: the same words as entries with empty clues, in
+    // file order, not yet sorted.
+    SortedList list{};
 
     bool ok() const { return problem == ReadProblem::None; }
 };
@@ -68,6 +71,9 @@ QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token 
 
 // readBytes, decodeText and splitWords in turn: the whole import short of the window.
 ReadResult read(const QString& path, const QString& letters, std::stop_token stop = {});
+// read, with the words in list rather than words: no string is made for each word, and the
+// list's room is taken once.
+ReadResult readList(const QString& path, const QString& letters, std::stop_token stop = {});
 
 // The export's text: the list's words in its order, each followed by "\n", in UTF-8.
 QByteArray exportText(const SortedList& list);

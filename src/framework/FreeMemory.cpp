@@ -1,5 +1,10 @@
 #include "FreeMemory.h"
 
+#include <cstdint>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -9,6 +14,26 @@ namespace framework {
 void giveBackFreeMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void prefault(void* start, std::size_t bytes) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+    // Below a few pages the faults cost less than the call.
+    constexpr std::size_t kWorthIt = std::size_t{1} << 16;
+    if (bytes < kWorthIt) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) / page * page;
+    if (from < to) {
+        // Older systems refuse the request: the pages are then backed as they are written.
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)start;
+    (void)bytes;
 #endif
 }
 

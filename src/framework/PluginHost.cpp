@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -23,15 +24,21 @@ constexpr std::uint32_t kMaxMembers = 1024;
 
 } // namespace
 
+// A host string: its count and length, and its code points right after them in the same
+// block, so a plug-in's many small results cost one allocation each.
 struct KPString {
-    explicit KPString(std::u32string t) : text(std::move(t)) { ++gLiveStrings; }
+    explicit KPString(std::size_t n) noexcept : size(n) { ++gLiveStrings; }
     ~KPString() { --gLiveStrings; }
     KPString(const KPString&) = delete;
     KPString& operator=(const KPString&) = delete;
 
+    char32_t* chars() noexcept { return reinterpret_cast<char32_t*>(this + 1); }
+    const char32_t* chars() const noexcept { return reinterpret_cast<const char32_t*>(this + 1); }
+
     std::atomic<std::int32_t> refs{1};
-    const std::u32string text;
+    const std::size_t size;
 };
+static_assert(sizeof(KPString) % alignof(char32_t) == 0);
 
 namespace framework {
 
@@ -83,18 +90,21 @@ void releaseObject(KPObject* o) noexcept {
 
 // ---- Host strings and the text functions offered to plug-ins ----
 
-KPString* newString(std::u32string text) {
+KPString* newString(std::u32string_view text) {
     if (text.empty()) {
         return nullptr;
     }
     if (text.size() > kMaxStringLength) {
         throw std::length_error("text too long for a host string");
     }
-    return std::make_unique<KPString>(std::move(text)).release();
+    void* block = ::operator new(sizeof(KPString) + text.size() * sizeof(char32_t));
+    auto* s = new (block) KPString(text.size());
+    std::copy(text.begin(), text.end(), s->chars());
+    return s;
 }
 
 std::u32string_view textOf(const KPString* s) noexcept {
-    return s == nullptr ? std::u32string_view() : std::u32string_view(s->text);
+    return s == nullptr ? std::u32string_view() : std::u32string_view(s->chars(), s->size);
 }
 
 void retainString(KPString* s) noexcept {
@@ -105,7 +115,8 @@ void retainString(KPString* s) noexcept {
 
 void releaseString(KPString* s) noexcept {
     if (s != nullptr && s->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::unique_ptr<KPString> gone(s);
+        s->~KPString();
+        ::operator delete(s);
     }
 }
 
@@ -137,7 +148,7 @@ KPString* hostMid3(KPString* source, std::int32_t start, std::int32_t length) no
         retainString(source);
         return source;
     }
-    return newString(std::u32string(src.substr(from, count)));
+    return newString(src.substr(from, count));
 }
 
 KPString* hostMid2(KPString* source, std::int32_t start) noexcept {

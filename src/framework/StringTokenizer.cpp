@@ -76,6 +76,10 @@ QString StringTokenizer::NextToken() {
     return adoptToken(entries_.NextToken(object_.get()));
 }
 
+HostString StringTokenizer::nextHostToken() {
+    return HostString::adopt(entries_.NextToken(object_.get()));
+}
+
 QString StringTokenizer::GetNext() {
     return adoptToken(entries_.GetNext(object_.get()));
 }

@@ -67,6 +67,8 @@ public:
 
     // The next token; empty once exhausted.
     QString NextToken();
+    // NextToken as the plug-in's own string, for a caller that reads it without a copy.
+    HostString nextHostToken();
     QString GetNext();
     // The token NextToken would return, without moving on.
     QString PeekNext();

@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,15 +27,24 @@ std::u32string toCodePoints(const QString& s) {
 QString fromCodePoints(std::u32string_view cps) {
     QString out;
     out.reserve(static_cast<qsizetype>(cps.size()));
-    for (char32_t c : cps) {
+    appendCodePoints(out, cps);
+    return out;
+}
+
+void appendCodePoints(QString& out, std::u32string_view cps) {
+    const auto pairs = std::count_if(cps.begin(), cps.end(),
+                                     [](char32_t c) { return QChar::requiresSurrogates(c); });
+    const qsizetype at = out.size();
+    out.resize(at + static_cast<qsizetype>(cps.size()) + pairs);
+    QChar* p = out.data() + at;
+    for (const char32_t c : cps) {
         if (QChar::requiresSurrogates(c)) {
-            out.append(QChar(QChar::highSurrogate(c)));
-            out.append(QChar(QChar::lowSurrogate(c)));
+            *p++ = QChar(QChar::highSurrogate(c));
+            *p++ = QChar(QChar::lowSurrogate(c));
         } else {
-            out.append(QChar(static_cast<char16_t>(c)));
+            *p++ = QChar(static_cast<char16_t>(c));
         }
     }
-    return out;
 }
 
 QString Chr(char32_t code) {

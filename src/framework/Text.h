@@ -12,6 +12,8 @@ namespace framework {
 
 std::u32string toCodePoints(const QString& s);
 QString fromCodePoints(std::u32string_view cps);
+// fromCodePoints onto the end of out, which keeps its room for the next.
+void appendCodePoints(QString& out, std::u32string_view cps);
 QString Chr(char32_t code);
 
 // The number the text begins with (after leading blanks and tabs), 0 when none. A number too

@@ -1,12 +1,14 @@
 #include "SortedList.h"
 
 #include "framework/Errors.h"
+#include "framework/FreeMemory.h"
 #include "framework/Text.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 #include <utility>
@@ -48,6 +50,14 @@ char16_t codePointOrderKey(char16_t u) {
         return static_cast<char16_t>(u + 0x2000);
     }
     return u;
+}
+
+// Room in v for n entries in all, its pages backed at once: it is about to be filled.
+template <typename T> void reserveFilled(std::vector<T>& v, std::size_t n) {
+    v.reserve(n);
+    if (n > v.size()) {
+        framework::prefault(v.data() + v.size(), (n - v.size()) * sizeof(T));
+    }
 }
 
 } // namespace
@@ -105,7 +115,7 @@ void SortedList::compact() {
     }
     std::vector<char16_t> old;
     old.swap(chars_);
-    chars_.reserve(live);
+    reserveFilled(chars_, live);
     const auto move = [&](Span& span) {
         const auto start = static_cast<quint32>(chars_.size());
         chars_.insert(chars_.end(), old.data() + span.start, old.data() + span.start + span.size);
@@ -124,7 +134,17 @@ void SortedList::Empty() {
     }
 }
 
-void SortedList::Add(const QString& word, const QString& clue) {
+void SortedList::Add(QStringView word, QStringView clue) {
+    // A text held here would move as the storage grows: copied first.
+    const auto held = [this](QStringView t) {
+        const std::less<const char16_t*> before;
+        return !t.isEmpty() && !before(t.utf16(), chars_.data()) &&
+               before(t.utf16(), chars_.data() + chars_.size());
+    };
+    if (held(word) || held(clue)) {
+        Add(word.toString(), clue.toString());
+        return;
+    }
     Entry e;
     e.word = store(word);
     e.clue = store(clue);
@@ -132,8 +152,9 @@ void SortedList::Add(const QString& word, const QString& clue) {
 }
 
 void SortedList::reserve(qsizetype entries, qsizetype chars) {
-    theList.reserve(theList.size() + static_cast<std::size_t>(std::max<qsizetype>(entries, 0)));
-    chars_.reserve(chars_.size() + static_cast<std::size_t>(std::max<qsizetype>(chars, 0)));
+    reserveFilled(theList,
+                  theList.size() + static_cast<std::size_t>(std::max<qsizetype>(entries, 0)));
+    reserveFilled(chars_, chars_.size() + static_cast<std::size_t>(std::max<qsizetype>(chars, 0)));
 }
 
 int SortedList::GetNumber() const {
@@ -142,6 +163,14 @@ int SortedList::GetNumber() const {
 
 QString SortedList::GetWord(int i) const {
     return text(entry(i).word).toString();
+}
+
+QStringView SortedList::wordView(int i) const {
+    return text(entry(i).word);
+}
+
+QStringView SortedList::clueView(int i) const {
+    return text(entry(i).clue);
 }
 
 void SortedList::CleanAlpha() {
@@ -166,13 +195,18 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
             throw Stopped{};
         }
         // Sorted as small records led by the first four units of the word in code-point
-        // order: most comparisons end there without reaching the texts.
+        // order: most comparisons end there without reaching the texts. Each carries its
+        // word's length in characters, for the longest-first view.
         struct Sortable {
             std::uint64_t prefix;
             quint32 entry;
+            quint32 length;
         };
-        std::vector<Sortable> order(theList.size());
+        std::vector<Sortable> order;
+        reserveFilled(order, theList.size());
+        quint32 longest = 0;
         for (std::size_t i = 0; i < theList.size(); ++i) {
+            check();
             const QStringView word = text(theList[i].word);
             std::uint64_t prefix = 0;
             for (qsizetype k = 0; k < 4; ++k) {
@@ -181,17 +215,24 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
                 prefix =
                     (prefix << 16) | (k < word.size() ? codePointOrderKey(word[k].unicode()) : 0u);
             }
-            order[i] = {prefix, static_cast<quint32>(i)};
+            const auto lowSurrogates =
+                std::count_if(word.begin(), word.end(), [](QChar c) { return c.isLowSurrogate(); });
+            const auto length = static_cast<quint32>(word.size() - lowSurrogates);
+            longest = std::max(longest, length);
+            order.push_back({prefix, static_cast<quint32>(i), length});
         }
-        std::stable_sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+        // Ties broken by position: the order of a stable sort, without its buffer.
+        std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
             check();
             if (a.prefix != b.prefix) {
                 return a.prefix < b.prefix;
             }
-            return compareByCharacterCode(text(theList[a.entry].word),
-                                          text(theList[b.entry].word)) < 0;
+            const int byText =
+                compareByCharacterCode(text(theList[a.entry].word), text(theList[b.entry].word));
+            return byText != 0 ? byText < 0 : a.entry < b.entry;
         });
         // The entries into their places in place, cycle by cycle: no second list of them.
+        // Only the entry numbers change: order[i].length stays the length of word i.
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (order[i].entry == i) {
                 continue;
@@ -211,24 +252,21 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         }
         // The texts in alphabetical order, without what earlier changes left behind.
         compact();
-        // Filled in alphabetical order and sorted stably, so equally long words stay
-        // alphabetical: saved documents pair placements with positions in this view.
-        std::vector<std::pair<int, Span>> byLength;
-        byLength.reserve(theList.size());
-        for (const Entry& e : theList) {
-            check();
-            const QStringView word = text(e.word);
-            const auto lowSurrogates =
-                std::count_if(word.begin(), word.end(), [](QChar c) { return c.isLowSurrogate(); });
-            byLength.emplace_back(static_cast<int>(word.size() - lowSurrogates), e.word);
+        // Counted out by length, longest first, in alphabetical order within a length:
+        // saved documents pair placements with positions in this view.
+        // firstOf[n]: where the words of n characters begin.
+        std::vector<std::size_t> firstOf(std::size_t{longest} + 1, 0);
+        for (const Sortable& s : order) {
+            ++firstOf[s.length];
         }
-        std::stable_sort(byLength.begin(), byLength.end(), [&](const auto& a, const auto& b) {
-            check();
-            return a.first > b.first;
-        });
-        theListL.reserve(byLength.size());
-        for (const auto& [length, word] : byLength) {
-            theListL.push_back(word);
+        std::size_t at = 0;
+        for (std::size_t n = firstOf.size(); n-- > 0;) {
+            at += std::exchange(firstOf[n], at);
+        }
+        reserveFilled(theListL, theList.size());
+        theListL.resize(theList.size());
+        for (std::size_t i = 0; i < theList.size(); ++i) {
+            theListL[firstOf[order[i].length]++] = theList[i].word;
         }
     } catch (const Stopped&) {
         theList = {};

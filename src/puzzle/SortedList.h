@@ -76,12 +76,18 @@ public:
 
     // Removes every entry of the alphabetical view.
     void Empty();
-    // Appends an entry, filed under the word in lower case. Duplicates are allowed.
-    void Add(const QString& word, const QString& clue);
+    // Appends an entry, filed under the word in lower case. Duplicates are allowed. The word
+    // and clue may be views of this list's own texts.
+    void Add(QStringView word, QStringView clue);
     // Room for entries more entries holding chars more UTF-16 units of words and clues.
     void reserve(qsizetype entries, qsizetype chars);
     int GetNumber() const;
     QString GetWord(int i) const;
+    // Entry i's word and clue without a copy; valid until the list next changes.
+    QStringView wordView(int i) const;
+    QStringView clueView(int i) const;
+    // The UTF-16 units the entries' words and clues hold, and any left behind by changes.
+    qsizetype textSize() const { return static_cast<qsizetype>(chars_.size()); }
     void CleanAlpha();
     // CleanAlpha on a worker thread: gives up soon after stop is requested, answering false
     // and leaving both views empty.

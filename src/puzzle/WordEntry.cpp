@@ -22,16 +22,20 @@ bool WordEntry::makeDisplayList(const std::stop_token& stop) {
     const CaseMode mode = validator_.rules().caseMode;
     wordList_.Empty();
     const int n = fullWordList_.GetNumber();
-    wordList_.reserve(n, 0);
+    wordList_.reserve(n, fullWordList_.textSize());
     for (int i = 0; i < n; ++i) {
         if (i % kWordsPerStopCheck == 0 && stop.stop_requested()) {
             wordList_.Empty();
             wordList_.CleanAlpha(); // empties the longest-first view too
             return false;
         }
-        const QString w = toCaseMode(fullWordList_.GetWord(i), mode);
+        // The full list's own text, not a copy: a word already in the mode's case is
+        // checked and added as it stands.
+        const QStringView word = fullWordList_.wordView(i);
+        const QString w = toCaseMode(
+            QString::fromRawData(reinterpret_cast<const QChar*>(word.utf16()), word.size()), mode);
         if (validator_.isLegal(w).isLegal()) {
-            wordList_.Add(w, fullWordList_.GetClue(i));
+            wordList_.Add(w, fullWordList_.clueView(i));
         }
     }
     return wordList_.CleanAlpha(stop);

@@ -69,7 +69,7 @@ namespace {
 
 WordListImport::Reader fileReader() {
     return [](const QString& path, const QString& letters, std::stop_token stop) {
-        return WordListFile::read(path, letters, std::move(stop));
+        return WordListFile::readList(path, letters, std::move(stop));
     };
 }
 
@@ -149,6 +149,8 @@ void WordListImport::work(const std::stop_token& stop, const std::shared_ptr<Mai
             list->problem = read.problem;
             list->error = read.error;
             if (read.ok()) {
+                // The list the reader made is taken as it is; words it gave as strings join it.
+                list->full = std::move(read.list);
                 QStringList words = std::move(read.words);
                 qsizetype chars = 0;
                 for (const QString& word : words) {

@@ -45,8 +45,8 @@ public:
     WordListImport(const WordListImport&) = delete;
     WordListImport& operator=(const WordListImport&) = delete;
 
-    // WordListFile::read unless replaced (tests hold the worker where they want it); an empty
-    // reader puts WordListFile::read back.
+    // WordListFile::readList unless replaced (tests hold the worker where they want it); an
+    // empty reader puts WordListFile::readList back.
     void setReader(Reader reader);
 
     // Imports path with the rules' letter set: onResult hears of it on this object's thread,

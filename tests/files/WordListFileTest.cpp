@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <stop_token>
@@ -402,4 +403,84 @@ TEST_F(WordListFileTest, AFailedExportSaysSoAndKeepsTheOldFile) {
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old"));
+}
+
+// The import reads into a list without making a string of each word: the same words, in file
+// order with empty clues, and the same failures, as the read into strings.
+TEST_F(WordListFileTest, ReadingIntoAListFindsWhatReadingIntoStringsFinds) {
+    const auto utf16be = [](const QString& text) {
+        QStringEncoder encode(QStringConverter::Utf16BE);
+        return QByteArray(encode(text));
+    };
+    const QString astral = QString::fromUcs4(U"\U0001D538");
+    const QString letters = kDefaultLetters + astral + QStringLiteral("\u00e9\u00ee\u2028");
+    QByteArray manyPieces; // words across many of the tokenizer's pieces
+    for (int i = 0; i < 30000; ++i) {
+        manyPieces += "w" + QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : " ");
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString letters;
+    };
+    const Case cases[] = {
+        {"line ends of every kind", "cat\r\ndog\rowl\nbee\r\n\r\nemu", letters},
+        {"a line end in the letter set still separates", "cat\u2028dog\u2029owl", letters},
+        {"clue separators", "cat\tfeline pet\ndog=barks;owl,hoots: bee", letters},
+        {"pairs in the set", ("ox" + astral + astral + " " + astral).toUtf8(), letters},
+        {"pairs outside the set", ("ox" + astral + "yak").toUtf8(), kDefaultLetters},
+        {"combining marks outside the set", "cafe\xCC\x81 nai\xCC\x88ve", letters},
+        {"combining marks in the set", "cafe\xCC\x81 nai\xCC\x88ve",
+         kDefaultLetters + QStringLiteral("\u0301\u0308")},
+        {"precomposed", "caf\xC3\xA9 na\xC3\xAEve", letters},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "cat dog",
+         letters},
+        {"UTF-16 LE with its mark", "\xFF\xFE" + utf16le("cat \U0001D538x\r\ndog"), letters},
+        {"UTF-16 BE with its mark", "\xFE\xFF" + utf16be("cat \U0001D538x\r\ndog"), letters},
+        {"UTF-16 LE without a mark", utf16le("cat dog\nowl emu bee\n"), letters},
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE" + QByteArray("a\0\x3D\xD8"
+                                 "b\0",
+                                 6),
+         letters},
+        {"Mac Roman", "Caf\x8E\rna\x94ve\r\xA5 item\r", letters},
+        {"Cyrillic outside the set", kCyrillic.toUtf8(), letters},
+        {"nothing but separators", " ,;\r\n\t", letters},
+        {"empty", "", letters},
+        {"words over many pieces", manyPieces, letters},
+        {"a word one over the limit", "ox " + QByteArray(kMaxWordLength + 1, 'a'), letters},
+        {"a word at the limit", QByteArray(kMaxWordLength, 'a') + " ox", letters},
+        {"no letter set", "cat dog", QString()},
+    };
+    for (const Case& c : cases) {
+        const QString file = writeFile("list.txt", c.bytes);
+        const WordListFile::ReadResult strings = WordListFile::read(file, c.letters);
+        const WordListFile::ReadResult list = WordListFile::readList(file, c.letters);
+        EXPECT_EQ(list.problem, strings.problem) << c.what;
+        EXPECT_TRUE(list.words.isEmpty()) << c.what;
+        QStringList words;
+        for (int i = 0; i < list.list.GetNumber(); ++i) {
+            words << list.list.GetWord(i);
+            EXPECT_TRUE(list.list.GetClue(i).isEmpty()) << c.what;
+        }
+        EXPECT_EQ(words, strings.words) << c.what;
+    }
+
+    // Failures leave the list empty.
+    const QString file = writeFile("stopped.txt", "cat dog");
+    std::stop_source stop;
+    stop.request_stop();
+    const WordListFile::ReadResult stopped =
+        WordListFile::readList(file, kDefaultLetters, stop.get_token());
+    EXPECT_EQ(stopped.problem, ReadProblem::Cancelled);
+    EXPECT_EQ(stopped.list.GetNumber(), 0);
+    const WordListFile::ReadResult missing = WordListFile::readList(path("none.txt"), "abc");
+    EXPECT_EQ(missing.problem, ReadProblem::Unreadable);
+    EXPECT_EQ(missing.error, ENOENT);
+    const WordListFile::ReadResult tooLong =
+        WordListFile::readList(writeFile("long.txt", "ox " + QByteArray(1000, 'a')), "aox");
+    EXPECT_EQ(tooLong.problem, ReadProblem::WordTooLong);
+    EXPECT_EQ(tooLong.list.GetNumber(), 0);
 }

@@ -336,6 +336,20 @@ TEST(SortedList, ClueAndMarkChangesStayOnTheEntry) {
     EXPECT_EQ(list.GetClue(0), QStringLiteral("buzz"));
 }
 
+// An entry can be added from another entry's texts, read without a copy, while the storage
+// they are in grows and moves.
+TEST(SortedList, AddTakesTheListsOwnTextsAsItGrows) {
+    SortedList list = listOf({"wasp"});
+    for (int i = 1; i < 2000; ++i) {
+        list.Add(list.wordView(i - 1), list.clueView(i - 1));
+    }
+    ASSERT_EQ(list.GetNumber(), 2000);
+    for (int i = 0; i < list.GetNumber(); ++i) {
+        ASSERT_EQ(list.wordView(i), QStringLiteral("wasp")) << i;
+        ASSERT_EQ(list.clueView(i), QStringLiteral("clue of wasp")) << i;
+    }
+}
+
 // Removed entries and replaced clues leave their texts behind until the next CleanAlpha lets
 // go of them: every entry keeps its own word, clue, mark and place through it.
 TEST(SortedList, CleanAlphaKeepsEveryEntryWholeAsItDropsWhatWasLeftBehind) {
