@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <new>
 #include <optional>
@@ -250,6 +251,22 @@ public:
     // How far down the letters added since the last draw() reach with their ink.
     double inkBottom() const { return inkBottom_; }
 
+    // How far above its baseline the ink of any of the letters in cells reaches.
+    double rise(std::span<const char32_t> cells) {
+        double rise = -std::numeric_limits<double>::infinity();
+        char32_t last = kEmptyCell;
+        for (const char32_t code : cells) {
+            if (code == last || code == kMaskedCell || code == kEmptyCell || code == kNoText) {
+                continue;
+            }
+            last = code;
+            for (const Glyph& glyph : glyphsOf(code)) {
+                rise = std::max(rise, -glyph.top);
+            }
+        }
+        return rise;
+    }
+
     // Draws the letters added since the last time.
     void draw() {
         for (Run& run : runs_) {
@@ -272,7 +289,8 @@ private:
         std::size_t font; // in runs_
         quint32 index;
         QPointF offset; // from the letter's left edge on the baseline
-        double bottom;  // of its ink, below the baseline
+        double top;     // of its ink, below the baseline (above it when less than 0)
+        double bottom;
     };
     struct Run {
         QRawFont font;
@@ -321,8 +339,9 @@ private:
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
                 // Laid out from the line's top left: the baseline is an ascent below.
                 const QPointF offset = positions[k] - QPointF(line.x(), line.y() + line.ascent());
-                glyphs.push_back({font, indexes[k], offset,
-                                  offset.y() + run.rawFont().boundingRect(indexes[k]).bottom()});
+                const QRectF ink = run.rawFont().boundingRect(indexes[k]);
+                glyphs.push_back(
+                    {font, indexes[k], offset, offset.y() + ink.top(), offset.y() + ink.bottom()});
             }
         }
         return glyphs;
@@ -355,6 +374,8 @@ public:
         }
     }
     void fillAll() { fillTo(height_); }
+    // Rows above this one are filled, or painted before.
+    int filled() const { return height_ == 0 ? std::numeric_limits<int>::max() : filled_; }
 
 private:
     QPainter& g_;
@@ -440,8 +461,10 @@ int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings
 
 namespace {
 
-// The backdrop and the letters: paintPuzzle's bottom layer.
-int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what) {
+// The backdrop and the letters: paintPuzzle's bottom layer. Held boxes, when given, are drawn
+// over the rows done as the letters go down.
+int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const PuzzleContent& what,
+             BoxPainter* held = nullptr) {
     try {
         Paper paper(g, what.paper);
         const int t = layout.cellSize;
@@ -474,9 +497,14 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
             paper.fillAll();
         }
         const std::span<const char32_t> cells = z.dgridCells();
+        const auto baseline = [&](int r) {
+            return truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
+        };
+        // How far above its baseline a row's letters may reach, a pixel of antialiasing more.
+        const double rise = held != nullptr && rows ? rows->rise(cells) + 2.0 : 0.0;
         QString text;
         for (int r = 0; r < height; ++r) {
-            const int y = truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
+            const int y = baseline(r);
             const std::span<const char32_t> row =
                 cells.subspan(static_cast<std::size_t>(r) * static_cast<std::size_t>(width),
                               static_cast<std::size_t>(width));
@@ -501,6 +529,14 @@ int drawGrid(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, const Puz
                     paper.fillTo(truncToInt(std::min(std::ceil(below) + 2.0, 2147483647.0)));
                 }
                 rows->draw();
+                if (held != nullptr) {
+                    // Done above the paper still to fill and the reach of the next letters.
+                    double done = paper.filled();
+                    if (r + 1 < height && rise > -std::numeric_limits<double>::infinity()) {
+                        done = std::min(done, std::floor(baseline(r + 1) - rise));
+                    }
+                    held->drawAbove(truncToInt(std::clamp(done, -2147483648.0, 2147483647.0)));
+                }
             }
         }
         return puzzleBottom(offset, height, t);
@@ -533,10 +569,12 @@ void drawHandPlaced(const Puzzle& z, BoxPainter& boxes, const SortedList& wordLi
 
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                 const PuzzleContent& content, BoxShapes* kept) {
-    const int bottom = drawGrid(z, g, layout, content);
-    if (content.duplicateBoxes || content.solutionBoxes || content.handPlaced != nullptr) {
-        // One set of boxes for every layer: a shape drawn in one is copied in the next.
-        BoxPainter boxes(g, layout.cellSize, layout.top, kept);
+    if (!content.duplicateBoxes && !content.solutionBoxes && content.handPlaced == nullptr) {
+        return drawGrid(z, g, layout, content);
+    }
+    // One set of boxes for every layer: a shape drawn in one is copied in the next.
+    BoxPainter boxes(g, layout.cellSize, layout.top, kept);
+    const auto findBoxes = [&] {
         if (content.duplicateBoxes) {
             findAllWords(z, boxes, layout.cRed);
         }
@@ -546,6 +584,24 @@ int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
         if (content.handPlaced != nullptr) {
             drawHandPlaced(z, boxes, *content.handPlaced, layout.cRed);
         }
+    };
+    if (!boxes.canHold()) {
+        const int bottom = drawGrid(z, g, layout, content);
+        findBoxes();
+        return bottom;
+    }
+    // Found first and drawn over the letters band by band, while each band is in the cache.
+    boxes.hold();
+    std::exception_ptr failed;
+    try {
+        findBoxes();
+    } catch (...) {
+        failed = std::current_exception(); // after the letters and the boxes found before it
+    }
+    const int bottom = drawGrid(z, g, layout, content, &boxes);
+    boxes.finish();
+    if (failed) {
+        std::rethrow_exception(failed);
     }
     return bottom;
 }
