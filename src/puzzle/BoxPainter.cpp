@@ -157,20 +157,39 @@ struct FourRun {
     const std::uint8_t* cover; // or ink
     const std::uint32_t* ink;
     std::uint32_t channels;
+};
 
-    std::uint32_t* at(std::uint32_t i) const {
-        return bits + (top + fours[i].row) * pitch + left + fours[i].x;
+// Where each four goes. Held apart from the run: a blend's store may alias anything, and the
+// run's fields would be read again for every four.
+class FourPlaces {
+public:
+    explicit FourPlaces(const FourRun& run)
+        : bits_(run.bits), corner_(run.top * run.pitch + run.left), pitch_(run.pitch),
+          fours_(run.fours) {}
+    std::uint32_t* operator()(std::uint32_t i) const {
+        const BoxShapes::Four f = fours_[i];
+        return bits_ + (corner_ + f.row * pitch_ + f.x);
     }
+
+private:
+    std::uint32_t* bits_;
+    std::ptrdiff_t corner_; // may lie above the picture; the fours in the run do not
+    std::ptrdiff_t pitch_;
+    const BoxShapes::Four* fours_;
 };
 
 void blendFours(const FourRun& run) {
-    if (run.cover != nullptr) {
-        for (std::uint32_t i = run.from; i < run.to; ++i) {
-            blendFour(run.at(i), run.cover + 4 * static_cast<std::size_t>(i), run.channels);
+    const FourPlaces at(run);
+    const std::uint32_t to = run.to;
+    if (const std::uint8_t* const cover = run.cover; cover != nullptr) {
+        const std::uint32_t channels = run.channels;
+        for (std::uint32_t i = run.from; i < to; ++i) {
+            blendFour(at(i), cover + 4 * static_cast<std::size_t>(i), channels);
         }
     } else {
-        for (std::uint32_t i = run.from; i < run.to; ++i) {
-            blendFour(run.at(i), run.ink + 4 * static_cast<std::size_t>(i));
+        const std::uint32_t* const ink = run.ink;
+        for (std::uint32_t i = run.from; i < to; ++i) {
+            blendFour(at(i), ink + 4 * static_cast<std::size_t>(i));
         }
     }
 }
@@ -186,24 +205,28 @@ __attribute__((target("avx2"))) void blendFoursAvx2(const FourRun& run) {
     // Each of eight alphas into all four bytes of its pixel.
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4,
                                             4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const FourPlaces at(run);
+    const std::uint8_t* const cover = run.cover;
+    const std::uint32_t* const ink = run.ink;
+    const std::uint32_t to = run.to;
     std::uint32_t i = run.from;
-    for (; i + 1 < run.to; i += 2) {
+    for (; i + 1 < to; i += 2) {
         __m256i src;
         __m256i rest;
-        if (run.cover != nullptr) {
+        if (cover != nullptr) {
             long long eight = 0;
-            std::memcpy(&eight, run.cover + 4 * static_cast<std::size_t>(i), sizeof eight);
+            std::memcpy(&eight, cover + 4 * static_cast<std::size_t>(i), sizeof eight);
             const __m256i each = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), spread);
             src = _mm256_and_si256(each, channels);
             rest = _mm256_srli_epi16(_mm256_xor_si256(each, ones), 8);
         } else {
             src = _mm256_loadu_si256(
-                reinterpret_cast<const __m256i*>(run.ink + 4 * static_cast<std::size_t>(i)));
+                reinterpret_cast<const __m256i*>(ink + 4 * static_cast<std::size_t>(i)));
             rest = _mm256_srli_epi32(_mm256_xor_si256(src, ones), 24);
             rest = _mm256_or_si256(rest, _mm256_slli_epi32(rest, 16));
         }
-        auto* first = reinterpret_cast<__m128i*>(run.at(i));
-        auto* second = reinterpret_cast<__m128i*>(run.at(i + 1));
+        auto* first = reinterpret_cast<__m128i*>(at(i));
+        auto* second = reinterpret_cast<__m128i*>(at(i + 1));
         const __m256i dst = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(first)),
                                                     _mm_loadu_si128(second), 1);
         __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(dst, low), rest);
@@ -216,7 +239,7 @@ __attribute__((target("avx2"))) void blendFoursAvx2(const FourRun& run) {
         _mm_storeu_si128(first, _mm256_castsi256_si128(out));
         _mm_storeu_si128(second, _mm256_extracti128_si256(out, 1));
     }
-    if (i < run.to) {
+    if (i < to) {
         FourRun rest = run;
         rest.from = i;
         blendFours(rest);
