@@ -10,10 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour) {
@@ -84,26 +89,175 @@ void blendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
     }
 }
 
-// Premultiplied source over four pixels of d, as blendOver does them.
-inline void blendFour(std::uint32_t* d, const std::uint32_t* s) {
+// The pixel of a colour whose channels are all 0 or 255 at an alpha: the alpha in each of
+// the colour's channels, as premultiplying gives it.
+inline std::uint32_t coloured(std::uint8_t alpha, std::uint32_t channels) {
+    return (alpha * 0x01010101u) & channels;
+}
+
 #if defined(__SSE2__)
+// The source over four pixels at d, given the source and its alpha's complement in both
+// halves of each pixel's 16-bit lanes: blendOver's arithmetic four at a time.
+inline void blendFour(std::uint32_t* d, __m128i src, __m128i rest) {
     const __m128i low = _mm_set1_epi32(0x00ff00ff);
-    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     __m128i* at = reinterpret_cast<__m128i*>(d);
     const __m128i dst = _mm_loadu_si128(at);
-    __m128i a = _mm_srli_epi32(_mm_xor_si128(src, _mm_set1_epi32(-1)), 24);
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    __m128i rb = _mm_mullo_epi16(_mm_and_si128(dst, low), a);
-    __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), a);
+    __m128i rb = _mm_mullo_epi16(_mm_and_si128(dst, low), rest);
+    __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), rest);
     const __m128i half = _mm_set1_epi16(0x80);
     rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
     ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
     rb = _mm_srli_epi16(rb, 8);
     ag = _mm_andnot_si128(low, ag);
     _mm_storeu_si128(at, _mm_add_epi32(src, _mm_or_si128(rb, ag)));
+}
+#endif
+
+// Four premultiplied pixels over four pixels of d, as blendOver does them.
+inline void blendFour(std::uint32_t* d, const std::uint32_t* s) {
+#if defined(__SSE2__)
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i rest = _mm_srli_epi32(_mm_xor_si128(src, _mm_set1_epi32(-1)), 24);
+    rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+    blendFour(d, src, rest);
 #else
     blendOver(d, s, 4);
 #endif
+}
+
+// Four pixels of a colour at their alphas over four pixels of d, as blendOver does them.
+inline void blendFour(std::uint32_t* d, const std::uint8_t* alphas, std::uint32_t channels) {
+#if defined(__SSE2__)
+    std::int32_t four = 0;
+    std::memcpy(&four, alphas, sizeof four);
+    __m128i each = _mm_cvtsi32_si128(four);
+    each = _mm_unpacklo_epi8(each, each);
+    each = _mm_unpacklo_epi16(each, each); // a pixel's alpha in all its bytes
+    const __m128i src = _mm_and_si128(each, _mm_set1_epi32(static_cast<int>(channels)));
+    blendFour(d, src, _mm_srli_epi16(_mm_xor_si128(each, _mm_set1_epi32(-1)), 8));
+#else
+    std::uint32_t s[4];
+    for (int k = 0; k < 4; ++k) {
+        s[k] = coloured(alphas[k], channels);
+    }
+    blendOver(d, s, 4);
+#endif
+}
+
+// Fours of a shape, from .from to .to, to blend into a picture: each at its row and x from
+// the shape's top-left corner, which lies at (left, top) of the picture.
+struct FourRun {
+    std::uint32_t* bits;
+    std::ptrdiff_t pitch; // pixels a row
+    std::ptrdiff_t left;
+    std::ptrdiff_t top;
+    const BoxShapes::Four* fours;
+    std::uint32_t from;
+    std::uint32_t to;
+    const std::uint8_t* cover; // or ink
+    const std::uint32_t* ink;
+    std::uint32_t channels;
+};
+
+// Where each four goes. Held apart from the run: a blend's store may alias anything, and the
+// run's fields would be read again for every four.
+class FourPlaces {
+public:
+    explicit FourPlaces(const FourRun& run)
+        : bits_(run.bits), corner_(run.top * run.pitch + run.left), pitch_(run.pitch),
+          fours_(run.fours) {}
+    std::uint32_t* operator()(std::uint32_t i) const {
+        const BoxShapes::Four f = fours_[i];
+        return bits_ + (corner_ + f.row * pitch_ + f.x);
+    }
+
+private:
+    std::uint32_t* bits_;
+    std::ptrdiff_t corner_; // may lie above the picture; the fours in the run do not
+    std::ptrdiff_t pitch_;
+    const BoxShapes::Four* fours_;
+};
+
+void blendFours(const FourRun& run) {
+    const FourPlaces at(run);
+    const std::uint32_t to = run.to;
+    if (const std::uint8_t* const cover = run.cover; cover != nullptr) {
+        const std::uint32_t channels = run.channels;
+        for (std::uint32_t i = run.from; i < to; ++i) {
+            blendFour(at(i), cover + 4 * static_cast<std::size_t>(i), channels);
+        }
+    } else {
+        const std::uint32_t* const ink = run.ink;
+        for (std::uint32_t i = run.from; i < to; ++i) {
+            blendFour(at(i), ink + 4 * static_cast<std::size_t>(i));
+        }
+    }
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KESTRANE_BLEND_AVX2 1
+// blendFours two fours at a time, eight pixels a step: the fours of a shape never overlap.
+__attribute__((target("avx2"))) void blendFoursAvx2(const FourRun& run) {
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i channels = _mm256_set1_epi32(static_cast<int>(run.channels));
+    // Each of eight alphas into all four bytes of its pixel.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4,
+                                            4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const FourPlaces at(run);
+    const std::uint8_t* const cover = run.cover;
+    const std::uint32_t* const ink = run.ink;
+    const std::uint32_t to = run.to;
+    std::uint32_t i = run.from;
+    for (; i + 1 < to; i += 2) {
+        __m256i src;
+        __m256i rest;
+        if (cover != nullptr) {
+            long long eight = 0;
+            std::memcpy(&eight, cover + 4 * static_cast<std::size_t>(i), sizeof eight);
+            const __m256i each = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), spread);
+            src = _mm256_and_si256(each, channels);
+            rest = _mm256_srli_epi16(_mm256_xor_si256(each, ones), 8);
+        } else {
+            src = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(ink + 4 * static_cast<std::size_t>(i)));
+            rest = _mm256_srli_epi32(_mm256_xor_si256(src, ones), 24);
+            rest = _mm256_or_si256(rest, _mm256_slli_epi32(rest, 16));
+        }
+        auto* first = reinterpret_cast<__m128i*>(at(i));
+        auto* second = reinterpret_cast<__m128i*>(at(i + 1));
+        const __m256i dst = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(first)),
+                                                    _mm_loadu_si128(second), 1);
+        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(dst, low), rest);
+        __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), rest);
+        rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
+        ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+        rb = _mm256_srli_epi16(rb, 8);
+        ag = _mm256_andnot_si256(low, ag);
+        const __m256i out = _mm256_add_epi32(src, _mm256_or_si256(rb, ag));
+        _mm_storeu_si128(first, _mm256_castsi256_si128(out));
+        _mm_storeu_si128(second, _mm256_extracti128_si256(out, 1));
+    }
+    if (i < to) {
+        FourRun rest = run;
+        rest.from = i;
+        blendFours(rest);
+    }
+}
+#endif
+
+using BlendRun = void (*)(const FourRun&);
+
+// The fastest of the above this processor runs.
+BlendRun fastestBlend() {
+#if defined(KESTRANE_BLEND_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        return blendFoursAvx2;
+    }
+#endif
+    return blendFours;
 }
 
 } // namespace
@@ -132,8 +286,8 @@ const BoxShapes::Shape& BoxShapes::shapeOf(const Key& key, const WordBox& box,
         ++stroked_;
         const Shape& shape = found->second;
         bytes_ += static_cast<std::size_t>(shape.picture.sizeInBytes()) +
-                  shape.fours.size() * sizeof(Four) +
-                  (shape.rowStarts.size() + shape.ink.size()) * sizeof(std::uint32_t);
+                  (shape.rowStarts.size() + shape.ink.size()) * sizeof(std::uint32_t) +
+                  shape.fours.size() * sizeof(Four) + shape.cover.size();
     }
     return found->second;
 }
@@ -147,6 +301,7 @@ BoxPainter::BoxPainter(QPainter& g, int t, int y0, BoxShapes* kept)
         shift_ = QPoint(static_cast<int>(m.dx()), static_cast<int>(m.dy()));
         bands_.resize(
             static_cast<std::size_t>((std::max(g.device()->height(), 0) + kBand - 1) / kBand));
+        target_ = blendTarget(g);
     }
 }
 
@@ -163,6 +318,12 @@ void BoxPainter::draw(const BoxEnds& ends, const QColor& colour) {
     const Shape& shape =
         shapes_.shapeOf({ends.c2 - ends.c1, ends.r2 - ends.r1, colour.rgba()}, box, colour);
     if (shape.picture.isNull()) {
+        if (holding_) {
+            // Stroked in its turn when the held boxes are drawn, all at the end.
+            copies_.push_back({nullptr, QPoint(static_cast<int>(strokes_.size()), 0)});
+            strokes_.push_back({box, colour});
+            return;
+        }
         // In order: what is waiting goes first.
         finish();
         strokeWordBox(g_, box, colour);
@@ -178,10 +339,24 @@ void BoxPainter::draw(const BoxEnds& ends, const QColor& colour) {
     if (bottom < 0 || first > last) {
         return;
     }
-    const auto index = static_cast<std::uint32_t>(copies_.size());
     copies_.push_back({&shape, at});
     for (long long b = first; b <= last; ++b) {
-        bands_[static_cast<std::size_t>(b)].push_back(index);
+        bands_[static_cast<std::size_t>(b)].push_back({&shape, at});
+    }
+}
+
+void BoxPainter::drawAbove(int y) {
+    if (!holding_ || !strokes_.empty()) {
+        return;
+    }
+    const long long below = static_cast<long long>(y) + shift_.y();
+    if (drawn_ >= bands_.size() || static_cast<long long>(drawn_ + 1) * kBand > below) {
+        return;
+    }
+    const Pixels pixels(*target_);
+    for (; drawn_ < bands_.size() && static_cast<long long>(drawn_ + 1) * kBand <= below;
+         ++drawn_) {
+        blendBand(pixels, drawn_);
     }
 }
 
@@ -189,23 +364,41 @@ void BoxPainter::finish() {
     if (copies_.empty()) {
         return;
     }
+    if (!strokes_.empty()) {
+        // Held back with boxes to stroke among them: one box after the other.
+        const Pixels pixels(*target_);
+        for (const Copy& copy : copies_) {
+            if (copy.shape == nullptr) {
+                const Stroke& stroke = strokes_[static_cast<std::size_t>(copy.at.x())];
+                strokeWordBox(g_, stroke.box, stroke.colour);
+            } else {
+                blendCopy(pixels, copy, static_cast<long long>(drawn_) * kBand, target_->height());
+            }
+        }
+        for (std::vector<Copy>& band : bands_) {
+            band.clear();
+        }
+        copies_.clear();
+        strokes_.clear();
+        return;
+    }
     const int width = g_.device()->width();
     const int height = g_.device()->height();
-    QImage* const target = blendTarget(g_);
+    QImage* const target = holding_ ? target_ : blendTarget(g_);
     for (std::size_t b = 0; b < bands_.size(); ++b) {
         if (bands_[b].empty()) {
             continue;
         }
         if (target != nullptr) {
-            blendBand(*target, b);
+            blendBand(Pixels(*target), b);
             continue;
         }
         const int top = static_cast<int>(b) * kBand;
         const QRect band(QPoint(0, top) - shift_, QSize(width, std::min(kBand, height - top)));
         g_.save();
         g_.setClipRect(band, Qt::IntersectClip);
-        for (const std::uint32_t k : bands_[b]) {
-            g_.drawImage(copies_[k].at, copies_[k].shape->picture);
+        for (const Copy& copy : bands_[b]) {
+            g_.drawImage(copy.at, copy.shape->picture);
         }
         g_.restore();
         bands_[b].clear();
@@ -213,48 +406,65 @@ void BoxPainter::finish() {
     copies_.clear();
 }
 
-void BoxPainter::blendBand(QImage& target, std::size_t band) {
-    const int width = target.width();
+BoxPainter::Pixels::Pixels(QImage& target)
+    : bits(target.bits()), pitch(static_cast<std::size_t>(target.bytesPerLine())),
+      width(target.width()) {}
+
+void BoxPainter::blendBand(const Pixels& target, std::size_t band) {
     const long long top = static_cast<long long>(band) * kBand;
-    const long long end = std::min<long long>(top + kBand, target.height());
-    const auto pitch = static_cast<std::size_t>(target.bytesPerLine());
-    uchar* const bits = target.bits();
-    for (const std::uint32_t k : bands_[band]) {
-        const Copy& copy = copies_[k];
-        const Shape& shape = *copy.shape;
-        const long long left = static_cast<long long>(copy.at.x()) + shift_.x();
-        const long long y0 = static_cast<long long>(copy.at.y()) + shift_.y();
-        const long long yFrom = std::max(top, y0);
-        const long long yTo = std::min(end, y0 + shape.height);
-        if (yFrom >= yTo) {
-            continue;
-        }
-        const std::uint32_t* ink = shape.ink.data();
-        const std::uint32_t from = shape.rowStarts[static_cast<std::size_t>(yFrom - y0)];
-        const std::uint32_t to = shape.rowStarts[static_cast<std::size_t>(yTo - y0)];
-        if (left >= 0 && left + shape.reach <= width) {
-            // Wholly within the picture's width: no four needs cutting.
-            for (std::uint32_t i = from; i < to; ++i) {
-                const Four f = shape.fours[i];
-                auto* d = reinterpret_cast<std::uint32_t*>(
-                    bits + static_cast<std::size_t>(y0 + f.row) * pitch);
-                blendFour(d + left + f.x, ink + 4 * static_cast<std::size_t>(i));
-            }
-            continue;
-        }
-        for (std::uint32_t i = from; i < to; ++i) {
-            const Four f = shape.fours[i];
-            auto* d = reinterpret_cast<std::uint32_t*>(bits + static_cast<std::size_t>(y0 + f.row) *
-                                                                  pitch);
-            const long long x0 = std::max(left + f.x, 0LL);
-            const long long x1 = std::min(left + f.x + 4, static_cast<long long>(width));
-            if (x0 < x1) {
-                blendOver(d + x0, ink + 4 * static_cast<std::size_t>(i) + (x0 - left - f.x),
-                          static_cast<int>(x1 - x0));
-            }
-        }
+    const long long end = std::min<long long>(top + kBand, g_.device()->height());
+    for (const Copy& copy : bands_[band]) {
+        blendCopy(target, copy, top, end);
     }
     bands_[band].clear();
+}
+
+void BoxPainter::blendCopy(const Pixels& target, const Copy& copy, long long top,
+                           long long end) const {
+    const Shape& shape = *copy.shape;
+    const long long left = static_cast<long long>(copy.at.x()) + shift_.x();
+    const long long y0 = static_cast<long long>(copy.at.y()) + shift_.y();
+    const long long yFrom = std::max(top, y0);
+    const long long yTo = std::min(end, y0 + shape.height);
+    if (yFrom >= yTo) {
+        return;
+    }
+    const Four* fours = shape.fours.data();
+    const std::uint32_t* rowStarts = shape.rowStarts.data();
+    const bool covered = !shape.cover.empty();
+    const std::uint8_t* cover = shape.cover.data();
+    const std::uint32_t* ink = shape.ink.data();
+    const std::uint32_t channels = shape.channels;
+    const auto from = rowStarts[static_cast<std::size_t>(yFrom - y0)];
+    const auto to = rowStarts[static_cast<std::size_t>(yTo - y0)];
+    if (left >= 0 && left + shape.reach <= target.width) {
+        // Wholly within the picture's width: no four needs cutting.
+        static const BlendRun blendRun = fastestBlend();
+        blendRun({reinterpret_cast<std::uint32_t*>(target.bits),
+                  static_cast<std::ptrdiff_t>(target.pitch / sizeof(std::uint32_t)),
+                  static_cast<std::ptrdiff_t>(left), static_cast<std::ptrdiff_t>(y0), fours, from,
+                  to, covered ? cover : nullptr, ink, channels});
+        return;
+    }
+    const auto line = [&](long long y) {
+        return reinterpret_cast<std::uint32_t*>(target.bits +
+                                                static_cast<std::size_t>(y) * target.pitch);
+    };
+    // Across an edge: each four cut to the picture.
+    for (std::uint32_t i = from; i < to; ++i) {
+        const long long x = left + fours[i].x;
+        const long long x0 = std::max(x, 0LL);
+        const long long x1 = std::min(x + 4, static_cast<long long>(target.width));
+        if (x0 >= x1) {
+            continue;
+        }
+        std::uint32_t four[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t at = 4 * static_cast<std::size_t>(i) + k;
+            four[k] = covered ? coloured(cover[at], channels) : ink[at];
+        }
+        blendOver(line(y0 + fours[i].row) + x0, four + (x0 - x), static_cast<int>(x1 - x0));
+    }
 }
 
 BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) {
@@ -268,6 +478,10 @@ BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) 
                            .toAlignedRect()
                            .adjusted(-1, -1, 1, 1);
     Shape shape;
+    constexpr int kMost = std::numeric_limits<std::uint16_t>::max() - 4;
+    if (room.width() > kMost || room.height() > kMost) {
+        return shape; // larger than a four's place can say: stroked as it comes
+    }
     QImage picture(room.size(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
         return shape; // no memory for it
@@ -292,7 +506,7 @@ BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) 
                 ++x;
                 continue;
             }
-            shape.fours.push_back({y, x});
+            shape.fours.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(x)});
             for (const int end = x + 4; x < end; ++x) {
                 shape.ink.push_back(x < w ? line[x] : 0u);
             }
@@ -300,6 +514,22 @@ BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) 
         }
     }
     shape.rowStarts.push_back(static_cast<std::uint32_t>(shape.fours.size()));
+    // A byte a pixel when every pixel is the colour at its alpha.
+    const auto full = [](int c) { return c == 0 || c == 255; };
+    bool plain =
+        colour.alpha() == 255 && full(colour.red()) && full(colour.green()) && full(colour.blue());
+    const std::uint32_t channels = colour.rgba() | 0xff000000u;
+    plain = plain && std::all_of(shape.ink.begin(), shape.ink.end(), [channels](std::uint32_t p) {
+                return p == coloured(static_cast<std::uint8_t>(p >> 24), channels);
+            });
+    if (plain) {
+        shape.channels = channels;
+        shape.cover.reserve(shape.ink.size());
+        for (const std::uint32_t p : shape.ink) {
+            shape.cover.push_back(static_cast<std::uint8_t>(p >> 24));
+        }
+        shape.ink = {};
+    }
     shape.picture = std::move(picture);
     shape.fromCentre = room.topLeft();
     return shape;

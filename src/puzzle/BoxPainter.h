@@ -34,6 +34,12 @@ public:
 
     static constexpr std::size_t kBudget = std::size_t{16} << 20;
 
+    // A shape is blended four pixels of a row at a time, from where its outline has ink.
+    struct Four {
+        std::uint16_t row;
+        std::uint16_t x;
+    };
+
 private:
     friend class BoxPainter;
 
@@ -47,19 +53,21 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    // Four pixels of a picture's row, from x on, where the outline has ink.
-    struct Four {
-        int row;
-        int x;
-    };
+    // Kept small, so that the shapes stay in the cache while the picture goes through.
     struct Shape {
         QImage picture;      // null when there was no memory for it: the box is stroked
         QPoint fromCentre{}; // the picture's top-left corner from the box's centre
         int height = 0;
         int reach = 0;                        // the pixels from 0 that the fours cover
-        std::vector<Four> fours;              // row by row, left to right
         std::vector<std::uint32_t> rowStarts; // row y's fours begin at rowStarts[y]; one more
-        std::vector<std::uint32_t> ink;       // four pixels a four, transparent past the picture
+        std::vector<Four> fours;              // row by row, left to right
+        // A pixel is its alpha in each of the colour's channels when the colour's channels are
+        // all 0 or 255 (black, red): then a byte a pixel, four a four (cover), and channels
+        // says which bytes of a pixel take it. Otherwise the pixels themselves, four a four
+        // (ink). Past the picture's edge, transparent.
+        std::uint32_t channels = 0;
+        std::vector<std::uint8_t> cover;
+        std::vector<std::uint32_t> ink;
     };
 
     // Before a drawing with cells of t: what was kept for another size, or beyond the budget,
@@ -82,8 +90,10 @@ private:
 // stroking. They are copied a band of the picture at a time, in order within the band, so that
 // a large picture is not fetched from memory again for every box. On a window's picture (no
 // clip, plain source-over) only the inked pixels of a shape are blended, straight into it and
-// as QPainter::drawImage blends them, without a call into the painter per box. Elsewhere (a
-// page, a scaled painter) each box is stroked as it comes.
+// as QPainter::drawImage blends them, without a call into the painter per box. There the boxes
+// can also be held back and drawn under way, a band as soon as what lies under it is drawn, so
+// that the band is still in the cache. Elsewhere (a page, a scaled painter) each box is stroked
+// as it comes.
 class BoxPainter final : public BoxSink {
 public:
     // The shapes come from and go to kept when given; else they last this drawing.
@@ -97,15 +107,37 @@ public:
     // Draws the boxes still to be drawn.
     void finish();
 
+    // Whether the boxes can be held back and drawn under way (see drawAbove).
+    bool canHold() const { return target_ != nullptr; }
+    // From now on draw() only takes the boxes down, for drawAbove and finish to draw; they
+    // are all taken down before the first drawAbove. Only where canHold().
+    void hold() { holding_ = canHold(); }
+    // Draws the boxes held back, as far as they lie above y in the painter's coordinates: what
+    // is under those rows is drawn and will not change.
+    void drawAbove(int y);
+
 private:
     using Shape = BoxShapes::Shape;
     using Four = BoxShapes::Four;
     struct Copy {
-        const Shape* shape;
-        QPoint at; // the picture's top-left corner, in the painter's coordinates
+        const Shape* shape; // null for a box to stroke: strokes[at.x()]
+        QPoint at;          // the picture's top-left corner, in the painter's coordinates
+    };
+    struct Stroke {
+        WordBox box;
+        QColor colour;
+    };
+    // The painter's own picture's pixels.
+    struct Pixels {
+        uchar* bits;
+        std::size_t pitch;
+        int width;
+        explicit Pixels(QImage& target);
     };
     // Blends the copies in a band of the painter's own picture straight into it.
-    void blendBand(QImage& target, std::size_t band);
+    void blendBand(const Pixels& target, std::size_t band);
+    // Blends the rows of a copy from top to end (device rows) into the picture.
+    void blendCopy(const Pixels& target, const Copy& copy, long long top, long long end) const;
 
     static constexpr int kBand = 32; // rows: a band of a large picture stays in the cache
 
@@ -117,6 +149,10 @@ private:
     QPoint shift_;             // from the painter's coordinates to the device's
     BoxShapes own_;            // when none is kept
     BoxShapes& shapes_;        // own_ or the kept ones
-    std::vector<Copy> copies_; // not yet drawn
-    std::vector<std::vector<std::uint32_t>> bands_; // per band of the device, the copies in it
+    QImage* target_ = nullptr; // the picture the boxes are blended into, when they can be
+    bool holding_ = false;
+    std::size_t drawn_ = 0;                // bands above this one are drawn
+    std::vector<Copy> copies_;             // not yet drawn
+    std::vector<Stroke> strokes_;          // boxes held back without a shape, in order
+    std::vector<std::vector<Copy>> bands_; // per band of the device, the copies in it
 };

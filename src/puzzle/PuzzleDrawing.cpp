@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <new>
 #include <optional>
@@ -258,6 +259,21 @@ public:
     // How far above and below its baseline the ink of any letter laid out so far reaches.
     double reachAbove() const { return reachAbove_; }
     double reachBelow() const { return reachBelow_; }
+    // How far above its baseline the ink of any of the letters in cells reaches.
+    double rise(std::span<const char32_t> cells) {
+        double rise = -std::numeric_limits<double>::infinity();
+        char32_t last = kEmptyCell;
+        for (const char32_t code : cells) {
+            if (code == last || code == kMaskedCell || code == kEmptyCell || code == kNoText) {
+                continue;
+            }
+            last = code;
+            for (const Glyph& glyph : glyphsOf(code)) {
+                rise = std::max(rise, -glyph.top);
+            }
+        }
+        return rise;
+    }
 
     // Draws the letters added since the last time.
     void draw() {
@@ -281,7 +297,8 @@ private:
         std::size_t font; // in runs_
         quint32 index;
         QPointF offset; // from the letter's left edge on the baseline
-        double bottom;  // of its ink, below the baseline
+        double top;     // of its ink, below the baseline (above it when less than 0)
+        double bottom;
     };
     struct Run {
         QRawFont font;
@@ -331,7 +348,8 @@ private:
                 // Laid out from the line's top left: the baseline is an ascent below.
                 const QPointF offset = positions[k] - QPointF(line.x(), line.y() + line.ascent());
                 const QRectF ink = run.rawFont().boundingRect(indexes[k]);
-                glyphs.push_back({font, indexes[k], offset, offset.y() + ink.bottom()});
+                glyphs.push_back(
+                    {font, indexes[k], offset, offset.y() + ink.top(), offset.y() + ink.bottom()});
                 reachAbove_ = std::max(reachAbove_, -(offset.y() + ink.top()));
                 reachBelow_ = std::max(reachBelow_, offset.y() + ink.bottom());
             }
@@ -368,6 +386,8 @@ public:
         }
     }
     void fillAll() { fillTo(height_); }
+    // Rows above this one are filled, or painted before.
+    int filled() const { return height_ == 0 ? std::numeric_limits<int>::max() : filled_; }
 
 private:
     QPainter& g_;
@@ -411,7 +431,7 @@ struct GridPart {
 };
 
 int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
-             const PuzzleContent& what);
+             const PuzzleContent& what, BoxPainter* held = nullptr);
 void findBoxes(const Puzzle& z, const PuzzleLayout& layout, const PuzzleContent& content,
                BoxSink& boxes);
 
@@ -591,8 +611,9 @@ namespace {
 
 // The backdrop and the letters: paintPuzzle's bottom layer. A band drawn alone gets the
 // letters whose ink may reach it, laid out and drawn in the order the whole grid draws them.
+// Held boxes, when given, are drawn over the rows done as the letters go down.
 int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
-             const PuzzleContent& what) {
+             const PuzzleContent& what, BoxPainter* held) {
     try {
         Paper paper(g, what.paper);
         const int t = layout.cellSize;
@@ -636,9 +657,14 @@ int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
             reachDown = rows->reachBelow() + 2.0;
         }
         const std::span<const char32_t> cells = grid.cells;
+        const auto baseline = [&](int r) {
+            return truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
+        };
+        // How far above its baseline a row's letters may reach, a pixel of antialiasing more.
+        const double rise = held != nullptr && rows ? rows->rise(cells) + 2.0 : 0.0;
         QString text;
         for (int r = 0; r < height; ++r) {
-            const int y = truncToInt(static_cast<double>(offset) + (r + 1.0) * t + ascent);
+            const int y = baseline(r);
             if (y - reachUp >= grid.bottom || y + reachDown < grid.top) {
                 continue;
             }
@@ -666,6 +692,14 @@ int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
                     paper.fillTo(truncToInt(std::min(std::ceil(below) + 2.0, 2147483647.0)));
                 }
                 rows->draw();
+                if (held != nullptr) {
+                    // Done above the paper still to fill and the reach of the next letters.
+                    double done = paper.filled();
+                    if (r + 1 < height && rise > -std::numeric_limits<double>::infinity()) {
+                        done = std::min(done, std::floor(baseline(r + 1) - rise));
+                    }
+                    held->drawAbove(truncToInt(std::clamp(done, -2147483648.0, 2147483647.0)));
+                }
             }
         }
         return puzzleBottom(offset, height, t);
@@ -715,11 +749,28 @@ int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
     grid.cells = z.dgridCells();
     grid.width = z.getWidth();
     grid.height = z.getHeight();
-    const int bottom = drawGrid(grid, g, layout, content);
-    if (content.duplicateBoxes || content.solutionBoxes || content.handPlaced != nullptr) {
-        // One set of boxes for every layer: a shape drawn in one is copied in the next.
-        BoxPainter boxes(g, layout.cellSize, layout.top, kept);
+    if (!content.duplicateBoxes && !content.solutionBoxes && content.handPlaced == nullptr) {
+        return drawGrid(grid, g, layout, content);
+    }
+    // One set of boxes for every layer: a shape drawn in one is copied in the next.
+    BoxPainter boxes(g, layout.cellSize, layout.top, kept);
+    if (!boxes.canHold()) {
+        const int bottom = drawGrid(grid, g, layout, content);
         findBoxes(z, layout, content, boxes);
+        return bottom;
+    }
+    // Found first and drawn over the letters band by band, while each band is in the cache.
+    boxes.hold();
+    std::exception_ptr failed;
+    try {
+        findBoxes(z, layout, content, boxes);
+    } catch (...) {
+        failed = std::current_exception(); // after the letters and the boxes found before it
+    }
+    const int bottom = drawGrid(grid, g, layout, content, &boxes);
+    boxes.finish();
+    if (failed) {
+        std::rethrow_exception(failed);
     }
     return bottom;
 }

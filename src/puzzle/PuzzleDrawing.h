@@ -39,8 +39,8 @@ struct PuzzleContent {
 
     // When valid, the painter's own picture (untransformed, unclipped) is not painted yet: it
     // is filled with this colour a band at a time, just ahead of the letters drawn on it, so a
-    // large picture is still in the cache when its letters are blended. All of it is filled
-    // by the time the boxes are drawn, whatever happens to the letters.
+    // large picture is still in the cache when its letters are blended. A part is filled before
+    // any box is drawn over it, whatever happens to the letters.
     QColor paper;
 
     bool duplicateBoxes = false; // every occurrence of every placed word, in red

@@ -822,14 +822,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LetterRows,
                                            LetterRowsCase{"scaled", 0, 1.5}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+namespace {
+
 // A crowded grid of few letters, so the duplicate check finds words many times over in every
-// direction and their boxes overlap: the boxes copied from pictures of their shapes, in bands,
-// give the picture that stroking every box in turn gave, and each repeated word beeps once.
-TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
+// direction and their boxes overlap; words of one letter up to six are placed where the grid
+// reads them.
+std::unique_ptr<FindingPuzzle> crowdedPuzzle(const std::u32string& letters, std::uint32_t seed) {
     constexpr int kWidth = 13;
     constexpr int kHeight = 11;
-    const std::u32string letters = U"AB\u00C9\u0416";
-    std::mt19937 random(2024);
+    std::mt19937 random(seed);
     QStringList rows;
     for (int r = 0; r < kHeight; ++r) {
         QString row;
@@ -839,7 +840,7 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
         }
         rows << row;
     }
-    const auto z = FindingPuzzle::make(rows);
+    auto z = FindingPuzzle::make(rows);
     // Words read from the grid where they are placed: of one letter up to six.
     for (const int length : {6, 5, 4, 4, 3, 3, 3, 2, 2, 1}) {
         const int d = static_cast<int>(random() % kDirectionCount);
@@ -855,7 +856,15 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
         }
         z->place(word, c0, r0, d);
     }
+    return z;
+}
 
+} // namespace
+
+// The boxes copied from pictures of their shapes, in bands, give the picture that stroking
+// every box in turn gave, and each repeated word beeps once.
+TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
+    const auto z = crowdedPuzzle(U"AB\u00C9\u0416", 2024);
     DrawSettings s = look();
     s.showSolution = true;
     s.checkDuplicates = true;
@@ -892,10 +901,69 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
+// On a window's picture the boxes are found first and blended over the letters a band at a time
+// while the letters go down: that gives exactly the picture of all the letters first and then
+// the boxes in turn (which a clip forces), also where letters reach above or below their rows
+// (accents, descenders, rows closer than the letters are tall), from an offset, in colours
+// kept as coverage (black, red) and as pixels.
+struct HeldCase {
+    const char* name;
+    std::u32string letters;
+    int spacing; // the font spacing, from the letter size
+    int top;
+    QColor text;
+};
+
+class HeldBoxes : public ::testing::TestWithParam<HeldCase> {
+protected:
+    framework::ScopedMessageCapture messages;
+};
+
+TEST_P(HeldBoxes, GiveThePictureOfTheLettersAndThenTheBoxes) {
+    const HeldCase& c = GetParam();
+    const auto z = crowdedPuzzle(c.letters, 7);
+    const int t = letterCellSize(kFont, kFontSize, kFontSize + c.spacing);
+    const QSize size = pictureSize(z->getWidth(), z->getHeight(), t) + QSize(0, c.top);
+    const auto paint = [&](bool boxes, bool clipped) {
+        QImage p(size, QImage::Format_RGB32);
+        p.fill(Qt::black); // a picture drawn before: the paper covers it
+        QPainter g(&p);
+        g.setFont(letterFont(kFont, kFontSize));
+        if (clipped) {
+            g.setClipRect(p.rect());
+        }
+        PuzzleContent what;
+        what.paper = Qt::white;
+        what.duplicateBoxes = boxes;
+        what.solutionBoxes = boxes;
+        paintPuzzle(g, *z, PuzzleLayout{t, c.top, c.text}, what);
+        return p;
+    };
+    const QImage held = paint(true, false);
+    const QImage inTurn = paint(true, true);
+    ASSERT_NE(held, paint(false, false)) << "no boxes drawn";
+    for (int y = 0; y < held.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(held.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(inTurn.constScanLine(y));
+        const auto at = std::mismatch(a, a + held.width(), b);
+        ASSERT_EQ(at.first, a + held.width()) << "at " << at.first - a << ", " << y << ": "
+                                              << std::hex << *at.first << " not " << *at.second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldBoxes,
+    ::testing::Values(HeldCase{"capitals", U"ABCE", 0, 0, Qt::black},
+                      HeldCase{"accents_rows_closer", U"\u00C5\u00CA\u0178A", -8, 0, Qt::black},
+                      HeldCase{"descenders_rows_closer", U"gjyQ", -8, 0, QColor(40, 90, 200)},
+                      HeldCase{"from_an_offset", U"\u00C5g\u0416B", -4, 37, kBlue}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // The boxes of a 200 x 200 puzzle, blended straight into a picture, give exactly the pixels that
 // copying each with drawImage gives - which the painter does under a clip, even one around the
 // whole picture: on either format of picture, opaque or not, and from an offset. Some boxes
-// reach past the picture's edges; some colours are translucent.
+// reach past the picture's edges; some colours are kept as coverage (red, blue), one as pixels,
+// one is translucent.
 struct BlendCase {
     const char* name;
     QImage::Format format;
@@ -911,14 +979,15 @@ TEST_P(BlendedBoxes, GiveThePixelsOfCopyingEachBox) {
     constexpr int kCell = 14;
     std::mt19937 random(7);
     const auto draw = [&random](int below) { return static_cast<int>(random() % below); };
-    const std::vector<QColor> colours{QColor(255, 0, 0), kBlue, QColor(0, 128, 0, 160)};
+    const std::vector<QColor> colours{QColor(255, 0, 0), kBlue, QColor(40, 90, 200),
+                                      QColor(0, 128, 0, 160)};
     std::vector<std::pair<BoxEnds, QColor>> boxes;
     for (int i = 0; i < 3000; ++i) {
         const int column = draw(kSide + 4) - 2;
         const int row = draw(kSide + 4) - 2;
         const int direction = draw(kDirectionCount);
         const BoxEnds ends = boxEnds(column, row, direction, 1 + draw(10));
-        boxes.emplace_back(ends, colours[static_cast<std::size_t>(draw(3))]);
+        boxes.emplace_back(ends, colours[static_cast<std::size_t>(draw(4))]);
     }
     const auto paint = [&](bool clipped) {
         QImage p(kSide * kCell, kSide * kCell, c.format);
