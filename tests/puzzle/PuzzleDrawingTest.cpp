@@ -175,7 +175,16 @@ TEST_F(PuzzleDrawing, ASparePictureIsReusedOnlyWhenItFitsAndIsNotShared) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage spare = c.spare();
+        // The spare lives in memory the test holds, so a picture refused and freed cannot have
+        // its address handed straight back to the new one.
+        const QImage made = c.spare();
+        std::vector<uchar> ownMemory(static_cast<std::size_t>(made.sizeInBytes()));
+        QImage spare = made.isNull() ? QImage()
+                                     : QImage(ownMemory.data(), made.width(), made.height(),
+                                              made.bytesPerLine(), made.format());
+        if (!made.isNull()) {
+            std::copy_n(made.constBits(), made.sizeInBytes(), ownMemory.begin());
+        }
         const uchar* const memory = spare.constBits();
         const QImage held = c.shared ? spare : QImage();
         const QImage heldBefore = held.copy();
