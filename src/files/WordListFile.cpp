@@ -393,8 +393,14 @@ QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token 
 
 namespace {
 
-// The text of the file at path, its bytes let go of once decoded.
-QString readText(const QString& path, ReadResult& result, const std::stop_token& stop) {
+// The text of the file at path to split with letters, its bytes let go of once decoded; empty
+// with the reason in result when there is nothing to split.
+QString readText(const QString& path, const QString& letters, ReadResult& result,
+                 const std::stop_token& stop) {
+    if (letters.isEmpty()) {
+        result.problem = ReadProblem::NoLetterSet;
+        return {};
+    }
     const QByteArray bytes = readBytes(path, result.problem, stop, &result.error);
     if (!result.ok()) {
         return {};
@@ -406,11 +412,7 @@ QString readText(const QString& path, ReadResult& result, const std::stop_token&
 
 ReadResult read(const QString& path, const QString& letters, std::stop_token stop) {
     ReadResult result;
-    if (letters.isEmpty()) {
-        result.problem = ReadProblem::NoLetterSet;
-        return result;
-    }
-    const QString text = readText(path, result, stop);
+    const QString text = readText(path, letters, result, stop);
     if (!result.ok()) {
         return result;
     }
@@ -419,11 +421,7 @@ ReadResult read(const QString& path, const QString& letters, std::stop_token sto
 
 ReadResult readList(const QString& path, const QString& letters, std::stop_token stop) {
     ReadResult result;
-    if (letters.isEmpty()) {
-        result.problem = ReadProblem::NoLetterSet;
-        return result;
-    }
-    const QString text = readText(path, result, stop);
+    const QString text = readText(path, letters, result, stop);
     if (!result.ok()) {
         return result;
     }
