@@ -1,5 +1,7 @@
 // The main of the benchmarks that draw: pictures, fonts and the palette need a GUI
 // application object; no display is used.
+#include "RunBenchmarks.h"
+
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -7,11 +9,5 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // peak above the base, kept_mb what stays above the base once the window has closed.
 #include "LargeDocument.h"
 #include "MemoryUse.h"
+#include "RunBenchmarks.h"
 #include "app/App.h"
 #include "window/Window1.h"
 
@@ -114,12 +115,7 @@ int main(int argc, char** argv) {
     });
     app->Event_Open();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int outcome = bench::runBenchmarks(argc, argv);
     app.reset();
-    return 0;
+    return outcome;
 }

@@ -11,6 +11,7 @@
 //
 // BM_held_after runs one puzzle of each size in a fresh process (this program again, with
 // --held-case) and reports that process's resident memory before the puzzle and after it is gone.
+#include "RunBenchmarks.h"
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 
@@ -454,11 +455,5 @@ int main(int argc, char** argv) {
         const auto index = static_cast<std::size_t>(std::atoi(argv[2]));
         return index < std::size(kHeldCases) ? heldCase(index) : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

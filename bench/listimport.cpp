@@ -9,6 +9,7 @@
 // the base, and kept_mb what it still holds above the base once the window has closed.
 #include "ListFile.h"
 #include "MemoryUse.h"
+#include "RunBenchmarks.h"
 #include "app/App.h"
 #include "framework/Plugins.h"
 #include "window/Controls.h"
@@ -133,12 +134,7 @@ int main(int argc, char** argv) {
     });
     app->Event_Open();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int outcome = bench::runBenchmarks(argc, argv);
     app.reset();
-    return 0;
+    return outcome;
 }

@@ -5,6 +5,7 @@
 // import_mb the peak above the base, kept_mb what stays once the view and the words are gone.
 #include "ListFile.h"
 #include "MemoryUse.h"
+#include "RunBenchmarks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,11 +84,5 @@ BENCHMARK(BM_plainQtList)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // - Auto Mask of a 4000 x 3000 picture: the scan, the cells and the picture composed again.
 // Peak memory is the growth of the process's resident peak over the step, in MB.
 #include "editors/MaskEdit.h"
+#include "RunBenchmarks.h"
 #include "editors/MaskWindow.h"
 
 #include <QApplication>
@@ -223,11 +224,5 @@ BENCHMARK(BM_autoMask_4000x3000)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
