@@ -2,7 +2,6 @@
 
 #include "framework/Errors.h"
 #include "framework/FreeMemory.h"
-#include "framework/Text.h"
 
 #include <QSet>
 
@@ -12,29 +11,6 @@
 #include <new>
 
 #include <utility>
-
-sortedListEntry::sortedListEntry(QString theWord, QString theClue)
-    : word(std::move(theWord)), clue(std::move(theClue)), length_(framework::Len(word)) {}
-
-void sortedListEntry::SetClue(const QString& theClue) {
-    clue = theClue;
-}
-
-sortedListEntry sortedListEntry::Clone() const {
-    return sortedListEntry(word, clue);
-}
-
-void sortedListEntry::SetCoords(int x, int y, int dir) {
-    x_coord = x;
-    y_coord = y;
-    direction = dir;
-}
-
-void sortedListEntry::GetCoords(int& x, int& y, int& dir) const {
-    x = x_coord;
-    y = y_coord;
-    dir = direction;
-}
 
 namespace {
 
@@ -50,6 +26,37 @@ char16_t codePointOrderKey(char16_t u) {
         return static_cast<char16_t>(u + 0x2000);
     }
     return u;
+}
+
+// Next code point of s at i, advancing i past it.
+char32_t nextCodePoint(QStringView s, qsizetype& i) {
+    const QChar c = s.at(i++);
+    if (c.isHighSurrogate() && i < s.size() && s.at(i).isLowSurrogate()) {
+        return QChar::surrogateToUcs4(c, s.at(i++));
+    }
+    return c.unicode();
+}
+
+// Upper-casing first joins a small letter to the capital it is shown as (dotless i
+// shows as I); lower-casing then maps characters such as dotted capital I onto their
+// plain lower case; folding joins forms such as long s and final sigma.
+char32_t foldKeyChar(char32_t c) {
+    return QChar::toCaseFolded(QChar::toLower(QChar::toUpper(c)));
+}
+
+// Whether word, filed under its lower case, is filed under key: equal character by
+// character without regard to letter case, so a word shown in upper case still finds its
+// entry. Works on the word itself, without making the lower-case copy.
+bool keyMatchesLowercase(QStringView word, QStringView key) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < word.size() && j < key.size()) {
+        if (foldKeyChar(QChar::toLower(nextCodePoint(word, i))) !=
+            foldKeyChar(nextCodePoint(key, j))) {
+            return false;
+        }
+    }
+    return i == word.size() && j == key.size();
 }
 
 // Room in v for n entries in all, its pages backed at once: it is about to be filled.
@@ -77,19 +84,6 @@ int compareByCharacterCode(QStringView a, QStringView b) {
         return 0;
     }
     return a.size() < b.size() ? -1 : 1;
-}
-
-int myComparerA::Compare(const sortedListEntry& a, const sortedListEntry& b) const {
-    return compareByCharacterCode(a.GetWord(), b.GetWord());
-}
-
-int myComparerL::Compare(const sortedListEntry& a, const sortedListEntry& b) const {
-    const int la = a.Length();
-    const int lb = b.Length();
-    if (la < lb) {
-        return -1;
-    }
-    return lb < la ? 1 : 0;
 }
 
 QStringView SortedList::text(Span span) const {
@@ -362,7 +356,7 @@ int SortedList::indexOfKey(const QString& key) const {
     }
     // Then the first entry filed under the key: its word in lower case matches it.
     for (std::size_t i = 0; i < theList.size(); ++i) {
-        if (collectionKeyMatchesLowercase(text(theList[i].word), key)) {
+        if (keyMatchesLowercase(text(theList[i].word), key)) {
             return static_cast<int>(i);
         }
     }

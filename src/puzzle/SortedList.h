@@ -1,7 +1,5 @@
 #pragma once
 
-#include "puzzle/ObjectCollection.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -9,52 +7,6 @@
 
 #include <stop_token>
 #include <vector>
-
-// One word of a word list with its clue and, when the word was placed by hand, its
-// start cell and direction.
-class sortedListEntry {
-public:
-    sortedListEntry(QString theWord, QString theClue);
-
-    void SetClue(const QString& theClue);
-    // A fresh entry with this word and clue only: no mark, coordinates 0.
-    sortedListEntry Clone() const;
-    const QString& GetClue() const { return clue; }
-    const QString& GetWord() const { return word; }
-    // The word's length in characters.
-    int Length() const { return length_; }
-    void SetMark() { found = true; }
-    bool GetMark() const { return found; }
-    void UnsetMark() { found = false; }
-    void SetCoords(int x, int y, int dir);
-    void GetCoords(int& x, int& y, int& dir) const;
-
-    friend bool operator==(const sortedListEntry&, const sortedListEntry&) = default;
-
-protected:
-    QString word;
-    QString clue;
-    bool found = false;
-    int x_coord = 0;
-    int y_coord = 0;
-    int direction = 0;
-
-private:
-    int length_ = 0; // kept, as the longest-first sort reads it for every comparison
-};
-
-// Alphabetical order: by character code, case-sensitive, so digits come before letters,
-// every capital before every small letter, and a word before the longer words it begins.
-class myComparerA : public IComparer<sortedListEntry> {
-public:
-    int Compare(const sortedListEntry& a, const sortedListEntry& b) const override;
-};
-
-// Order by word length in characters (sorted descending for the longest-first view).
-class myComparerL : public IComparer<sortedListEntry> {
-public:
-    int Compare(const sortedListEntry& a, const sortedListEntry& b) const override;
-};
 
 // -1, 0 or 1 as a orders before, with or after b by Unicode code point.
 int compareByCharacterCode(QStringView a, QStringView b);
@@ -96,7 +48,6 @@ public:
     void DelWord(int i);
     QString GetWordL(int i) const;
     void DelWord(const QString& key);
-    void about() {}
     QString GetClue(int i) const;
     void AddClue(int i, const QString& clue);
     // Removes every entry whose word equals one of words exactly, duplicates included.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <random>
 #include <stop_token>
 #include <tuple>
@@ -41,76 +40,7 @@ QStringList longestFirst(const SortedList& list) {
     }
 }
 
-// Orders by value and asks for a stop at its stopAt-th comparison.
-class StoppingComparer : public IComparer<int> {
-public:
-    StoppingComparer(std::stop_source stop, long stopAt)
-        : stop_(std::move(stop)), stopAt_(stopAt) {}
-
-    int Compare(const int& a, const int& b) const override {
-        if (++comparisons == stopAt_) {
-            stop_.request_stop();
-        }
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
-
-    mutable long comparisons = 0;
-
-private:
-    std::stop_source stop_;
-    long stopAt_;
-};
-
 } // namespace
-
-TEST(ObjectCollection, AStopCutsASortShort) {
-    std::vector<int> values(200000);
-    std::iota(values.begin(), values.end(), 0);
-    std::shuffle(values.begin(), values.end(), std::mt19937(7));
-    const auto collectionOf = [&] {
-        ObjectCollection<int> c;
-        for (const int v : values) {
-            c.Add(v, QString::number(v));
-        }
-        return c;
-    };
-    struct Case {
-        const char* what;
-        long stopAt; // 0: never
-        bool stopBefore;
-    };
-    const Case cases[] = {
-        {"no stop", 0, false},
-        {"a stop already asked for", 0, true},
-        {"a stop partway through", 500000, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::stop_source stop;
-        if (c.stopBefore) {
-            stop.request_stop();
-        }
-        StoppingComparer comparer(stop, c.stopAt);
-        ObjectCollection<int> collection = collectionOf();
-        const bool sorted = collection.Sort(true, comparer, stop.get_token());
-        if (!stop.stop_requested()) {
-            ASSERT_TRUE(sorted);
-            ASSERT_EQ(collection.Count(), static_cast<qsizetype>(values.size()));
-            for (qsizetype i = 0; i < collection.Count(); ++i) {
-                ASSERT_EQ(*collection.Item(i), i);
-            }
-            for (const int v : {0, 4711, 199999}) {
-                EXPECT_EQ(collection.Item(QString::number(v)), collection.Item(v))
-                    << "keys go along";
-            }
-            continue;
-        }
-        EXPECT_FALSE(sorted);
-        EXPECT_EQ(collection.Count(), 0);
-        // Heard within one stretch between looks, far short of the whole sort (millions).
-        EXPECT_LE(comparer.comparisons, std::max(c.stopAt, 0L) + 5000);
-    }
-}
 
 TEST(SortedList, AStoppedCleanAlphaLeavesBothViewsEmpty) {
     std::stop_source stop;
@@ -400,17 +330,4 @@ TEST(SortedList, DelWordsRemovesEveryExactMatch) {
     list.DelWords({"cat", "emu", "yak"});
     EXPECT_EQ(alphabetical(list), (QStringList{"Cat", "dog"}));
     EXPECT_EQ(longestFirst(list).size(), 5) << "longest-first view untouched";
-}
-
-TEST(SortedListEntry, CloneCarriesWordAndClueOnly) {
-    sortedListEntry e(QStringLiteral("word"), QStringLiteral("clue"));
-    e.SetMark();
-    e.SetCoords(7, 8, 2);
-    const sortedListEntry c = e.Clone();
-    int x = -1, y = -1, dir = -1;
-    c.GetCoords(x, y, dir);
-    EXPECT_EQ(c.GetWord(), QStringLiteral("word"));
-    EXPECT_EQ(c.GetClue(), QStringLiteral("clue"));
-    EXPECT_FALSE(c.GetMark());
-    EXPECT_EQ((std::vector<int>{x, y, dir}), (std::vector<int>{0, 0, 0}));
 }
