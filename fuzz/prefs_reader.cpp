@@ -36,12 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int i = 0; i < p.NumPrefs(); ++i) {
         const QString name = p.GetNthName(i);
-        require(p.Exists(name), "a stored name is not found");
+        require(p.GetString(name) == p.GetNthValue(i), "a stored name is not found");
         static_cast<void>(p.GetInteger(name));
-        static_cast<void>(p.GetDouble(name));
         static_cast<void>(p.GetBoolean(name));
-        static_cast<void>(p.GetDate(name));
-        static_cast<void>(p.GetColor(name));
     }
     static_cast<void>(readFlags(p.GetString(PrefKeys::Directions), 8));
     static_cast<void>(readFlags(p.GetString(PrefKeys::Lengths), 16));

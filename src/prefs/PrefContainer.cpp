@@ -1,13 +1,10 @@
 #include "PrefContainer.h"
 
-#include "framework/Errors.h"
 #include "framework/FileIO.h"
 #include "framework/StandardFolders.h"
 #include "framework/Text.h"
 
 #include <QDir>
-
-#include <algorithm>
 
 const QString PrefContainer::kDefaultScramblePrefix = QStringLiteral("*");
 const QString PrefContainer::kDefaultScrambleKey = QStringLiteral("kestrels");
@@ -50,10 +47,6 @@ void PrefContainer::Put(const QString& name, const QString& value) {
     } else {
         SetNthValue(*found, value);
     }
-}
-
-bool PrefContainer::Exists(const QString& name) const {
-    return FindPrefIndex(name) >= 0;
 }
 
 void PrefContainer::Clear() {
@@ -107,10 +100,6 @@ void PrefContainer::PutBoolean(const QString& name, bool value) {
     PutInteger(name, value ? 1 : 0);
 }
 
-void PrefContainer::PutDouble(const QString& name, double value) {
-    PutString(name, QString::number(value, 'g', 17));
-}
-
 void PrefContainer::PutInteger(const QString& name, std::int32_t value) {
     PutString(name, QString::number(value));
 }
@@ -119,32 +108,8 @@ void PrefContainer::PutString(const QString& name, const QString& value) {
     Put(name, value);
 }
 
-void PrefContainer::PutDate(const QString& name, const QDateTime& date) {
-    if (!date.isValid()) {
-        throw framework::NilObjectException();
-    }
-    const QDate d = date.date();
-    const QTime t = date.time();
-    PutString(name, QStringLiteral("%1,%2,%3,%4,%5,%6")
-                        .arg(d.year())
-                        .arg(d.month())
-                        .arg(d.day())
-                        .arg(t.hour())
-                        .arg(t.minute())
-                        .arg(t.second()));
-}
-
-void PrefContainer::PutColor(const QString& name, const QColor& colour) {
-    PutString(name,
-              QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
-}
-
 bool PrefContainer::GetBoolean(const QString& name) const {
     return GetInteger(name) != 0;
-}
-
-double PrefContainer::GetDouble(const QString& name) const {
-    return framework::Val(GetString(name));
 }
 
 std::int32_t PrefContainer::GetInteger(const QString& name) const {
@@ -153,54 +118,6 @@ std::int32_t PrefContainer::GetInteger(const QString& name) const {
 
 QString PrefContainer::GetString(const QString& name) const {
     return Get(name);
-}
-
-namespace {
-// Field n (1-based) of text split at ",", read as an integer; 0 when missing.
-int field(const QStringList& parts, int n) {
-    return n <= parts.size() ? framework::ValInt(parts.at(n - 1)) : 0;
-}
-} // namespace
-
-namespace {
-// The date of a year, month and day whose month and day may lie outside their range and
-// carry into the next larger field, as on the calendar (which has no year 0). The carry is
-// worked out in 64 bits; a year 0, or a date too far out for a date-time to hold once the
-// day and second fields are added, gives 1 January of year 1.
-QDate carriedDate(int year, int month, int day) {
-    // Years a date-time holds with room for 2^31 days and 2^31 hours on either side.
-    constexpr qint64 kYearLimit = 100'000'000;
-    const QDate fallback(1, 1, 1);
-    if (year == 0) {
-        return fallback;
-    }
-    const qint64 yearsAfterOne = year > 0 ? qint64(year) - 1 : qint64(year);
-    const qint64 months = yearsAfterOne * 12 + (qint64(month) - 1);
-    const qint64 wholeYears = months >= 0 ? months / 12 : -((-months + 11) / 12);
-    const int monthOfYear = static_cast<int>(months - wholeYears * 12) + 1;
-    const qint64 carriedYear = wholeYears >= 0 ? wholeYears + 1 : wholeYears;
-    if (carriedYear > kYearLimit || carriedYear < -kYearLimit) {
-        return fallback;
-    }
-    const QDate date =
-        QDate(static_cast<int>(carriedYear), monthOfYear, 1).addDays(qint64(day) - 1);
-    return date.isValid() ? date : fallback;
-}
-} // namespace
-
-QDateTime PrefContainer::GetDate(const QString& name) const {
-    const QStringList parts = GetString(name).split(QLatin1Char(','));
-    // Fields beyond their range carry into the next larger one.
-    const QDate date = carriedDate(field(parts, 1), field(parts, 2), field(parts, 3));
-    const qint64 secs =
-        qint64(field(parts, 4)) * 3600 + qint64(field(parts, 5)) * 60 + qint64(field(parts, 6));
-    return QDateTime(date, QTime(0, 0)).addSecs(secs);
-}
-
-QColor PrefContainer::GetColor(const QString& name) const {
-    const QStringList parts = GetString(name).split(QLatin1Char(','));
-    auto channel = [&](int n) { return std::clamp(field(parts, n), 0, 255); };
-    return QColor(channel(1), channel(2), channel(3));
 }
 
 // ---- file format ----

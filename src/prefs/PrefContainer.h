@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -55,28 +53,16 @@ public:
 
     QString Get(const QString& name) const;
     void Put(const QString& name, const QString& value);
-    bool Exists(const QString& name) const;
     void Clear();
     void Delete(const QString& name);
 
     void PutBoolean(const QString& name, bool value);
-    void PutDouble(const QString& name, double value);
     void PutInteger(const QString& name, std::int32_t value);
     void PutString(const QString& name, const QString& value);
-    void PutDate(const QString& name, const QDateTime& date); // invalid date: nil object
-    void PutColor(const QString& name, const QColor& colour);
 
     bool GetBoolean(const QString& name) const;
-    double GetDouble(const QString& name) const;
     std::int32_t GetInteger(const QString& name) const;
     QString GetString(const QString& name) const;
-    QDateTime GetDate(const QString& name) const;
-    QColor GetColor(const QString& name) const;
-
-    QString GetScramblePrefix() const { return mScramblePrefix; }
-    void SetScramblePrefix(const QString& prefix) { mScramblePrefix = prefix; }
-    QString GetScrambleKey() const { return mScrambleKey; }
-    void SetScrambleKey(const QString& key) { mScrambleKey = key; }
 
     // Entry access in store order.
     int NumPrefs() const { return mNumPrefs; }

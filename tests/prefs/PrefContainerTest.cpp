@@ -1,5 +1,4 @@
 #include "prefs/PrefContainer.h"
-#include "framework/Errors.h"
 #include "framework/FileIO.h"
 
 #include "PrefsTestSupport.h"
@@ -93,7 +92,7 @@ TEST(PrefStore, IndexAccessOutsideRangeIsHarmless) {
     EXPECT_EQ(p.NumPrefs(), 1);
     p.Delete(QStringLiteral("A"));
     EXPECT_EQ(p.NumPrefs(), 0);
-    EXPECT_FALSE(p.Exists(QStringLiteral("a")));
+    EXPECT_FALSE(holdsName(p, QStringLiteral("a")));
 }
 
 TEST(PrefStore, TypedReadsOfBadText) {
@@ -127,19 +126,6 @@ TEST(PrefStore, TypedWriteForms) {
     EXPECT_EQ(p.GetString(QStringLiteral("i")), QStringLiteral("2147483647"));
     p.PutBoolean(QStringLiteral("b"), true);
     EXPECT_EQ(p.GetString(QStringLiteral("b")), QStringLiteral("1"));
-    p.PutColor(QStringLiteral("c"), QColor(255, 128, 0));
-    EXPECT_EQ(p.GetString(QStringLiteral("c")), QStringLiteral("255,128,0"));
-    EXPECT_EQ(p.GetColor(QStringLiteral("c")), QColor(255, 128, 0));
-    p.PutDouble(QStringLiteral("d"), 2.5);
-    EXPECT_DOUBLE_EQ(p.GetDouble(QStringLiteral("d")), 2.5);
-
-    const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58));
-    p.PutDate(QStringLiteral("t"), when);
-    EXPECT_EQ(p.GetString(QStringLiteral("t")), QStringLiteral("2024,2,29,23,59,58"));
-    EXPECT_EQ(p.GetDate(QStringLiteral("t")), when);
-    p.PutString(QStringLiteral("t"), QStringLiteral("2024,1,31,24,0,61"));
-    EXPECT_EQ(p.GetDate(QStringLiteral("t")), QDateTime(QDate(2024, 2, 1), QTime(0, 1, 1)));
-    EXPECT_THROW(p.PutDate(QStringLiteral("t"), QDateTime()), framework::NilObjectException);
 }
 
 TEST(PrefStore, LineParsing) {
@@ -555,7 +541,7 @@ TEST(PrefStore, DeletingKeepsEveryOtherNameFoundAtItsPlace) {
     }
     p.Delete(QStringLiteral("b"));
     EXPECT_EQ(p.NumPrefs(), 3);
-    EXPECT_FALSE(p.Exists(QStringLiteral("B")));
+    EXPECT_FALSE(holdsName(p, QStringLiteral("B")));
     EXPECT_EQ(p.GetString(QStringLiteral("C")), QStringLiteral("c"));
     EXPECT_EQ(p.GetString(QStringLiteral("d")), QStringLiteral("d"));
     p.PutString(QStringLiteral("b"), QStringLiteral("again"));
@@ -564,42 +550,7 @@ TEST(PrefStore, DeletingKeepsEveryOtherNameFoundAtItsPlace) {
     EXPECT_EQ(p.GetNthValue(2), QStringLiteral("changed"));
     p.Clear();
     EXPECT_EQ(p.NumPrefs(), 0);
-    EXPECT_FALSE(p.Exists(QStringLiteral("a")));
+    EXPECT_FALSE(holdsName(p, QStringLiteral("a")));
     p.PutString(QStringLiteral("A"), QStringLiteral("1"));
     EXPECT_EQ(p.GetNthName(0), QStringLiteral("A"));
-}
-
-// ---- dates whose fields lie far outside their range
-
-TEST(PrefStore, DatesCarryFieldsWithoutOverflow) {
-    const QDate first(1, 1, 1);
-    struct Case {
-        const char* text;
-        QDateTime expected;
-    };
-    const std::vector<Case> cases = {
-        {"2024,13,1,0,0,0", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
-        {"2024,0,1,0,0,0", QDateTime(QDate(2023, 12, 1), QTime(0, 0))},
-        {"1,-1,1,0,0,0", QDateTime(QDate(-1, 11, 1), QTime(0, 0))}, // there is no year 0
-        {"-1,13,1,0,0,0", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
-        {"2024,1,-2147483648,0,0,0",
-         QDateTime(QDate(2024, 1, 1).addDays(-2147483649LL), QTime(0, 0))},
-        {"2024,1,2147483647,0,0,0",
-         QDateTime(QDate(2024, 1, 1).addDays(2147483646LL), QTime(0, 0))},
-        // Too far out for a date-time: the first day of year 1.
-        {"2024,-2147483648,1,0,0,0", QDateTime(first, QTime(0, 0))},
-        {"2024,2147483647,1,0,0,0", QDateTime(first, QTime(0, 0))},
-        {"2147483647,2147483647,2147483647,2147483647,2147483647,2147483647",
-         QDateTime(first, QTime(0, 0))
-             .addSecs(2147483647LL * 3600 + 2147483647LL * 60 + 2147483647LL)},
-        {"0,5,5,0,0,0", QDateTime(first, QTime(0, 0))},
-        {"2024,3,1,-2147483648,-2147483648,-2147483648",
-         QDateTime(QDate(2024, 3, 1), QTime(0, 0))
-             .addSecs(-2147483648LL * 3600 - 2147483648LL * 60 - 2147483648LL)},
-    };
-    PrefContainer p = makeStore();
-    for (const Case& c : cases) {
-        p.PutString(QStringLiteral("t"), QString::fromLatin1(c.text));
-        EXPECT_EQ(p.GetDate(QStringLiteral("t")), c.expected) << c.text;
-    }
 }

@@ -3,6 +3,7 @@
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PreferenceValuesTestSupport.h"
+#include "prefs/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(PreferenceValuesTest, TheFirstStoreAppendsTheFourCodeKeysInOrderAndOnlyOnce
                                                   K::styledMacType, K::styledMacCreator}));
     for (const QString& key :
          {K::plainMacType, K::plainMacCreator, K::styledMacType, K::styledMacCreator}) {
-        EXPECT_TRUE(prefs.Exists(key));
+        EXPECT_TRUE(holdsName(prefs, key));
         EXPECT_EQ(prefs.GetString(key), QString());
     }
 

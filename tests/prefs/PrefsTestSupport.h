@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/Text.h"
+#include "prefs/PrefContainer.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -33,3 +36,14 @@ protected:
     QTemporaryDir dir_;
     QByteArray old_;
 };
+
+// Whether the store holds an entry of this name, whatever its value: a name stored with an
+// empty value reads as a missing one does. Names match without regard to case.
+inline bool holdsName(const PrefContainer& prefs, const QString& name) {
+    for (int i = 0; i < prefs.NumPrefs(); ++i) {
+        if (framework::Uppercase(prefs.GetNthName(i)) == framework::Uppercase(name)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -259,7 +259,7 @@ TEST_F(PrefsDialogTest, CodeFieldsTakeFourCharactersAndLetterSetsNoLineEnds) {
     EXPECT_EQ(prefs_.GetString(K::FillLetters), QStringLiteral("abcde"));
     EXPECT_EQ(prefs_.GetString(K::plainMacType), QStringLiteral("ABCD"));
     EXPECT_EQ(prefs_.GetString(K::styledMacCreator), QStringLiteral("x"));
-    EXPECT_TRUE(prefs_.Exists(K::plainMacCreator));
+    EXPECT_TRUE(holdsName(prefs_, K::plainMacCreator));
     EXPECT_EQ(prefs_.GetString(K::plainMacCreator), QString());
 }
 
