@@ -181,7 +181,7 @@ void WindowSplitter::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const int wanted = mapToParent(event->position().toPoint()).x() - grabOffset_;
-    const int left = std::clamp(wanted, lowestLeft(), highestLeft());
+    const int left = std::clamp(wanted, minimumBefore(), highestLeft());
     if (left != x()) {
         const int dx = left - x();
         move(left, y());

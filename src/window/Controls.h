@@ -30,7 +30,6 @@ public:
     int Y2() const { return y2_; }
     void setPoints(int x1, int y1, int x2, int y2);
     void setX1(int x) { setPoints(x, y1_, x2_, y2_); }
-    void setY1(int y) { setPoints(x1_, y, x2_, y2_); }
     void setX2(int x) { setPoints(x1_, y1_, x, y2_); }
     void setY2(int y) { setPoints(x1_, y1_, x2_, y); }
 
@@ -90,8 +89,8 @@ public:
     void setMinimumAfter(int pixels) { minimumAfter_ = pixels; }
     int minimumBefore() const { return minimumBefore_; }
     int minimumAfter() const { return minimumAfter_; }
-    // The lowest and highest left edge the user can drag it to in its parent now.
-    int lowestLeft() const { return minimumBefore_; }
+    // The highest left edge the user can drag it to in its parent now; the lowest is
+    // minimumBefore.
     int highestLeft() const;
 
 signals:

@@ -245,14 +245,3 @@ void Window1::restoreParkedFocus() {
         control->setFocus(Qt::OtherFocusReason);
     }
 }
-
-void Window1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            Event_Activate();
-        } else {
-            Event_Deactivate();
-        }
-    }
-    DocumentWindow::changeEvent(event);
-}

@@ -186,7 +186,6 @@ public:
 protected:
     // Events (Window1.cpp; the Escape key in Window1Run.cpp, closing in Window1Files.cpp).
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -238,8 +237,6 @@ private:
     template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
 
     // ---- Opening (Window1.cpp)
-    void Event_Activate() {}
-    void Event_Deactivate() {}
     // While a word list is imported: Add, Delete, Nudge and Create off, the wheel turning.
     void showBusy();
     // Add and Delete on, and Nudge and Create too unless a run or a re-roll is under way.
