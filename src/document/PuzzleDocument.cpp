@@ -463,10 +463,6 @@ DocumentChange PuzzleDocument::removeWord(const QString& word) {
     return changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWord(word));
 }
 
-DocumentChange PuzzleDocument::removeWords(const QStringList& words) {
-    return changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWords(words));
-}
-
 DocumentChange PuzzleDocument::addImportedWords(SortedList full, SortedList display,
                                                 const WordRules& rulesAtRead) {
     const bool added = full.GetNumber() > 0;

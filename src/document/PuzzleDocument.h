@@ -227,7 +227,6 @@ public:
     // An in-place edit of a shown word; a refused edit shows the old word again.
     DocumentChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
     DocumentChange removeWord(const QString& word);
-    DocumentChange removeWords(const QStringList& words);
     // Words read from a word-list file join the full list. full (sorted) and display are what
     // the reader made of them alone, under rulesAtRead: taken as they are when the document held
     // no word and its rules are still those.

@@ -3,8 +3,6 @@
 #include "framework/Errors.h"
 #include "framework/FreeMemory.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -305,18 +303,6 @@ void SortedList::AddClue(int i, const QString& clue) {
     }
 }
 
-void SortedList::DelWords(const QStringList& words) {
-    if (words.isEmpty()) {
-        return;
-    }
-    const QSet<QString> doomed(words.begin(), words.end());
-    std::erase_if(theList, [&](const Entry& e) {
-        const QStringView word = text(e.word);
-        return doomed.contains(
-            QString::fromRawData(reinterpret_cast<const QChar*>(word.utf16()), word.size()));
-    });
-}
-
 void SortedList::MarkWord(const QString& key, int x, int y, int dir) {
     Entry& e = entry(key);
     e.found = true;
@@ -327,12 +313,6 @@ void SortedList::MarkWord(const QString& key, int x, int y, int dir) {
 
 bool SortedList::IsWordMarked(const QString& key) const {
     return entry(key).found;
-}
-
-void SortedList::UnMarkAllWords() {
-    for (Entry& e : theList) {
-        e.found = false;
-    }
 }
 
 bool SortedList::IsWordMarked(int i) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <QStringView>
 
@@ -50,11 +49,8 @@ public:
     void DelWord(const QString& key);
     QString GetClue(int i) const;
     void AddClue(int i, const QString& clue);
-    // Removes every entry whose word equals one of words exactly, duplicates included.
-    void DelWords(const QStringList& words);
     void MarkWord(const QString& key, int x, int y, int dir);
     bool IsWordMarked(const QString& key) const;
-    void UnMarkAllWords();
     bool IsWordMarked(int i) const;
     void GetCoords(int i, int& x, int& y, int& dir) const;
 

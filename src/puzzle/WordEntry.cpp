@@ -8,10 +8,6 @@
 WordEntry::WordEntry(SortedList& fullWordList, SortedList& wordList, WordRules rules)
     : fullWordList_(fullWordList), wordList_(wordList), validator_(std::move(rules)) {}
 
-WordValidity WordEntry::isLegal(const QString& word) const {
-    return validator_.isLegal(word);
-}
-
 void WordEntry::makeDisplayList() {
     makeDisplayList(std::stop_token());
 }
@@ -68,13 +64,6 @@ WordChange WordEntry::removeWord(const QString& word) {
     return change;
 }
 
-WordChange WordEntry::removeWords(const QStringList& words) {
-    fullWordList_.DelWords(words);
-    WordChange change = rebuilt();
-    change.contentsChanged = true;
-    return change;
-}
-
 WordChange WordEntry::editWord(const QString& oldWord, const QString& newWord,
                                const QString& clue) {
     // The word as it was shown, with its clue: nothing to change, not even the case in which
@@ -106,10 +95,6 @@ WordValidity WordEntry::withClue(const WordValidity& word, const QString& clue) 
         return {WordValidity::Code::ClueTooLong};
     }
     return word;
-}
-
-QString WordEntry::cleanString(const QString& text) const {
-    return validator_.cleanString(text);
 }
 
 WordChange WordEntry::rebuilt() {

@@ -4,7 +4,6 @@
 #include "puzzle/WordRules.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <stop_token>
 
@@ -32,8 +31,6 @@ class WordEntry {
 public:
     WordEntry(SortedList& fullWordList, SortedList& wordList, WordRules rules);
 
-    WordValidity isLegal(const QString& word) const;
-
     // Rebuilds the display list: every full-list word converted to the case mode and kept
     // when legal, with its clue; then sorted. Refused words stay in the full list.
     void makeDisplayList();
@@ -51,15 +48,10 @@ public:
     // Removes the entry the word names (as shown in the list, in any case mode).
     WordChange removeWord(const QString& word);
 
-    // Removes every entry whose word equals one of words exactly.
-    WordChange removeWords(const QStringList& words);
-
     // An in-place edit of a shown word: adds newWord with the clue and, only when it was
     // accepted, removes the entry oldWord names. A refused edit keeps the old word; an edit
     // that leaves the word (trimmed) and its clue as shown changes nothing.
     WordChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
-
-    QString cleanString(const QString& text) const;
 
 private:
     // The word's answer, or ClueTooLong for a legal word whose clue is too long.

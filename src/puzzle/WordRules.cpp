@@ -105,24 +105,3 @@ WordValidity WordValidator::isLegal(const QString& word) const {
     }
     return {};
 }
-
-QString WordValidator::cleanString(const QString& text) const {
-    const QString t = framework::Trim(framework::Lowercase(text));
-    if (t.isEmpty() || !rules_.OnlyWordLetters) {
-        return t;
-    }
-    const std::u32string cps = framework::toCodePoints(t);
-    std::size_t b = 0;
-    std::size_t e = cps.size();
-    while (b < e && !isWordLetter(cps[b])) {
-        ++b;
-    }
-    while (e > b && !isWordLetter(cps[e - 1])) {
-        --e;
-    }
-    return framework::fromCodePoints(std::u32string_view(cps).substr(b, e - b));
-}
-
-WordValidity isLegal(const WordRules& rules, const QString& word) {
-    return WordValidator(rules).isLegal(word);
-}

@@ -76,9 +76,6 @@ public:
 
     // In order: characters (when OnlyWordLetters), length, case.
     WordValidity isLegal(const QString& word) const;
-    // Lower-cases and trims text, then, when OnlyWordLetters is on, strips characters
-    // outside WordLetters from both ends.
-    QString cleanString(const QString& text) const;
 
     bool isWordLetter(char32_t c) const;
     const WordRules& rules() const { return rules_; }
@@ -87,6 +84,3 @@ private:
     WordRules rules_;
     std::vector<char32_t> letters_; // sorted, unique
 };
-
-// One-off check; prefer a WordValidator for many words.
-WordValidity isLegal(const WordRules& rules, const QString& word);

@@ -3,6 +3,8 @@
 #include "framework/Errors.h"
 #include "framework/Text.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,9 +187,6 @@ TEST(SortedList, KeysFindEntriesWithoutRegardToCase) {
     list.DelWord(QStringLiteral("DOG"));
     list.DelWord(QStringLiteral("\u00df"));
     EXPECT_EQ(alphabetical(list), QStringList{"cat"});
-
-    list.UnMarkAllWords();
-    EXPECT_FALSE(list.IsWordMarked(0));
 }
 
 TEST(SortedList, TheWordShownInUpperCaseFindsItsEntry) {
@@ -260,7 +259,8 @@ TEST(SortedList, ClueAndMarkChangesStayOnTheEntry) {
 
     // A copy is independent of the list it came from.
     SortedList copy = list;
-    copy.UnMarkAllWords();
+    copy.DelWord(0);
+    copy.Add(QStringLiteral("bee"), {}); // unmarked
     copy.AddClue(0, QStringLiteral("sting"));
     EXPECT_TRUE(list.IsWordMarked(0));
     EXPECT_EQ(list.GetClue(0), QStringLiteral("buzz"));
@@ -318,16 +318,4 @@ TEST(SortedList, CleanAlphaKeepsEveryEntryWholeAsItDropsWhatWasLeftBehind) {
     EXPECT_EQ(std::tuple(x, y, dir), std::tuple(4, 5, 6));
     EXPECT_EQ(list.GetWordL(0), QStringLiteral("w000"));
     EXPECT_EQ(list.GetWordL(100), QStringLiteral("w199"));
-}
-
-TEST(SortedList, DelWordsRemovesEveryExactMatch) {
-    SortedList list = listOf({"cat", "dog", "cat", "Cat", "emu"});
-    list.CleanAlpha();
-
-    list.DelWords({});
-    EXPECT_EQ(list.GetNumber(), 5);
-
-    list.DelWords({"cat", "emu", "yak"});
-    EXPECT_EQ(alphabetical(list), (QStringList{"Cat", "dog"}));
-    EXPECT_EQ(longestFirst(list).size(), 5) << "longest-first view untouched";
 }

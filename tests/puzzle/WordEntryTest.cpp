@@ -127,7 +127,7 @@ TEST(WordEntry, IsLegal) {
          len(kMaxWordLength + 1)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(isLegal(c.rules, c.word), c.expected) << c.word.toStdString();
+        EXPECT_EQ(WordValidator(c.rules).isLegal(c.word), c.expected) << c.word.toStdString();
     }
 }
 
@@ -277,10 +277,6 @@ TEST(WordEntry, RemoveWordByTheShownWord) {
     doc.entry().removeWord(QStringLiteral("yak"));
     EXPECT_EQ(wordsOf(doc.full), (QStringList{"Cat", "emu"}));
 
-    change = doc.entry().removeWords({"emu", "Cat", "Cat"});
-    EXPECT_TRUE(wordsOf(doc.full).isEmpty());
-    EXPECT_TRUE(wordsOf(doc.shown).isEmpty());
-    EXPECT_TRUE(change.refillListBox && change.puzzleInvalidated && change.contentsChanged);
     EXPECT_TRUE(doc.messages.notices().isEmpty());
 }
 
@@ -381,27 +377,6 @@ TEST(WordEntry, AnEditThatChangesNothingChangesNothing) {
         EXPECT_EQ(change.refillListBox, c.refill);
         EXPECT_EQ(wordsOf(doc.full), c.full);
         EXPECT_TRUE(doc.messages.notices().isEmpty());
-    }
-}
-
-TEST(WordEntry, CleanString) {
-    const WordRules plain = rulesFor(CaseMode::Mixed);
-    const WordRules letters = rulesFor(CaseMode::Mixed, true);
-    struct Case {
-        WordRules rules;
-        QString in;
-        QString out;
-    };
-    const std::vector<Case> cases{
-        {plain, "  Hello, World!\n", "hello, world!"},
-        {plain, "   ", ""},
-        {letters, "\"Hello, World!\"", "hello, world"},
-        {letters, "--x--", "x"},
-        {letters, "...!", ""},
-        {letters, "\u00c9t\u00e9s", "t\u00e9s"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WordValidator(c.rules).cleanString(c.in), c.out) << c.in.toStdString();
     }
 }
 

@@ -301,7 +301,7 @@ TEST_F(EditorOpenersTest, CharactersOkChangesThisDocumentOnlyAndRefreshesTheList
     // "dog" holds letters outside the set: no longer shown, still in the full list.
     EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{QStringLiteral("bad"), QStringLiteral("cab")}));
     EXPECT_EQ(w->document().fullWordList.GetNumber(), 3);
-    EXPECT_EQ(isLegal(w->document().wordRules(), QStringLiteral("dog")).code,
+    EXPECT_EQ(WordValidator(w->document().wordRules()).isLegal(QStringLiteral("dog")).code,
               WordValidity::Code::BadCharacter);
 }
 
