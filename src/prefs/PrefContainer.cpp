@@ -12,10 +12,6 @@ const QString PrefContainer::kNotSaved = QStringLiteral("The preferences could n
 
 void PrefContainer::Init(const QString& fileName) {
     mFileName = fileName;
-    mNumPrefs = 0;
-    mPrefNames.clear();
-    mPrefValues.clear();
-    mIndex.clear();
     mKeepFile = false;
     mScramblePrefix = kDefaultScramblePrefix;
     mScrambleKey = kDefaultScrambleKey;
@@ -54,25 +50,6 @@ void PrefContainer::Clear() {
     mPrefValues.clear();
     mIndex.clear();
     mNumPrefs = 0;
-}
-
-void PrefContainer::Delete(const QString& name) {
-    DeleteNth(FindPrefIndex(name));
-}
-
-void PrefContainer::DeleteNth(int index) {
-    if (index < 0 || index >= mNumPrefs) {
-        return;
-    }
-    mIndex.remove(indexKey(mPrefNames.at(index)));
-    mPrefNames.removeAt(index);
-    mPrefValues.removeAt(index);
-    --mNumPrefs;
-    for (int& i : mIndex) {
-        if (i > index) {
-            --i;
-        }
-    }
 }
 
 QString PrefContainer::GetNthName(int index) const {

@@ -54,7 +54,6 @@ public:
     QString Get(const QString& name) const;
     void Put(const QString& name, const QString& value);
     void Clear();
-    void Delete(const QString& name);
 
     void PutBoolean(const QString& name, bool value);
     void PutInteger(const QString& name, std::int32_t value);
@@ -83,7 +82,6 @@ public:
 
 protected:
     int FindPrefIndex(const QString& name) const;
-    void DeleteNth(int index);
     void SetNthValue(int index, const QString& value);
 
 private:

@@ -88,11 +88,6 @@ TEST(PrefStore, IndexAccessOutsideRangeIsHarmless) {
     EXPECT_EQ(p.GetNthName(-1), QString());
     EXPECT_EQ(p.GetNthName(1), QString());
     EXPECT_EQ(p.GetNthValue(1), QString());
-    p.Delete(QStringLiteral("missing"));
-    EXPECT_EQ(p.NumPrefs(), 1);
-    p.Delete(QStringLiteral("A"));
-    EXPECT_EQ(p.NumPrefs(), 0);
-    EXPECT_FALSE(holdsName(p, QStringLiteral("a")));
 }
 
 TEST(PrefStore, TypedReadsOfBadText) {
@@ -534,20 +529,11 @@ TEST_F(PrefFile, FiftyThousandNamesLoadAndWriteBackInLinearTime) {
 
 // ---- the index keeps the store's rules
 
-TEST(PrefStore, DeletingKeepsEveryOtherNameFoundAtItsPlace) {
+TEST(PrefStore, ClearForgetsEveryNameAndItsSpelling) {
     PrefContainer p = makeStore();
     for (const char* name : {"a", "B", "c", "D"}) {
         p.PutString(QString::fromLatin1(name), QString::fromLatin1(name).toLower());
     }
-    p.Delete(QStringLiteral("b"));
-    EXPECT_EQ(p.NumPrefs(), 3);
-    EXPECT_FALSE(holdsName(p, QStringLiteral("B")));
-    EXPECT_EQ(p.GetString(QStringLiteral("C")), QStringLiteral("c"));
-    EXPECT_EQ(p.GetString(QStringLiteral("d")), QStringLiteral("d"));
-    p.PutString(QStringLiteral("b"), QStringLiteral("again"));
-    EXPECT_EQ(p.GetNthName(3), QStringLiteral("b")) << "a deleted name comes back at the end";
-    p.PutString(QStringLiteral("D"), QStringLiteral("changed"));
-    EXPECT_EQ(p.GetNthValue(2), QStringLiteral("changed"));
     p.Clear();
     EXPECT_EQ(p.NumPrefs(), 0);
     EXPECT_FALSE(holdsName(p, QStringLiteral("a")));

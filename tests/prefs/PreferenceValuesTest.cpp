@@ -26,6 +26,18 @@ PrefContainer defaults() {
     return prefs;
 }
 
+// The defaults without key: a store that never held it.
+PrefContainer defaultsWithout(const QString& key) {
+    const PrefContainer all = defaults();
+    PrefContainer prefs;
+    for (int i = 0; i < all.NumPrefs(); ++i) {
+        if (all.GetNthName(i) != key) {
+            prefs.PutString(all.GetNthName(i), all.GetNthValue(i));
+        }
+    }
+    return prefs;
+}
+
 QStringList names(const PrefContainer& prefs) {
     QStringList out;
     for (int i = 0; i < prefs.NumPrefs(); ++i) {
@@ -217,8 +229,8 @@ TEST(PreferenceValuesTest, ANumberOutsideItsRangeOrNotANumberLoadsAsTheDefault) 
             EXPECT_EQ(PreferenceValues::load(prefs).*r.member, loaded);
         }
         // A key the store lacks is no number either.
-        PrefContainer prefs = defaults();
-        prefs.Delete(r.key);
+        const PrefContainer prefs = defaultsWithout(r.key);
+        ASSERT_FALSE(holdsName(prefs, r.key));
         EXPECT_EQ(PreferenceValues::load(prefs).*r.member, r.defaultValue) << r.key.toStdString();
         // The defaults the store starts with are the same ones.
         EXPECT_EQ(defaults().GetInteger(r.key), r.defaultValue) << r.key.toStdString();
