@@ -131,20 +131,6 @@ int Len(const QString& s) {
     return count;
 }
 
-int InStr(int start, const QString& source, const QString& find) {
-    if (find.isEmpty()) {
-        return 0;
-    }
-    const std::u32string src = toCodePoints(source);
-    const std::u32string f = toCodePoints(find);
-    const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
-    if (from >= src.size()) {
-        return 0;
-    }
-    const auto pos = src.find(f, from);
-    return pos == std::u32string::npos ? 0 : static_cast<int>(pos + 1);
-}
-
 QString Mid(const QString& s, int start, int length) {
     const std::u32string cps = toCodePoints(s);
     const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
@@ -155,20 +141,8 @@ QString Mid(const QString& s, int start, int length) {
     return fromCodePoints(std::u32string_view(cps).substr(from, count));
 }
 
-QString Mid(const QString& s, int start) {
-    return Mid(s, start, -1);
-}
-
 QString Left(const QString& s, int count) {
     return count <= 0 ? QString() : Mid(s, 1, count);
-}
-
-QString Right(const QString& s, int count) {
-    const int len = Len(s);
-    if (count <= 0) {
-        return {};
-    }
-    return count >= len ? s : Mid(s, len - count + 1);
 }
 
 bool isAsciiSpace(char32_t c) {

@@ -26,18 +26,9 @@ int ValInt(const QString& s);
 // Number of characters (code points).
 int Len(const QString& s);
 
-// 1-based position of find in source at or after start; 0 when absent or when find is
-// empty. Case-sensitive.
-int InStr(int start, const QString& source, const QString& find);
-inline int InStr(const QString& source, const QString& find) {
-    return InStr(1, source, find);
-}
-
 // Characters from 1-based start; a start below 1 counts as 1; a negative length means the rest.
 QString Mid(const QString& s, int start, int length);
-QString Mid(const QString& s, int start);
 QString Left(const QString& s, int count);
-QString Right(const QString& s, int count);
 
 // Removes ASCII white space (blank, tab, line feed, carriage return, vertical tab, form
 // feed) from both ends; other characters such as no-break space are kept.
