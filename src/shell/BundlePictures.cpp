@@ -78,27 +78,6 @@ QPixmap KTR() {
 QPixmap uparrow() {
     return picture(kUp);
 }
-QPixmap uprarrow() {
-    return picture(kUpRight);
-}
-QPixmap rtarrow() {
-    return picture(kRight);
-}
-QPixmap drarrow() {
-    return picture(kDownRight);
-}
-QPixmap dnarrow() {
-    return picture(kDown);
-}
-QPixmap dlarrow() {
-    return picture(kDownLeft);
-}
-QPixmap lftarrow() {
-    return picture(kLeft);
-}
-QPixmap uplarrow() {
-    return picture(kUpLeft);
-}
 
 QPixmap arrowPicture(int direction) {
     if (direction < 0 || direction >= kCount - 1) {

@@ -9,13 +9,6 @@
 // Main thread only.
 QPixmap KTR();
 QPixmap uparrow();
-QPixmap uprarrow();
-QPixmap rtarrow();
-QPixmap drarrow();
-QPixmap dnarrow();
-QPixmap dlarrow();
-QPixmap lftarrow();
-QPixmap uplarrow();
 
 // The arrow of direction d (0..7); null for any other number.
 QPixmap arrowPicture(int direction);

@@ -16,16 +16,17 @@ namespace {
 const QString kSource = QStringLiteral(KESTRANE_SOURCE_RESOURCES);
 
 using Accessor = QPixmap (*)();
+// The arrows after the first are reached by their direction.
 const std::array<std::pair<const char*, Accessor>, 9> kPictures{{
     {"KTR.png", &KTR},
     {"uparrow.png", &uparrow},
-    {"uprarrow.png", &uprarrow},
-    {"rtarrow.png", &rtarrow},
-    {"drarrow.png", &drarrow},
-    {"dnarrow.png", &dnarrow},
-    {"dlarrow.png", &dlarrow},
-    {"lftarrow.png", &lftarrow},
-    {"uplarrow.png", &uplarrow},
+    {"uprarrow.png", [] { return arrowPicture(1); }},
+    {"rtarrow.png", [] { return arrowPicture(2); }},
+    {"drarrow.png", [] { return arrowPicture(3); }},
+    {"dnarrow.png", [] { return arrowPicture(4); }},
+    {"dlarrow.png", [] { return arrowPicture(5); }},
+    {"lftarrow.png", [] { return arrowPicture(6); }},
+    {"uplarrow.png", [] { return arrowPicture(7); }},
 }};
 
 // Where the ink of a picture lies, relative to its centre (x right, y down).
@@ -87,13 +88,13 @@ TEST(BundlePictures, MissingFileGivesNoPictureUntilItAppears) {
 
     EXPECT_FALSE(KTR().isNull());
     EXPECT_TRUE(uparrow().isNull());
-    EXPECT_TRUE(rtarrow().isNull());
+    EXPECT_TRUE(arrowPicture(2).isNull()); // the right arrow
     ASSERT_TRUE(QFile::copy(QDir(kSource).filePath("uparrow.png"),
                             QDir(dir.path()).filePath("uparrow.png")));
     EXPECT_FALSE(uparrow().isNull()); // tried again on the next call
 
     setBundleResourcesFolder(QDir(dir.path()).filePath("no such folder"));
-    EXPECT_TRUE(dnarrow().isNull());
+    EXPECT_TRUE(arrowPicture(4).isNull()); // the down arrow
 }
 
 TEST(BundlePictures, BuildTreeHoldsThePicturesBesideTheProgram) {
