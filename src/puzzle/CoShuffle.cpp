@@ -24,12 +24,6 @@ void shuffleAxis(std::span<int> order) {
 
 } // namespace
 
-CoShuffle::CoShuffle(int width, int height, int offset)
-    : room_(static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0))),
-      width_(std::max(width, 0)), height_(std::max(height, 0)), Offset_(offset) {
-    shuffle();
-}
-
 CoShuffle::CoShuffle(int width, int height, int offset, std::span<int> room)
     : room_(room.first(static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0)))),
       width_(std::max(width, 0)), height_(std::max(height, 0)), Offset_(offset) {

@@ -10,13 +10,10 @@
 class CoShuffle {
 public:
     CoShuffle() = default;
-    CoShuffle(int width, int height, int offset);
-    // The same orders, kept in room (width + height elements, columns first), which the maker
+    // The orders, kept in room (width + height elements, columns first), which the maker
     // keeps alive for the order's life.
     CoShuffle(int width, int height, int offset, std::span<int> room);
 
-    int get_X(int i) const { return room_.data()[i]; }
-    int get_Y(int i) const { return room_.data()[width_ + i]; }
     int get_Offset() const { return Offset_; }
 
     std::span<const int> X() const { return {room_.data(), static_cast<std::size_t>(width_)}; }

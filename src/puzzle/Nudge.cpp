@@ -20,5 +20,4 @@ void Nudge::Event_Run() {
     } catch (const std::exception&) {
         framework::alert(kNudgeFailed);
     }
-    nudgeOver_ = true;
 }

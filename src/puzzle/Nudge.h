@@ -12,9 +12,7 @@ public:
     // Runs the re-roll; it is over afterwards even when it failed, in which case the failure
     // has been shown.
     void Event_Run();
-    bool nudgeOver() const { return nudgeOver_; }
 
 private:
     std::function<void()> reRoll_;
-    bool nudgeOver_ = false;
 };

@@ -12,7 +12,6 @@
 template <typename T> class Room {
 public:
     Room() = default;
-    explicit Room(std::size_t n) : own_(block(n)), data_(own_.get()), size_(n) {}
     explicit Room(std::span<T> lent) : data_(lent.data()), size_(lent.size()) {}
 
     Room(const Room& other) : own_(block(other.size_)), data_(own_.get()), size_(other.size_) {

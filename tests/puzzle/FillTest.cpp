@@ -304,19 +304,17 @@ TEST(PuzzleFinish, FallsBackToTheDocumentsFillLetters) {
 
 // ---- Nudge
 
-TEST(Nudge, RunsItsReRollOnceAndIsOverAfterwards) {
+TEST(Nudge, RunsItsReRollOnceWhenRun) {
     int runs = 0;
     Nudge nudge([&runs] { ++runs; });
-    EXPECT_FALSE(nudge.nudgeOver());
+    EXPECT_EQ(runs, 0);
     nudge.Event_Run();
-    EXPECT_TRUE(nudge.nudgeOver());
     EXPECT_EQ(runs, 1);
 }
 
-TEST(Nudge, IsOverAlsoWhenItFailsAndSaysSo) {
+TEST(Nudge, AFailedReRollSaysSo) {
     framework::ScopedMessageCapture messages;
     Nudge failing([] { throw framework::NilObjectException(); });
     failing.Event_Run();
-    EXPECT_TRUE(failing.nudgeOver());
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
 }

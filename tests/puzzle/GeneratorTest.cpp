@@ -153,8 +153,8 @@ TEST_P(ResumePoint, IsTheNextCandidateWithCarries) {
     const CoShuffle& order = z->shuffleGrid(0);
     const auto [d, x, y] = c.laidAt;
     const int direction = (order.get_Offset() + d) % 8;
-    const int column = order.get_X(x);
-    const int row = order.get_Y(y);
+    const int column = order.X()[static_cast<std::size_t>(x)];
+    const int row = order.Y()[static_cast<std::size_t>(y)];
     for (int dd = 0; dd < 8; ++dd) {
         z->setDirection(dd, dd == direction);
     }
@@ -407,8 +407,8 @@ private:
                         continue;
                     }
                     std::vector<PopLetter> laid;
-                    int c = order.get_X(x);
-                    int r = order.get_Y(y);
+                    int c = order.X()[static_cast<std::size_t>(x)];
+                    int r = order.Y()[static_cast<std::size_t>(y)];
                     bool fits = true;
                     for (char32_t letter : word) {
                         if (c < 0 || c >= w_ || r < 0 || r >= h_) {

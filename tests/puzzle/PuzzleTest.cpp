@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -95,7 +94,8 @@ class CoShuffleAxis : public ::testing::TestWithParam<AxisCase> {};
 TEST_P(CoShuffleAxis, SwapsEachPositionWithItsDrawnPartner) {
     const AxisCase& c = GetParam();
     framework::ScopedRandomScript script(c.draws);
-    const CoShuffle columns(c.n, 0, 3);
+    std::vector<int> room(static_cast<std::size_t>(c.n));
+    const CoShuffle columns(c.n, 0, 3, room);
     EXPECT_EQ(toVector(columns.X()), c.order);
     EXPECT_TRUE(columns.Y().empty());
     EXPECT_EQ(script.drawn(), static_cast<std::size_t>(c.n)); // one draw per cell
@@ -115,11 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoShuffle, DrawsColumnsThenRows) {
     framework::ScopedRandomScript script({0.5, 0.0, 0.99, 0.4, 0.3, 0.8});
-    const CoShuffle order(4, 2, 5);
+    std::vector<int> room(6);
+    const CoShuffle order(4, 2, 5, room);
     EXPECT_EQ(toVector(order.X()), (std::vector<int>{2, 1, 0, 3}));
     EXPECT_EQ(toVector(order.Y()), (std::vector<int>{1, 0}));
-    EXPECT_EQ(order.get_X(0), 2);
-    EXPECT_EQ(order.get_Y(1), 0);
+    EXPECT_EQ(order.X()[0], 2);
+    EXPECT_EQ(order.Y()[1], 0);
     EXPECT_EQ(script.drawn(), 6u);
 }
 
@@ -127,7 +128,8 @@ TEST(CoShuffle, NeverTriesCellZeroFirstOnAxesOfTwoOrMore) {
     testsupport::SeededRandom random(11);
     for (int n = 2; n <= 9; ++n) {
         for (int trial = 0; trial < 200; ++trial) {
-            const CoShuffle order(n, 1, 0);
+            std::vector<int> room(static_cast<std::size_t>(n) + 1);
+            const CoShuffle order(n, 1, 0, room);
             std::vector<int> x = toVector(order.X());
             ASSERT_NE(x[0], 0) << "n=" << n;
             std::sort(x.begin(), x.end());
@@ -138,19 +140,14 @@ TEST(CoShuffle, NeverTriesCellZeroFirstOnAxesOfTwoOrMore) {
     }
 }
 
-TEST(CoShuffle, KeepsTheSameOrdersInLentRoom) {
-    const std::vector<double> draws{0.5, 0.0, 0.99, 0.4, 0.3, 0.8, 0.6};
+TEST(CoShuffle, KeepsItsOrdersInLentRoom) {
+    framework::ScopedRandomScript script({0.5, 0.0, 0.99, 0.4, 0.3, 0.8, 0.6});
     std::vector<int> room(7, -1);
-    std::optional<CoShuffle> lent;
-    {
-        framework::ScopedRandomScript script(draws);
-        lent.emplace(4, 3, 6, room);
-    }
-    framework::ScopedRandomScript script(draws);
-    const CoShuffle own(4, 3, 6);
-    EXPECT_EQ(toVector(lent->X()), toVector(own.X()));
-    EXPECT_EQ(toVector(lent->Y()), toVector(own.Y()));
-    EXPECT_EQ(lent->get_Offset(), 6);
+    const CoShuffle lent(4, 3, 6, room);
+    EXPECT_EQ(lent.X().data(), room.data()) << "read from the room, not a copy";
+    EXPECT_EQ(toVector(lent.X()), (std::vector<int>{2, 1, 0, 3}));
+    EXPECT_EQ(toVector(lent.Y()), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(lent.get_Offset(), 6);
     EXPECT_EQ(room, (std::vector<int>{2, 1, 0, 3, 1, 2, 0})); // columns, then rows
 }
 
