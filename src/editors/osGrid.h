@@ -27,7 +27,6 @@ public:
     // picture could not be made: a size below 1, or too large for a picture.
     osGrid(int width, int height, int gsize);
 
-    QColor ColourOff = Qt::white;
     QColor ColourOn; // the platform's highlight colour when the grid was made
 
     // The whole picture's extent: (0, 0) to width x gsize by height x gsize.

@@ -78,8 +78,6 @@ class Fields {
 public:
     Fields(QByteArrayView bytes, ByteOrder order) : bytes_(bytes), order_(order) {}
 
-    qsizetype position() const { return at_; }
-
     QByteArrayView take(qsizetype n) {
         if (n < 0 || n > bytes_.size() - at_) {
             throw Damaged(QStringLiteral("The document ends inside a field"));
