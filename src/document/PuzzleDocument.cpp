@@ -3,7 +3,6 @@
 #include "PreferenceSettings.h"
 
 #include "framework/Errors.h"
-#include "framework/Messages.h"
 #include "framework/Text.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefNumbers.h"
@@ -23,11 +22,17 @@ const QString kEnterSomeWords =
 const QString kWidthBelowOne = QStringLiteral("The width must be at least 1.");
 const QString kHeightBelowOne = QStringLiteral("The height must be at least 1.");
 
+// A word operation's answer; a refused word beeps and says why.
 DocumentChange changeOf(const WordChange& change) {
-    return {.contents = change.contentsChanged,
-            .puzzleOutOfDate = change.puzzleInvalidated,
-            .wordsShown = change.refillListBox,
-            .picture = change.redrawPuzzle};
+    DocumentChange answer{.contents = change.contentsChanged,
+                          .puzzleOutOfDate = change.puzzleInvalidated,
+                          .wordsShown = change.refillListBox,
+                          .picture = change.redrawPuzzle};
+    if (!change.validity.isLegal()) {
+        answer.refusal = noticeText(change.validity);
+        answer.refusalBeeps = true;
+    }
+    return answer;
 }
 
 // The same words in the same rows.
@@ -285,11 +290,12 @@ DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
         give(wordList, c);
         give(fullWordList, c);
     }
+    DocumentChange change{.contents = changed, .cluesShown = changed};
     if (refused) {
-        framework::beep();
-        framework::notice(clueTooLongText());
+        change.refusal = clueTooLongText();
+        change.refusalBeeps = true;
     }
-    return {.contents = changed, .cluesShown = changed};
+    return change;
 }
 
 DocumentChange PuzzleDocument::setFont(const QString& family) {
@@ -424,8 +430,7 @@ DocumentChange PuzzleDocument::stepLetters(int step, int size, int spacing) {
         const QString why = tooLargeToShow(z->getWidth(), z->getHeight(), size,
                                            letterCellSize(theFont, size, spacing));
         if (!why.isEmpty()) {
-            framework::notice(why);
-            return {};
+            return {.refusal = why};
         }
     }
     return setLetterSize(size, spacing);

@@ -31,8 +31,9 @@ struct PreferenceValues;
 // puzzle is never changed once its run has ended except by the fill re-roll.
 //
 // What editors, dialogs and handlers change goes through the operations below, each answering
-// what it changed (DocumentChange). They leave the modified flag to the one who shows the
-// document, which turns the answer into it and into the view.
+// what it changed, and what it refused and why (DocumentChange). They leave the modified flag
+// to the one who shows the document, which turns the answer into it and into the view. The
+// document shows nothing itself.
 class PuzzleDocument {
 public:
     // ---- Words
@@ -167,7 +168,7 @@ public:
     // Clues given to words of the display list, each written to the word as the lists hold it
     // now: its display-list entry and its full-list entry (found by key, so in any case). A
     // word no longer in a list is skipped there. A clue longer than kMaxClueLength is refused,
-    // with a beep and a notice; the others are given.
+    // the answer saying why, with a beep; the others are given.
     DocumentChange setClues(const QList<WordClue>& clues);
     // The letter font and the text colour: the puzzle is drawn again in them even when they
     // were the ones held (a change to the document only then).
@@ -213,8 +214,8 @@ public:
     enum class GridSide { Height, Width };
     DocumentChange stepGridSize(GridSide side, int step);
     // The letter size, with the spacing following it; the spacing alone, in the letter size's
-    // range. A step up that would make the current puzzle too large to show is refused with a
-    // notice saying why, so the puzzle stays in view.
+    // range. A step up that would make the current puzzle too large to show is refused, the
+    // answer saying why, so the puzzle stays in view.
     DocumentChange stepLetterSize(int step);
     DocumentChange stepSpacing(int step);
     // What the preferences dialog's Apply maps onto a document, in two steps: the settings,
@@ -222,7 +223,8 @@ public:
     // letter rules), then the letter sets.
     DocumentChange applyPreferences(const PreferenceValues& values);
 
-    // ---- Words. A refused word (the rules say why, with a beep and a notice) changes nothing.
+    // ---- Words. A refused word changes nothing; the answer says why (the rules' notice), with
+    // a beep.
     DocumentChange addWord(const QString& word, const QString& clue = QString());
     // An in-place edit of a shown word; a refused edit shows the old word again.
     DocumentChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
@@ -281,7 +283,7 @@ private:
     }
 
     // A step of the letter size or spacing to these numbers, unless the current puzzle would
-    // then be too large to show (refused with the notice).
+    // then be too large to show (refused, saying why).
     DocumentChange stepLetters(int step, int size, int spacing);
 
     bool puzzleValid_ = false;

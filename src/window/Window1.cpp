@@ -4,6 +4,7 @@
 #include "Anchors.h"
 #include "Controls.h"
 #include "document/PreferenceSettings.h"
+#include "framework/Messages.h"
 #include "prefs/PreferenceValues.h"
 #include "puzzle/SortedList.h"
 #include "shell/ControlLook.h"
@@ -65,6 +66,13 @@ void Window1::setDocument(PuzzleDocument document) {
 }
 
 void Window1::documentChanged(const DocumentChange& change) {
+    // What the operation refused is said before anything of the change is shown.
+    if (!change.refusal.isEmpty()) {
+        if (change.refusalBeeps) {
+            framework::beep();
+        }
+        framework::notice(change.refusal);
+    }
     if (change.settingsShown) {
         showDocument();
     } else if (change.optionsShown) {

@@ -29,6 +29,7 @@ inline void PrintTo(const DocumentChange& c, std::ostream* os) {
         << ", wordsShown " << c.wordsShown << ", cluesShown " << c.cluesShown << ", settingsShown "
         << c.settingsShown << ", optionsShown " << c.optionsShown << ", picture " << c.picture
         << ", puzzle " << c.puzzle << ", marksShown " << c.marksShown << ", saved " << c.saved
+        << ", refusal \"" << c.refusal.toStdString() << "\", refusalBeeps " << c.refusalBeeps
         << "}";
 }
 
@@ -181,18 +182,22 @@ TEST(DocumentChangeTest, CluesGoToTheirWordsAsTheListsAreNow) {
     EXPECT_EQ(doc.setClues({}), DocumentChange{});
 }
 
-// A clue longer than kMaxClueLength is refused with its reason; the others are given.
+// A clue longer than kMaxClueLength is refused with its reason, for the window to say; the
+// others are given.
 TEST(DocumentChangeTest, AClueTooLongIsRefusedAndTheOthersGiven) {
     framework::ScopedMessageCapture messages;
     PuzzleDocument doc = withWords({"cat", "dog"});
     const QString longest(kMaxClueLength, QLatin1Char('m'));
     const DocumentChange change = doc.setClues(
         {{QStringLiteral("cat"), longest + QLatin1Char('m')}, {QStringLiteral("dog"), longest}});
-    EXPECT_EQ(change, (DocumentChange{.contents = true, .cluesShown = true}));
+    EXPECT_EQ(change, (DocumentChange{.contents = true,
+                                      .cluesShown = true,
+                                      .refusal = "Clues may be at most 4096 characters long.",
+                                      .refusalBeeps = true}));
     EXPECT_EQ(cluesOf(doc.wordList), (QStringList{"", longest}));
     EXPECT_EQ(cluesOf(doc.fullWordList), (QStringList{"", longest}));
-    EXPECT_EQ(messages.notices(), QStringList{"Clues may be at most 4096 characters long."});
-    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_TRUE(messages.notices().isEmpty()) << "the document shows nothing itself";
+    EXPECT_EQ(messages.beeps(), 0);
 }
 
 // The full list holds each word as it was entered; the display list shows it in the
@@ -240,17 +245,26 @@ TEST(DocumentChangeTest, ARefusedWordChangesNothing) {
     framework::ScopedMessageCapture messages;
     PuzzleDocument doc = withWords({"cat"});
     const PuzzleDocument before = doc;
-    for (const char* word : {"x", "Dog", ""}) {
+    const QString lengthOne = QStringLiteral("Words of length 1 are not allowed in this puzzle.");
+    const std::pair<const char*, QString> refusals[] = {
+        {"x", lengthOne},
+        {"Dog", "The lowercase option is selected. Enter words in lowercase."},
+        {"", "Words of length 0 are not allowed in this puzzle."},
+    };
+    for (const auto& [word, why] : refusals) {
         SCOPED_TRACE(word);
-        EXPECT_EQ(doc.addWord(QString::fromUtf8(word)), DocumentChange{});
+        EXPECT_EQ(doc.addWord(QString::fromUtf8(word)),
+                  (DocumentChange{.refusal = why, .refusalBeeps = true}))
+            << "each refusal says why";
         EXPECT_EQ(doc, before);
     }
-    EXPECT_EQ(messages.notices().size(), 3) << "each refusal says why";
 
     // A refused in-place edit only shows the old word again.
     EXPECT_EQ(doc.editWord(QStringLiteral("cat"), QStringLiteral("x"), QString()),
-              DocumentChange{.wordsShown = true});
+              (DocumentChange{.wordsShown = true, .refusal = lengthOne, .refusalBeeps = true}));
     EXPECT_EQ(doc, before);
+    EXPECT_TRUE(messages.notices().isEmpty()) << "the window says it, not the document";
+    EXPECT_EQ(messages.beeps(), 0);
 
     EXPECT_EQ(doc.addWord(QStringLiteral("dog")),
               (DocumentChange{.contents = true, .puzzleOutOfDate = true, .wordsShown = true}));
@@ -644,18 +658,25 @@ TEST(DocumentChangeTest, ALetterStepUpThatWouldHideThePuzzleIsRefusedWithTheReas
     doc.z = Puzzle::create(size, true);
     framework::ScopedMessageCapture messages;
     int steps = 0;
-    while (messages.notices().isEmpty() && steps < 100) {
+    QStringList refusals;
+    while (refusals.isEmpty() && steps < 100) {
         const DocumentChange change = (steps % 2 == 0) ? doc.stepLetterSize(1) : doc.stepSpacing(1);
-        EXPECT_EQ(change.any(), messages.notices().isEmpty()) << steps;
+        if (!change.refusal.isEmpty()) {
+            refusals << change.refusal;
+            EXPECT_FALSE(change.refusalBeeps) << "said without a beep";
+        }
+        EXPECT_EQ(change.any(), change.refusal.isEmpty()) << steps;
         ++steps;
     }
-    ASSERT_EQ(messages.notices().size(), 1);
-    EXPECT_TRUE(messages.notices().first().startsWith(
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.first().startsWith(
         QStringLiteral("A grid of 999 × 3 is too large to show at letter size ")));
     const int refusedAt = doc.theFontSize;
-    EXPECT_TRUE(doc.stepLetterSize(-1).contents) << "smaller is always allowed";
+    const DocumentChange smaller = doc.stepLetterSize(-1);
+    EXPECT_TRUE(smaller.contents) << "smaller is always allowed";
+    EXPECT_TRUE(smaller.refusal.isEmpty());
     EXPECT_EQ(doc.theFontSize, refusedAt - 1);
-    EXPECT_EQ(messages.notices().size(), 1);
+    EXPECT_TRUE(messages.notices().isEmpty()) << "the document shows nothing itself";
 }
 
 // ---- The puzzle after its run: the re-roll and hand placement
