@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// What an operation on a document changed, for the window that shows it. The window turns
-// each answer, in one place, into the refusal said, the changed mark, the puzzle's validity,
-// the list, the controls, the picture and a menu-enabling pass.
+// What an operation on a document changed, for the window that shows it. The document has
+// marked itself by the time it answers (modified, its puzzle out of date); the window shows
+// each answer in one place: the refusal, the changed mark, the list, the controls, the
+// picture and a menu-enabling pass.
 struct DocumentChange {
     // What the document stores changed: it now holds changes its file does not.
     bool contents = false;

@@ -30,9 +30,9 @@ struct PreferenceValues;
 // A value: copying a document copies its word lists; the current puzzle is shared, as a
 // puzzle is never changed once its run has ended except by the fill re-roll.
 //
-// What editors, dialogs and handlers change goes through the operations below, each answering
-// what it changed, and what it refused and why (DocumentChange). They leave the modified flag
-// to the one who shows the document, which turns the answer into it and into the view. The
+// What editors, dialogs and handlers change goes through the operations below. Each marks the
+// document from what it changed (modified, the current puzzle out of date) and answers what
+// it changed, and what it refused and why, for the window to show (DocumentChange). The
 // document shows nothing itself.
 class PuzzleDocument {
 public:
@@ -120,11 +120,9 @@ public:
     // alone: the run's operations, the words and rules marking it out of date, and endRead.
     bool puzzleValid() const { return puzzleValid_; }
 
-    // The document holds changes that are not in its file.
+    // The document holds changes that are not in its file: set by the operations that change
+    // what a file holds, cleared by savedAs and endRead.
     bool modified() const { return modified_; }
-    void markModified() { modified_ = true; }
-    // What the document holds is what its file holds (after a save or a load).
-    void clearModified() { modified_ = false; }
 
     // ---- What the puzzle core reads of the document, each derived here only.
     // UPPER, else lower, else MiXeD: the first case button that is on.
@@ -235,16 +233,11 @@ public:
     // no word and its rules are still those.
     DocumentChange addImportedWords(SortedList full, SortedList display,
                                     const WordRules& rulesAtRead);
-    // The display list rebuilt from the full list under the rules now.
-    void makeDisplayList();
     // After the case buttons or the length boxes changed: the display list follows.
     DocumentChange followCase();
     DocumentChange followLengths();
 
     // ---- The current puzzle
-    // The words or their rules changed: the current puzzle no longer matches them, nor does
-    // one that a run under way is building from them as they were.
-    void markPuzzleOutOfDate();
     // A run starts building this puzzle: nothing may save, print or search it meanwhile. The
     // puzzle it replaces, and whether that one was valid, are remembered for the run's end.
     DocumentChange buildPuzzle(std::shared_ptr<Puzzle> building);
@@ -282,6 +275,15 @@ private:
         return flags;
     }
 
+    // What every operation that changes the document ends in: modified when what a file
+    // holds changed, the current puzzle out of date when the words or their rules did; the
+    // answer passed on.
+    DocumentChange noted(DocumentChange change);
+    // The display list rebuilt from the full list under the rules now.
+    void makeDisplayList();
+    // The display list following the case or the lengths, the document not yet marked.
+    DocumentChange caseFollowed();
+    DocumentChange lengthsFollowed();
     // A step of the letter size or spacing to these numbers, unless the current puzzle would
     // then be too large to show (refused, saying why).
     DocumentChange stepLetters(int step, int size, int spacing);

@@ -33,9 +33,7 @@ PuzzleDocument unusualDocument() {
     d.plainMacCreator = QStringLiteral("ttxt");
     d.styledMacType = QStringLiteral("RTF ");
     d.styledMacCreator = QStringLiteral("MSWD");
-    d.saveTo = QStringLiteral("/tmp/animals.RezI");
-    d.saved = true;
-    d.clearModified();
+    d.savedAs(QStringLiteral("/tmp/animals.RezI")); // bound to it, saved, not modified
     return d;
 }
 
@@ -115,7 +113,7 @@ TEST_F(WindowTest, TheWindowSaysWhatAnOperationRefused) {
     const QString tooLong(kMaxClueLength + 1, QLatin1Char('m'));
     Window1* w = openWindow();
     enterWords(*w, {QStringLiteral("cat"), QStringLiteral("dog")});
-    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     ASSERT_FALSE(w->isWindowModified());
     framework::ScopedMessageCapture messages;
 
@@ -129,7 +127,7 @@ TEST_F(WindowTest, TheWindowSaysWhatAnOperationRefused) {
     EXPECT_TRUE(w->isWindowModified());
 
     messages.clear();
-    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     const PuzzleDocument before = w->document();
     w->apply(&PuzzleDocument::setClues, QList<WordClue>{{QStringLiteral("cat"), tooLong}});
     w->apply(&PuzzleDocument::addWord, QStringLiteral("x"), QString());
