@@ -1,8 +1,11 @@
 #pragma once
 
-// What an operation on a document changed, for the window that shows it. The window turns
-// each answer, in one place, into the changed mark, the puzzle's validity, the list, the
-// controls, the picture and a menu-enabling pass.
+#include <QString>
+
+// What an operation on a document changed, for the window that shows it. The document has
+// marked itself by the time it answers (modified, its puzzle out of date); the window shows
+// each answer in one place: the refusal, the changed mark, the list, the controls, the
+// picture and a menu-enabling pass.
 struct DocumentChange {
     // What the document stores changed: it now holds changes its file does not.
     bool contents = false;
@@ -24,7 +27,13 @@ struct DocumentChange {
     bool marksShown = false;
     // The document was written to its file: it holds no change the file does not.
     bool saved = false;
+    // Why the operation refused what it was given, wholly or in part: the notice to show,
+    // after a beep when refusalBeeps. Empty when nothing was refused. Not a change itself.
+    // (Initialized here so that an answer written with designated initializers may omit it.)
+    QString refusal{};
+    bool refusalBeeps = false;
 
+    // Something of the document changed or is to be shown again.
     bool any() const {
         return contents || puzzleOutOfDate || wordsShown || cluesShown || settingsShown ||
                optionsShown || picture || puzzle || marksShown || saved;
@@ -41,6 +50,10 @@ struct DocumentChange {
         puzzle = puzzle || other.puzzle;
         marksShown = marksShown || other.marksShown;
         saved = saved || other.saved;
+        if (refusal.isEmpty()) { // the first refusal is the one said
+            refusal = other.refusal;
+            refusalBeeps = other.refusalBeeps;
+        }
         return *this;
     }
 

@@ -3,7 +3,6 @@
 #include "PreferenceSettings.h"
 
 #include "framework/Errors.h"
-#include "framework/Messages.h"
 #include "framework/Text.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefNumbers.h"
@@ -23,11 +22,17 @@ const QString kEnterSomeWords =
 const QString kWidthBelowOne = QStringLiteral("The width must be at least 1.");
 const QString kHeightBelowOne = QStringLiteral("The height must be at least 1.");
 
+// A word operation's answer; a refused word beeps and says why.
 DocumentChange changeOf(const WordChange& change) {
-    return {.contents = change.contentsChanged,
-            .puzzleOutOfDate = change.puzzleInvalidated,
-            .wordsShown = change.refillListBox,
-            .picture = change.redrawPuzzle};
+    DocumentChange answer{.contents = change.contentsChanged,
+                          .puzzleOutOfDate = change.puzzleInvalidated,
+                          .wordsShown = change.refillListBox,
+                          .picture = change.redrawPuzzle};
+    if (!change.validity.isLegal()) {
+        answer.refusal = noticeText(change.validity);
+        answer.refusalBeeps = true;
+    }
+    return answer;
 }
 
 // The same words in the same rows.
@@ -238,16 +243,17 @@ DocumentChange PuzzleDocument::setLetterSets(const LetterSets& sets) {
         change.wordsShown = true;
         change.puzzleOutOfDate = true;
     }
-    return change;
+    return noted(change);
 }
 
 DocumentChange PuzzleDocument::setPhrase(const PhraseText& value) {
-    return setUsedText(value, thePhrase, phraseRightToLeft, phraseBottomToTop, UsePhraseCheckBox);
+    return noted(
+        setUsedText(value, thePhrase, phraseRightToLeft, phraseBottomToTop, UsePhraseCheckBox));
 }
 
 DocumentChange PuzzleDocument::setLocked(const PhraseText& value) {
-    return setUsedText(value, theLocked, lockedRightToLeft, lockedBottomToTop,
-                       theUseLockedCheckbox);
+    return noted(
+        setUsedText(value, theLocked, lockedRightToLeft, lockedBottomToTop, theUseLockedCheckbox));
 }
 
 DocumentChange PuzzleDocument::setInstructions(const QString& instructions) {
@@ -255,7 +261,7 @@ DocumentChange PuzzleDocument::setInstructions(const QString& instructions) {
     const bool changed = instructions != theInstructions || boxTurnedOn;
     theInstructions = instructions;
     useInstructionsCheckBox = true;
-    return {.contents = changed, .optionsShown = boxTurnedOn};
+    return noted({.contents = changed, .optionsShown = boxTurnedOn});
 }
 
 DocumentChange PuzzleDocument::setMask(const MaskValue& value) {
@@ -264,7 +270,7 @@ DocumentChange PuzzleDocument::setMask(const MaskValue& value) {
     maskValid = value.maskValid;
     maskBD = value.maskBD;
     picScale = value.picScale;
-    return {.contents = changed};
+    return noted({.contents = changed});
 }
 
 DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
@@ -285,23 +291,24 @@ DocumentChange PuzzleDocument::setClues(const QList<WordClue>& clues) {
         give(wordList, c);
         give(fullWordList, c);
     }
+    DocumentChange change{.contents = changed, .cluesShown = changed};
     if (refused) {
-        framework::beep();
-        framework::notice(clueTooLongText());
+        change.refusal = clueTooLongText();
+        change.refusalBeeps = true;
     }
-    return {.contents = changed, .cluesShown = changed};
+    return noted(change);
 }
 
 DocumentChange PuzzleDocument::setFont(const QString& family) {
     const bool changed = family != theFont;
     theFont = family;
-    return {.contents = changed, .picture = true};
+    return noted({.contents = changed, .picture = true});
 }
 
 DocumentChange PuzzleDocument::setTextColour(const QColor& colour) {
     const bool changed = colour != theTextColour;
     theTextColour = colour;
-    return {.contents = changed, .picture = true};
+    return noted({.contents = changed, .picture = true});
 }
 
 DocumentChange PuzzleDocument::setLetterSize(int size, int spacing) {
@@ -310,7 +317,7 @@ DocumentChange PuzzleDocument::setLetterSize(int size, int spacing) {
     }
     theFontSize = size;
     theFontSpacing = spacing;
-    return {.contents = true, .settingsShown = true, .picture = true};
+    return noted({.contents = true, .settingsShown = true, .picture = true});
 }
 
 // ---- The settings the window's controls show
@@ -331,31 +338,31 @@ template <class T> DocumentChange setMember(T& member, const T& value) {
 DocumentChange PuzzleDocument::setCheck(Check box, bool on) {
     switch (box) {
     case Check::CBFillUsed:
-        return setMember(CBFillUsed, on);
+        return noted(setMember(CBFillUsed, on));
     case Check::CBDuplicates:
-        return setMember(CBDuplicates, on);
+        return noted(setMember(CBDuplicates, on));
     case Check::CBShowSolution:
-        return setMember(CBShowSolution, on);
+        return noted(setMember(CBShowSolution, on));
     case Check::CBPrintHeader:
-        return setMember(CBPrintHeader, on);
+        return noted(setMember(CBPrintHeader, on));
     case Check::CBPrintWords:
-        return setMember(CBPrintWords, on);
+        return noted(setMember(CBPrintWords, on));
     case Check::UseCluesCheckBox:
-        return setMember(UseCluesCheckBox, on);
+        return noted(setMember(UseCluesCheckBox, on));
     case Check::UsePhraseCheckBox:
-        return setMember(UsePhraseCheckBox, on);
+        return noted(setMember(UsePhraseCheckBox, on));
     case Check::ListBelowCheckBox:
-        return setMember(ListBelowCheckBox, on);
+        return noted(setMember(ListBelowCheckBox, on));
     case Check::theUseLockedCheckbox:
-        return setMember(theUseLockedCheckbox, on);
+        return noted(setMember(theUseLockedCheckbox, on));
     case Check::useInstructionsCheckBox:
-        return setMember(useInstructionsCheckBox, on);
+        return noted(setMember(useInstructionsCheckBox, on));
     case Check::RadioButton1:
-        return setMember(RadioButton1, on);
+        return noted(setMember(RadioButton1, on));
     case Check::RadioButton2:
-        return setMember(RadioButton2, on);
+        return noted(setMember(RadioButton2, on));
     case Check::RadioButton3:
-        return setMember(RadioButton3, on);
+        return noted(setMember(RadioButton3, on));
     case Check::drawBorder:
         drawBorder = on;
         return {};
@@ -367,31 +374,31 @@ DocumentChange PuzzleDocument::setDirection(int index, bool on) {
     if (index < 0 || index >= kDirectionCount) {
         return {};
     }
-    return setMember(dirCheck.at(static_cast<std::size_t>(index)), on);
+    return noted(setMember(dirCheck.at(static_cast<std::size_t>(index)), on));
 }
 
 DocumentChange PuzzleDocument::setLength(int index, bool on) {
     if (index < 0 || index >= kLengthFlagCount) {
         return {};
     }
-    return setMember(CBLength1.at(static_cast<std::size_t>(index)), on);
+    return noted(setMember(CBLength1.at(static_cast<std::size_t>(index)), on));
 }
 
 DocumentChange PuzzleDocument::flipDirections() {
     for (bool& on : dirCheck) {
         on = !on;
     }
-    return {.contents = true, .optionsShown = true};
+    return noted({.contents = true, .optionsShown = true});
 }
 
 DocumentChange PuzzleDocument::setText(Text field, const QString& text) {
     switch (field) {
     case Text::EditField3:
-        return setMember(EditField3, text);
+        return noted(setMember(EditField3, text));
     case Text::EditField4:
-        return setMember(EditField4, text);
+        return noted(setMember(EditField4, text));
     case Text::EditHeader:
-        return setMember(EditHeader, text);
+        return noted(setMember(EditHeader, text));
     }
     return {};
 }
@@ -406,7 +413,7 @@ DocumentChange PuzzleDocument::stepGridSize(GridSide side, int step) {
         return {};
     }
     field = QString::number(*value);
-    return {.contents = true, .puzzleOutOfDate = step < 0, .settingsShown = true};
+    return noted({.contents = true, .puzzleOutOfDate = step < 0, .settingsShown = true});
 }
 
 DocumentChange PuzzleDocument::stepLetterSize(int step) {
@@ -424,8 +431,7 @@ DocumentChange PuzzleDocument::stepLetters(int step, int size, int spacing) {
         const QString why = tooLargeToShow(z->getWidth(), z->getHeight(), size,
                                            letterCellSize(theFont, size, spacing));
         if (!why.isEmpty()) {
-            framework::notice(why);
-            return {};
+            return {.refusal = why};
         }
     }
     return setLetterSize(size, spacing);
@@ -437,30 +443,30 @@ DocumentChange PuzzleDocument::applyPreferences(const PreferenceValues& values) 
     DocumentChange change{.settingsShown = true, .picture = true};
     if (RadioButton1 != before.RadioButton1 || RadioButton2 != before.RadioButton2 ||
         RadioButton3 != before.RadioButton3) {
-        change |= followCase();
+        change |= caseFollowed();
     }
     if (CBLength1 != before.CBLength1) {
-        change |= followLengths();
+        change |= lengthsFollowed();
     }
     applyPreferenceLetterSets(*this, values);
     change.contents = !(*this == before);
-    return change;
+    return noted(change);
 }
 
 // ---- Words
 
 DocumentChange PuzzleDocument::addWord(const QString& word, const QString& clue) {
-    return changeOf(WordEntry(fullWordList, wordList, wordRules()).addWord(word, clue));
+    return noted(changeOf(WordEntry(fullWordList, wordList, wordRules()).addWord(word, clue)));
 }
 
 DocumentChange PuzzleDocument::editWord(const QString& oldWord, const QString& newWord,
                                         const QString& clue) {
-    return changeOf(
-        WordEntry(fullWordList, wordList, wordRules()).editWord(oldWord, newWord, clue));
+    return noted(
+        changeOf(WordEntry(fullWordList, wordList, wordRules()).editWord(oldWord, newWord, clue)));
 }
 
 DocumentChange PuzzleDocument::removeWord(const QString& word) {
-    return changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWord(word));
+    return noted(changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWord(word)));
 }
 
 DocumentChange PuzzleDocument::addImportedWords(SortedList full, SortedList display,
@@ -483,7 +489,7 @@ DocumentChange PuzzleDocument::addImportedWords(SortedList full, SortedList disp
         makeDisplayList();
     }
     // A puzzle made before no longer holds the list, as after any added word.
-    return {.contents = added, .puzzleOutOfDate = added, .wordsShown = true};
+    return noted({.contents = added, .puzzleOutOfDate = added, .wordsShown = true});
 }
 
 void PuzzleDocument::makeDisplayList() {
@@ -491,10 +497,18 @@ void PuzzleDocument::makeDisplayList() {
 }
 
 DocumentChange PuzzleDocument::followCase() {
-    return changeOf(WordEntry(fullWordList, wordList, wordRules()).caseChange(false));
+    return noted(caseFollowed());
 }
 
 DocumentChange PuzzleDocument::followLengths() {
+    return noted(lengthsFollowed());
+}
+
+DocumentChange PuzzleDocument::caseFollowed() {
+    return changeOf(WordEntry(fullWordList, wordList, wordRules()).caseChange(false));
+}
+
+DocumentChange PuzzleDocument::lengthsFollowed() {
     DocumentChange change{.puzzleOutOfDate = true};
     if (fullWordList.GetNumber() > 0) {
         makeDisplayList();
@@ -503,12 +517,21 @@ DocumentChange PuzzleDocument::followLengths() {
     return change;
 }
 
-// ---- The current puzzle
+// ---- What the operations mark
 
-void PuzzleDocument::markPuzzleOutOfDate() {
-    puzzleValid_ = false;
-    outOfDateSinceBuild_ = true;
+DocumentChange PuzzleDocument::noted(DocumentChange change) {
+    if (change.puzzleOutOfDate) {
+        // Nor does a puzzle that a run under way is building from the words as they were.
+        puzzleValid_ = false;
+        outOfDateSinceBuild_ = true;
+    }
+    if (change.contents) {
+        modified_ = true;
+    }
+    return change;
 }
+
+// ---- The current puzzle
 
 DocumentChange PuzzleDocument::buildPuzzle(std::shared_ptr<Puzzle> building) {
     replaced_ = z;
@@ -531,7 +554,7 @@ DocumentChange PuzzleDocument::keepPuzzle(std::shared_ptr<Puzzle> puzzle) {
 
 DocumentChange PuzzleDocument::endRun() {
     // A run that made nothing, or was stopped, leaves the puzzle there was.
-    return {.contents = z != replaced_.lock()};
+    return noted({.contents = z != replaced_.lock()});
 }
 
 DocumentChange PuzzleDocument::reRollFill() {
@@ -539,7 +562,7 @@ DocumentChange PuzzleDocument::reRollFill() {
         return {};
     }
     z->fillGrid(fillSettings());
-    return {.contents = true, .picture = true};
+    return noted({.contents = true, .picture = true});
 }
 
 DocumentChange PuzzleDocument::placeWordByHand(const QString& word, int column, int row) {

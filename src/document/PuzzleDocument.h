@@ -30,9 +30,10 @@ struct PreferenceValues;
 // A value: copying a document copies its word lists; the current puzzle is shared, as a
 // puzzle is never changed once its run has ended except by the fill re-roll.
 //
-// What editors, dialogs and handlers change goes through the operations below, each answering
-// what it changed (DocumentChange). They leave the modified flag to the one who shows the
-// document, which turns the answer into it and into the view.
+// What editors, dialogs and handlers change goes through the operations below. Each marks the
+// document from what it changed (modified, the current puzzle out of date) and answers what
+// it changed, and what it refused and why, for the window to show (DocumentChange). The
+// document shows nothing itself.
 class PuzzleDocument {
 public:
     // ---- Words
@@ -119,11 +120,9 @@ public:
     // alone: the run's operations, the words and rules marking it out of date, and endRead.
     bool puzzleValid() const { return puzzleValid_; }
 
-    // The document holds changes that are not in its file.
+    // The document holds changes that are not in its file: set by the operations that change
+    // what a file holds, cleared by savedAs and endRead.
     bool modified() const { return modified_; }
-    void markModified() { modified_ = true; }
-    // What the document holds is what its file holds (after a save or a load).
-    void clearModified() { modified_ = false; }
 
     // ---- What the puzzle core reads of the document, each derived here only.
     // UPPER, else lower, else MiXeD: the first case button that is on.
@@ -167,7 +166,7 @@ public:
     // Clues given to words of the display list, each written to the word as the lists hold it
     // now: its display-list entry and its full-list entry (found by key, so in any case). A
     // word no longer in a list is skipped there. A clue longer than kMaxClueLength is refused,
-    // with a beep and a notice; the others are given.
+    // the answer saying why, with a beep; the others are given.
     DocumentChange setClues(const QList<WordClue>& clues);
     // The letter font and the text colour: the puzzle is drawn again in them even when they
     // were the ones held (a change to the document only then).
@@ -213,8 +212,8 @@ public:
     enum class GridSide { Height, Width };
     DocumentChange stepGridSize(GridSide side, int step);
     // The letter size, with the spacing following it; the spacing alone, in the letter size's
-    // range. A step up that would make the current puzzle too large to show is refused with a
-    // notice saying why, so the puzzle stays in view.
+    // range. A step up that would make the current puzzle too large to show is refused, the
+    // answer saying why, so the puzzle stays in view.
     DocumentChange stepLetterSize(int step);
     DocumentChange stepSpacing(int step);
     // What the preferences dialog's Apply maps onto a document, in two steps: the settings,
@@ -222,7 +221,8 @@ public:
     // letter rules), then the letter sets.
     DocumentChange applyPreferences(const PreferenceValues& values);
 
-    // ---- Words. A refused word (the rules say why, with a beep and a notice) changes nothing.
+    // ---- Words. A refused word changes nothing; the answer says why (the rules' notice), with
+    // a beep.
     DocumentChange addWord(const QString& word, const QString& clue = QString());
     // An in-place edit of a shown word; a refused edit shows the old word again.
     DocumentChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
@@ -232,16 +232,11 @@ public:
     // no word and its rules are still those.
     DocumentChange addImportedWords(SortedList full, SortedList display,
                                     const WordRules& rulesAtRead);
-    // The display list rebuilt from the full list under the rules now.
-    void makeDisplayList();
     // After the case buttons or the length boxes changed: the display list follows.
     DocumentChange followCase();
     DocumentChange followLengths();
 
     // ---- The current puzzle
-    // The words or their rules changed: the current puzzle no longer matches them, nor does
-    // one that a run under way is building from them as they were.
-    void markPuzzleOutOfDate();
     // A run starts building this puzzle: nothing may save, print or search it meanwhile. The
     // puzzle it replaces, and whether that one was valid, are remembered for the run's end.
     DocumentChange buildPuzzle(std::shared_ptr<Puzzle> building);
@@ -279,8 +274,17 @@ private:
         return flags;
     }
 
+    // What every operation that changes the document ends in: modified when what a file
+    // holds changed, the current puzzle out of date when the words or their rules did; the
+    // answer passed on.
+    DocumentChange noted(DocumentChange change);
+    // The display list rebuilt from the full list under the rules now.
+    void makeDisplayList();
+    // The display list following the case or the lengths, the document not yet marked.
+    DocumentChange caseFollowed();
+    DocumentChange lengthsFollowed();
     // A step of the letter size or spacing to these numbers, unless the current puzzle would
-    // then be too large to show (refused with the notice).
+    // then be too large to show (refused, saying why).
     DocumentChange stepLetters(int step, int size, int spacing);
 
     bool puzzleValid_ = false;

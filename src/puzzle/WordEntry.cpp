@@ -1,6 +1,5 @@
 #include "WordEntry.h"
 
-#include "framework/Messages.h"
 #include "framework/Text.h"
 
 #include <utility>
@@ -115,8 +114,6 @@ WordChange WordEntry::accept(const QString& word, const QString& clue) {
 }
 
 WordChange WordEntry::refuse(const WordValidity& validity) {
-    framework::beep();
-    framework::notice(noticeText(validity));
     // The field keeps the refused text, so the user can put it right. Nothing else changed:
     // the puzzle still holds the words.
     WordChange change;

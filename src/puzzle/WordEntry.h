@@ -9,7 +9,8 @@
 
 // What a word operation did, for the window to apply to its controls and flags.
 struct WordChange {
-    // The answer for the word added or edited in; legal for the other operations.
+    // The answer for the word added or edited in; legal for the other operations. A refused
+    // word is for the caller to beep at and say why (noticeText).
     WordValidity validity;
     // The display list may differ: refill the list box from it, row i showing entry i.
     bool refillListBox = false;
@@ -24,9 +25,9 @@ struct WordChange {
 };
 
 // A document's word operations: validating words, keeping the full list and rebuilding the
-// display list from it. Refused words beep and show their notice through framework::beep
-// and framework::notice. Build one for each operation from the window's current lists and
-// settings; it holds references to the lists, so it must not outlive them.
+// display list from it. A refused word changes nothing and answers why; nothing is shown from
+// here. Build one for each operation from the window's current lists and settings; it holds
+// references to the lists, so it must not outlive them.
 class WordEntry {
 public:
     WordEntry(SortedList& fullWordList, SortedList& wordList, WordRules rules);
@@ -60,7 +61,7 @@ private:
     WordChange rebuilt();
     // Adds a legal word, trimmed.
     WordChange accept(const QString& word, const QString& clue);
-    // Beeps and shows the notice for a refused word.
+    // The answer for a refused word.
     WordChange refuse(const WordValidity& validity);
 
     SortedList& fullWordList_;

@@ -4,6 +4,7 @@
 #include "Anchors.h"
 #include "Controls.h"
 #include "document/PreferenceSettings.h"
+#include "framework/Messages.h"
 #include "prefs/PreferenceValues.h"
 #include "puzzle/SortedList.h"
 #include "shell/ControlLook.h"
@@ -50,6 +51,8 @@ void Window1::Event_Open() {
 }
 
 void Window1::setDocument(PuzzleDocument document) {
+    // The controls follow with no handler run, so no operation marks the document: showing it
+    // changes nothing of it.
     isLoading_ = true;
     doc_ = std::move(document);
     showDocument();
@@ -65,6 +68,13 @@ void Window1::setDocument(PuzzleDocument document) {
 }
 
 void Window1::documentChanged(const DocumentChange& change) {
+    // What the operation refused is said before anything of the change is shown.
+    if (!change.refusal.isEmpty()) {
+        if (change.refusalBeeps) {
+            framework::beep();
+        }
+        framework::notice(change.refusal);
+    }
     if (change.settingsShown) {
         showDocument();
     } else if (change.optionsShown) {
@@ -75,15 +85,8 @@ void Window1::documentChanged(const DocumentChange& change) {
     } else if (change.cluesShown) {
         showClues();
     }
-    if (change.puzzleOutOfDate) {
-        doc_.markPuzzleOutOfDate();
-    }
-    // Showing a whole document changes nothing of it.
-    if (change.contents && !isLoading_) {
-        doc_.markModified();
-        setWindowModified(true);
-    }
-    if (change.saved) {
+    // The changed mark follows the one the document keeps.
+    if (change.contents || change.saved) {
         setWindowModified(doc_.modified());
     }
     if (change.picture) {

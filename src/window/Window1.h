@@ -192,8 +192,8 @@ protected:
 
 private:
     // ---- The document (Window1.cpp)
-    // What an operation on the document changed, shown: the changed mark, the puzzle no
-    // longer valid, the list, the controls and the picture as they now are, and a
+    // What an operation on the document changed, shown: what it refused (beep and notice),
+    // the changed mark, the list, the controls and the picture as they now are, and a
     // menu-enabling pass. Every change to the document ends here.
     void documentChanged(const DocumentChange& change);
     // Sets every control from the document, with no handler run.

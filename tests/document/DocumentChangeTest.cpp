@@ -29,6 +29,7 @@ inline void PrintTo(const DocumentChange& c, std::ostream* os) {
         << ", wordsShown " << c.wordsShown << ", cluesShown " << c.cluesShown << ", settingsShown "
         << c.settingsShown << ", optionsShown " << c.optionsShown << ", picture " << c.picture
         << ", puzzle " << c.puzzle << ", marksShown " << c.marksShown << ", saved " << c.saved
+        << ", refusal \"" << c.refusal.toStdString() << "\", refusalBeeps " << c.refusalBeeps
         << "}";
 }
 
@@ -181,18 +182,22 @@ TEST(DocumentChangeTest, CluesGoToTheirWordsAsTheListsAreNow) {
     EXPECT_EQ(doc.setClues({}), DocumentChange{});
 }
 
-// A clue longer than kMaxClueLength is refused with its reason; the others are given.
+// A clue longer than kMaxClueLength is refused with its reason, for the window to say; the
+// others are given.
 TEST(DocumentChangeTest, AClueTooLongIsRefusedAndTheOthersGiven) {
     framework::ScopedMessageCapture messages;
     PuzzleDocument doc = withWords({"cat", "dog"});
     const QString longest(kMaxClueLength, QLatin1Char('m'));
     const DocumentChange change = doc.setClues(
         {{QStringLiteral("cat"), longest + QLatin1Char('m')}, {QStringLiteral("dog"), longest}});
-    EXPECT_EQ(change, (DocumentChange{.contents = true, .cluesShown = true}));
+    EXPECT_EQ(change, (DocumentChange{.contents = true,
+                                      .cluesShown = true,
+                                      .refusal = "Clues may be at most 4096 characters long.",
+                                      .refusalBeeps = true}));
     EXPECT_EQ(cluesOf(doc.wordList), (QStringList{"", longest}));
     EXPECT_EQ(cluesOf(doc.fullWordList), (QStringList{"", longest}));
-    EXPECT_EQ(messages.notices(), QStringList{"Clues may be at most 4096 characters long."});
-    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_TRUE(messages.notices().isEmpty()) << "the document shows nothing itself";
+    EXPECT_EQ(messages.beeps(), 0);
 }
 
 // The full list holds each word as it was entered; the display list shows it in the
@@ -240,17 +245,26 @@ TEST(DocumentChangeTest, ARefusedWordChangesNothing) {
     framework::ScopedMessageCapture messages;
     PuzzleDocument doc = withWords({"cat"});
     const PuzzleDocument before = doc;
-    for (const char* word : {"x", "Dog", ""}) {
+    const QString lengthOne = QStringLiteral("Words of length 1 are not allowed in this puzzle.");
+    const std::pair<const char*, QString> refusals[] = {
+        {"x", lengthOne},
+        {"Dog", "The lowercase option is selected. Enter words in lowercase."},
+        {"", "Words of length 0 are not allowed in this puzzle."},
+    };
+    for (const auto& [word, why] : refusals) {
         SCOPED_TRACE(word);
-        EXPECT_EQ(doc.addWord(QString::fromUtf8(word)), DocumentChange{});
+        EXPECT_EQ(doc.addWord(QString::fromUtf8(word)),
+                  (DocumentChange{.refusal = why, .refusalBeeps = true}))
+            << "each refusal says why";
         EXPECT_EQ(doc, before);
     }
-    EXPECT_EQ(messages.notices().size(), 3) << "each refusal says why";
 
     // A refused in-place edit only shows the old word again.
     EXPECT_EQ(doc.editWord(QStringLiteral("cat"), QStringLiteral("x"), QString()),
-              DocumentChange{.wordsShown = true});
+              (DocumentChange{.wordsShown = true, .refusal = lengthOne, .refusalBeeps = true}));
     EXPECT_EQ(doc, before);
+    EXPECT_TRUE(messages.notices().isEmpty()) << "the window says it, not the document";
+    EXPECT_EQ(messages.beeps(), 0);
 
     EXPECT_EQ(doc.addWord(QStringLiteral("dog")),
               (DocumentChange{.contents = true, .puzzleOutOfDate = true, .wordsShown = true}));
@@ -493,7 +507,7 @@ TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
         doc.keepPuzzle(previous);
         ASSERT_TRUE(doc.puzzleValid());
         if (!c.previousValid) {
-            doc.markPuzzleOutOfDate();
+            doc.followCase(); // the list made again under the rules: out of date
         }
         const std::shared_ptr<Puzzle> built = puzzle();
         EXPECT_EQ(doc.buildPuzzle(built), DocumentChange{.puzzle = true});
@@ -501,7 +515,6 @@ TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
         EXPECT_FALSE(doc.puzzleValid()) << "nothing takes a puzzle being built";
         if (c.changedDuringRun) {
             doc.removeWord(QStringLiteral("dog"));
-            doc.markPuzzleOutOfDate();
         }
         const std::shared_ptr<Puzzle> other = puzzle();
         const std::shared_ptr<Puzzle> kept = c.kept == Kept::Built      ? built
@@ -519,6 +532,165 @@ TEST(DocumentChangeTest, ARunsEndKeepsAPuzzleOnlyAsValidAsTheListAllows) {
         // Over, the run's end is a change only with another puzzle than the one it replaced.
         EXPECT_EQ(doc.endRun(), DocumentChange{.contents = kept != previous});
     }
+}
+
+// ---- The marks the document keeps itself
+
+namespace {
+
+// A document as a finished run and a save leave it: words, a valid puzzle, nothing unsaved.
+PuzzleDocument savedWithValidPuzzle() {
+    PuzzleDocument doc = withWords({"cat", "cow", "owl"});
+    doc.EditField3 = QStringLiteral("3");
+    doc.EditField4 = QStringLiteral("4");
+    doc.theFontSize = 12;
+    doc.theFontSpacing = 12;
+    const std::shared_ptr<Puzzle> z = testsupport::letterPuzzle({"catq", "owlq", "wqqq"});
+    doc.buildPuzzle(z);
+    doc.keepPuzzle(z);
+    doc.savedAs(QStringLiteral("/a/b.RezI"));
+    return doc;
+}
+
+} // namespace
+
+// Each operation marks the document from what it answers: modified when what a file holds
+// changed, the puzzle no longer valid when it no longer matches the words or their rules. A
+// refusal changes nothing and comes back in the answer; the document shows nothing itself.
+TEST(DocumentChangeTest, EachOperationMarksTheDocumentFromWhatItChanged) {
+    const QString lengthOne = QStringLiteral("Words of length 1 are not allowed in this puzzle.");
+    const QString lowerCase =
+        QStringLiteral("The lowercase option is selected. Enter words in lowercase.");
+    const QString clueTooLong = QStringLiteral("Clues may be at most 4096 characters long.");
+    using Check = PuzzleDocument::Check;
+    using Side = PuzzleDocument::GridSide;
+    using Operation = std::function<DocumentChange(PuzzleDocument&)>;
+    struct Case {
+        const char* name;
+        bool modified;
+        bool valid;
+        QString refusal;
+        Operation operation;
+    };
+    const Operation importEmu = [](PuzzleDocument& d) {
+        SortedList read;
+        read.Add(QStringLiteral("emu"), QString());
+        read.CleanAlpha();
+        return d.addImportedWords(read, read, d.wordRules());
+    };
+    const Operation upperCasePreferences = [](PuzzleDocument& d) {
+        PreferenceValues values;
+        values.FontSize = 12;
+        values.FontSpacing = 12;
+        values.UCase = true;
+        values.Directions.fill(true);
+        values.Lengths.fill(true);
+        return d.applyPreferences(values);
+    };
+    const Operation runKeepingThePuzzle = [](PuzzleDocument& d) {
+        const std::shared_ptr<Puzzle> held = d.z;
+        d.buildPuzzle(testsupport::letterPuzzle({"cat"}));
+        d.keepPuzzle(held);
+        return d.endRun();
+    };
+    const Operation runMakingAPuzzle = [](PuzzleDocument& d) {
+        const std::shared_ptr<Puzzle> made = testsupport::letterPuzzle({"cat"});
+        d.buildPuzzle(made);
+        d.keepPuzzle(made);
+        return d.endRun();
+    };
+    const QString tooLong(kMaxClueLength + 1, QLatin1Char('m'));
+    // clang-format off
+    const std::vector<Case> cases = {
+        // Words and their rules
+        {"a word added", true, false, {}, [](auto& d) { return d.addWord("emu"); }},
+        {"a word refused", false, true, lengthOne, [](auto& d) { return d.addWord("x"); }},
+        {"a word edited", true, false, {}, [](auto& d) { return d.editWord("cat", "cab", {}); }},
+        {"an edit refused", false, true, lowerCase,
+         [](auto& d) { return d.editWord("cat", "Cat", {}); }},
+        {"a word removed", true, false, {}, [](auto& d) { return d.removeWord("owl"); }},
+        {"words imported", true, false, {}, importEmu},
+        {"the case followed", false, false, {}, [](auto& d) { return d.followCase(); }},
+        {"the lengths followed", false, false, {}, [](auto& d) { return d.followLengths(); }},
+        {"word letters leaving a word out", true, false, {},
+         [](auto& d) { return d.setLetterSets({"acotw", d.FillLetters, true, false}); }},
+        {"other fill letters", true, true, {},
+         [](auto& d) { return d.setLetterSets({d.WordLetters, "xyz", false, true}); }},
+        {"preferences with another case", true, false, {}, upperCasePreferences},
+        // Clues, texts and settings
+        {"a clue given", true, true, {}, [](auto& d) { return d.setClues({{"cat", "meows"}}); }},
+        {"a clue too long", false, true, clueTooLong,
+         [&tooLong](auto& d) { return d.setClues({{"cat", tooLong}}); }},
+        {"a phrase", true, true, {}, [](auto& d) { return d.setPhrase({"Abc", false, false}); }},
+        {"a cell masked", true, true, {},
+         [](auto& d) { return d.setMask({maskOf(4, 3, {{1, 1}}), true, {}, 100}); }},
+        {"the font held", false, true, {}, [](auto& d) { return d.setFont(d.theFont); }},
+        {"another colour", true, true, {}, [](auto& d) { return d.setTextColour(Qt::red); }},
+        {"Draw Border", false, true, {},
+         [](auto& d) { return d.setCheck(Check::drawBorder, true); }},
+        {"a box turned off", true, true, {},
+         [](auto& d) { return d.setCheck(Check::CBFillUsed, false); }},
+        {"a direction", true, true, {}, [](auto& d) { return d.setDirection(0, false); }},
+        {"the header typed", true, true, {},
+         [](auto& d) { return d.setText(PuzzleDocument::Text::EditHeader, "Animals"); }},
+        {"a wider grid", true, true, {}, [](auto& d) { return d.stepGridSize(Side::Width, 1); }},
+        {"a narrower grid", true, false, {},
+         [](auto& d) { return d.stepGridSize(Side::Width, -1); }},
+        {"larger letters", true, true, {}, [](auto& d) { return d.stepLetterSize(1); }},
+        // The puzzle
+        {"the fill re-rolled", true, true, {}, [](auto& d) { return d.reRollFill(); }},
+        {"a word placed by hand", false, true, {},
+         [](auto& d) { return d.placeWordByHand("cow", 0, 0); }},
+        {"a run that kept the puzzle there was", false, true, {}, runKeepingThePuzzle},
+        {"a run that made a puzzle", true, true, {}, runMakingAPuzzle},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleDocument doc = savedWithValidPuzzle();
+        ASSERT_FALSE(doc.modified());
+        ASSERT_TRUE(doc.puzzleValid());
+        const PuzzleDocument before = doc;
+        const framework::ScopedMessageCapture messages;
+
+        const DocumentChange change = c.operation(doc);
+
+        EXPECT_EQ(doc.modified(), c.modified);
+        EXPECT_EQ(doc.puzzleValid(), c.valid);
+        EXPECT_EQ(change.contents, c.modified) << "marked from what it answers";
+        EXPECT_EQ(change.puzzleOutOfDate, !c.valid);
+        EXPECT_EQ(change.refusal, c.refusal);
+        EXPECT_EQ(change.refusalBeeps, !c.refusal.isEmpty());
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(doc, before) << "a refusal changes nothing";
+        }
+        EXPECT_TRUE(messages.notices().isEmpty());
+        EXPECT_TRUE(messages.alerts().isEmpty());
+        EXPECT_EQ(messages.beeps(), 0);
+    }
+}
+
+// Once modified or out of date, an operation that changes neither leaves the marks as they
+// are: only a save or a read clears them.
+TEST(DocumentChangeTest, OnlyASaveOrAReadClearsTheMarks) {
+    PuzzleDocument doc = savedWithValidPuzzle();
+    doc.removeWord(QStringLiteral("owl"));
+    ASSERT_TRUE(doc.modified());
+    ASSERT_FALSE(doc.puzzleValid());
+    doc.setFont(doc.theFont);
+    doc.addWord(QStringLiteral("x"));
+    doc.setCheck(PuzzleDocument::Check::drawBorder, true);
+    EXPECT_TRUE(doc.modified());
+    EXPECT_FALSE(doc.puzzleValid());
+
+    doc.savedAs(QStringLiteral("/a/c.RezI"));
+    EXPECT_FALSE(doc.modified());
+    EXPECT_FALSE(doc.puzzleValid()) << "a save makes no puzzle valid";
+    doc.setText(PuzzleDocument::Text::EditHeader, QStringLiteral("Animals"));
+    ASSERT_TRUE(doc.modified());
+    doc.endRead(QStringLiteral("/a/c.RezI"));
+    EXPECT_FALSE(doc.modified());
+    EXPECT_TRUE(doc.puzzleValid());
 }
 
 // ---- The controls' settings and the arrows' steps
@@ -644,18 +816,25 @@ TEST(DocumentChangeTest, ALetterStepUpThatWouldHideThePuzzleIsRefusedWithTheReas
     doc.z = Puzzle::create(size, true);
     framework::ScopedMessageCapture messages;
     int steps = 0;
-    while (messages.notices().isEmpty() && steps < 100) {
+    QStringList refusals;
+    while (refusals.isEmpty() && steps < 100) {
         const DocumentChange change = (steps % 2 == 0) ? doc.stepLetterSize(1) : doc.stepSpacing(1);
-        EXPECT_EQ(change.any(), messages.notices().isEmpty()) << steps;
+        if (!change.refusal.isEmpty()) {
+            refusals << change.refusal;
+            EXPECT_FALSE(change.refusalBeeps) << "said without a beep";
+        }
+        EXPECT_EQ(change.any(), change.refusal.isEmpty()) << steps;
         ++steps;
     }
-    ASSERT_EQ(messages.notices().size(), 1);
-    EXPECT_TRUE(messages.notices().first().startsWith(
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.first().startsWith(
         QStringLiteral("A grid of 999 × 3 is too large to show at letter size ")));
     const int refusedAt = doc.theFontSize;
-    EXPECT_TRUE(doc.stepLetterSize(-1).contents) << "smaller is always allowed";
+    const DocumentChange smaller = doc.stepLetterSize(-1);
+    EXPECT_TRUE(smaller.contents) << "smaller is always allowed";
+    EXPECT_TRUE(smaller.refusal.isEmpty());
     EXPECT_EQ(doc.theFontSize, refusedAt - 1);
-    EXPECT_EQ(messages.notices().size(), 1);
+    EXPECT_TRUE(messages.notices().isEmpty()) << "the document shows nothing itself";
 }
 
 // ---- The puzzle after its run: the re-roll and hand placement
@@ -677,6 +856,7 @@ TEST(DocumentChangeTest, AReRollFillsTheFreeCellsUnderTheFillSettingsOfNow) {
 
 TEST(DocumentChangeTest, AWordPlacedByHandIsMarkedWhereTheGridSpellsIt) {
     PuzzleDocument doc = withWords({"cat", "cow"});
+    doc.savedAs(QStringLiteral("/a/b.RezI"));
     EXPECT_EQ(doc.placeWordByHand(QStringLiteral("cat"), 0, 0), DocumentChange{}) << "no puzzle";
     doc.z = testsupport::letterPuzzle({"catq", "owlq", "wqqq"});
     EXPECT_EQ(doc.placeWordByHand(QStringLiteral("cow"), 1, 0), DocumentChange{})
@@ -698,7 +878,7 @@ TEST(DocumentChangeTest, AWordPlacedByHandIsMarkedWhereTheGridSpellsIt) {
 
 TEST(DocumentChangeTest, ASaveAndAReadEachLeaveTheDocumentAsItsFileHoldsIt) {
     PuzzleDocument doc = withWords({"cat"});
-    doc.markModified();
+    ASSERT_TRUE(doc.modified()) << "a word added";
     EXPECT_EQ(doc.savedAs(QStringLiteral("/a/b.RezI")), DocumentChange{.saved = true});
     EXPECT_EQ(doc.saveTo, QStringLiteral("/a/b.RezI"));
     EXPECT_TRUE(doc.saved);
@@ -709,7 +889,7 @@ TEST(DocumentChangeTest, ASaveAndAReadEachLeaveTheDocumentAsItsFileHoldsIt) {
         SCOPED_TRACE(whole ? "whole" : "failed");
         PuzzleDocument read = withWords({"cat"});
         read.z = testsupport::letterPuzzle({"cat"});
-        read.markModified();
+        ASSERT_TRUE(read.modified());
         read.endRead(whole ? QStringLiteral("/c.RezI") : QString());
         EXPECT_EQ(read.puzzleValid(), whole);
         EXPECT_EQ(read.z != nullptr, whole);

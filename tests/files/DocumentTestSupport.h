@@ -218,13 +218,15 @@ inline void takeUnstored(const PuzzleDocument& from, PuzzleDocument& to) {
     to.plainMacCreator = from.plainMacCreator;
     to.styledMacType = from.styledMacType;
     to.styledMacCreator = from.styledMacCreator;
+    if (from.modified() && !to.modified()) {
+        // Turned round and back: the same directions, a change all the same.
+        to.flipDirections();
+        to.flipDirections();
+    } else if (!from.modified() && to.modified()) {
+        to.savedAs(to.saveTo);
+    }
     to.saveTo = from.saveTo;
     to.saved = from.saved;
-    if (from.modified()) {
-        to.markModified();
-    } else {
-        to.clearModified();
-    }
 }
 
 inline void expectSamePixels(const QImage& a, const QImage& b) {

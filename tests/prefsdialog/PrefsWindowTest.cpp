@@ -50,7 +50,7 @@ protected:
     }
 
     static void saved(Window1* w) {
-        showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+        showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     }
 
     // Quits as far as the preferences file is concerned (the windows close, nothing more is

@@ -131,7 +131,8 @@ TEST(WordEntry, IsLegal) {
     }
 }
 
-TEST(WordEntry, RefusedWordsShowTheirNotice) {
+// A refused word answers why, for its caller to say; nothing is shown from here.
+TEST(WordEntry, RefusedWordsAnswerTheirNotice) {
     struct Case {
         WordRules rules;
         QString word;
@@ -157,8 +158,9 @@ TEST(WordEntry, RefusedWordsShowTheirNotice) {
         doc.rules = c.rules;
         const WordChange change = doc.entry().addWord(c.word);
         EXPECT_FALSE(change.validity.isLegal());
-        EXPECT_EQ(doc.messages.notices(), QStringList{c.notice});
-        EXPECT_EQ(doc.messages.beeps(), 1);
+        EXPECT_EQ(noticeText(change.validity), c.notice);
+        EXPECT_TRUE(doc.messages.notices().isEmpty());
+        EXPECT_EQ(doc.messages.beeps(), 0);
         EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"}) << "lists unchanged";
         EXPECT_EQ(wordsOf(doc.shown), QStringList{"bee"});
         // The field keeps the refused word; nothing else changed, the puzzle included.
@@ -285,12 +287,13 @@ TEST(WordEntry, EditWord) {
     doc.type({"cat", "dog"});
     doc.full.AddClue(0, QStringLiteral("meow"));
 
-    // Refused: the notice, and the old word stays.
+    // Refused: the notice answered, and the old word stays.
     WordChange change =
         doc.entry().editWord(QStringLiteral("cat"), QStringLiteral("Kat"), QStringLiteral("meow"));
     EXPECT_EQ(change.validity, WordValidity{Code::NotLower});
-    EXPECT_EQ(doc.messages.notices(),
-              QStringList{"The lowercase option is selected. Enter words in lowercase."});
+    EXPECT_EQ(noticeText(change.validity),
+              QStringLiteral("The lowercase option is selected. Enter words in lowercase."));
+    EXPECT_TRUE(doc.messages.notices().isEmpty());
     EXPECT_EQ(wordsOf(doc.full), (QStringList{"cat", "dog"}));
     EXPECT_EQ(doc.full.GetClue(0), QStringLiteral("meow"));
     EXPECT_TRUE(change.refillListBox) << "the cell shows the refused text until refilled";
@@ -333,8 +336,9 @@ TEST(WordEntry, AWordWithATooLongClueIsRefused) {
         WordEntry entry = doc.entry();
         const WordChange refused = operation(entry, tooLong);
         EXPECT_EQ(refused.validity, WordValidity{Code::ClueTooLong});
-        EXPECT_EQ(doc.messages.notices(), QStringList{notice});
-        EXPECT_EQ(doc.messages.beeps(), 1);
+        EXPECT_EQ(noticeText(refused.validity), notice);
+        EXPECT_TRUE(doc.messages.notices().isEmpty());
+        EXPECT_EQ(doc.messages.beeps(), 0);
         EXPECT_EQ(wordsOf(doc.full), QStringList{"bee"});
         EXPECT_FALSE(refused.contentsChanged);
 

@@ -247,7 +247,7 @@ TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
             d.wordList.Add(QString::fromUtf8(word), {});
         }
         d.wordList.CleanAlpha();
-        d.clearModified();
+        holdNoChange(d);
     });
     const int t = w->view().GSIZE();
     ASSERT_GT(t, 0);

@@ -641,7 +641,7 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
                   c.written);
         if (!c.closes) {
             EXPECT_TRUE(w->isWindowModified()) << "still holding its changes";
-            showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+            showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
             w->close();
             settle();
         }

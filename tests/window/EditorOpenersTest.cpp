@@ -29,7 +29,7 @@ class EditorOpenersTest : public WindowTest {
 protected:
     // Holding no unsaved change.
     static void saved(Window1* w) {
-        showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+        showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     }
 
     static bool modified(const Window1* w) {
@@ -101,7 +101,7 @@ TEST_F(EditorOpenersTest, PhraseAndLockedOkWriteTheirOwnTextFlagsAndUseBox) {
             held.*edited.text = QStringLiteral("Old");
             held.*edited.bottomToTop = true;
             held.*untouched.text = QStringLiteral("Other");
-            held.clearModified();
+            holdNoChange(held);
         });
         const PuzzleDocument& d = w->document();
         const PuzzleDocument before = d;
@@ -164,7 +164,7 @@ TEST_F(EditorOpenersTest, TextEditorsOkTicksTheUseBoxAndCancelWritesNothing) {
         Window1* w = frontWindow();
         showEdited(*w, [&c](PuzzleDocument& d) {
             d.*c.text = QStringLiteral("kept");
-            d.clearModified();
+            holdNoChange(d);
         });
         const PuzzleDocument before = w->document();
 

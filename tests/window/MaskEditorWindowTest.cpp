@@ -124,7 +124,7 @@ TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
     QTest::mouseClick(m->OKButton(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(w->document().modified());
-    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     const MaskValue held = w->document().maskValue();
     okUntouched();
     EXPECT_TRUE(w->document().maskValue() == held);

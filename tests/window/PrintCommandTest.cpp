@@ -181,7 +181,7 @@ TEST_F(PrintCommandTest, NothingIsPrintedWithoutAFinishedPuzzle) {
     settle();
     fire(w->Timer1());
     ASSERT_TRUE(w->document().puzzleValid());
-    showEdited(*w, [](PuzzleDocument& d) { d.markPuzzleOutOfDate(); });
+    showEdited(*w, [](PuzzleDocument& d) { makeOutOfDate(d); });
     w->handleMenuItem(N::PrintPuzzle, 0);
     EXPECT_EQ(dialogs_.pageSetups + dialogs_.prints, 0);
     EXPECT_FALSE(printed());

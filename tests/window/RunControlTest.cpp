@@ -94,7 +94,7 @@ const QStringList kWords = {QStringLiteral("cat"), QStringLiteral("dog"), QStrin
 
 TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     Window1* w = openFakeWindow(kWords);
-    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
 
     press(w->StartStop());
     EXPECT_TRUE(w->Timer1()->isActive());
@@ -624,7 +624,7 @@ TEST_F(RunControlTest, ClosingWhileAMessageAtTheRunsEndIsUpShowsNothingMore) {
 TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
     Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> z = completeRun(w);
-    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     // Every fill letter the first of the pool: the word letters in placement order.
     const char32_t firstLetter = framework::toCodePoints(z->wordList().front()).front();
     const framework::ScopedRandomScript random({0.0});

@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "files/DocumentTestSupport.h"
+#include "framework/Messages.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -32,9 +33,7 @@ PuzzleDocument unusualDocument() {
     d.plainMacCreator = QStringLiteral("ttxt");
     d.styledMacType = QStringLiteral("RTF ");
     d.styledMacCreator = QStringLiteral("MSWD");
-    d.saveTo = QStringLiteral("/tmp/animals.RezI");
-    d.saved = true;
-    d.clearModified();
+    d.savedAs(QStringLiteral("/tmp/animals.RezI")); // bound to it, saved, not modified
     return d;
 }
 
@@ -105,4 +104,38 @@ TEST_F(WindowTest, TheUsersChangesGoIntoTheDocumentAfterASetToo) {
     w->flipDirs()->click();
     EXPECT_TRUE(w->document().dirCheck.at(0));
     EXPECT_TRUE(w->dirCheck(0)->isChecked());
+}
+
+// What the document refuses, the window says, once and with the beep, before it shows what
+// was taken; a refusal alone changes nothing it shows.
+TEST_F(WindowTest, TheWindowSaysWhatAnOperationRefused) {
+    const QString clueTooLong = QStringLiteral("Clues may be at most 4096 characters long.");
+    const QString tooLong(kMaxClueLength + 1, QLatin1Char('m'));
+    Window1* w = openWindow();
+    enterWords(*w, {QStringLiteral("cat"), QStringLiteral("dog")});
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
+    ASSERT_FALSE(w->isWindowModified());
+    framework::ScopedMessageCapture messages;
+
+    w->apply(&PuzzleDocument::setClues,
+             QList<WordClue>{{QStringLiteral("cat"), tooLong},
+                             {QStringLiteral("dog"), QStringLiteral("barks")}});
+    EXPECT_EQ(messages.notices(), QStringList{clueTooLong});
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"", "barks"})) << "the other clue shown";
+    EXPECT_TRUE(w->document().modified());
+    EXPECT_TRUE(w->isWindowModified());
+
+    messages.clear();
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
+    const PuzzleDocument before = w->document();
+    w->apply(&PuzzleDocument::setClues, QList<WordClue>{{QStringLiteral("cat"), tooLong}});
+    w->apply(&PuzzleDocument::addWord, QStringLiteral("x"), QString());
+    EXPECT_EQ(messages.notices(),
+              (QStringList{clueTooLong,
+                           QStringLiteral("Words of length 1 are not allowed in this puzzle.")}));
+    EXPECT_EQ(messages.beeps(), 2);
+    EXPECT_TRUE(w->document() == before);
+    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"cat", "dog"}));
+    EXPECT_FALSE(w->isWindowModified());
 }

@@ -55,12 +55,25 @@ inline void makeValid(PuzzleDocument& d, std::shared_ptr<Puzzle> z = nullptr) {
     d.keepPuzzle(z);
 }
 
+// The document holds no change its file does not, as a save leaves it, bound to the same file
+// and with Save as it was.
+inline void holdNoChange(PuzzleDocument& d) {
+    const bool saved = d.saved;
+    d.savedAs(d.saveTo);
+    d.saved = saved;
+}
+
+// The document's puzzle out of date, as a change of the word rules leaves it: the display
+// list follows the rules again, the same words.
+inline void makeOutOfDate(PuzzleDocument& d) {
+    d.followCase();
+}
+
 // As a save leaves a window whose puzzle is valid: its document saved, nothing to lose.
 inline void showSavedAndValid(Window1& w) {
     showEdited(w, [](PuzzleDocument& d) {
         makeValid(d);
-        d.saved = true;
-        d.clearModified();
+        d.savedAs(d.saveTo);
     });
 }
 

@@ -98,7 +98,7 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     Window1* w = openWindow();
     w->RadioButton2()->setChecked(true); // lower
     w->CBLength1(0)->setChecked(false);  // no two-letter words
-    showEdited(*w, [](PuzzleDocument& d) { d.clearModified(); });
+    showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     struct Case {
         QString typed;
         QString notice;
@@ -312,7 +312,7 @@ TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
     ASSERT_GT(drawn.width(), 1);
     ListBox* list = w->ListBox1();
 
-    showEdited(*w, [](PuzzleDocument& d) { d.markPuzzleOutOfDate(); });
+    showEdited(*w, [](PuzzleDocument& d) { makeOutOfDate(d); });
     doubleClickRow(list, 0);
     EXPECT_EQ(w->view().p(), drawn) << "no valid puzzle: nothing highlighted";
     EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";

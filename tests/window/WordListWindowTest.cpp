@@ -187,7 +187,7 @@ protected:
 // that landed while it was open stay, and each clue reaches its word as the lists hold it then.
 TEST_F(WordListWindowTest, AnImportLandingWhileTheClueSheetIsOpenIsKept) {
     enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
-    showEdited(*w_, [](PuzzleDocument& d) { d.clearModified(); });
+    showEdited(*w_, [](PuzzleDocument& d) { holdNoChange(d); });
     w_->ListBox1()->selectRow(1);
     w_->handleMenuItem(N::EditClues, 0);
     auto* sheet = w_->findChild<EditCluesWindow*>();
@@ -346,7 +346,7 @@ TEST_F(WordListWindowTest, AFileWithoutWordsSaysSoAndChangesNothing) {
     {
         framework::ScopedMessageCapture messages;
         enterWords(*w_, {QStringLiteral("cat")});
-        showEdited(*w_, [](PuzzleDocument& d) { d.clearModified(); });
+        showEdited(*w_, [](PuzzleDocument& d) { holdNoChange(d); });
         const PuzzleDocument before = w_->document();
         const QString title = w_->Title();
         importInto(w_, empty);
