@@ -90,60 +90,8 @@ public:
     // A word-list import is under way: until its words are in the list box.
     bool importingList() const { return listImport_.active(); }
 
-    // ---- Control accessors. The group accessors answer none for an index outside the group
-    //.
-    LineControl* Line2() const { return ui_.Line2; }
-    LineControl* Line1() const { return ui_.Line1; }
-    QTabWidget* TabPanel1() const { return ui_.TabPanel1; }
-    QLabel* StaticText2() const { return ui_.StaticText2; }
-    QLabel* StaticText3() const { return ui_.StaticText3; }
-    UpDownArrows* LittleArrows2() const { return ui_.LittleArrows2; }
-    UpDownArrows* LittleArrows3() const { return ui_.LittleArrows3; }
-    QCheckBox* CBFillUsed() const { return ui_.CBFillUsed; }
-    QCheckBox* CBDuplicates() const { return ui_.CBDuplicates; }
-    QCheckBox* CBShowSolution() const { return ui_.CBShowSolution; }
-    QGroupBox* GroupBox1() const { return ui_.GroupBox1; }
-    QRadioButton* RadioButton1() const { return ui_.RadioButton1; }
-    QRadioButton* RadioButton2() const { return ui_.RadioButton2; }
-    QRadioButton* RadioButton3() const { return ui_.RadioButton3; }
-    QGroupBox* GroupBox3() const { return ui_.GroupBox3; }
-    CBLength1Element* CBLength1(int i) const { return ui_.CBLength1(i); }
-    QLineEdit* EditHeader() const { return ui_.EditHeader; }
-    QLabel* StaticText7() const { return ui_.StaticText7; }
-    QCheckBox* CBPrintHeader() const { return ui_.CBPrintHeader; }
-    Canvas* ColourPick() const { return ui_.ColourPick; }
-    QCheckBox* CBPrintWords() const { return ui_.CBPrintWords; }
-    QCheckBox* UseCluesCheckBox() const { return ui_.UseCluesCheckBox; }
-    QCheckBox* UsePhraseCheckBox() const { return ui_.UsePhraseCheckBox; }
-    QCheckBox* ListBelowCheckBox() const { return ui_.ListBelowCheckBox; }
-    QCheckBox* theUseLockedCheckbox() const { return ui_.theUseLockedCheckbox; }
-    QCheckBox* CheckBox1() const { return ui_.CheckBox1; }
-    QCheckBox* useInstructionsCheckBox() const { return ui_.useInstructionsCheckBox; }
-    BevelButton* flipDirs() const { return ui_.flipDirs; }
-    QLineEdit* EditField4() const { return ui_.EditField4; }
-    QLineEdit* EditField3() const { return ui_.EditField3; }
-    dirCheckElement* dirCheck(int i) const { return ui_.dirCheck(i); }
-    Canvas* WordCanvas() const { return ui_.WordCanvas; }
-    QLineEdit* EditField1() const { return ui_.EditField1; }
-    QPushButton* PushButton1() const { return ui_.PushButton1; }
-    QPushButton* PushButton2() const { return ui_.PushButton2; }
-    QProgressBar* ProgressBar1() const { return ui_.ProgressBar1; }
-    QPushButton* StartStop() const { return ui_.StartStop; }
-    QScrollBar* hScrollBar() const { return ui_.hScrollBar; }
-    QScrollBar* vScrollBar() const { return ui_.vScrollBar; }
-    QLineEdit* EditField5() const { return ui_.EditField5; }
-    QPushButton* NudgeButton() const { return ui_.NudgeButton; }
-    UpDownArrows* LittleArrows1() const { return ui_.LittleArrows1; }
-    QLineEdit* EFSpacing() const { return ui_.EFSpacing; }
-    UpDownArrows* LASpacing() const { return ui_.LASpacing; }
-    ProgressWheel* ChasingArrows1() const { return ui_.ChasingArrows1; }
-    WindowSplitter* WindowSplitter1() const { return ui_.WindowSplitter1; }
-    ListBox* ListBox1() const { return ui_.ListBox1; }
-    QTextEdit* InvisibleEditField() const { return ui_.InvisibleEditField; }
-    WindowTimer* Timer1() const { return ui_.Timer1; }
-    WindowTimer* Timer2() const { return ui_.Timer2; }
-    // The container of the window's controls: window coordinates are its coordinates.
-    QWidget* contents() const { return ui_.content; }
+    // ---- The controls, as the form set them up: tests reach them here.
+    const Window1Form& form() const { return ui_; }
 
     // ---- What the application asks of a document window (see DocumentWindow)
     // Opening (Window1.cpp).
