@@ -85,14 +85,14 @@ void BM_importList(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
         // Until the list has shown its first rows, as the reference's view does.
-        w->ListBox1()->viewport()->repaint();
+        w->form().ListBox1->viewport()->repaint();
         tick();
 
         state.PauseTiming();
         ticker.stop();
         longestStall = std::max(longestStall, stall);
         longestBusy = std::max(longestBusy, busy);
-        rows = w->ListBox1()->rowCount();
+        rows = w->form().ListBox1->rowCount();
         memory.atPeak(before);
         w->close(); // the window's close question is answered Don't Save
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

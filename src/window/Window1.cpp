@@ -20,16 +20,6 @@
 #include <array>
 #include <utility>
 
-// ---- Accessors
-
-CBLength1Element* Window1::CBLength1(int i) const {
-    return i >= 0 && i < kLengthFlagCount ? CBLength1_.at(static_cast<std::size_t>(i)) : nullptr;
-}
-
-dirCheckElement* Window1::dirCheck(int i) const {
-    return i >= 0 && i < kDirectionCount ? dirCheck_.at(static_cast<std::size_t>(i)) : nullptr;
-}
-
 // ---- Opening
 
 void Window1::Event_Open() {
@@ -46,8 +36,9 @@ void Window1::Event_Open() {
     blank.fill(Qt::white);
     view_.setPicture(std::move(blank));
     // Nothing to scroll yet. A negative maximum would drag the minimum down with it.
-    hScrollBar_->setMaximum(std::max(0, view_.pictureSize().width() - WordCanvas_->width()));
-    vScrollBar_->setMaximum(std::max(0, view_.pictureSize().height() - WordCanvas_->height()));
+    ui_.hScrollBar->setMaximum(std::max(0, view_.pictureSize().width() - ui_.WordCanvas->width()));
+    ui_.vScrollBar->setMaximum(
+        std::max(0, view_.pictureSize().height() - ui_.WordCanvas->height()));
 }
 
 void Window1::setDocument(PuzzleDocument document) {
@@ -62,7 +53,7 @@ void Window1::setDocument(PuzzleDocument document) {
     if (doc_.z && !creating()) {
         drawPuzzle();
     }
-    WordCanvas_->update();
+    ui_.WordCanvas->update();
     setWindowModified(doc_.modified());
     menuStateChanged();
 }
@@ -91,10 +82,10 @@ void Window1::documentChanged(const DocumentChange& change) {
     }
     if (change.picture) {
         reRender();
-        WordCanvas_->update();
+        ui_.WordCanvas->update();
     }
     if (change.marksShown) {
-        ListBox1_->viewport()->update();
+        ui_.ListBox1->viewport()->update();
     }
     if (change.any()) {
         menuStateChanged();
@@ -106,11 +97,11 @@ void Window1::showDocument() {
         const QSignalBlocker quiet(field);
         field->setText(t);
     };
-    text(EditField3_, doc_.EditField3);
-    text(EditField4_, doc_.EditField4);
-    text(EditField5_, QString::number(doc_.theFontSize));
-    text(EFSpacing_, QString::number(doc_.theFontSpacing));
-    text(EditHeader_, doc_.EditHeader);
+    text(ui_.EditField3, doc_.EditField3);
+    text(ui_.EditField4, doc_.EditField4);
+    text(ui_.EditField5, QString::number(doc_.theFontSize));
+    text(ui_.EFSpacing, QString::number(doc_.theFontSpacing));
+    text(ui_.EditHeader, doc_.EditHeader);
     showOptions();
 }
 
@@ -120,15 +111,16 @@ void Window1::showOptions() {
         control->setChecked(on);
     };
     for (int i = 0; i < kDirectionCount; ++i) {
-        check(dirCheck(i), doc_.dirCheck.at(static_cast<std::size_t>(i)));
+        check(ui_.dirCheck(i), doc_.dirCheck.at(static_cast<std::size_t>(i)));
     }
     for (int i = 0; i < kLengthFlagCount; ++i) {
-        check(CBLength1(i), doc_.CBLength1.at(static_cast<std::size_t>(i)));
+        check(ui_.CBLength1(i), doc_.CBLength1.at(static_cast<std::size_t>(i)));
     }
     // A document may hold any combination of the case buttons.
-    const std::array<std::pair<QRadioButton*, bool>, 3> cases{{{RadioButton1_, doc_.RadioButton1},
-                                                               {RadioButton2_, doc_.RadioButton2},
-                                                               {RadioButton3_, doc_.RadioButton3}}};
+    const std::array<std::pair<QRadioButton*, bool>, 3> cases{
+        {{ui_.RadioButton1, doc_.RadioButton1},
+         {ui_.RadioButton2, doc_.RadioButton2},
+         {ui_.RadioButton3, doc_.RadioButton3}}};
     for (const auto& [button, on] : cases) {
         button->setAutoExclusive(false);
     }
@@ -138,54 +130,54 @@ void Window1::showOptions() {
     for (const auto& [button, on] : cases) {
         button->setAutoExclusive(true);
     }
-    check(CBFillUsed_, doc_.CBFillUsed);
-    check(CBDuplicates_, doc_.CBDuplicates);
-    check(CBShowSolution_, doc_.CBShowSolution);
-    check(CBPrintHeader_, doc_.CBPrintHeader);
-    check(CheckBox1_, doc_.drawBorder);
-    check(CBPrintWords_, doc_.CBPrintWords);
-    check(UseCluesCheckBox_, doc_.UseCluesCheckBox);
-    check(UsePhraseCheckBox_, doc_.UsePhraseCheckBox);
-    check(ListBelowCheckBox_, doc_.ListBelowCheckBox);
-    check(theUseLockedCheckbox_, doc_.theUseLockedCheckbox);
-    check(useInstructionsCheckBox_, doc_.useInstructionsCheckBox);
+    check(ui_.CBFillUsed, doc_.CBFillUsed);
+    check(ui_.CBDuplicates, doc_.CBDuplicates);
+    check(ui_.CBShowSolution, doc_.CBShowSolution);
+    check(ui_.CBPrintHeader, doc_.CBPrintHeader);
+    check(ui_.CheckBox1, doc_.drawBorder);
+    check(ui_.CBPrintWords, doc_.CBPrintWords);
+    check(ui_.UseCluesCheckBox, doc_.UseCluesCheckBox);
+    check(ui_.UsePhraseCheckBox, doc_.UsePhraseCheckBox);
+    check(ui_.ListBelowCheckBox, doc_.ListBelowCheckBox);
+    check(ui_.theUseLockedCheckbox, doc_.theUseLockedCheckbox);
+    check(ui_.useInstructionsCheckBox, doc_.useInstructionsCheckBox);
 
     // What the handlers of these boxes would have shown.
-    CBDuplicates_->setEnabled(doc_.CBShowSolution);
-    UseCluesCheckBox_->setEnabled(doc_.CBPrintWords);
-    ColourPick_->update();
+    ui_.CBDuplicates->setEnabled(doc_.CBShowSolution);
+    ui_.UseCluesCheckBox->setEnabled(doc_.CBPrintWords);
+    ui_.ColourPick->update();
 }
 
 void Window1::showBusy() {
-    for (QPushButton* button : {PushButton1_, PushButton2_, NudgeButton_, StartStop_}) {
+    for (QPushButton* button : {ui_.PushButton1, ui_.PushButton2, ui_.NudgeButton, ui_.StartStop}) {
         button->setEnabled(false);
     }
-    ChasingArrows1_->setVisible(true);
+    ui_.ChasingArrows1->setVisible(true);
 }
 
 void Window1::unshowBusy() {
-    PushButton1_->setEnabled(true);
-    PushButton2_->setEnabled(true);
+    ui_.PushButton1->setEnabled(true);
+    ui_.PushButton2->setEnabled(true);
     if (runActive()) {
         // The run's own state: Stop while it creates, nothing until its end restores Create.
-        StartStop_->setEnabled(creating());
+        ui_.StartStop->setEnabled(creating());
     } else if (nudgeOver_) {
         // Nudge even with no puzzle: its handler then does nothing.
-        NudgeButton_->setEnabled(true);
-        StartStop_->setEnabled(true);
+        ui_.NudgeButton->setEnabled(true);
+        ui_.StartStop->setEnabled(true);
     }
-    ChasingArrows1_->setVisible(false);
+    ui_.ChasingArrows1->setVisible(false);
 }
 
 // ---- Events
 
 bool Window1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == content_ && event->type() == QEvent::Resize) {
+    if (watched == ui_.content && event->type() == QEvent::Resize) {
         anchors_->resizeTo(static_cast<QResizeEvent*>(event)->size());
         if (alive_) {
             runHandler([this] { Event_Resized(); });
         }
-    } else if (watched == EditField1_ && event->type() == QEvent::KeyPress && alive_) {
+    } else if (watched == ui_.EditField1 && event->type() == QEvent::KeyPress && alive_) {
         // Ctrl combinations type no key: the field copies, cuts, pastes and undoes with them.
         const QString key = keyText(static_cast<QKeyEvent*>(event));
         if (!key.isEmpty()) {
@@ -194,7 +186,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-    } else if (watched == ListBox1_ && event->type() == QEvent::KeyPress && alive_) {
+    } else if (watched == ui_.ListBox1 && event->type() == QEvent::KeyPress && alive_) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyEvent->modifiers() == Qt::NoModifier ||
             keyEvent->modifiers() == Qt::KeypadModifier) {
@@ -203,7 +195,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-    } else if (watched == ColourPick_ && event->type() == QEvent::KeyPress && alive_) {
+    } else if (watched == ui_.ColourPick && event->type() == QEvent::KeyPress && alive_) {
         // Space or Return on the swatch does what a click does.
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const int key = keyEvent->key();
@@ -230,7 +222,7 @@ bool Window1::focusNextPrevChild(bool next) {
         }
         parkedFocus_ = focus;
         focus->installEventFilter(this);
-        content_->setFocus(Qt::OtherFocusReason);
+        ui_.content->setFocus(Qt::OtherFocusReason);
         return true;
     }
     return DocumentWindow::focusNextPrevChild(next);
@@ -244,7 +236,7 @@ void Window1::restoreParkedFocus() {
     control->removeEventFilter(this);
     parkedFocus_ = nullptr;
     // Unless the user has put the focus somewhere else meanwhile.
-    if (focusWidget() == content_) {
+    if (focusWidget() == ui_.content) {
         control->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/DocumentWindow.h"
 #include "window/GenerationRun.h"
 #include "window/PuzzleView.h"
+#include "window/Window1Form.h"
 #include "window/WindowServices.h"
 #include "window/WordListImport.h"
 
@@ -18,7 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -29,37 +29,18 @@ struct TextFileKind;
 
 class QAbstractButton;
 class QAction;
-class QCheckBox;
 class QCloseEvent;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
 class QPrinter;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QTabWidget;
-class QTextEdit;
 
 class Anchors;
-class BevelButton;
-class CBLength1Element;
-class Canvas;
-class LineControl;
-class ListBox;
 class Nudge;
-class ProgressWheel;
 class PrefContainer;
 class Puzzle;
 class SortedList;
-class UpDownArrows;
-class WindowSplitter;
-class WindowTimer;
-class dirCheckElement;
 struct PreferenceValues;
 enum class PrintJob;
 
@@ -68,10 +49,11 @@ enum class PrintJob;
 // documentChanged, which shows what changed; setDocument shows a whole document at once (a
 // document read from a file).
 //
-// The window builds its controls once, in three batches, while it is constructed: each
-// control is created, registered, given its text size and settings, and only then connected,
-// so initial settings run no handler. When the application opens the window (Event_Open),
-// the controls' own Open events run first, then the window's.
+// The window's form builds its controls once, in three batches, while the window is
+// constructed: each control is created, registered and given its text size and settings. The
+// window connects its handlers only then, so initial settings run no handler. When the
+// application opens the window (Event_Open), the controls' own Open events run first, then
+// the window's.
 //
 // Handlers are private: the window is driven through its controls, its menu items, its
 // document (apply, setDocument) and what the application asks of a document window.
@@ -108,60 +90,8 @@ public:
     // A word-list import is under way: until its words are in the list box.
     bool importingList() const { return listImport_.active(); }
 
-    // ---- Control accessors. The group accessors answer none for an index outside the group
-    // (Window1.cpp).
-    LineControl* Line2() const { return Line2_; }
-    LineControl* Line1() const { return Line1_; }
-    QTabWidget* TabPanel1() const { return TabPanel1_; }
-    QLabel* StaticText2() const { return StaticText2_; }
-    QLabel* StaticText3() const { return StaticText3_; }
-    UpDownArrows* LittleArrows2() const { return LittleArrows2_; }
-    UpDownArrows* LittleArrows3() const { return LittleArrows3_; }
-    QCheckBox* CBFillUsed() const { return CBFillUsed_; }
-    QCheckBox* CBDuplicates() const { return CBDuplicates_; }
-    QCheckBox* CBShowSolution() const { return CBShowSolution_; }
-    QGroupBox* GroupBox1() const { return GroupBox1_; }
-    QRadioButton* RadioButton1() const { return RadioButton1_; }
-    QRadioButton* RadioButton2() const { return RadioButton2_; }
-    QRadioButton* RadioButton3() const { return RadioButton3_; }
-    QGroupBox* GroupBox3() const { return GroupBox3_; }
-    CBLength1Element* CBLength1(int i) const;
-    QLineEdit* EditHeader() const { return EditHeader_; }
-    QLabel* StaticText7() const { return StaticText7_; }
-    QCheckBox* CBPrintHeader() const { return CBPrintHeader_; }
-    Canvas* ColourPick() const { return ColourPick_; }
-    QCheckBox* CBPrintWords() const { return CBPrintWords_; }
-    QCheckBox* UseCluesCheckBox() const { return UseCluesCheckBox_; }
-    QCheckBox* UsePhraseCheckBox() const { return UsePhraseCheckBox_; }
-    QCheckBox* ListBelowCheckBox() const { return ListBelowCheckBox_; }
-    QCheckBox* theUseLockedCheckbox() const { return theUseLockedCheckbox_; }
-    QCheckBox* CheckBox1() const { return CheckBox1_; }
-    QCheckBox* useInstructionsCheckBox() const { return useInstructionsCheckBox_; }
-    BevelButton* flipDirs() const { return flipDirs_; }
-    QLineEdit* EditField4() const { return EditField4_; }
-    QLineEdit* EditField3() const { return EditField3_; }
-    dirCheckElement* dirCheck(int i) const;
-    Canvas* WordCanvas() const { return WordCanvas_; }
-    QLineEdit* EditField1() const { return EditField1_; }
-    QPushButton* PushButton1() const { return PushButton1_; }
-    QPushButton* PushButton2() const { return PushButton2_; }
-    QProgressBar* ProgressBar1() const { return ProgressBar1_; }
-    QPushButton* StartStop() const { return StartStop_; }
-    QScrollBar* hScrollBar() const { return hScrollBar_; }
-    QScrollBar* vScrollBar() const { return vScrollBar_; }
-    QLineEdit* EditField5() const { return EditField5_; }
-    QPushButton* NudgeButton() const { return NudgeButton_; }
-    UpDownArrows* LittleArrows1() const { return LittleArrows1_; }
-    QLineEdit* EFSpacing() const { return EFSpacing_; }
-    UpDownArrows* LASpacing() const { return LASpacing_; }
-    ProgressWheel* ChasingArrows1() const { return ChasingArrows1_; }
-    WindowSplitter* WindowSplitter1() const { return WindowSplitter1_; }
-    ListBox* ListBox1() const { return ListBox1_; }
-    QTextEdit* InvisibleEditField() const { return InvisibleEditField_; }
-    WindowTimer* Timer1() const { return Timer1_; }
-    WindowTimer* Timer2() const { return Timer2_; }
-    // The container of the window's controls: window coordinates are its coordinates.
-    QWidget* contents() const { return content_; }
+    // ---- The controls, as the form set them up: tests reach them here.
+    const Window1Form& form() const { return ui_; }
 
     // ---- What the application asks of a document window (see DocumentWindow)
     // Opening (Window1.cpp).
@@ -209,26 +139,15 @@ private:
     // A document is being shown whole (setDocument).
     bool isLoading_ = false;
 
-    // ---- Construction, in order (Window1Controls.cpp)
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    // Tab walks the controls in reading order; the keys of the number fields step them.
-    void setUpKeyboard();
+    // ---- Construction (Window1Controls.cpp): the form sets the controls up, then this
+    // connects the handlers to them.
+    void connectControls();
     void runControlOpenEvents();
-    // One of the sixteen length boxes: created, registered, set, then connected.
-    void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
     // The control's changes go into the document through its operation, before any handler
     // of the control runs.
     void keepInDocument(QAbstractButton* control, std::function<DocumentChange(bool on)> operation);
     void keepInDocument(QAbstractButton* control, PuzzleDocument::Check box);
     void keepInDocument(QLineEdit* control, PuzzleDocument::Text field);
-    // Places a control given in window coordinates inside its container.
-    void place(QWidget* control, const QRect& windowRect);
-    QPoint layoutOrigin(const QWidget* container) const;
-    QWidget* page(int number) const; // 1 "Basic" .. 4 "Extra"
 
     // Connects a control's signal to a handler: the handler observer hears of it and no
     // exception leaves it (Window1Handlers.h).
@@ -435,60 +354,9 @@ private:
     QPointer<QWidget> parkedFocus_;
     void restoreParkedFocus();
 
-    QWidget* content_ = nullptr;
+    Window1Form ui_;
     std::unique_ptr<Anchors> anchors_;
     bool alive_ = true;
-
-    LineControl* Line2_ = nullptr;
-    LineControl* Line1_ = nullptr;
-    QTabWidget* TabPanel1_ = nullptr;
-    QLabel* StaticText2_ = nullptr;
-    QLabel* StaticText3_ = nullptr;
-    UpDownArrows* LittleArrows2_ = nullptr;
-    UpDownArrows* LittleArrows3_ = nullptr;
-    QCheckBox* CBFillUsed_ = nullptr;
-    QCheckBox* CBDuplicates_ = nullptr;
-    QCheckBox* CBShowSolution_ = nullptr;
-    QGroupBox* GroupBox1_ = nullptr;
-    QRadioButton* RadioButton1_ = nullptr;
-    QRadioButton* RadioButton2_ = nullptr;
-    QRadioButton* RadioButton3_ = nullptr;
-    QGroupBox* GroupBox3_ = nullptr;
-    std::array<CBLength1Element*, kLengthFlagCount> CBLength1_{};
-    QLineEdit* EditHeader_ = nullptr;
-    QLabel* StaticText7_ = nullptr;
-    QCheckBox* CBPrintHeader_ = nullptr;
-    Canvas* ColourPick_ = nullptr;
-    QCheckBox* CBPrintWords_ = nullptr;
-    QCheckBox* UseCluesCheckBox_ = nullptr;
-    QCheckBox* UsePhraseCheckBox_ = nullptr;
-    QCheckBox* ListBelowCheckBox_ = nullptr;
-    QCheckBox* theUseLockedCheckbox_ = nullptr;
-    QCheckBox* CheckBox1_ = nullptr;
-    QCheckBox* useInstructionsCheckBox_ = nullptr;
-    BevelButton* flipDirs_ = nullptr;
-    QLineEdit* EditField4_ = nullptr;
-    QLineEdit* EditField3_ = nullptr;
-    std::array<dirCheckElement*, kDirectionCount> dirCheck_{};
-    Canvas* WordCanvas_ = nullptr;
-    QLineEdit* EditField1_ = nullptr;
-    QPushButton* PushButton1_ = nullptr;
-    QPushButton* PushButton2_ = nullptr;
-    QProgressBar* ProgressBar1_ = nullptr;
-    QPushButton* StartStop_ = nullptr;
-    QScrollBar* hScrollBar_ = nullptr;
-    QScrollBar* vScrollBar_ = nullptr;
-    QLineEdit* EditField5_ = nullptr;
-    QPushButton* NudgeButton_ = nullptr;
-    UpDownArrows* LittleArrows1_ = nullptr;
-    QLineEdit* EFSpacing_ = nullptr;
-    UpDownArrows* LASpacing_ = nullptr;
-    ProgressWheel* ChasingArrows1_ = nullptr;
-    WindowSplitter* WindowSplitter1_ = nullptr;
-    ListBox* ListBox1_ = nullptr;
-    QTextEdit* InvisibleEditField_ = nullptr;
-    WindowTimer* Timer1_ = nullptr;
-    WindowTimer* Timer2_ = nullptr;
 
     // Its worker reaches nothing of the window; a result still queued goes with it.
     WordListImport listImport_;

@@ -22,10 +22,10 @@
 // ---- Painting and scrolling
 
 void Window1::WordCanvas_Paint(QPainter& g) {
-    g.fillRect(0, 0, WordCanvas()->width(), WordCanvas()->height(), Qt::white);
+    g.fillRect(0, 0, ui_.WordCanvas->width(), ui_.WordCanvas->height(), Qt::white);
     // The part of the picture in view, drawn first if it is not yet.
     const QRect inView(std::max(0, view_.ScrollX()), std::max(0, view_.ScrollY()),
-                       WordCanvas()->width(), WordCanvas()->height());
+                       ui_.WordCanvas->width(), ui_.WordCanvas->height());
     g.drawImage(QPoint(std::min(0, -view_.ScrollX()), std::min(0, -view_.ScrollY())),
                 view_.drawnPart(inView));
 }
@@ -33,25 +33,26 @@ void Window1::WordCanvas_Paint(QPainter& g) {
 bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
                                     Qt::KeyboardModifiers mods) {
     // A line here is a row of letters.
-    return scrollByWheel(hScrollBar(), vScrollBar(), angleDelta, pixelDelta, mods, view_.GSIZE());
+    return scrollByWheel(ui_.hScrollBar, ui_.vScrollBar, angleDelta, pixelDelta, mods,
+                         view_.GSIZE());
 }
 
 void Window1::hScrollBar_ValueChanged() {
-    view_.setScrollX(hScrollBar()->value());
-    WordCanvas()->update();
+    view_.setScrollX(ui_.hScrollBar->value());
+    ui_.WordCanvas->update();
 }
 
 void Window1::vScrollBar_ValueChanged() {
-    view_.setScrollY(vScrollBar()->value());
-    WordCanvas()->update();
+    view_.setScrollY(ui_.vScrollBar->value());
+    ui_.WordCanvas->update();
 }
 
 // ---- Dragging the picture out
 
 bool Window1::WordCanvas_MouseDown(int x, int y) {
-    const bool command = WordCanvas()->pressModifiers().testFlag(Qt::ControlModifier);
+    const bool command = ui_.WordCanvas->pressModifiers().testFlag(Qt::ControlModifier);
     dragArmed_ = false;
-    if (!WordCanvas()->pressIsContextual() && !command) {
+    if (!ui_.WordCanvas->pressIsContextual() && !command) {
         // The drag starts once the mouse has moved, so the canvas keeps the mouse meanwhile.
         TrackClick(x, y, false);
         return true;
@@ -87,7 +88,7 @@ void Window1::startPictureDrag(int x, int y) {
     // part of it is scrolled into view.
     auto* picture = new QMimeData;
     picture->setImageData(p);
-    auto* drag = new QDrag(WordCanvas()); // Qt deletes it once the drag is over
+    auto* drag = new QDrag(ui_.WordCanvas); // Qt deletes it once the drag is over
     drag->setMimeData(picture);
     drag->setPixmap(QPixmap::fromImage(p));
     drag->setHotSpot(QPoint(x, y));

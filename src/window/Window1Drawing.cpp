@@ -15,8 +15,8 @@
 DrawSettings Window1::drawSettings() const {
     DrawSettings s = doc_.drawSettings();
     s.isLoading = isLoading_;
-    s.canvasWidth = WordCanvas()->width();
-    s.canvasHeight = WordCanvas()->height();
+    s.canvasWidth = ui_.WordCanvas->width();
+    s.canvasHeight = ui_.WordCanvas->height();
     return s;
 }
 
@@ -42,8 +42,8 @@ void Window1::showPicture(DrawResult drawn) {
 
 void Window1::applyScrollRanges() {
     // A negative maximum (a canvas larger than the picture) would drag the minimum down too.
-    hScrollBar()->setMaximum(std::max(0, view_.hsbMax()));
-    vScrollBar()->setMaximum(std::max(0, view_.vsbMax()));
+    ui_.hScrollBar->setMaximum(std::max(0, view_.hsbMax()));
+    ui_.vScrollBar->setMaximum(std::max(0, view_.vsbMax()));
 }
 
 void Window1::highlightWord(const QString& word) {

@@ -171,7 +171,7 @@ void Window1::AddMenuHandlers() {
     addMenuHandler(N::EditCharacters, [this] { return _EditCharacters_Action(); });
 
     // Clues follows the list's rows.
-    QAbstractItemModel* rows = ListBox1()->model();
+    QAbstractItemModel* rows = ui_.ListBox1->model();
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { menuStateChanged(); });
     connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { menuStateChanged(); });
     connect(rows, &QAbstractItemModel::modelReset, this, [this] { menuStateChanged(); });
@@ -196,7 +196,7 @@ void Window1::Event_EnableMenuItems() {
     for (const QLatin1StringView name : kAlwaysEnabled) {
         enable(name);
     }
-    if (ListBox1()->rowCount() > 0) {
+    if (ui_.ListBox1->rowCount() > 0) {
         enable(N::EditClues);
     }
     enable(N::FileClose);
@@ -345,7 +345,7 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
 
 bool Window1::_EditClues_Action() {
     auto* editor = new EditCluesWindow(this);
-    editor->setup(doc_.wordList, ListBox1()->selectedRowNumbers().value(0, -1));
+    editor->setup(doc_.wordList, ui_.ListBox1->selectedRowNumbers().value(0, -1));
     // A stored clue shows in its word's row at once; the clues reach the document when the
     // editor closes, given to the words as the lists hold them then (an import may have
     // landed meanwhile).
@@ -353,7 +353,7 @@ bool Window1::_EditClues_Action() {
             [this, editor](int row, const QString& clue) {
                 const int shown = doc_.wordList.indexOfKey(editor->wordList().GetWord(row));
                 if (shown >= 0) {
-                    ListBox1()->setCell(shown, 1, clue);
+                    ui_.ListBox1->setCell(shown, 1, clue);
                 }
             });
     connect(editor, &QDialog::accepted, this,

@@ -23,11 +23,11 @@ void moveLeftEdge(QWidget* control, int dx) {
 
 void Window1::Event_Resized() {
     // The splitter keeps its room on the right: a narrower window pushes it left.
-    const int highest = contents()->width() - WindowSplitter1()->minimumAfter();
-    const int left = WindowSplitter1()->x();
+    const int highest = ui_.content->width() - ui_.WindowSplitter1->minimumAfter();
+    const int left = ui_.WindowSplitter1->x();
     if (highest < left) {
-        WindowSplitter1()->move(highest, WindowSplitter1()->y());
-        theSplitterMoved(highest - left, contents()->height());
+        ui_.WindowSplitter1->move(highest, ui_.WindowSplitter1->y());
+        theSplitterMoved(highest - left, ui_.content->height());
         return; // theSplitterMoved renewed everything
     }
     handleResize();
@@ -48,27 +48,28 @@ bool Window1::WindowSplitter1_MouseDown(int /*x*/, int /*y*/) {
 void Window1::WindowSplitter1_MouseUp(int /*x*/, int /*y*/) {}
 
 void Window1::theSplitterMoved(int dx, int /*dy*/) {
-    Line1()->setX1(Line1()->X1() + dx);
-    Line2()->setPoints(Line2()->X1() + dx, Line2()->Y1(), Line2()->X2() + dx, Line2()->Y2());
-    ListBox1()->resize(ListBox1()->width() + dx, ListBox1()->height());
-    moveLeftEdge(WordCanvas(), dx);
-    moveLeftEdge(hScrollBar(), dx);
+    ui_.Line1->setX1(ui_.Line1->X1() + dx);
+    ui_.Line2->setPoints(ui_.Line2->X1() + dx, ui_.Line2->Y1(), ui_.Line2->X2() + dx,
+                         ui_.Line2->Y2());
+    ui_.ListBox1->resize(ui_.ListBox1->width() + dx, ui_.ListBox1->height());
+    moveLeftEdge(ui_.WordCanvas, dx);
+    moveLeftEdge(ui_.hScrollBar, dx);
     handleResize();
 }
 
 void Window1::handleResize() {
     // Nothing to scroll when the picture fits; a negative maximum would drag the minimum down.
     if (const QSize p = view_.pictureSize(); !p.isEmpty()) {
-        hScrollBar()->setMaximum(std::max(0, p.width() - WordCanvas()->width()));
-        vScrollBar()->setMaximum(std::max(0, p.height() - WordCanvas()->height()));
+        ui_.hScrollBar->setMaximum(std::max(0, p.width() - ui_.WordCanvas->width()));
+        ui_.vScrollBar->setMaximum(std::max(0, p.height() - ui_.WordCanvas->height()));
     }
-    WordCanvas()->update();
-    Line1()->setX2(Line1()->X1() + WordCanvas()->width());
-    Line2()->setY2(Line2()->Y1() + WordCanvas()->height());
+    ui_.WordCanvas->update();
+    ui_.Line1->setX2(ui_.Line1->X1() + ui_.WordCanvas->width());
+    ui_.Line2->setY2(ui_.Line2->Y1() + ui_.WordCanvas->height());
     // The bands below the canvas and right of it, where the lines and bars were.
-    QWidget* area = contents();
-    const int barTop = hScrollBar()->y();
-    const int barLeft = vScrollBar()->x();
+    QWidget* area = ui_.content;
+    const int barTop = ui_.hScrollBar->y();
+    const int barLeft = ui_.vScrollBar->x();
     area->update(0, barTop, area->width(), area->height() - barTop);
     area->update(barLeft, 0, area->width() - barLeft, area->height());
 }

@@ -78,8 +78,8 @@ void Window1::StartStop_Action() {
         return;
     }
     const FlagGuard busy(ActionDisabled);
-    NudgeButton()->setEnabled(false);
-    StartStop()->setEnabled(false);
+    ui_.NudgeButton->setEnabled(false);
+    ui_.StartStop->setEnabled(false);
 
     if (run_.creating()) {
         // A run is stopped whatever the list holds now: words deleted during the run must not
@@ -89,9 +89,9 @@ void Window1::StartStop_Action() {
     }
     const auto refuse = [this](const QString& why) {
         framework::notice(why);
-        StartStop()->setEnabled(true);
+        ui_.StartStop->setEnabled(true);
         // The puzzle there is can still be re-rolled.
-        NudgeButton()->setEnabled(doc_.z != nullptr);
+        ui_.NudgeButton->setEnabled(doc_.z != nullptr);
     };
     // The puzzle shown stays.
     if (const std::optional<QString> why = doc_.createRefusal()) {
@@ -103,8 +103,8 @@ void Window1::StartStop_Action() {
 
 void Window1::startRun() {
     run_.begin(doc_.z);
-    StartStop()->setText(kStopCaption);
-    StartStop()->setEnabled(true);
+    ui_.StartStop->setText(kStopCaption);
+    ui_.StartStop->setEnabled(true);
 
     std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
     if (!made) {
@@ -113,8 +113,8 @@ void Window1::startRun() {
         endRunWithoutPuzzle();
         return;
     }
-    ProgressBar1()->setRange(0, made->getnumberofwords());
-    ProgressBar1()->setValue(0);
+    ui_.ProgressBar1->setRange(0, made->getnumberofwords());
+    ui_.ProgressBar1->setValue(0);
     documentChanged(doc_.buildPuzzle(made));
     try {
         run_.start(std::move(made), [this](const RunResult& result) { applyRunResult(result); });
@@ -123,16 +123,16 @@ void Window1::startRun() {
         endRunWithoutPuzzle();
         throw;
     }
-    Timer1()->setSingleShot(false);
-    Timer1()->start();
+    ui_.Timer1->setSingleShot(false);
+    ui_.Timer1->start();
 }
 
 void Window1::endRunWithoutPuzzle() {
     // Back to Idle with the previous puzzle current, as if Create had not been pressed.
     run_.abandon();
-    StartStop()->setText(kCreateCaption);
-    StartStop()->setEnabled(true);
-    NudgeButton()->setEnabled(doc_.z != nullptr);
+    ui_.StartStop->setText(kCreateCaption);
+    ui_.StartStop->setEnabled(true);
+    ui_.NudgeButton->setEnabled(doc_.z != nullptr);
 }
 
 void Window1::stopRun() {
@@ -198,19 +198,19 @@ void Window1::Timer1_Action() {
     if (run_.active()) {
         // The bar ignores values outside its range; the run's end is decided above, never by
         // the bar.
-        ProgressBar1()->setValue(std::clamp(run_.progress(), 0, ProgressBar1()->maximum()));
+        ui_.ProgressBar1->setValue(std::clamp(run_.progress(), 0, ui_.ProgressBar1->maximum()));
         return;
     }
-    Timer1()->stop();
+    ui_.Timer1->stop();
     run_.finish();
-    ProgressBar1()->setValue(0);
-    WordCanvas()->update();
-    StartStop()->setEnabled(true);
+    ui_.ProgressBar1->setValue(0);
+    ui_.WordCanvas->update();
+    ui_.StartStop->setEnabled(true);
     // A stopped, cancelled or failed run leaves the puzzle there was: nothing changed.
     documentChanged(doc_.endRun());
     applyScrollRanges();
-    StartStop()->setText(kCreateCaption);
-    NudgeButton()->setEnabled(doc_.z != nullptr && !run_.creating() && !runDrawFailed_);
+    ui_.StartStop->setText(kCreateCaption);
+    ui_.NudgeButton->setEnabled(doc_.z != nullptr && !run_.creating() && !runDrawFailed_);
 }
 
 // ---- The fill re-roll
@@ -219,13 +219,13 @@ void Window1::NudgeButton_Action() {
     if (run_.creating() || run_.active() || !doc_.z) {
         return;
     }
-    StartStop()->setEnabled(false);
-    NudgeButton()->setEnabled(false);
+    ui_.StartStop->setEnabled(false);
+    ui_.NudgeButton->setEnabled(false);
     // The fill of this moment's settings; the new letters are a change, drawn at once.
     nudgeT_ = std::make_unique<Nudge>([this] { documentChanged(doc_.reRollFill()); });
     nudgeOver_ = false;
-    Timer2()->setSingleShot(true);
-    Timer2()->start();
+    ui_.Timer2->setSingleShot(true);
+    ui_.Timer2->start();
     // The re-roll draws random numbers and the window's picture: it runs here, on the main
     // thread, and is over before anything else can happen to the window.
     nudgeT_->Event_Run();
@@ -234,15 +234,15 @@ void Window1::NudgeButton_Action() {
 
 void Window1::Timer2_Action() {
     if (!nudgeOver_) {
-        Timer2()->setSingleShot(true);
-        Timer2()->start();
+        ui_.Timer2->setSingleShot(true);
+        ui_.Timer2->start();
         return;
     }
-    Timer2()->stop();
+    ui_.Timer2->stop();
     nudgeT_.reset();
-    WordCanvas()->update();
-    NudgeButton()->setEnabled(true);
-    StartStop()->setEnabled(true);
+    ui_.WordCanvas->update();
+    ui_.NudgeButton->setEnabled(true);
+    ui_.StartStop->setEnabled(true);
 }
 
 // ---- Closing
@@ -263,8 +263,8 @@ bool Window1::Event_CancelClose(bool appQuitting) {
     }
     // A word list still being read is dropped with its words.
     listImport_.cancel();
-    Timer1()->stop();
-    Timer2()->stop();
+    ui_.Timer1->stop();
+    ui_.Timer2->stop();
     if (nudgeOver_) {
         // A re-roll under way (its message is up) still runs on the stack; the window's own
         // end releases it.

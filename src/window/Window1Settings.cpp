@@ -75,25 +75,25 @@ void Window1::CBLength1_Action(int /*index*/) {
 
 void Window1::flipDirs_Action() {
     documentChanged(doc_.flipDirections());
-    TabPanel1()->update();
+    ui_.TabPanel1->update();
 }
 
 // ---- Options
 
 void Window1::CBShowSolution_Action() {
-    CBDuplicates()->setEnabled(doc_.CBShowSolution);
+    ui_.CBDuplicates->setEnabled(doc_.CBShowSolution);
     if (!creating() && doc_.z) {
         drawPuzzle();
-        WordCanvas()->update();
+        ui_.WordCanvas->update();
     }
 }
 
 void Window1::CBPrintWords_Action() {
-    UseCluesCheckBox()->setEnabled(doc_.CBPrintWords);
+    ui_.UseCluesCheckBox->setEnabled(doc_.CBPrintWords);
 }
 
 void Window1::CheckBox1_Action() {
-    documentChanged(doc_.setCheck(PuzzleDocument::Check::drawBorder, CheckBox1()->isChecked()));
+    documentChanged(doc_.setCheck(PuzzleDocument::Check::drawBorder, ui_.CheckBox1->isChecked()));
 }
 
 // ---- Text colour
@@ -108,11 +108,11 @@ bool Window1::ColourPick_MouseDown(int /*x*/, int /*y*/) {
     const DocumentChange change = doc_.setTextColour(chosen);
     // The canvas takes the colour at once, also while a run leaves its picture as it is.
     view_.setTextColour(doc_.theTextColour);
-    ColourPick()->update();
+    ui_.ColourPick->update();
     documentChanged(change);
     return false;
 }
 
 void Window1::ColourPick_Paint(QPainter& g) {
-    g.fillRect(ColourPick()->rect(), doc_.theTextColour);
+    g.fillRect(ui_.ColourPick->rect(), doc_.theTextColour);
 }

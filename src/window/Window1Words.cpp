@@ -37,7 +37,7 @@ void Window1::addWord(const QString& word) {
 void Window1::fillListBox() {
     // The rows are a view of the display list: every change of it shows them afresh.
     const SortedList& shown = doc_.wordList;
-    ListBox1()->showRows(shown.GetNumber(), [&shown](int row, int column) {
+    ui_.ListBox1->showRows(shown.GetNumber(), [&shown](int row, int column) {
         if (row >= shown.GetNumber()) {
             return QString();
         }
@@ -46,13 +46,13 @@ void Window1::fillListBox() {
 }
 
 void Window1::showClues() {
-    ListBox1()->columnChanged(1);
+    ui_.ListBox1->columnChanged(1);
 }
 
 void Window1::wordEntered(const DocumentChange& change) {
     // Only a word taken in stores anything.
     if (change.contents) {
-        EditField1()->clear();
+        ui_.EditField1->clear();
     }
     documentChanged(change);
 }
@@ -61,22 +61,22 @@ void Window1::wordEntered(const DocumentChange& change) {
 
 bool Window1::EditField1_KeyDown(const QString& key) {
     if (key == kReturnKey || key == kEnterKey) {
-        addWord(EditField1()->text());
+        addWord(ui_.EditField1->text());
         return true;
     }
     return false;
 }
 
 void Window1::PushButton1_Action() {
-    addWord(EditField1()->text());
+    addWord(ui_.EditField1->text());
 }
 
 void Window1::PushButton2_Action() {
     // Every word is collected before the first removal rebuilds the rows.
     QStringList words;
-    const QList<int> rows = ListBox1()->selectedRowNumbers();
+    const QList<int> rows = ui_.ListBox1->selectedRowNumbers();
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        words.append(ListBox1()->cell(*row, 0));
+        words.append(ui_.ListBox1->cell(*row, 0));
     }
     for (const QString& word : words) {
         documentChanged(doc_.removeWord(word));
@@ -88,7 +88,7 @@ bool Window1::ListBox1_KeyDown(int key) {
         return false;
     }
     // Only when the button could do it: not while a list is read in.
-    if (!PushButton2()->isEnabled() || ListBox1()->selectedRowNumbers().isEmpty()) {
+    if (!ui_.PushButton2->isEnabled() || ui_.ListBox1->selectedRowNumbers().isEmpty()) {
         return false;
     }
     PushButton2_Action();
@@ -105,51 +105,51 @@ bool Window1::ListBox1_CellBackgroundPaint(QPainter& g, const QRect& cell, int r
 }
 
 void Window1::ListBox1_Change() {
-    if (!(ListBox1()->inputModifiers() & Qt::ControlModifier)) {
+    if (!(ui_.ListBox1->inputModifiers() & Qt::ControlModifier)) {
         return;
     }
-    const QList<int> rows = ListBox1()->selectedRowNumbers();
+    const QList<int> rows = ui_.ListBox1->selectedRowNumbers();
     if (rows.size() != 1) {
         return;
     }
     const int row = rows.first();
-    oldEditedWord = ListBox1()->cell(row, 0);
-    for (int r = 0; r < ListBox1()->rowCount(); ++r) {
-        ListBox1()->setCellType(r, 0, ListBox::TypeDefault);
+    oldEditedWord = ui_.ListBox1->cell(row, 0);
+    for (int r = 0; r < ui_.ListBox1->rowCount(); ++r) {
+        ui_.ListBox1->setCellType(r, 0, ListBox::TypeDefault);
     }
-    ListBox1()->setCellType(row, 0, ListBox::TypeEditable);
-    ListBox1()->editCellLater(row, 0);
+    ui_.ListBox1->setCellType(row, 0, ListBox::TypeEditable);
+    ui_.ListBox1->editCellLater(row, 0);
 }
 
 void Window1::ListBox1_CellAction(int row, int column) {
-    if (row < 0 || row >= ListBox1()->rowCount()) {
+    if (row < 0 || row >= ui_.ListBox1->rowCount()) {
         return;
     }
-    const QString word = ListBox1()->cell(row, 0);
-    const QString clue = ListBox1()->cell(row, 1);
+    const QString word = ui_.ListBox1->cell(row, 0);
+    const QString clue = ui_.ListBox1->cell(row, 1);
     // A refused edit keeps the old word: the rows are refilled with it.
     wordEntered(doc_.editWord(oldEditedWord, word, clue));
-    if (row < ListBox1()->rowCount()) {
-        ListBox1()->setCellType(row, column, ListBox::TypeDefault);
+    if (row < ui_.ListBox1->rowCount()) {
+        ui_.ListBox1->setCellType(row, column, ListBox::TypeDefault);
     }
 }
 
 void Window1::ListBox1_DoubleClick() {
     // No highlight in a puzzle that a run is still building.
-    if (ListBox1()->rowCount() == 0 || !doc_.puzzleValid() || creating() || !doc_.z) {
+    if (ui_.ListBox1->rowCount() == 0 || !doc_.puzzleValid() || creating() || !doc_.z) {
         return;
     }
-    const QList<int> rows = ListBox1()->selectedRowNumbers();
+    const QList<int> rows = ui_.ListBox1->selectedRowNumbers();
     if (rows.isEmpty()) {
         return;
     }
-    highlightWord(ListBox1()->cell(rows.first(), 0));
-    WordCanvas()->update();
+    highlightWord(ui_.ListBox1->cell(rows.first(), 0));
+    ui_.WordCanvas->update();
 }
 
 void Window1::ListBox1_Open() {
     // Headings that do not sort: row i stays entry i of the display list.
-    ListBox1()->setSortingEnabled(false);
-    ListBox1()->horizontalHeader()->setSortIndicatorShown(false);
-    ListBox1()->horizontalHeader()->setSectionsClickable(false);
+    ui_.ListBox1->setSortingEnabled(false);
+    ui_.ListBox1->horizontalHeader()->setSortIndicatorShown(false);
+    ui_.ListBox1->horizontalHeader()->setSectionsClickable(false);
 }

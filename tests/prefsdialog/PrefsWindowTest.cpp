@@ -99,7 +99,7 @@ TEST_F(PrefsWindowTest, EachCommandOpensANewModalDialogBoundToItsWindow) {
 TEST_F(PrefsWindowTest, ApplyOfANewCaseRebuildsTheListAndMarksTheDocument) {
     Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("Apple"), QStringLiteral("kiwi")});
-    ASSERT_EQ(rowsOf(w->ListBox1()),
+    ASSERT_EQ(rowsOf(w->form().ListBox1),
               (QStringList{QStringLiteral("Apple"), QStringLiteral("kiwi")}));
     saved(w);
 
@@ -109,10 +109,10 @@ TEST_F(PrefsWindowTest, ApplyOfANewCaseRebuildsTheListAndMarksTheDocument) {
     click(d->RadioButton1());
     click(d->ApplyPB());
 
-    EXPECT_EQ(rowsOf(w->ListBox1()),
+    EXPECT_EQ(rowsOf(w->form().ListBox1),
               (QStringList{QStringLiteral("APPLE"), QStringLiteral("KIWI")}));
-    EXPECT_TRUE(w->RadioButton1()->isChecked());
-    EXPECT_FALSE(w->RadioButton3()->isChecked());
+    EXPECT_TRUE(w->form().RadioButton1->isChecked());
+    EXPECT_FALSE(w->form().RadioButton3->isChecked());
     EXPECT_TRUE(w->document().RadioButton1);
     EXPECT_FALSE(w->document().RadioButton3);
     EXPECT_TRUE(w->document().modified());
@@ -140,15 +140,15 @@ TEST_F(PrefsWindowTest, ApplyClearsPuzzleValidOnlyWhenALengthChanges) {
     click(d->CBLength1(1)); // three letters
     click(d->ApplyPB());
     EXPECT_FALSE(w->document().puzzleValid());
-    EXPECT_FALSE(w->CBLength1(1)->isChecked());
+    EXPECT_FALSE(w->form().CBLength1(1)->isChecked());
     EXPECT_FALSE(w->document().CBLength1.at(1));
-    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{QStringLiteral("kiwi")});
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{QStringLiteral("kiwi")});
     EXPECT_TRUE(w->document().modified());
 }
 
 TEST_F(PrefsWindowTest, ApplyTakesFontsSizesAndCodesButNotGridSizeOrPrintBoxes) {
     Window1* w = frontWindow();
-    w->CBPrintHeader()->setChecked(true);
+    w->form().CBPrintHeader->setChecked(true);
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
     d->TabPanel1()->setCurrentIndex(1);
@@ -167,16 +167,16 @@ TEST_F(PrefsWindowTest, ApplyTakesFontsSizesAndCodesButNotGridSizeOrPrintBoxes) 
 
     EXPECT_EQ(prefs().GetInteger(K::Height), 11);
     EXPECT_EQ(prefs().GetInteger(K::Width), 11);
-    EXPECT_EQ(w->EditField3()->text(), QStringLiteral("10")) << "new documents only";
-    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("12"));
-    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
-    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->form().EditField3->text(), QStringLiteral("10")) << "new documents only";
+    EXPECT_EQ(w->form().EditField4->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->form().EditField5->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->form().EFSpacing->text(), QStringLiteral("13"));
     EXPECT_EQ(w->document().theFontSize, 13);
     EXPECT_EQ(w->document().theFontSpacing, 13);
     EXPECT_EQ(w->document().theFont, kFonts.at(2));
-    EXPECT_FALSE(w->CBShowSolution()->isChecked());
-    EXPECT_FALSE(w->CBDuplicates()->isEnabled()) << "the box's own handler ran";
-    EXPECT_TRUE(w->CBPrintHeader()->isChecked());
+    EXPECT_FALSE(w->form().CBShowSolution->isChecked());
+    EXPECT_FALSE(w->form().CBDuplicates->isEnabled()) << "the box's own handler ran";
+    EXPECT_TRUE(w->form().CBPrintHeader->isChecked());
     EXPECT_TRUE(w->document().CBPrintHeader);
     EXPECT_EQ(w->document().theTitleFontSize, 25);
     EXPECT_EQ(w->document().theWordFont, kFonts.at(1));
@@ -197,11 +197,12 @@ TEST_F(PrefsWindowTest, TheListIsRebuiltBeforeTheLetterSetsChange) {
     click(d->ApplyPB());
 
     // Under the new letter rules neither word would pass; the list followed the old ones.
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{QStringLiteral("BAD"), QStringLiteral("CAB")}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1),
+              (QStringList{QStringLiteral("BAD"), QStringLiteral("CAB")}));
     EXPECT_EQ(w->document().WordLetters, QStringLiteral("abd"));
     EXPECT_TRUE(w->document().OnlyWordLetters);
     EXPECT_TRUE(w->document().OnlyFillLetters);
-    EXPECT_FALSE(w->CBFillUsed()->isChecked()) << "the inverse of \"Use for fill\"";
+    EXPECT_FALSE(w->form().CBFillUsed->isChecked()) << "the inverse of \"Use for fill\"";
     EXPECT_FALSE(w->document().CBFillUsed);
 }
 
@@ -232,12 +233,12 @@ TEST_F(PrefsWindowTest, OkStoresForLaterDocumentsAndARestartShowsTheValues) {
 
     restart();
     Window1* again = frontWindow();
-    EXPECT_EQ(again->EditField3()->text(), QStringLiteral("12"));
-    EXPECT_EQ(again->EditField4()->text(), QStringLiteral("11"));
-    EXPECT_TRUE(again->RadioButton1()->isChecked());
-    EXPECT_FALSE(again->dirCheck(1)->isChecked());
-    EXPECT_FALSE(again->dirCheck(5)->isChecked());
-    EXPECT_TRUE(again->dirCheck(0)->isChecked());
+    EXPECT_EQ(again->form().EditField3->text(), QStringLiteral("12"));
+    EXPECT_EQ(again->form().EditField4->text(), QStringLiteral("11"));
+    EXPECT_TRUE(again->form().RadioButton1->isChecked());
+    EXPECT_FALSE(again->form().dirCheck(1)->isChecked());
+    EXPECT_FALSE(again->form().dirCheck(5)->isChecked());
+    EXPECT_TRUE(again->form().dirCheck(0)->isChecked());
     EXPECT_EQ(again->document().theFont, kFonts.at(2));
 
     Prefs* shown = choosePreferences(again);

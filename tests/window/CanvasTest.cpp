@@ -76,26 +76,26 @@ TEST_F(WindowTest, TheWheelOverTheCanvasMovesTheScrollBars) {
     PuzzleDocument doc = w->document();
     doc.z = letterPuzzle(squareRows(80));
     w->setDocument(doc);
-    QScrollBar* h = w->hScrollBar();
-    QScrollBar* v = w->vScrollBar();
+    QScrollBar* h = w->form().hScrollBar;
+    QScrollBar* v = w->form().vScrollBar;
     const int notch = QApplication::wheelScrollLines() * w->view().GSIZE();
     ASSERT_GT(v->maximum(), 3 * notch);
     ASSERT_GT(h->maximum(), 3 * notch);
 
-    turnWheel(w->WordCanvas(), {0, -120}); // towards the user: further down the puzzle
+    turnWheel(w->form().WordCanvas, {0, -120}); // towards the user: further down the puzzle
     EXPECT_EQ(v->value(), notch);
     EXPECT_EQ(w->view().ScrollY(), notch);
-    turnWheel(w->WordCanvas(), {0, 60});
+    turnWheel(w->form().WordCanvas, {0, 60});
     EXPECT_EQ(v->value(), notch / 2);
-    turnWheel(w->WordCanvas(), {0, -120}, Qt::ShiftModifier); // sideways
+    turnWheel(w->form().WordCanvas, {0, -120}, Qt::ShiftModifier); // sideways
     EXPECT_EQ(h->value(), notch);
     EXPECT_EQ(v->value(), notch / 2);
-    turnWheel(w->WordCanvas(), {-120, 0});
+    turnWheel(w->form().WordCanvas, {-120, 0});
     EXPECT_EQ(h->value(), 2 * notch);
-    turnWheel(w->WordCanvas(), {0, 0}, {}, {-7, 11}); // a trackpad, pixel by pixel
+    turnWheel(w->form().WordCanvas, {0, 0}, {}, {-7, 11}); // a trackpad, pixel by pixel
     EXPECT_EQ(h->value(), 2 * notch + 7);
     EXPECT_EQ(v->value(), notch / 2 - 11);
-    turnWheel(w->WordCanvas(), {0, -120 * 1000}); // no further than the picture's end
+    turnWheel(w->form().WordCanvas, {0, -120 * 1000}); // no further than the picture's end
     EXPECT_EQ(v->value(), v->maximum());
     EXPECT_EQ(w->view().ScrollY(), v->maximum());
 }
@@ -107,24 +107,26 @@ TEST_F(WindowTest, EveryRedrawRenewsTheScrollRanges) {
     doc.z = letterPuzzle(squareRows(25));
     w->setDocument(doc);
     const auto expectRangesOfThePicture = [w](const char* after) {
-        EXPECT_EQ(w->hScrollBar()->maximum(), w->view().p().width() - w->WordCanvas()->width())
+        EXPECT_EQ(w->form().hScrollBar->maximum(),
+                  w->view().p().width() - w->form().WordCanvas->width())
             << after;
-        EXPECT_EQ(w->vScrollBar()->maximum(), w->view().p().height() - w->WordCanvas()->height())
+        EXPECT_EQ(w->form().vScrollBar->maximum(),
+                  w->view().p().height() - w->form().WordCanvas->height())
             << after;
     };
     expectRangesOfThePicture("opening");
-    const int before = w->vScrollBar()->maximum();
+    const int before = w->form().vScrollBar->maximum();
     for (int i = 0; i < 6; ++i) {
-        emit w->LittleArrows1()->up();
+        emit w->form().LittleArrows1->up();
     }
-    ASSERT_GT(w->view().p().height() - w->WordCanvas()->height(), before);
+    ASSERT_GT(w->view().p().height() - w->form().WordCanvas->height(), before);
     expectRangesOfThePicture("a larger letter size");
-    w->vScrollBar()->setValue(w->vScrollBar()->maximum());
+    w->form().vScrollBar->setValue(w->form().vScrollBar->maximum());
     for (int i = 0; i < 6; ++i) {
-        emit w->LASpacing()->down();
+        emit w->form().LASpacing->down();
     }
     expectRangesOfThePicture("a smaller spacing");
-    EXPECT_EQ(w->view().ScrollY(), w->vScrollBar()->maximum())
+    EXPECT_EQ(w->view().ScrollY(), w->form().vScrollBar->maximum())
         << "the view keeps within the picture";
     w->handleMenuItem(MenuNames::FontFontName, 0);
     expectRangesOfThePicture("a font chosen");
@@ -150,13 +152,13 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
         SCOPED_TRACE(smaller ? "smaller cells" : "cells of the letter size");
         if (smaller) {
             for (int i = 0; i < 3; ++i) {
-                emit w->LittleArrows1()->down();
+                emit w->form().LittleArrows1->down();
             }
         }
         const int t = w->view().GSIZE();
         ASSERT_GT(t, 0);
-        const int canvasWidth = w->WordCanvas()->width();
-        const int canvasHeight = w->WordCanvas()->height();
+        const int canvasWidth = w->form().WordCanvas->width();
+        const int canvasHeight = w->form().WordCanvas->height();
         struct Case {
             const char* name;
             QPoint scroll; // in cells; -1: as far as the picture goes
@@ -174,12 +176,12 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            ASSERT_GT(w->hScrollBar()->maximum(), 5 * t);
-            ASSERT_GT(w->vScrollBar()->maximum(), 4 * t);
-            w->hScrollBar()->setValue(c.scroll.x() < 0 ? w->hScrollBar()->maximum()
-                                                       : c.scroll.x() * t);
-            w->vScrollBar()->setValue(c.scroll.y() < 0 ? w->vScrollBar()->maximum()
-                                                       : c.scroll.y() * t);
+            ASSERT_GT(w->form().hScrollBar->maximum(), 5 * t);
+            ASSERT_GT(w->form().vScrollBar->maximum(), 4 * t);
+            w->form().hScrollBar->setValue(c.scroll.x() < 0 ? w->form().hScrollBar->maximum()
+                                                            : c.scroll.x() * t);
+            w->form().vScrollBar->setValue(c.scroll.y() < 0 ? w->form().vScrollBar->maximum()
+                                                            : c.scroll.y() * t);
             const std::optional<MenuOffer> offer = contextMenuAt(*w, c.at);
             if (!c.cell) {
                 EXPECT_FALSE(offer.has_value());
@@ -190,8 +192,8 @@ TEST_F(WindowTest, TheCellUnderAPointFollowsScrollCellSizeAndMargin) {
         }
     }
     showEdited(*w, [](PuzzleDocument& d) { d.z.reset(); });
-    w->hScrollBar()->setValue(0);
-    w->vScrollBar()->setValue(0);
+    w->form().hScrollBar->setValue(0);
+    w->form().vScrollBar->setValue(0);
     EXPECT_FALSE(contextMenuAt(*w, {25, 25}).has_value()) << "no puzzle";
 }
 
@@ -230,7 +232,7 @@ TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
     const std::shared_ptr<Puzzle> shown = w->document().z;
     framework::ScopedMessageCapture messages; // the cancel notice
     startCreating(*w);
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
     ASSERT_TRUE(w->generationRun().active());
     ASSERT_EQ(w->document().z, shown);
     EXPECT_FALSE(contextMenuAt(*w, {t + t / 2, t + t / 2}).has_value());
@@ -240,7 +242,7 @@ TEST_F(WindowTest, TheContextualMenuOffersUnmarkedWordsStartingWithTheLetter) {
 
 TEST_F(WindowTest, HandPlacementMarksTheWordAndBoxesItInRed) {
     Window1* w = openWindow();
-    w->CBShowSolution()->setChecked(false);
+    w->form().CBShowSolution->setChecked(false);
     showEdited(*w, [](PuzzleDocument& d) {
         d.z = letterPuzzle({"catq", "owlq", "wqqq"});
         for (const char* word : {"cat", "cow", "cob", "owl"}) {
@@ -288,13 +290,13 @@ TEST_F(WindowTest, TheCanvasShowsThePictureAtTheScrollOffset) {
     Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle(mixedRows(40, 40)); });
     const QImage picture = w->view().p().convertToFormat(QImage::Format_RGB32);
-    ASSERT_GT(picture.width(), w->WordCanvas()->width() + 30);
-    ASSERT_GT(picture.height(), w->WordCanvas()->height() + 7);
-    w->hScrollBar()->setValue(30);
-    w->vScrollBar()->setValue(7);
+    ASSERT_GT(picture.width(), w->form().WordCanvas->width() + 30);
+    ASSERT_GT(picture.height(), w->form().WordCanvas->height() + 7);
+    w->form().hScrollBar->setValue(30);
+    w->form().vScrollBar->setValue(7);
     EXPECT_EQ(w->view().ScrollX(), 30);
     EXPECT_EQ(w->view().ScrollY(), 7);
-    QImage shown = w->WordCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = w->form().WordCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect area(0, 0, 200, 300);
     EXPECT_EQ(shown.copy(area), picture.copy(area.translated(30, 7)));
 
@@ -303,7 +305,7 @@ TEST_F(WindowTest, TheCanvasShowsThePictureAtTheScrollOffset) {
     const QImage small = w->view().p().convertToFormat(QImage::Format_RGB32);
     ASSERT_LT(small.width(), 100);
     ASSERT_LT(small.height(), 100);
-    shown = w->WordCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown = w->form().WordCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.copy(small.rect()), small);
     EXPECT_EQ(shown.pixelColor(150, 150), QColor(Qt::white));
 }
@@ -313,16 +315,17 @@ TEST_F(WindowTest, TheCanvasShowsThePictureAtTheScrollOffset) {
 TEST_F(WindowTest, TheCanvasShowsEachPartOfTheWholePictureAsItIsScrolledTo) {
     Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle(mixedRows(60, 60)); });
-    const int right = w->hScrollBar()->maximum();
-    const int down = w->vScrollBar()->maximum();
+    const int right = w->form().hScrollBar->maximum();
+    const int down = w->form().vScrollBar->maximum();
     ASSERT_GT(down, 400);
     const std::vector<QPoint> offsets = {
         {0, 0}, {30, 7}, {0, 63}, {5, 130}, {right, down / 2}, {right / 3, down}, {0, 1}};
     std::vector<QImage> shown;
     for (const QPoint& at : offsets) {
-        w->hScrollBar()->setValue(at.x());
-        w->vScrollBar()->setValue(at.y());
-        shown.push_back(w->WordCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        w->form().hScrollBar->setValue(at.x());
+        w->form().vScrollBar->setValue(at.y());
+        shown.push_back(
+            w->form().WordCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
     const QImage picture = w->view().p().convertToFormat(QImage::Format_RGB32);
     for (std::size_t i = 0; i < offsets.size(); ++i) {
@@ -337,9 +340,9 @@ TEST_F(WindowTest, DraggingCarriesTheWholePictureOnceTheMouseHasMoved) {
     Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle({"AB", "CD"}); });
     const QImage picture = w->view().p();
-    w->hScrollBar()->setMaximum(10);
-    w->hScrollBar()->setValue(10);
-    QWidget* canvas = w->WordCanvas();
+    w->form().hScrollBar->setMaximum(10);
+    w->form().hScrollBar->setValue(10);
+    QWidget* canvas = w->form().WordCanvas;
     const int distance = QApplication::startDragDistance();
 
     struct Seen {

@@ -62,7 +62,7 @@ protected:
     Window1* changedWindow() {
         Window1* w = openWindow();
         w->setDocument(docs::sampleDocument());
-        w->CBPrintHeader()->click();
+        w->form().CBPrintHeader->click();
         EXPECT_TRUE(w->isWindowModified());
         return w;
     }
@@ -119,7 +119,7 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     EXPECT_TRUE(item(N::FileSave)->isEnabled());
 
     // Save writes into the same file without asking.
-    w->EditHeader()->setText(QStringLiteral("Zoo"));
+    w->form().EditHeader->setText(QStringLiteral("Zoo"));
     EXPECT_TRUE(w->isWindowModified());
     app_->menuItemChosen(N::FileSave, 0);
     EXPECT_EQ(dialog.asked.size(), 1);
@@ -130,12 +130,12 @@ TEST_F(DocumentFilesTest, SaveAsSaveAndOpenKeepTheDocument) {
     Window1* opened = openFile(copy);
     ASSERT_NE(opened, w);
     EXPECT_EQ(opened->Title(), QStringLiteral("animals.RezI"));
-    EXPECT_EQ(opened->EditHeader()->text(), QStringLiteral("Zoo"));
-    EXPECT_EQ(opened->CBPrintHeader()->isChecked(), w->CBPrintHeader()->isChecked());
-    EXPECT_EQ(opened->EditField4()->text(), QStringLiteral("6"));
-    EXPECT_EQ(opened->EFSpacing()->text(), QStringLiteral("25"));
-    EXPECT_EQ(rowsOf(opened->ListBox1()), rowsOf(w->ListBox1()));
-    EXPECT_EQ(rowsOf(opened->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
+    EXPECT_EQ(opened->form().EditHeader->text(), QStringLiteral("Zoo"));
+    EXPECT_EQ(opened->form().CBPrintHeader->isChecked(), w->form().CBPrintHeader->isChecked());
+    EXPECT_EQ(opened->form().EditField4->text(), QStringLiteral("6"));
+    EXPECT_EQ(opened->form().EFSpacing->text(), QStringLiteral("25"));
+    EXPECT_EQ(rowsOf(opened->form().ListBox1), rowsOf(w->form().ListBox1));
+    EXPECT_EQ(rowsOf(opened->form().ListBox1, 1), rowsOf(w->form().ListBox1, 1));
     EXPECT_EQ(docs::placementsOf(*opened->document().z), docs::placementsOf(*w->document().z));
     EXPECT_TRUE(opened->document().puzzleValid());
     EXPECT_FALSE(opened->document().saved);
@@ -191,7 +191,7 @@ TEST_F(DocumentFilesTest, ADocumentAtTheCapsOpensAndItsListIsDrawn) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(waitExposed(w));
     settle();
-    ListBox* list = w->ListBox1();
+    ListBox* list = w->form().ListBox1;
     ASSERT_EQ(list->rowCount(), 3);
     EXPECT_EQ(list->cell(0, 0), atTheCaps.wordList.GetWord(0)) << "the list holds the whole word";
     EXPECT_EQ(list->cell(2, 1), atTheCaps.wordList.GetClue(2)) << "and the whole clue";
@@ -266,13 +266,14 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
     EXPECT_TRUE(messages.notices().isEmpty());
     EXPECT_TRUE(messages.alerts().isEmpty());
     EXPECT_EQ(w->Title(), QStringLiteral("old puzzle.zovi"));
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"Dog", "ant", "bird", "cat", "naäve"}));
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"woof", "small", "tweet", "meow", "naäive"}));
-    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
-    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("25"));
-    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
-    EXPECT_TRUE(w->RadioButton3()->isChecked());
-    EXPECT_FALSE(w->CBPrintWords()->isChecked());
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"Dog", "ant", "bird", "cat", "naäve"}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1),
+              (QStringList{"woof", "small", "tweet", "meow", "naäive"}));
+    EXPECT_EQ(w->form().EditField4->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->form().EFSpacing->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->form().EditHeader->text(), QStringLiteral("Tiere – Animals"));
+    EXPECT_TRUE(w->form().RadioButton3->isChecked());
+    EXPECT_FALSE(w->form().CBPrintWords->isChecked());
     EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_FALSE(w->document().maskBD.isNull());
     EXPECT_GT(w->view().GSIZE(), 0) << "drawn";
@@ -295,8 +296,8 @@ TEST_F(DocumentFilesTest, AnOlderDocumentOpensAndIsSavedAsACurrentOne) {
 
     Window1* current = openFile(copyElsewhere(dialog.answer));
     ASSERT_NE(current, w);
-    EXPECT_EQ(rowsOf(current->ListBox1()), rowsOf(w->ListBox1()));
-    EXPECT_EQ(rowsOf(current->ListBox1(), 1), rowsOf(w->ListBox1(), 1));
+    EXPECT_EQ(rowsOf(current->form().ListBox1), rowsOf(w->form().ListBox1));
+    EXPECT_EQ(rowsOf(current->form().ListBox1, 1), rowsOf(w->form().ListBox1, 1));
     EXPECT_EQ(docs::placementsOf(*current->document().z), docs::placementsOf(*w->document().z));
     EXPECT_EQ(current->document().thePhrase, QStringLiteral("hidden words"));
     EXPECT_EQ(current->document().theInstructions, w->document().theInstructions);
@@ -467,10 +468,10 @@ TEST_F(DocumentFilesTest, AnOlderDocumentWithAGarbageResourceForkOpensWithoutIt)
     EXPECT_EQ(messages.notices(), QStringList{LoadTexts::kPictureLeftOut});
     EXPECT_TRUE(messages.alerts().isEmpty());
     EXPECT_EQ(w->Title(), QStringLiteral("garbage fork.zovi"));
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"Dog", "ant", "bird", "cat", "naäve"}));
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1), QStringList(5, QString())) << "no clues";
-    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
-    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Tiere – Animals"));
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"Dog", "ant", "bird", "cat", "naäve"}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1), QStringList(5, QString())) << "no clues";
+    EXPECT_EQ(w->form().EditField4->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->form().EditHeader->text(), QStringLiteral("Tiere – Animals"));
     EXPECT_EQ(w->document().thePhrase, fresh.thePhrase);
     EXPECT_EQ(w->document().theLocked, fresh.theLocked);
     EXPECT_EQ(w->document().theInstructions, fresh.theInstructions);
@@ -490,7 +491,7 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
     framework::ScopedMessageCapture messages;
     Window1* shown = openFile(file);
     ASSERT_NE(shown, nullptr);
-    shown->EditHeader()->setText(QStringLiteral("edited, not saved"));
+    shown->form().EditHeader->setText(QStringLiteral("edited, not saved"));
     Window1* other = frontWindow();
     const int windows = documentWindows();
 
@@ -499,7 +500,8 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
     EXPECT_EQ(documentWindows(), windows) << "no second window";
     EXPECT_EQ(app_->placeholder.data(), other);
     EXPECT_TRUE(waitActive(shown));
-    EXPECT_EQ(shown->EditHeader()->text(), QStringLiteral("edited, not saved")) << "not re-read";
+    EXPECT_EQ(shown->form().EditHeader->text(), QStringLiteral("edited, not saved"))
+        << "not re-read";
     EXPECT_TRUE(shown->isWindowModified());
     EXPECT_TRUE(messages.notices().isEmpty());
 
@@ -514,7 +516,7 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
     EXPECT_TRUE(messages.notices().isEmpty());
     EXPECT_EQ(again->document().saveTo, link) << "read through the link";
     EXPECT_EQ(documentWindows(), windows + 1);
-    EXPECT_EQ(again->EditHeader()->text(), docs::sampleDocument().EditHeader);
+    EXPECT_EQ(again->form().EditHeader->text(), docs::sampleDocument().EditHeader);
     other->activateWindow();
     ASSERT_TRUE(waitActive(other));
     EXPECT_EQ(openFile(dialog.answer), again) << "no new window";
@@ -531,36 +533,39 @@ TEST_F(DocumentFilesTest, EveryChangeToWhatTheFileHoldsMarksTheWindow) {
         {"a word added", [](Window1& w) { enterWords(w, {QStringLiteral("emu")}); }, true},
         {"a word deleted",
          [](Window1& w) { w.apply(&PuzzleDocument::removeWord, QStringLiteral("ant")); }, true},
-        {"a direction", [](Window1& w) { w.dirCheck(1)->click(); }, true},
-        {"all directions flipped", [](Window1& w) { w.flipDirs()->click(); }, true},
-        {"a length", [](Window1& w) { w.CBLength1(4)->click(); }, true},
-        {"the case", [](Window1& w) { w.RadioButton1()->click(); }, true},
-        {"Fill with letters used", [](Window1& w) { w.CBFillUsed()->click(); }, true},
-        {"Show solution", [](Window1& w) { w.CBShowSolution()->click(); }, true},
-        {"Use Phrase", [](Window1& w) { w.UsePhraseCheckBox()->click(); }, true},
-        {"Use Instructions", [](Window1& w) { w.useInstructionsCheckBox()->click(); }, true},
-        {"the height", [](Window1& w) { emit w.LittleArrows2()->up(); }, true},
-        {"the width typed", [](Window1& w) { w.EditField4()->setText("7"); }, true},
-        {"the letter size", [](Window1& w) { emit w.LittleArrows1()->up(); }, true},
-        {"the spacing", [](Window1& w) { emit w.LASpacing()->down(); }, true},
-        {"the header", [](Window1& w) { w.EditHeader()->setText("Zoo"); }, true},
+        {"a direction", [](Window1& w) { w.form().dirCheck(1)->click(); }, true},
+        {"all directions flipped", [](Window1& w) { w.form().flipDirs->click(); }, true},
+        {"a length", [](Window1& w) { w.form().CBLength1(4)->click(); }, true},
+        {"the case", [](Window1& w) { w.form().RadioButton1->click(); }, true},
+        {"Fill with letters used", [](Window1& w) { w.form().CBFillUsed->click(); }, true},
+        {"Show solution", [](Window1& w) { w.form().CBShowSolution->click(); }, true},
+        {"Use Phrase", [](Window1& w) { w.form().UsePhraseCheckBox->click(); }, true},
+        {"Use Instructions", [](Window1& w) { w.form().useInstructionsCheckBox->click(); }, true},
+        {"the height", [](Window1& w) { emit w.form().LittleArrows2->up(); }, true},
+        {"the width typed", [](Window1& w) { w.form().EditField4->setText("7"); }, true},
+        {"the letter size", [](Window1& w) { emit w.form().LittleArrows1->up(); }, true},
+        {"the spacing", [](Window1& w) { emit w.form().LASpacing->down(); }, true},
+        {"the header", [](Window1& w) { w.form().EditHeader->setText("Zoo"); }, true},
         {"the colour",
-         [](Window1& w) { QTest::mouseClick(w.ColourPick(), Qt::LeftButton, {}, QPoint(1, 1)); },
+         [](Window1& w) {
+             QTest::mouseClick(w.form().ColourPick, Qt::LeftButton, {}, QPoint(1, 1));
+         },
          true},
         {"the font", [](Window1& w) { w.handleMenuItem(N::FontFontName, 0); }, true},
         {"the fill re-rolled",
          [](Window1& w) {
-             emit w.NudgeButton()->clicked();
-             fire(w.Timer2());
+             emit w.form().NudgeButton->clicked();
+             fire(w.form().Timer2);
          },
          true},
         {"a refused word", [](Window1& w) { enterWords(w, {QStringLiteral("x")}); }, false},
-        {"Draw Border, which no file holds", [](Window1& w) { w.CheckBox1()->click(); }, false},
+        {"Draw Border, which no file holds", [](Window1& w) { w.form().CheckBox1->click(); },
+         false},
         {"a menu pass", [](Window1&) { App::instance()->EnableMenuItems(); }, false},
         {"a highlighted word",
          [](Window1& w) {
-             w.ListBox1()->selectRow(0);
-             emit w.ListBox1()->cellDoubleClicked(0, 0);
+             w.form().ListBox1->selectRow(0);
+             emit w.form().ListBox1->cellDoubleClicked(0, 0);
          },
          false},
     };
@@ -599,12 +604,12 @@ TEST_F(DocumentFilesTest, ClosingAChangedWindowAsksFirst) {
         d.saveTo = file;
         d.saved = true;
         w->setDocument(d);
-        w->EditHeader()->setText(QStringLiteral("changed"));
+        w->form().EditHeader->setText(QStringLiteral("changed"));
         return w;
     };
     const auto neverSaved = [this] {
         Window1* w = changedWindow();
-        w->EditHeader()->setText(QStringLiteral("changed"));
+        w->form().EditHeader->setText(QStringLiteral("changed"));
         return w;
     };
     const std::vector<Case> cases = {

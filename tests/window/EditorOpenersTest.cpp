@@ -72,7 +72,7 @@ struct TextMode {
     bool PuzzleDocument::*rightToLeft;
     bool PuzzleDocument::*bottomToTop;
     bool PuzzleDocument::*use;
-    QCheckBox* (Window1::*useBox)() const;
+    QCheckBox* Window1Form::*useBox;
 };
 const TextMode kPhrase{"phrase",
                        N::EditPhrase,
@@ -80,14 +80,14 @@ const TextMode kPhrase{"phrase",
                        &PuzzleDocument::phraseRightToLeft,
                        &PuzzleDocument::phraseBottomToTop,
                        &PuzzleDocument::UsePhraseCheckBox,
-                       &Window1::UsePhraseCheckBox};
+                       &Window1Form::UsePhraseCheckBox};
 const TextMode kLocked{"locked",
                        N::EditLocked,
                        &PuzzleDocument::theLocked,
                        &PuzzleDocument::lockedRightToLeft,
                        &PuzzleDocument::lockedBottomToTop,
                        &PuzzleDocument::theUseLockedCheckbox,
-                       &Window1::theUseLockedCheckbox};
+                       &Window1Form::theUseLockedCheckbox};
 
 } // namespace
 
@@ -121,11 +121,11 @@ TEST_F(EditorOpenersTest, PhraseAndLockedOkWriteTheirOwnTextFlagsAndUseBox) {
         EXPECT_TRUE(d.*mode.rightToLeft);
         EXPECT_FALSE(d.*mode.bottomToTop);
         EXPECT_TRUE(d.*mode.use);
-        EXPECT_TRUE((w->*mode.useBox)()->isChecked());
+        EXPECT_TRUE((w->form().*mode.useBox)->isChecked());
         EXPECT_TRUE(modified(w));
         EXPECT_EQ(d.*other.text, QStringLiteral("Other"));
         EXPECT_FALSE(d.*other.use);
-        EXPECT_FALSE((w->*other.useBox)()->isChecked());
+        EXPECT_FALSE((w->form().*other.useBox)->isChecked());
         w->close();
         settle();
     }
@@ -221,20 +221,21 @@ TEST_F(EditorOpenersTest, CluesShowInTheListAtOnceAndReachBothListsByOk) {
     enterWords(*w, {QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("emu")});
     settle(); // the menus follow the rows
     saved(w);
-    w->ListBox1()->selectRow(1);
+    w->form().ListBox1->selectRow(1);
 
     auto* editor = choose<EditCluesWindow>(w, N::EditClues);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->StaticTextWord()->text(), QStringLiteral("dog"));
     editor->EditField1()->setText(QStringLiteral("barks"));
     QTest::keyClick(editor->EditField1(), Qt::Key_Return);
-    EXPECT_EQ(w->ListBox1()->cell(1, 1), QStringLiteral("barks")) << "shown before the editor ends";
+    EXPECT_EQ(w->form().ListBox1->cell(1, 1), QStringLiteral("barks"))
+        << "shown before the editor ends";
     editor->EditField1()->setText(QStringLiteral("flightless"));
     QTest::keyClick(editor->EditField1(), Qt::Key_Return); // the last word: stores and closes
     settle();
     EXPECT_EQ(w->findChild<EditCluesWindow*>(), nullptr) << "the editor went once closed";
 
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1),
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1),
               (QStringList{QString(), QStringLiteral("barks"), QStringLiteral("flightless")}));
     EXPECT_EQ(w->document().wordList.GetClue(1), QStringLiteral("barks"));
     EXPECT_EQ(w->document().fullWordList.GetClue(2), QStringLiteral("flightless"));
@@ -242,12 +243,12 @@ TEST_F(EditorOpenersTest, CluesShowInTheListAtOnceAndReachBothListsByOk) {
 
     // The clues survive a rebuild of the display list, and the full list keeps its words as
     // entered.
-    w->RadioButton1()->setChecked(true); // UPPER
-    EXPECT_EQ(rowsOf(w->ListBox1(), 0),
+    w->form().RadioButton1->setChecked(true); // UPPER
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 0),
               (QStringList{QStringLiteral("CAT"), QStringLiteral("DOG"), QStringLiteral("EMU")}));
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1),
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1),
               (QStringList{QString(), QStringLiteral("barks"), QStringLiteral("flightless")}));
-    w->ListBox1()->clearSelection();
+    w->form().ListBox1->clearSelection();
     editor = choose<EditCluesWindow>(w, N::EditClues);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->StaticTextWord()->text(), QStringLiteral("CAT"));
@@ -256,7 +257,7 @@ TEST_F(EditorOpenersTest, CluesShowInTheListAtOnceAndReachBothListsByOk) {
     ASSERT_EQ(w->document().fullWordList.GetNumber(), 3);
     EXPECT_EQ(w->document().fullWordList.GetWord(0), QStringLiteral("cat"));
     EXPECT_EQ(w->document().fullWordList.GetClue(0), QStringLiteral("meows"));
-    EXPECT_EQ(w->ListBox1()->cell(0, 1), QStringLiteral("meows"));
+    EXPECT_EQ(w->form().ListBox1->cell(0, 1), QStringLiteral("meows"));
 }
 
 TEST_F(EditorOpenersTest, CluesLeftAsTheyWereLeaveTheDocumentUnchanged) {
@@ -278,7 +279,7 @@ TEST_F(EditorOpenersTest, CharactersOkChangesThisDocumentOnlyAndRefreshesTheList
     Window1* w = frontWindow();
     enterWords(*w, {QStringLiteral("cab"), QStringLiteral("dog"), QStringLiteral("bad")});
     saved(w);
-    const bool fillUsed = w->CBFillUsed()->isChecked();
+    const bool fillUsed = w->form().CBFillUsed->isChecked();
     const QString storedWords = prefs().GetString(PrefKeys::WordLetters);
 
     auto* editor = choose<EditAllowedChars>(w, N::EditCharacters);
@@ -296,10 +297,11 @@ TEST_F(EditorOpenersTest, CharactersOkChangesThisDocumentOnlyAndRefreshesTheList
     EXPECT_TRUE(w->document().OnlyWordLetters);
     EXPECT_TRUE(w->document().OnlyFillLetters);
     EXPECT_TRUE(modified(w));
-    EXPECT_EQ(w->CBFillUsed()->isChecked(), fillUsed) << "Use for Fill is not that box";
+    EXPECT_EQ(w->form().CBFillUsed->isChecked(), fillUsed) << "Use for Fill is not that box";
     EXPECT_EQ(prefs().GetString(PrefKeys::WordLetters), storedWords);
     // "dog" holds letters outside the set: no longer shown, still in the full list.
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{QStringLiteral("bad"), QStringLiteral("cab")}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1),
+              (QStringList{QStringLiteral("bad"), QStringLiteral("cab")}));
     EXPECT_EQ(w->document().fullWordList.GetNumber(), 3);
     EXPECT_EQ(WordValidator(w->document().wordRules()).isLegal(QStringLiteral("dog")).code,
               WordValidity::Code::BadCharacter);
@@ -339,8 +341,8 @@ TEST_F(EditorOpenersTest, MakePreferenceThenCancelReachesOnlyLaterWindows) {
 TEST_F(EditorOpenersTest, APhraseFromItsEditorFillsTheLeftoverCellsInItsReadingOrder) {
     useFakeRuns();
     Window1* w = frontWindow();
-    w->EditField4()->setText(QStringLiteral("5"));
-    w->EditField3()->setText(QStringLiteral("4"));
+    w->form().EditField4->setText(QStringLiteral("5"));
+    w->form().EditField3->setText(QStringLiteral("4"));
     enterWords(*w, {QStringLiteral("cat"), QStringLiteral("dog")});
 
     auto* editor = choose<EditPhraseWindow>(w, N::EditPhrase);
@@ -352,11 +354,11 @@ TEST_F(EditorOpenersTest, APhraseFromItsEditorFillsTheLeftoverCellsInItsReadingO
     press(editor->OKButton());
     ASSERT_EQ(w->document().thePhrase, QStringLiteral("Hidden"));
 
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    w->Timer1()->stop();
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
+    w->form().Timer1->stop();
     ASSERT_TRUE(engine_.finish());
     settle();
-    fire(w->Timer1());
+    fire(w->form().Timer1);
     ASSERT_NE(w->document().z, nullptr);
     ASSERT_TRUE(w->document().puzzleValid());
 

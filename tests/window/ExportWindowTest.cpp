@@ -198,10 +198,10 @@ TEST_F(ExportWindowTest, NothingIsExportedWhileARunBuildsAPuzzle) {
     EXPECT_EQ(spy_.asked, 0);
 
     const framework::ScopedMessageCapture messages; // the cancel notice
-    QTest::mouseClick(w_->StartStop(), Qt::LeftButton);
+    QTest::mouseClick(w_->form().StartStop, Qt::LeftButton);
     ASSERT_TRUE(engine_.finish());
     settle();
-    fire(w_->Timer1());
+    fire(w_->form().Timer1);
     app_->EnableMenuItems();
     EXPECT_TRUE(menuItem(N::ExportPuzzleAsText)->isEnabled());
 }

@@ -22,7 +22,7 @@ protected:
     QString directions(const Window1& w) const {
         QString s;
         for (int i = 0; i < 8; ++i) {
-            s += w.dirCheck(i)->isChecked() ? u'1' : u'0';
+            s += w.form().dirCheck(i)->isChecked() ? u'1' : u'0';
         }
         return s;
     }
@@ -38,37 +38,40 @@ TEST_F(KeyboardTest, TabFollowsReadingOrderOnEveryPage) {
     ControlNames names;
     QList<QWidget*> grid;
     for (int i : {7, 0, 1, 6, -1, 2, 5, 4, 3}) {
-        QWidget* control = i < 0 ? static_cast<QWidget*>(w->flipDirs()) : w->dirCheck(i);
+        QWidget* control =
+            i < 0 ? static_cast<QWidget*>(w->form().flipDirs) : w->form().dirCheck(i);
         grid << control;
         names.name(control,
                    i < 0 ? QStringLiteral("flipDirs") : QStringLiteral("dirCheck %1").arg(i));
     }
     QList<QWidget*> lengths;
     for (int i = 0; i < 16; ++i) {
-        lengths << w->CBLength1(i);
-        names.name(w->CBLength1(i), QStringLiteral("length ") + w->CBLength1(i)->text());
+        lengths << w->form().CBLength1(i);
+        names.name(w->form().CBLength1(i),
+                   QStringLiteral("length ") + w->form().CBLength1(i)->text());
     }
     // Every control but the page's: enabled, as a word makes Delete and a puzzle Nudge.
     enterWords(*w, {QStringLiteral("cab")});
-    w->NudgeButton()->setEnabled(true);
-    QTabBar* tabs = w->TabPanel1()->tabBar();
-    const QList<QWidget*> column{w->ListBox1(),    w->EditField1(), w->PushButton1(),
-                                 w->StartStop(),   w->EditField5(), w->PushButton2(),
-                                 w->NudgeButton(), w->EFSpacing(),  tabs};
+    w->form().NudgeButton->setEnabled(true);
+    QTabBar* tabs = w->form().TabPanel1->tabBar();
+    const QList<QWidget*> column{w->form().ListBox1,    w->form().EditField1, w->form().PushButton1,
+                                 w->form().StartStop,   w->form().EditField5, w->form().PushButton2,
+                                 w->form().NudgeButton, w->form().EFSpacing,  tabs};
     const std::vector<QList<QWidget*>> pages = {
-        QList<QWidget*>{w->EditField3(), w->EditField4()} + grid,
-        QList<QWidget*>{w->RadioButton1()} + lengths, // the case buttons: one stop
-        {w->CBFillUsed(), w->CBDuplicates(), w->CBShowSolution(), w->ColourPick(),
-         w->CBPrintHeader(), w->CheckBox1(), w->EditHeader()},
-        {w->CBPrintWords(), w->UseCluesCheckBox(), w->UsePhraseCheckBox(),
-         w->useInstructionsCheckBox(), w->ListBelowCheckBox(), w->theUseLockedCheckbox()},
+        QList<QWidget*>{w->form().EditField3, w->form().EditField4} + grid,
+        QList<QWidget*>{w->form().RadioButton1} + lengths, // the case buttons: one stop
+        {w->form().CBFillUsed, w->form().CBDuplicates, w->form().CBShowSolution,
+         w->form().ColourPick, w->form().CBPrintHeader, w->form().CheckBox1, w->form().EditHeader},
+        {w->form().CBPrintWords, w->form().UseCluesCheckBox, w->form().UsePhraseCheckBox,
+         w->form().useInstructionsCheckBox, w->form().ListBelowCheckBox,
+         w->form().theUseLockedCheckbox},
     };
     for (int page = 0; page < 4; ++page) {
-        SCOPED_TRACE(w->TabPanel1()->tabText(page).toStdString());
-        w->TabPanel1()->setCurrentIndex(page);
+        SCOPED_TRACE(w->form().TabPanel1->tabText(page).toStdString());
+        w->form().TabPanel1->setCurrentIndex(page);
         const QList<QWidget*> order = column.mid(1) + pages.at(static_cast<std::size_t>(page)) +
-                                      QList<QWidget*>{w->ListBox1()};
-        EXPECT_EQ(names.of(tabWalk(w->ListBox1(), order.size())), names.of(order));
+                                      QList<QWidget*>{w->form().ListBox1};
+        EXPECT_EQ(names.of(tabWalk(w->form().ListBox1, order.size())), names.of(order));
     }
 }
 
@@ -86,37 +89,37 @@ TEST_F(KeyboardTest, KeysStepTheNumberFieldsWithinTheirRanges) {
         bool puzzleValid;
     };
     const std::vector<Case> cases = {
-        {w->EditField3(), 2, Qt::Key_Down, "1", 30, false},
-        {w->EditField3(), 1, Qt::Key_Down, "1", 30, true},
-        {w->EditField3(), 1, Qt::Key_PageUp, "11", 30, true},
-        {w->EditField4(), 995, Qt::Key_PageUp, "999", 30, true},
-        {w->EditField4(), 15, Qt::Key_PageDown, "5", 30, false},
-        {w->EditField5(), 12, Qt::Key_Up, "13", 13, true},
-        {w->EditField5(), 12, Qt::Key_PageDown, "8", 8, true},
-        {w->EditField5(), 8, Qt::Key_Down, "8", 30, true},
-        {w->EFSpacing(), 9, Qt::Key_Down, "8", 8, true},
-        {w->EFSpacing(), 8, Qt::Key_Down, "8", 8, true},
-        {w->EFSpacing(), 12, Qt::Key_PageUp, "22", 22, true},
+        {w->form().EditField3, 2, Qt::Key_Down, "1", 30, false},
+        {w->form().EditField3, 1, Qt::Key_Down, "1", 30, true},
+        {w->form().EditField3, 1, Qt::Key_PageUp, "11", 30, true},
+        {w->form().EditField4, 995, Qt::Key_PageUp, "999", 30, true},
+        {w->form().EditField4, 15, Qt::Key_PageDown, "5", 30, false},
+        {w->form().EditField5, 12, Qt::Key_Up, "13", 13, true},
+        {w->form().EditField5, 12, Qt::Key_PageDown, "8", 8, true},
+        {w->form().EditField5, 8, Qt::Key_Down, "8", 30, true},
+        {w->form().EFSpacing, 9, Qt::Key_Down, "8", 8, true},
+        {w->form().EFSpacing, 8, Qt::Key_Down, "8", 8, true},
+        {w->form().EFSpacing, 12, Qt::Key_PageUp, "22", 22, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.field->objectName().toStdString() << ' ' << c.start << ' ' << c.pressed);
         showEdited(*w, [&](PuzzleDocument& d) {
-            d.theFontSize = c.field == w->EditField5() ? c.start : 20;
-            d.theFontSpacing = c.field == w->EFSpacing() ? c.start : 30;
-            d.EditField3 = QString::number(c.field == w->EditField3() ? c.start : 10);
-            d.EditField4 = QString::number(c.field == w->EditField4() ? c.start : 10);
+            d.theFontSize = c.field == w->form().EditField5 ? c.start : 20;
+            d.theFontSpacing = c.field == w->form().EFSpacing ? c.start : 30;
+            d.EditField3 = QString::number(c.field == w->form().EditField3 ? c.start : 10);
+            d.EditField4 = QString::number(c.field == w->form().EditField4 ? c.start : 10);
             makeValid(d);
         });
-        w->TabPanel1()->setCurrentIndex(0);
+        w->form().TabPanel1->setCurrentIndex(0);
         pressOn(c.field, c.pressed);
         EXPECT_EQ(c.field->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(w->document().theFontSpacing, c.spacing);
-        EXPECT_EQ(w->EFSpacing()->text(), QString::number(c.spacing));
+        EXPECT_EQ(w->form().EFSpacing->text(), QString::number(c.spacing));
         EXPECT_EQ(w->document().puzzleValid(), c.puzzleValid);
     }
-    w->EditField3()->selectAll();
-    QTest::keyClicks(w->EditField3(), QStringLiteral("42"));
+    w->form().EditField3->selectAll();
+    QTest::keyClicks(w->form().EditField3, QStringLiteral("42"));
     EXPECT_EQ(w->document().EditField3, QStringLiteral("42"));
 }
 
@@ -125,30 +128,31 @@ TEST_F(KeyboardTest, KeysStepTheNumberFieldsWithinTheirRanges) {
 TEST_F(KeyboardTest, ReturnPressesTheFocusedButton) {
     useFakeRuns();
     Window1* w = openWindow();
-    w->EditField1()->setText(QStringLiteral("cab"));
-    pressOn(w->PushButton1(), Qt::Key_Return);
-    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{QStringLiteral("cab")}) << "Add";
-    w->EditField1()->setText(QStringLiteral("dog"));
-    pressOn(w->EditField1(), Qt::Key_Enter);
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{QStringLiteral("cab"), QStringLiteral("dog")}));
+    w->form().EditField1->setText(QStringLiteral("cab"));
+    pressOn(w->form().PushButton1, Qt::Key_Return);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{QStringLiteral("cab")}) << "Add";
+    w->form().EditField1->setText(QStringLiteral("dog"));
+    pressOn(w->form().EditField1, Qt::Key_Enter);
+    EXPECT_EQ(rowsOf(w->form().ListBox1),
+              (QStringList{QStringLiteral("cab"), QStringLiteral("dog")}));
     EXPECT_EQ(engine_.starts(), 0) << "Return in the field starts no run";
 
-    w->ListBox1()->selectRow(1);
-    pressOn(w->PushButton2(), Qt::Key_Enter);
-    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{QStringLiteral("cab")}) << "Delete";
+    w->form().ListBox1->selectRow(1);
+    pressOn(w->form().PushButton2, Qt::Key_Enter);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{QStringLiteral("cab")}) << "Delete";
 
-    pressOn(w->StartStop(), Qt::Key_Return);
+    pressOn(w->form().StartStop, Qt::Key_Return);
     EXPECT_EQ(engine_.starts(), 1) << "Create";
     EXPECT_TRUE(w->generationRun().creating());
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
 }
 
 // A focused direction toggle flips on Space; the invert button and the colour swatch do what
 // a click does on Space or Return.
 TEST_F(KeyboardTest, SpaceAndReturnWorkTheTogglesTheInvertButtonAndTheSwatch) {
     Window1* w = openWindow();
-    w->TabPanel1()->setCurrentIndex(0);
-    pressOn(w->dirCheck(2), Qt::Key_Space);
+    w->form().TabPanel1->setCurrentIndex(0);
+    pressOn(w->form().dirCheck(2), Qt::Key_Space);
     EXPECT_EQ(directions(*w), QStringLiteral("11011111"));
     EXPECT_EQ(directions(*w), [&] {
         QString s;
@@ -157,9 +161,9 @@ TEST_F(KeyboardTest, SpaceAndReturnWorkTheTogglesTheInvertButtonAndTheSwatch) {
         }
         return s;
     }()) << "the document follows";
-    pressOn(w->flipDirs(), Qt::Key_Return);
+    pressOn(w->form().flipDirs, Qt::Key_Return);
     EXPECT_EQ(directions(*w), QStringLiteral("00100000"));
-    pressOn(w->flipDirs(), Qt::Key_Space);
+    pressOn(w->form().flipDirs, Qt::Key_Space);
     EXPECT_EQ(directions(*w), QStringLiteral("11011111"));
 
     int asked = 0;
@@ -167,13 +171,13 @@ TEST_F(KeyboardTest, SpaceAndReturnWorkTheTogglesTheInvertButtonAndTheSwatch) {
         ++asked;
         return QColor(10, 20, 30);
     };
-    w->TabPanel1()->setCurrentIndex(2);
-    pressOn(w->ColourPick(), Qt::Key_Space);
+    w->form().TabPanel1->setCurrentIndex(2);
+    pressOn(w->form().ColourPick, Qt::Key_Space);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(w->document().theTextColour, QColor(10, 20, 30));
-    pressOn(w->ColourPick(), Qt::Key_Return);
+    pressOn(w->form().ColourPick, Qt::Key_Return);
     EXPECT_EQ(asked, 2);
-    pressOn(w->ColourPick(), Qt::Key_A);
+    pressOn(w->form().ColourPick, Qt::Key_A);
     EXPECT_EQ(asked, 2) << "no other key";
 }
 

@@ -164,8 +164,8 @@ TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowIsRefusedWithItsCauseAndCha
     };
     const auto setSize = [](const char* width, const char* height, int spacing) {
         return [=](Window1* w) {
-            w->EditField4()->setText(QString::fromUtf8(width));
-            w->EditField3()->setText(QString::fromUtf8(height));
+            w->form().EditField4->setText(QString::fromUtf8(width));
+            w->form().EditField3->setText(QString::fromUtf8(height));
             w->apply(&PuzzleDocument::setLetterSize, w->document().theFontSize, spacing);
         };
     };
@@ -207,15 +207,15 @@ TEST_F(MaskEditorWindowTest, AGridTheEditorCannotShowIsRefusedWithItsCauseAndCha
 
 TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff) {
     Window1* w = frontWindow();
-    w->EditField4()->setText(QStringLiteral("6"));
-    w->EditField3()->setText(QStringLiteral("5"));
+    w->form().EditField4->setText(QStringLiteral("6"));
+    w->form().EditField3->setText(QStringLiteral("5"));
     MaskWindow* m = chooseMask(w);
     ASSERT_NE(m, nullptr);
     QTest::mouseClick(m->BevelInvertMask(), Qt::LeftButton);
     QTest::mouseClick(m->OKButton(), Qt::LeftButton);
     settle();
 
-    w->EditField4()->setText(QStringLiteral("9"));
+    w->form().EditField4->setText(QStringLiteral("9"));
     framework::ScopedMessageCapture messages;
     m = chooseMask(w);
     ASSERT_NE(m, nullptr);
@@ -234,8 +234,8 @@ TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff
 TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFileKeepsTheShape) {
     Window1* w = frontWindow();
     enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
-    w->EditField3()->setText(QStringLiteral("9"));
-    w->EditField4()->setText(QStringLiteral("9"));
+    w->form().EditField3->setText(QStringLiteral("9"));
+    w->form().EditField4->setText(QStringLiteral("9"));
     MaskWindow* m = chooseMask(w);
     ASSERT_NE(m, nullptr);
     // A picture with transparency behind the grid.
@@ -251,8 +251,8 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
     QTest::mouseClick(m->OKButton(), Qt::LeftButton);
     settle();
 
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([w] { return w->StartStop()->text() == QStringLiteral("Create"); }));
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([w] { return w->form().StartStop->text() == QStringLiteral("Create"); }));
     ASSERT_NE(w->document().z, nullptr);
     const Puzzle& z = *w->document().z;
     for (int c = 0; c < 9; ++c) {

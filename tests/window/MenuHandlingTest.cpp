@@ -211,8 +211,8 @@ TEST_F(MenuHandlingTest, TheMenusFollowChangesWithoutWaitingForAMenuToOpen) {
     showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     app_->EnableMenuItems();
     ASSERT_TRUE(item(N::FileSaveAs)->isEnabled());
-    w->TabPanel1()->setCurrentIndex(1);
-    QTest::mouseClick(w->CBLength1(5), Qt::LeftButton);
+    w->form().TabPanel1->setCurrentIndex(1);
+    QTest::mouseClick(w->form().CBLength1(5), Qt::LeftButton);
     settle();
     EXPECT_FALSE(item(N::FileSaveAs)->isEnabled()) << "the puzzle went out of date";
 
@@ -235,11 +235,11 @@ TEST_F(MenuHandlingTest, AShortcutActsOnTheStateOfTheMomentItIsPressed) {
 
     // Saved and valid, as a finished run and a save leave it, with no pass since.
     showSavedAndValid(*w);
-    QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w->form().EditField1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1);
 
     startCreating(*w);
-    QTest::keyClick(w->EditField1(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w->form().EditField1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1) << "not while a run builds the puzzle";
 }
 
@@ -309,7 +309,7 @@ TEST_F(MenuHandlingTest, EditCommandsActOnTheFocusedTextField) {
         return names;
     };
     using Names = QSet<QString>;
-    QLineEdit* field = w->EditField1();
+    QLineEdit* field = w->form().EditField1;
     field->setFocus();
     EXPECT_EQ(enabled(), Names{}) << "an empty field and an empty clipboard";
     QTest::keyClicks(field, QStringLiteral("cat"));
@@ -330,16 +330,16 @@ TEST_F(MenuHandlingTest, EditCommandsActOnTheFocusedTextField) {
     app_->menuItemChosen(N::EditCut, 0);
     EXPECT_EQ(field->text(), QStringLiteral("at"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("c"));
-    EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+    EXPECT_EQ(w->form().ListBox1->rowCount(), 0);
 
     // A read-only field copies and does nothing else.
-    w->EditField5()->setFocus();
-    w->EditField5()->selectAll();
+    w->form().EditField5->setFocus();
+    w->form().EditField5->selectAll();
     EXPECT_EQ(enabled(), Names{N::EditCopy});
     app_->menuItemChosen(N::EditPaste, 0); // a shortcut, without a pass first
-    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->form().EditField5->text(), QStringLiteral("12"));
 
-    w->ListBox1()->setFocus();
+    w->form().ListBox1->setFocus();
     EXPECT_EQ(enabled(), Names{}) << "the focus in no text field";
 
     // A text area of a dialog gets them too.

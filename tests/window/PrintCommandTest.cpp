@@ -175,11 +175,11 @@ TEST_F(PrintCommandTest, NothingIsPrintedWithoutAFinishedPuzzle) {
     Window1* w = windowWithPuzzle({QStringLiteral("cat")});
     startCreating(*w);
     w->handleMenuItem(N::PrintBoth, 0);
-    const framework::ScopedMessageCapture messages;    // the cancel notice
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton); // Stop: the valid puzzle is back
+    const framework::ScopedMessageCapture messages;         // the cancel notice
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton); // Stop: the valid puzzle is back
     ASSERT_TRUE(engine_.finish());
     settle();
-    fire(w->Timer1());
+    fire(w->form().Timer1);
     ASSERT_TRUE(w->document().puzzleValid());
     showEdited(*w, [](PuzzleDocument& d) { makeOutOfDate(d); });
     w->handleMenuItem(N::PrintPuzzle, 0);
@@ -193,7 +193,7 @@ TEST_F(PrintCommandTest, TheTitleIsTheHeaderTextOrElseTheWindowsTitle) {
     w->handleMenuItem(N::PrintSolution, 0);
     EXPECT_TRUE(pdfText(dialogs_.pdf, 1).contains(w->Title())) << w->Title().toStdString();
 
-    w->EditHeader()->setText(QStringLiteral("Animals"));
+    w->form().EditHeader->setText(QStringLiteral("Animals"));
     w->handleMenuItem(N::PrintSolution, 0);
     const QString page = pdfText(dialogs_.pdf, 1);
     EXPECT_TRUE(page.contains(QStringLiteral("Animals")));

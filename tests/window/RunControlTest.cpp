@@ -60,11 +60,11 @@ protected:
 
     // Create, with the progress timer taken over by the test.
     static void create(Window1* w) {
-        press(w->StartStop());
-        w->Timer1()->stop();
+        press(w->form().StartStop);
+        w->form().Timer1->stop();
     }
 
-    static void tick(Window1* w) { fire(w->Timer1()); }
+    static void tick(Window1* w) { fire(w->form().Timer1); }
 
     // A whole successful run: Create, the engine's end, its result, the finishing tick.
     std::shared_ptr<Puzzle> completeRun(Window1* w) {
@@ -72,7 +72,7 @@ protected:
         EXPECT_TRUE(engine_.finish());
         settle();
         tick(w);
-        EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
+        EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Create"));
         return w->document().z;
     }
 
@@ -80,11 +80,11 @@ protected:
     static void expectIdle(const Window1* w) {
         EXPECT_FALSE(w->generationRun().creating());
         EXPECT_FALSE(w->generationRun().active());
-        EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Create"));
-        EXPECT_TRUE(w->StartStop()->isEnabled());
-        EXPECT_EQ(w->NudgeButton()->isEnabled(), w->document().z != nullptr);
-        EXPECT_FALSE(w->Timer1()->isActive());
-        EXPECT_EQ(w->ProgressBar1()->value(), 0);
+        EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Create"));
+        EXPECT_TRUE(w->form().StartStop->isEnabled());
+        EXPECT_EQ(w->form().NudgeButton->isEnabled(), w->document().z != nullptr);
+        EXPECT_FALSE(w->form().Timer1->isActive());
+        EXPECT_EQ(w->form().ProgressBar1->value(), 0);
     }
 };
 
@@ -96,16 +96,16 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     Window1* w = openFakeWindow(kWords);
     showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
 
-    press(w->StartStop());
-    EXPECT_TRUE(w->Timer1()->isActive());
-    EXPECT_FALSE(w->Timer1()->isSingleShot());
-    w->Timer1()->stop();
+    press(w->form().StartStop);
+    EXPECT_TRUE(w->form().Timer1->isActive());
+    EXPECT_FALSE(w->form().Timer1->isSingleShot());
+    w->form().Timer1->stop();
     EXPECT_EQ(engine_.starts(), 1);
     EXPECT_TRUE(w->generationRun().creating());
     EXPECT_TRUE(w->generationRun().active());
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
-    EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(w->form().StartStop->isEnabled());
+    EXPECT_FALSE(w->form().NudgeButton->isEnabled());
     EXPECT_TRUE(w->generationRun().showBreakAlert());
     EXPECT_FALSE(w->document().puzzleValid()) << "nothing may save or print the puzzle being built";
     EXPECT_EQ(w->generationRun().previous(), nullptr);
@@ -113,13 +113,13 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     const std::shared_ptr<Puzzle> built = w->document().z;
     EXPECT_EQ(built->getHeight(), 10);
     EXPECT_EQ(built->getWidth(), 12);
-    EXPECT_EQ(w->ProgressBar1()->maximum(), 3);
-    EXPECT_EQ(w->ProgressBar1()->value(), 0);
+    EXPECT_EQ(w->form().ProgressBar1->maximum(), 3);
+    EXPECT_EQ(w->form().ProgressBar1->value(), 0);
 
     // Each tick copies the progress.
     engine_.flags().progressValue = 2;
     tick(w);
-    EXPECT_EQ(w->ProgressBar1()->value(), 2);
+    EXPECT_EQ(w->form().ProgressBar1->value(), 2);
 
     // The generator has ended (words + 1) but its result is still on its way: still running,
     // and the bar stays inside its range.
@@ -127,8 +127,8 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     for (int i = 0; i < 3; ++i) {
         tick(w);
         EXPECT_TRUE(w->generationRun().active());
-        EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
-        EXPECT_EQ(w->ProgressBar1()->value(), 3);
+        EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
+        EXPECT_EQ(w->form().ProgressBar1->value(), 3);
     }
 
     // The result arrives: filled, drawn, valid; the buttons wait for the next tick.
@@ -139,18 +139,18 @@ TEST_F(RunControlTest, CreateRunsUntilTheResultIsAppliedAndTheNextTickEndsIt) {
     EXPECT_TRUE(w->document().puzzleValid());
     EXPECT_GT(w->view().GSIZE(), 0);
     EXPECT_EQ(w->view().p().size(), pictureSize(12, 10, w->view().GSIZE()));
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
     EXPECT_FALSE(w->document().modified());
 
     tick(w);
     expectIdle(w);
-    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
     EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(w->isWindowModified());
-    EXPECT_EQ(w->hScrollBar()->maximum(), std::max(0, w->view().hsbMax()));
-    EXPECT_EQ(w->vScrollBar()->maximum(), std::max(0, w->view().vsbMax()));
-    EXPECT_EQ(w->hScrollBar()->minimum(), 0);
-    EXPECT_EQ(w->vScrollBar()->minimum(), 0);
+    EXPECT_EQ(w->form().hScrollBar->maximum(), std::max(0, w->view().hsbMax()));
+    EXPECT_EQ(w->form().vScrollBar->maximum(), std::max(0, w->view().vsbMax()));
+    EXPECT_EQ(w->form().hScrollBar->minimum(), 0);
+    EXPECT_EQ(w->form().vScrollBar->minimum(), 0);
 }
 
 TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
@@ -158,19 +158,19 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     framework::ScopedMessageCapture messages;
     create(w);
 
-    press(w->StartStop());
+    press(w->form().StartStop);
     EXPECT_FALSE(w->generationRun().creating());
     EXPECT_FALSE(engine_.flags().creating.load()) << "the generator is asked to stop";
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
-    EXPECT_FALSE(w->StartStop()->isEnabled());
-    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
+    EXPECT_FALSE(w->form().StartStop->isEnabled());
+    EXPECT_FALSE(w->form().NudgeButton->isEnabled());
     EXPECT_EQ(w->document().z, nullptr);
     EXPECT_FALSE(w->document().puzzleValid());
 
     // Until the generator answers, the run goes on and the buttons stay off.
     tick(w);
     EXPECT_TRUE(w->generationRun().active());
-    EXPECT_FALSE(w->StartStop()->isEnabled());
+    EXPECT_FALSE(w->form().StartStop->isEnabled());
 
     ASSERT_TRUE(engine_.finish());
     settle();
@@ -179,7 +179,7 @@ TEST_F(RunControlTest, StopInAFirstRunLeavesNoPuzzleAndNudgeOff) {
     expectIdle(w);
     EXPECT_EQ(w->document().z, nullptr);
     EXPECT_FALSE(w->document().puzzleValid());
-    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_FALSE(w->form().NudgeButton->isEnabled());
     EXPECT_TRUE(w->document().modified());
 }
 
@@ -192,7 +192,7 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
     create(w);
     EXPECT_EQ(w->generationRun().previous(), first);
     EXPECT_NE(w->document().z, first);
-    press(w->StartStop());
+    press(w->form().StartStop);
     EXPECT_EQ(w->document().z, first) << "current again at once";
     EXPECT_TRUE(w->document().puzzleValid());
     ASSERT_TRUE(engine_.finish());
@@ -201,7 +201,7 @@ TEST_F(RunControlTest, StopInALaterRunBringsThePreviousPuzzleBack) {
     expectIdle(w);
     EXPECT_EQ(w->document().z, first);
     EXPECT_TRUE(w->document().puzzleValid());
-    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
     EXPECT_EQ(w->view().p(), picture) << "the picture is still the kept puzzle's";
 }
 
@@ -213,7 +213,7 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     const std::shared_ptr<Puzzle> built = w->document().z;
     ASSERT_TRUE(engine_.finish()); // succeeded; the result is queued
 
-    press(w->StartStop()); // still "Stop", and taken as one
+    press(w->form().StartStop); // still "Stop", and taken as one
     EXPECT_EQ(w->document().z, first);
     settle();
     EXPECT_EQ(w->document().z, built);
@@ -222,7 +222,7 @@ TEST_F(RunControlTest, AStopThatMeetsASuccessKeepsTheNewPuzzle) {
     EXPECT_TRUE(messages.notices().isEmpty());
     tick(w);
     expectIdle(w);
-    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
 }
 
 TEST_F(RunControlTest, TheFillFollowsTheSettingsOfTheMomentTheResultArrives) {
@@ -230,7 +230,7 @@ TEST_F(RunControlTest, TheFillFollowsTheSettingsOfTheMomentTheResultArrives) {
     create(w);
     // Changed while the generator works: a phrase of digits, which no fill letter is.
     w->apply(&PuzzleDocument::setPhrase, PhraseText{QStringLiteral("7777"), false, false});
-    ASSERT_TRUE(w->UsePhraseCheckBox()->isChecked());
+    ASSERT_TRUE(w->form().UsePhraseCheckBox->isChecked());
     ASSERT_TRUE(engine_.finish());
     settle();
     ASSERT_TRUE(w->document().puzzleValid());
@@ -263,7 +263,7 @@ TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
 
     create(w);
     EXPECT_EQ(saveAsAndPrint(), std::make_pair(false, false));
-    press(w->StartStop()); // the previous puzzle, complete, is current again
+    press(w->form().StartStop); // the previous puzzle, complete, is current again
     EXPECT_EQ(saveAsAndPrint(), std::make_pair(true, true));
     ASSERT_TRUE(engine_.finish());
     tick(w);
@@ -273,7 +273,7 @@ TEST_F(RunControlTest, SaveAsAndPrintAreOffWhileAPuzzleIsBeingBuilt) {
     Window1* second = openFakeWindow(kWords);
     ASSERT_EQ(app_->frontWindow(), second);
     create(second);
-    press(second->StartStop());
+    press(second->form().StartStop);
     ASSERT_TRUE(engine_.finish());
     EXPECT_EQ(saveAsAndPrint(), std::make_pair(false, false));
 }
@@ -284,14 +284,14 @@ TEST_F(RunControlTest, APressAfterTheResultButBeforeTheTickStartsANewRun) {
     const std::shared_ptr<Puzzle> built = w->document().z;
     ASSERT_TRUE(engine_.finish());
     settle();
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
 
-    press(w->StartStop());
+    press(w->form().StartStop);
     EXPECT_EQ(engine_.starts(), 2);
     EXPECT_TRUE(w->generationRun().creating());
     EXPECT_TRUE(w->generationRun().active());
     EXPECT_EQ(w->generationRun().previous(), built);
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
 }
 
 TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
@@ -313,16 +313,16 @@ TEST_F(RunControlTest, AnEmptyDisplayListIsRefusedWithANotice) {
             ASSERT_NE(completeRun(w), nullptr);
         }
         if (c.excludeThreeLetters) {
-            w->CBLength1(1)->setChecked(false);
+            w->form().CBLength1(1)->setChecked(false);
             ASSERT_EQ(w->document().fullWordList.GetNumber(), 3);
         }
         ASSERT_EQ(w->document().wordList.GetNumber(), 0);
         framework::ScopedMessageCapture messages;
-        press(w->StartStop());
+        press(w->form().StartStop);
         EXPECT_EQ(messages.notices(), QStringList{kEnterSomeWords});
         EXPECT_EQ(engine_.starts(), c.puzzleFirst ? 1 : 0);
         expectIdle(w);
-        EXPECT_EQ(w->NudgeButton()->isEnabled(), c.puzzleFirst) << "Nudge as it was";
+        EXPECT_EQ(w->form().NudgeButton->isEnabled(), c.puzzleFirst) << "Nudge as it was";
         w->close();
     }
 }
@@ -351,16 +351,16 @@ TEST_F(RunControlTest, ASizeBelowOneIsRefusedByNameAndLeavesTheWindowIdle) {
                 previous = completeRun(w);
             }
             const int starts = engine_.starts();
-            w->EditField4()->setText(QString::fromUtf8(c.width));
-            w->EditField3()->setText(QString::fromUtf8(c.height));
+            w->form().EditField4->setText(QString::fromUtf8(c.width));
+            w->form().EditField3->setText(QString::fromUtf8(c.height));
             framework::ScopedMessageCapture messages;
-            press(w->StartStop());
+            press(w->form().StartStop);
             EXPECT_EQ(messages.notices(), QStringList{c.notice});
             EXPECT_EQ(engine_.starts(), starts);
             expectIdle(w);
             EXPECT_EQ(w->document().z, previous);
             EXPECT_EQ(w->document().puzzleValid(), withPrevious);
-            EXPECT_EQ(w->NudgeButton()->isEnabled(), withPrevious);
+            EXPECT_EQ(w->form().NudgeButton->isEnabled(), withPrevious);
             w->close();
         }
     }
@@ -371,10 +371,10 @@ TEST_F(RunControlTest, AGridTooLargeToShowIsRefusedBeforeTheRunAndThePuzzleStays
     Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> previous = completeRun(w);
     const qint64 picture = w->view().p().cacheKey();
-    w->EditField3()->setText(QStringLiteral("999"));
-    w->EditField4()->setText(QStringLiteral("999"));
+    w->form().EditField3->setText(QStringLiteral("999"));
+    w->form().EditField4->setText(QStringLiteral("999"));
     framework::ScopedMessageCapture messages;
-    press(w->StartStop());
+    press(w->form().StartStop);
     ASSERT_EQ(messages.notices().size(), 1);
     const QString notice = messages.notices().first();
     EXPECT_TRUE(notice.startsWith(
@@ -395,8 +395,8 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
     const std::shared_ptr<Puzzle> previous = completeRun(w);
     const qint64 picture = w->view().p().cacheKey();
     const int cell = w->view().GSIZE();
-    w->EditField3()->setText(QStringLiteral("150"));
-    w->EditField4()->setText(QStringLiteral("150"));
+    w->form().EditField3->setText(QStringLiteral("150"));
+    w->form().EditField4->setText(QStringLiteral("150"));
     create(w);
     w->apply(&PuzzleDocument::setLetterSize, 250, 250);
     framework::ScopedMessageCapture messages;
@@ -410,16 +410,16 @@ TEST_F(RunControlTest, APuzzleThatCannotBeDrawnAtTheRunsEndLeavesThePreviousOne)
     EXPECT_EQ(w->view().p().cacheKey(), picture);
     EXPECT_EQ(w->view().GSIZE(), cell);
     tick(w);
-    EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_FALSE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->form().StartStop->isEnabled());
+    EXPECT_FALSE(w->form().NudgeButton->isEnabled());
 
     // The next run that can be shown brings Nudge back.
     w->apply(&PuzzleDocument::setLetterSize, 12, 12);
-    w->EditField3()->setText(QStringLiteral("10"));
-    w->EditField4()->setText(QStringLiteral("10"));
+    w->form().EditField3->setText(QStringLiteral("10"));
+    w->form().EditField4->setText(QStringLiteral("10"));
     EXPECT_NE(completeRun(w), previous);
     expectIdle(w);
-    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
 }
 
 // Create, Stop and Nudge turn themselves off while they work; the keyboard focus stays with
@@ -431,42 +431,42 @@ TEST_F(RunControlTest, TheFocusStaysOnTheButtonThroughCreateStopAndNudge) {
     const framework::ScopedMessageCapture messages; // no notice window takes the focus
     const auto expectFocusOn = [w](QWidget* button, const char* when) {
         EXPECT_EQ(QApplication::focusWidget(), button) << when;
-        EXPECT_FALSE(w->EditField5()->hasSelectedText()) << when;
+        EXPECT_FALSE(w->form().EditField5->hasSelectedText()) << when;
     };
-    w->StartStop()->setFocus();
+    w->form().StartStop->setFocus();
     create(w);
-    expectFocusOn(w->StartStop(), "Create pressed");
+    expectFocusOn(w->form().StartStop, "Create pressed");
     ASSERT_TRUE(engine_.finish());
     settle();
     tick(w);
-    expectFocusOn(w->StartStop(), "the run over");
+    expectFocusOn(w->form().StartStop, "the run over");
 
     create(w);
-    press(w->StartStop()); // Stop: off until the run has ended
-    EXPECT_FALSE(w->StartStop()->isEnabled());
+    press(w->form().StartStop); // Stop: off until the run has ended
+    EXPECT_FALSE(w->form().StartStop->isEnabled());
     ASSERT_TRUE(engine_.finish());
     settle();
     tick(w);
-    expectFocusOn(w->StartStop(), "stopped");
+    expectFocusOn(w->form().StartStop, "stopped");
 
-    w->NudgeButton()->setFocus();
-    press(w->NudgeButton());
-    fire(w->Timer2());
-    expectFocusOn(w->NudgeButton(), "re-rolled");
+    w->form().NudgeButton->setFocus();
+    press(w->form().NudgeButton);
+    fire(w->form().Timer2);
+    expectFocusOn(w->form().NudgeButton, "re-rolled");
 
     // Focus the user moves meanwhile stays where the user put it.
-    press(w->NudgeButton());
-    w->EditField1()->setFocus();
-    fire(w->Timer2());
-    EXPECT_EQ(QApplication::focusWidget(), w->EditField1());
+    press(w->form().NudgeButton);
+    w->form().EditField1->setFocus();
+    fire(w->form().Timer2);
+    EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1);
 }
 
 TEST_F(RunControlTest, AFailedRunShowsItsNoticeAndKeepsThePreviousPuzzle) {
     Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> first = completeRun(w);
     // Three words of three letters need more than a 2 x 2 grid.
-    w->EditField3()->setText(QStringLiteral("2"));
-    w->EditField4()->setText(QStringLiteral("2"));
+    w->form().EditField3->setText(QStringLiteral("2"));
+    w->form().EditField4->setText(QStringLiteral("2"));
     framework::ScopedMessageCapture messages;
     create(w);
     ASSERT_TRUE(engine_.finish());
@@ -492,17 +492,17 @@ TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
         {"no change", [](Window1&) {}},
         {"a word deleted",
          [](Window1& w) {
-             w.ListBox1()->selectRow(2); // elephant
-             w.PushButton2()->click();
+             w.form().ListBox1->selectRow(2); // elephant
+             w.form().PushButton2->click();
          }},
         {"a word added",
          [](Window1& w) {
-             w.EditField1()->setText(QStringLiteral("emu"));
-             w.PushButton1()->click();
+             w.form().EditField1->setText(QStringLiteral("emu"));
+             w.form().PushButton1->click();
          }},
-        {"UPPER", [](Window1& w) { w.RadioButton1()->click(); }},
-        {"length 8 off", [](Window1& w) { w.CBLength1(6)->click(); }},
-        {"the height one less", [](Window1& w) { emit w.LittleArrows2()->down(); }},
+        {"UPPER", [](Window1& w) { w.form().RadioButton1->click(); }},
+        {"length 8 off", [](Window1& w) { w.form().CBLength1(6)->click(); }},
+        {"the height one less", [](Window1& w) { emit w.form().LittleArrows2->down(); }},
     };
     const std::vector<std::pair<End, const char*>> ends = {{End::Fails, "a failed Create"},
                                                            {End::Stopped, "Stop"},
@@ -532,8 +532,8 @@ TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
                 const std::shared_ptr<Puzzle> first = completeRun(w);
                 ASSERT_NE(first, nullptr);
                 if (end == End::Fails) {
-                    w->EditField3()->setText(QStringLiteral("2"));
-                    w->EditField4()->setText(QStringLiteral("2"));
+                    w->form().EditField3->setText(QStringLiteral("2"));
+                    w->form().EditField4->setText(QStringLiteral("2"));
                 }
                 if (!duringRun) {
                     change.make(*w);
@@ -543,7 +543,7 @@ TEST_F(RunControlTest, OnlyAPuzzleMadeForTheListAsItIsCanBeSavedOrPrinted) {
                     change.make(*w);
                 }
                 if (end == End::Stopped) {
-                    press(w->StartStop());
+                    press(w->form().StartStop);
                 }
                 ASSERT_TRUE(engine_.finish());
                 settle();
@@ -581,15 +581,15 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
         create(w);
         const int starts = engine_.starts();
         if (stopFirst) {
-            press(w->StartStop());
+            press(w->form().StartStop);
         }
         int ticks = 0;
         framework::setAlertHandler([&](const QString&) {
             tick(w);
             ++ticks;
             EXPECT_TRUE(w->generationRun().active()) << "over before its outcome was applied";
-            EXPECT_FALSE(w->NudgeButton()->isEnabled());
-            emit w->StartStop()->clicked(); // a press meanwhile starts nothing
+            EXPECT_FALSE(w->form().NudgeButton->isEnabled());
+            emit w->form().StartStop->clicked(); // a press meanwhile starts nothing
             EXPECT_EQ(engine_.starts(), starts);
         });
         const RunOutcome outcome = stopFirst ? RunOutcome::Stopped : RunOutcome::InternalError;
@@ -598,7 +598,7 @@ TEST_F(RunControlTest, AMessageAtTheRunsEndHoldsTheRunUntilItsOutcomeIsApplied) 
         EXPECT_EQ(ticks, 1);
         EXPECT_EQ(w->document().z, nullptr);
         EXPECT_FALSE(w->document().puzzleValid());
-        EXPECT_FALSE(w->NudgeButton()->isEnabled()) << "no puzzle to re-roll";
+        EXPECT_FALSE(w->form().NudgeButton->isEnabled()) << "no puzzle to re-roll";
         EXPECT_EQ(messages.notices(), QStringList{stopFirst ? cancelledNotice(w->Title())
                                                             : couldNotCreateNotice(w->Title())});
         EXPECT_FALSE(w->generationRun().active());
@@ -612,7 +612,7 @@ TEST_F(RunControlTest, ClosingWhileAMessageAtTheRunsEndIsUpShowsNothingMore) {
     Window1* w = openFakeWindow(kWords);
     framework::ScopedMessageCapture messages;
     create(w);
-    press(w->StartStop()); // the stop makes the failure end as a cancellation
+    press(w->form().StartStop); // the stop makes the failure end as a cancellation
     const QPointer<Window1> window(w);
     framework::setAlertHandler([&](const QString&) { w->close(); });
     ASSERT_TRUE(engine_.finishWith({RunOutcome::Stopped, QStringLiteral("Nil object in doIt")}));
@@ -628,11 +628,11 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
     // Every fill letter the first of the pool: the word letters in placement order.
     const char32_t firstLetter = framework::toCodePoints(z->wordList().front()).front();
     const framework::ScopedRandomScript random({0.0});
-    press(w->NudgeButton());
-    EXPECT_FALSE(w->StartStop()->isEnabled());
-    EXPECT_FALSE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->Timer2()->isActive());
-    EXPECT_TRUE(w->Timer2()->isSingleShot());
+    press(w->form().NudgeButton);
+    EXPECT_FALSE(w->form().StartStop->isEnabled());
+    EXPECT_FALSE(w->form().NudgeButton->isEnabled());
+    EXPECT_TRUE(w->form().Timer2->isActive());
+    EXPECT_TRUE(w->form().Timer2->isSingleShot());
     EXPECT_TRUE(w->nudgeOver());
     EXPECT_GT(random.drawn(), 0U);
     int filled = 0;
@@ -647,12 +647,12 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
     EXPECT_GT(filled, 0);
 
     // Its tick finds it over: the buttons come back, and the new letters are a change.
-    w->Timer2()->stop();
-    fire(w->Timer2());
-    EXPECT_FALSE(w->Timer2()->isActive());
+    w->form().Timer2->stop();
+    fire(w->form().Timer2);
+    EXPECT_FALSE(w->form().Timer2->isActive());
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_TRUE(w->NudgeButton()->isEnabled());
+    EXPECT_TRUE(w->form().StartStop->isEnabled());
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
     EXPECT_TRUE(w->document().modified());
 }
 
@@ -664,19 +664,20 @@ TEST_F(RunControlTest, ATickWhileTheReRollIsStillGoingLooksAgain) {
     framework::ScopedMessageCapture messages;
     bool lookedAgain = false;
     framework::setAlertHandler([&](const QString&) {
-        w->Timer2()->stop();
-        fire(w->Timer2());
-        lookedAgain = !w->nudgeOver() && w->Timer2()->isActive() && !w->NudgeButton()->isEnabled();
+        w->form().Timer2->stop();
+        fire(w->form().Timer2);
+        lookedAgain =
+            !w->nudgeOver() && w->form().Timer2->isActive() && !w->form().NudgeButton->isEnabled();
     });
     {
         const framework::ScopedRandomSource failing(
             []() -> double { throw std::runtime_error("no random numbers"); });
-        press(w->NudgeButton());
+        press(w->form().NudgeButton);
     }
     EXPECT_TRUE(lookedAgain);
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_TRUE(waitUntil([w] { return w->NudgeButton()->isEnabled(); }));
-    EXPECT_FALSE(w->Timer2()->isActive());
+    EXPECT_TRUE(waitUntil([w] { return w->form().NudgeButton->isEnabled(); }));
+    EXPECT_FALSE(w->form().Timer2->isActive());
 }
 
 TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
@@ -686,13 +687,13 @@ TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
     {
         const framework::ScopedRandomSource failing(
             []() -> double { throw std::runtime_error("no random numbers"); });
-        press(w->NudgeButton());
+        press(w->form().NudgeButton);
     }
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_TRUE(waitUntil([w] { return w->NudgeButton()->isEnabled(); }));
-    EXPECT_TRUE(w->StartStop()->isEnabled());
-    EXPECT_FALSE(w->Timer2()->isActive());
+    EXPECT_TRUE(waitUntil([w] { return w->form().NudgeButton->isEnabled(); }));
+    EXPECT_TRUE(w->form().StartStop->isEnabled());
+    EXPECT_FALSE(w->form().Timer2->isActive());
 }
 
 TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
@@ -704,7 +705,7 @@ TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
     {
         const framework::ScopedRandomSource failing(
             []() -> double { throw std::runtime_error("no random numbers"); });
-        press(w->NudgeButton());
+        press(w->form().NudgeButton);
     }
     settle();
     EXPECT_TRUE(window.isNull());
@@ -712,23 +713,23 @@ TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
 
 TEST_F(RunControlTest, NudgeDoesNothingWithoutAPuzzleOrDuringARun) {
     Window1* w = openFakeWindow(kWords);
-    emit w->NudgeButton()->clicked(); // no puzzle
+    emit w->form().NudgeButton->clicked(); // no puzzle
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_FALSE(w->Timer2()->isActive());
+    EXPECT_FALSE(w->form().Timer2->isActive());
 
     completeRun(w);
     create(w);
-    emit w->NudgeButton()->clicked(); // a run is going on
-    EXPECT_FALSE(w->Timer2()->isActive());
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
-    EXPECT_TRUE(w->StartStop()->isEnabled());
+    emit w->form().NudgeButton->clicked(); // a run is going on
+    EXPECT_FALSE(w->form().Timer2->isActive());
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(w->form().StartStop->isEnabled());
 }
 
 TEST_F(RunControlTest, ClosingDuringARunDropsItsResultAndShowsNoNotice) {
     Window1* w = openFakeWindow(kWords);
     framework::ScopedMessageCapture messages;
     create(w);
-    press(w->StartStop()); // Stop: a cancel notice would follow the result
+    press(w->form().StartStop); // Stop: a cancel notice would follow the result
     ASSERT_TRUE(engine_.finish());
     const QPointer<Window1> window(w);
     EXPECT_TRUE(w->close());
@@ -746,15 +747,15 @@ TEST_F(RunControlTest, ClosingDuringARunDropsItsResultAndShowsNoNotice) {
 namespace {
 
 bool waitForCaption(const Window1* w, const QString& caption) {
-    return waitUntil([&] { return w->StartStop()->text() == caption; });
+    return waitUntil([&] { return w->form().StartStop->text() == caption; });
 }
 
 // Create pressed on a search that would run for ages, once it has got going.
 void startLongRun(Window1* w) {
     enterWords(*w, hopelessWords());
-    w->EditField3()->setText(QStringLiteral("6"));
-    w->EditField4()->setText(QStringLiteral("6"));
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    w->form().EditField3->setText(QStringLiteral("6"));
+    w->form().EditField4->setText(QStringLiteral("6"));
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([w] { return w->generationRun().progress() > 0; }))
         << "the search lays its first word";
 }
@@ -764,15 +765,15 @@ void startLongRun(Window1* w) {
 TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
     Window1* w = openWindow();
     enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
-    w->EditField3()->setText(QStringLiteral("9"));
-    w->EditField4()->setText(QStringLiteral("9"));
+    w->form().EditField3->setText(QStringLiteral("9"));
+    w->form().EditField4->setText(QStringLiteral("9"));
 
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
-    EXPECT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
+    EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));
-    EXPECT_EQ(w->ProgressBar1()->value(), 0);
-    EXPECT_TRUE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->StartStop()->isEnabled());
+    EXPECT_EQ(w->form().ProgressBar1->value(), 0);
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
+    EXPECT_TRUE(w->form().StartStop->isEnabled());
     EXPECT_TRUE(w->document().puzzleValid());
     ASSERT_NE(w->document().z, nullptr);
     const Puzzle& z = *w->document().z;
@@ -797,13 +798,13 @@ TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
     Window1* w = openWindow();
     framework::ScopedMessageCapture messages;
     startLongRun(w);
-    ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
-    QTest::mouseClick(w->StartStop(), Qt::LeftButton);
+    ASSERT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));
     EXPECT_EQ(messages.notices(), QStringList{cancelledNotice(w->Title())});
     EXPECT_EQ(w->document().z, nullptr);
-    EXPECT_FALSE(w->NudgeButton()->isEnabled());
-    EXPECT_TRUE(w->StartStop()->isEnabled());
+    EXPECT_FALSE(w->form().NudgeButton->isEnabled());
+    EXPECT_TRUE(w->form().StartStop->isEnabled());
 }
 
 TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
@@ -812,7 +813,7 @@ TEST_F(WindowTest, EscapeCancelsARealRunWithTheCancelNotice) {
     QTest::keyClick(w, Qt::Key_Escape); // no run: nothing happens
     EXPECT_TRUE(messages.notices().isEmpty());
     startLongRun(w);
-    ASSERT_EQ(w->StartStop()->text(), QStringLiteral("Stop"));
+    ASSERT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
     QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
     QTest::keyClick(focus, Qt::Key_Escape);
     ASSERT_TRUE(waitForCaption(w, QStringLiteral("Create")));

@@ -31,7 +31,7 @@ void click(UpDownArrows* arrows, const QPoint& half) {
 
 TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine) {
     Window1* w = openWindow();
-    w->TabPanel1()->setCurrentIndex(0); // the size arrows' page
+    w->form().TabPanel1->setCurrentIndex(0); // the size arrows' page
     // What Up and Down leave in a grid-size field (floor 1) and in the letter-size and
     // spacing fields (floor 8), which show numbers only. A refused step leaves the text as it
     // was.
@@ -52,10 +52,10 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
         bool grid;
     };
     const std::vector<Arrows> pairs = {
-        {w->LittleArrows2(), w->EditField3(), true},
-        {w->LittleArrows3(), w->EditField4(), true},
-        {w->LittleArrows1(), w->EditField5(), false},
-        {w->LASpacing(), w->EFSpacing(), false},
+        {w->form().LittleArrows2, w->form().EditField3, true},
+        {w->form().LittleArrows3, w->form().EditField4, true},
+        {w->form().LittleArrows1, w->form().EditField5, false},
+        {w->form().LASpacing, w->form().EFSpacing, false},
     };
     for (const Arrows& pair : pairs) {
         for (const Case& c : cases) {
@@ -66,11 +66,11 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
                 showEdited(*w, [&](PuzzleDocument& d) {
                     d.theFontSize = 20;
                     d.theFontSpacing = 30;
-                    if (pair.field == w->EditField3()) {
+                    if (pair.field == w->form().EditField3) {
                         d.EditField3 = c.text;
-                    } else if (pair.field == w->EditField4()) {
+                    } else if (pair.field == w->form().EditField4) {
                         d.EditField4 = c.text;
-                    } else if (pair.field == w->EditField5()) {
+                    } else if (pair.field == w->form().EditField5) {
                         d.theFontSize = framework::ValInt(c.text);
                     } else {
                         d.theFontSpacing = framework::ValInt(c.text);
@@ -88,13 +88,16 @@ TEST_F(WindowTest, ArrowsStepByNumbersBetweenTheirFloorAndNineHundredNinetyNine)
                 const bool stepped =
                     pair.grid ? expected != c.text : expected.toInt() != framework::ValInt(c.text);
                 EXPECT_EQ(w->document().puzzleValid(), !(pair.grid && !up && stepped));
-                if (pair.field == w->EditField5()) {
+                if (pair.field == w->form().EditField5) {
                     // The spacing follows every letter-size step, and only a step.
-                    EXPECT_EQ(w->EFSpacing()->text(), stepped ? expected : QStringLiteral("30"));
+                    EXPECT_EQ(w->form().EFSpacing->text(),
+                              stepped ? expected : QStringLiteral("30"));
                 }
                 // The drawing's numbers always match the two fields.
-                EXPECT_EQ(w->document().theFontSize, framework::ValInt(w->EditField5()->text()));
-                EXPECT_EQ(w->document().theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+                EXPECT_EQ(w->document().theFontSize,
+                          framework::ValInt(w->form().EditField5->text()));
+                EXPECT_EQ(w->document().theFontSpacing,
+                          framework::ValInt(w->form().EFSpacing->text()));
             }
         }
     }
@@ -106,9 +109,9 @@ TEST_F(WindowTest, ALetterSizeStepReachesTheDrawingWhenTheSpacingAlreadyShowedIt
         d.theFontSize = 12;
         d.theFontSpacing = 13;
     });
-    click(w->LittleArrows1(), kUpHalf);
-    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("13"));
-    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("13"));
+    click(w->form().LittleArrows1, kUpHalf);
+    EXPECT_EQ(w->form().EditField5->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->form().EFSpacing->text(), QStringLiteral("13"));
     EXPECT_EQ(w->document().theFontSize, 13);
     EXPECT_EQ(w->document().theFontSpacing, 13);
 }
@@ -122,23 +125,25 @@ TEST_F(WindowTest, EachHandlerReRendersOnlyWithAPuzzleAndNoRunAndClearsValidityA
         bool clearsValid;
     };
     const std::vector<Case> cases = {
-        {"spacing up", [](Window1& w) { click(w.LASpacing(), kUpHalf); }, true, false},
-        {"spacing down", [](Window1& w) { click(w.LASpacing(), kDownHalf); }, true, false},
-        {"letter size up", [](Window1& w) { click(w.LittleArrows1(), kUpHalf); }, true, false},
-        {"height up", [](Window1& w) { click(w.LittleArrows2(), kUpHalf); }, false, false},
-        {"height down", [](Window1& w) { click(w.LittleArrows2(), kDownHalf); }, false, true},
-        {"width down", [](Window1& w) { click(w.LittleArrows3(), kDownHalf); }, false, true},
-        {"a length box", [](Window1& w) { w.CBLength1(3)->setChecked(false); }, false, true},
+        {"spacing up", [](Window1& w) { click(w.form().LASpacing, kUpHalf); }, true, false},
+        {"spacing down", [](Window1& w) { click(w.form().LASpacing, kDownHalf); }, true, false},
+        {"letter size up", [](Window1& w) { click(w.form().LittleArrows1, kUpHalf); }, true, false},
+        {"height up", [](Window1& w) { click(w.form().LittleArrows2, kUpHalf); }, false, false},
+        {"height down", [](Window1& w) { click(w.form().LittleArrows2, kDownHalf); }, false, true},
+        {"width down", [](Window1& w) { click(w.form().LittleArrows3, kDownHalf); }, false, true},
+        {"a length box", [](Window1& w) { w.form().CBLength1(3)->setChecked(false); }, false, true},
         // The grid keeps its letters in the old case.
-        {"UPPER", [](Window1& w) { w.RadioButton1()->setChecked(true); }, true, true},
-        {"flip directions", [](Window1& w) { w.flipDirs()->click(); }, false, false},
-        {"Show solution off", [](Window1& w) { w.CBShowSolution()->setChecked(false); }, true,
+        {"UPPER", [](Window1& w) { w.form().RadioButton1->setChecked(true); }, true, true},
+        {"flip directions", [](Window1& w) { w.form().flipDirs->click(); }, false, false},
+        {"Show solution off", [](Window1& w) { w.form().CBShowSolution->setChecked(false); }, true,
          false},
-        {"Print Guidance off", [](Window1& w) { w.CBPrintWords()->setChecked(false); }, false,
+        {"Print Guidance off", [](Window1& w) { w.form().CBPrintWords->setChecked(false); }, false,
          false},
-        {"Draw Border on", [](Window1& w) { w.CheckBox1()->setChecked(true); }, false, false},
+        {"Draw Border on", [](Window1& w) { w.form().CheckBox1->setChecked(true); }, false, false},
         {"a colour chosen",
-         [](Window1& w) { QTest::mouseClick(w.ColourPick(), Qt::LeftButton, {}, QPoint(5, 5)); },
+         [](Window1& w) {
+             QTest::mouseClick(w.form().ColourPick, Qt::LeftButton, {}, QPoint(5, 5));
+         },
          true, false},
         {"a font chosen", [](Window1& w) { w.handleMenuItem(MenuNames::FontFontName, 0); }, true,
          false},
@@ -188,7 +193,7 @@ TEST_F(WindowTest, ASpacingStepRedrawsThePictureWithTheNewCellSize) {
     });
     const QSize before = w->view().p().size();
     for (int i = 0; i < 5; ++i) {
-        click(w->LASpacing(), kUpHalf);
+        click(w->form().LASpacing, kUpHalf);
     }
     EXPECT_EQ(w->document().theFontSpacing, 17);
     EXPECT_GT(w->view().p().width(), before.width()) << "five more pixels a cell";
@@ -204,7 +209,7 @@ TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
         d.theFontSpacing = 24;
         d.z = letterPuzzle(QStringList(3, QString(999, u'Q')));
     });
-    for (UpDownArrows* arrows : {w->LittleArrows1(), w->LASpacing()}) {
+    for (UpDownArrows* arrows : {w->form().LittleArrows1, w->form().LASpacing}) {
         framework::ScopedMessageCapture messages;
         for (int i = 0; i < 40 && messages.notices().isEmpty(); ++i) {
             click(arrows, kUpHalf);
@@ -213,8 +218,8 @@ TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
         ASSERT_EQ(messages.notices().size(), 1) << arrows->objectName().toStdString();
         EXPECT_TRUE(messages.notices().first().startsWith(
             QStringLiteral("A grid of 999 \u00D7 3 is too large to show at letter size ")));
-        EXPECT_EQ(w->document().theFontSize, framework::ValInt(w->EditField5()->text()));
-        EXPECT_EQ(w->document().theFontSpacing, framework::ValInt(w->EFSpacing()->text()));
+        EXPECT_EQ(w->document().theFontSize, framework::ValInt(w->form().EditField5->text()));
+        EXPECT_EQ(w->document().theFontSpacing, framework::ValInt(w->form().EFSpacing->text()));
         click(arrows, kDownHalf); // smaller is always allowed
         EXPECT_EQ(messages.notices().size(), 1);
     }
@@ -222,23 +227,23 @@ TEST_F(WindowTest, ArrowsStopBeforeThePuzzleIsTooLargeToShow) {
 
 TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIsShown) {
     Window1* w = openWindow();
-    w->TabPanel1()->setCurrentIndex(1);
+    w->form().TabPanel1->setCurrentIndex(1);
 
     // No words: the list stays as it is, the puzzle goes out of date all the same.
     showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
-    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
-    EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+    QTest::mouseClick(w->form().CBLength1(1), Qt::LeftButton);
+    EXPECT_EQ(w->form().ListBox1->rowCount(), 0);
     EXPECT_FALSE(w->document().puzzleValid());
-    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
+    QTest::mouseClick(w->form().CBLength1(1), Qt::LeftButton);
 
     enterWords(*w, {"gnu", "ox", "bee"});
     w->apply(&PuzzleDocument::addWord, QStringLiteral("zebra"), QStringLiteral("stripes"));
-    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton); // no three-letter words
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ox", "zebra"}));
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"", "stripes"}));
+    QTest::mouseClick(w->form().CBLength1(1), Qt::LeftButton); // no three-letter words
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"ox", "zebra"}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1), (QStringList{"", "stripes"}));
 
-    QTest::mouseClick(w->CBLength1(1), Qt::LeftButton);
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "gnu", "ox", "zebra"}));
+    QTest::mouseClick(w->form().CBLength1(1), Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"bee", "gnu", "ox", "zebra"}));
 
     // A document shown whole (one read from a file) keeps its own list and validity: no
     // handler of the boxes it sets runs.
@@ -246,50 +251,50 @@ TEST_F(WindowTest, ALengthBoxRebuildsTheListOnlyWhenThereAreWordsAndNoDocumentIs
         d.CBLength1.at(0) = false;
         makeValid(d);
     });
-    EXPECT_FALSE(w->CBLength1(0)->isChecked());
-    EXPECT_EQ(w->ListBox1()->rowCount(), 4);
+    EXPECT_FALSE(w->form().CBLength1(0)->isChecked());
+    EXPECT_EQ(w->form().ListBox1->rowCount(), 4);
     EXPECT_TRUE(w->document().puzzleValid());
 }
 
 TEST_F(WindowTest, FlipInvertsEveryDirectionAndTouchesNothingElse) {
     Window1* w = openWindow();
     for (int i = 0; i < kDirectionCount; ++i) {
-        w->dirCheck(i)->setChecked(i % 2 == 0);
+        w->form().dirCheck(i)->setChecked(i % 2 == 0);
     }
     showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
-    QTest::mouseClick(w->flipDirs(), Qt::LeftButton);
+    QTest::mouseClick(w->form().flipDirs, Qt::LeftButton);
     for (int i = 0; i < kDirectionCount; ++i) {
-        EXPECT_EQ(w->dirCheck(i)->isChecked(), i % 2 == 1) << i;
+        EXPECT_EQ(w->form().dirCheck(i)->isChecked(), i % 2 == 1) << i;
     }
     EXPECT_TRUE(w->document().puzzleValid());
-    EXPECT_FALSE(w->flipDirs()->isChecked()) << "the flip button itself does not toggle";
+    EXPECT_FALSE(w->form().flipDirs->isChecked()) << "the flip button itself does not toggle";
 }
 
 TEST_F(WindowTest, OptionBoxesEnableTheirDependentsAndDrawBorderFollowsItsBox) {
     Window1* w = openWindow();
-    w->TabPanel1()->setCurrentIndex(2);
+    w->form().TabPanel1->setCurrentIndex(2);
 
-    w->CBDuplicates()->setChecked(false);
-    QTest::mouseClick(w->CBShowSolution(), Qt::LeftButton);
-    EXPECT_FALSE(w->CBShowSolution()->isChecked());
-    EXPECT_FALSE(w->CBDuplicates()->isEnabled());
-    EXPECT_FALSE(w->CBDuplicates()->isChecked()) << "keeps its value";
-    QTest::mouseClick(w->CBShowSolution(), Qt::LeftButton);
-    EXPECT_TRUE(w->CBDuplicates()->isEnabled());
-    EXPECT_FALSE(w->CBDuplicates()->isChecked());
+    w->form().CBDuplicates->setChecked(false);
+    QTest::mouseClick(w->form().CBShowSolution, Qt::LeftButton);
+    EXPECT_FALSE(w->form().CBShowSolution->isChecked());
+    EXPECT_FALSE(w->form().CBDuplicates->isEnabled());
+    EXPECT_FALSE(w->form().CBDuplicates->isChecked()) << "keeps its value";
+    QTest::mouseClick(w->form().CBShowSolution, Qt::LeftButton);
+    EXPECT_TRUE(w->form().CBDuplicates->isEnabled());
+    EXPECT_FALSE(w->form().CBDuplicates->isChecked());
 
-    QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
+    QTest::mouseClick(w->form().CheckBox1, Qt::LeftButton);
     EXPECT_TRUE(w->document().drawBorder);
-    QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
+    QTest::mouseClick(w->form().CheckBox1, Qt::LeftButton);
     EXPECT_FALSE(w->document().drawBorder);
 
-    w->TabPanel1()->setCurrentIndex(3);
-    w->UseCluesCheckBox()->setChecked(true);
-    QTest::mouseClick(w->CBPrintWords(), Qt::LeftButton);
-    EXPECT_FALSE(w->UseCluesCheckBox()->isEnabled());
-    EXPECT_TRUE(w->UseCluesCheckBox()->isChecked()) << "keeps its value";
-    QTest::mouseClick(w->CBPrintWords(), Qt::LeftButton);
-    EXPECT_TRUE(w->UseCluesCheckBox()->isEnabled());
+    w->form().TabPanel1->setCurrentIndex(3);
+    w->form().UseCluesCheckBox->setChecked(true);
+    QTest::mouseClick(w->form().CBPrintWords, Qt::LeftButton);
+    EXPECT_FALSE(w->form().UseCluesCheckBox->isEnabled());
+    EXPECT_TRUE(w->form().UseCluesCheckBox->isChecked()) << "keeps its value";
+    QTest::mouseClick(w->form().CBPrintWords, Qt::LeftButton);
+    EXPECT_TRUE(w->form().UseCluesCheckBox->isEnabled());
 }
 
 TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing) {
@@ -300,7 +305,7 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
         d.z = letterPuzzle({"AB", "CD"});
         d.theFontSpacing = 14;
     });
-    w->TabPanel1()->setCurrentIndex(2);
+    w->form().TabPanel1->setCurrentIndex(2);
     const QPoint swatchCentre(19, 19);
 
     std::optional<QColor> answer; // none: cancelled
@@ -313,7 +318,7 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     };
 
     const qint64 picture = w->view().p().cacheKey();
-    QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
+    QTest::mouseClick(w->form().ColourPick, Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(prompts, QStringList{"Select a colour for the text"});
     EXPECT_EQ(starts, QList<QColor>{QColor(Qt::black)});
     EXPECT_EQ(w->document().theTextColour, QColor(Qt::black));
@@ -321,18 +326,18 @@ TEST_F(WindowTest, TheColourDialogStartsAtTheTextColourAndACancelChangesNothing)
     EXPECT_EQ(w->view().p().cacheKey(), picture) << "nothing redrawn";
 
     answer = QColor(200, 30, 40);
-    QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
+    QTest::mouseClick(w->form().ColourPick, Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(w->document().theTextColour, *answer);
     EXPECT_EQ(w->view().look().CBlack, *answer);
     EXPECT_NE(w->view().p().cacheKey(), picture);
-    EXPECT_EQ(w->ColourPick()->grab().toImage().pixelColor(swatchCentre), *answer)
+    EXPECT_EQ(w->form().ColourPick->grab().toImage().pixelColor(swatchCentre), *answer)
         << "the swatch shows the colour";
 
     // During a run the colour is kept and shown, and the puzzle is left to the run.
     startCreating(*w);
     answer = QColor(Qt::blue);
     const qint64 drawn = w->view().p().cacheKey();
-    QTest::mouseClick(w->ColourPick(), Qt::LeftButton, {}, swatchCentre);
+    QTest::mouseClick(w->form().ColourPick, Qt::LeftButton, {}, swatchCentre);
     EXPECT_EQ(starts.last(), QColor(200, 30, 40));
     EXPECT_EQ(w->document().theTextColour, QColor(Qt::blue));
     EXPECT_EQ(w->view().look().CBlack, QColor(Qt::blue));

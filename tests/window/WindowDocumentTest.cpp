@@ -50,40 +50,41 @@ TEST_F(WindowTest, ADocumentSetIntoAWindowReadsBackUnchangedAndShowsInTheControl
     EXPECT_TRUE(w->document() == given);
     EXPECT_FALSE(w->isWindowModified());
 
-    EXPECT_EQ(w->EditField3()->text(), QStringLiteral("3"));
-    EXPECT_EQ(w->EditField4()->text(), QStringLiteral("6"));
-    EXPECT_EQ(w->EditField5()->text(), QStringLiteral("21"));
-    EXPECT_EQ(w->EFSpacing()->text(), QStringLiteral("25"));
-    EXPECT_EQ(w->EditHeader()->text(), QStringLiteral("Animals — Tiere"));
+    EXPECT_EQ(w->form().EditField3->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->form().EditField4->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->form().EditField5->text(), QStringLiteral("21"));
+    EXPECT_EQ(w->form().EFSpacing->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->form().EditHeader->text(), QStringLiteral("Animals — Tiere"));
     for (int i = 0; i < kDirectionCount; ++i) {
-        EXPECT_EQ(w->dirCheck(i)->isChecked(), i % 2 == 1) << "direction " << i;
+        EXPECT_EQ(w->form().dirCheck(i)->isChecked(), i % 2 == 1) << "direction " << i;
     }
     for (int i = 0; i < kLengthFlagCount; ++i) {
-        EXPECT_EQ(w->CBLength1(i)->isChecked(), i % 3 != 0) << "length box " << i;
+        EXPECT_EQ(w->form().CBLength1(i)->isChecked(), i % 3 != 0) << "length box " << i;
     }
-    EXPECT_FALSE(w->RadioButton1()->isChecked());
-    EXPECT_FALSE(w->RadioButton2()->isChecked());
-    EXPECT_FALSE(w->RadioButton3()->isChecked());
-    EXPECT_FALSE(w->CBShowSolution()->isChecked());
-    EXPECT_FALSE(w->CBDuplicates()->isEnabled()) << "follows Show solution";
-    EXPECT_FALSE(w->CBPrintWords()->isChecked());
-    EXPECT_FALSE(w->UseCluesCheckBox()->isEnabled()) << "follows Print Guidance";
+    EXPECT_FALSE(w->form().RadioButton1->isChecked());
+    EXPECT_FALSE(w->form().RadioButton2->isChecked());
+    EXPECT_FALSE(w->form().RadioButton3->isChecked());
+    EXPECT_FALSE(w->form().CBShowSolution->isChecked());
+    EXPECT_FALSE(w->form().CBDuplicates->isEnabled()) << "follows Show solution";
+    EXPECT_FALSE(w->form().CBPrintWords->isChecked());
+    EXPECT_FALSE(w->form().UseCluesCheckBox->isEnabled()) << "follows Print Guidance";
     const std::pair<QCheckBox*, bool> boxes[] = {
-        {w->CBFillUsed(), false},
-        {w->CBDuplicates(), false},
-        {w->CBPrintHeader(), false},
-        {w->CheckBox1(), true},
-        {w->UseCluesCheckBox(), true},
-        {w->UsePhraseCheckBox(), true},
-        {w->ListBelowCheckBox(), true},
-        {w->theUseLockedCheckbox(), true},
-        {w->useInstructionsCheckBox(), true},
+        {w->form().CBFillUsed, false},
+        {w->form().CBDuplicates, false},
+        {w->form().CBPrintHeader, false},
+        {w->form().CheckBox1, true},
+        {w->form().UseCluesCheckBox, true},
+        {w->form().UsePhraseCheckBox, true},
+        {w->form().ListBelowCheckBox, true},
+        {w->form().theUseLockedCheckbox, true},
+        {w->form().useInstructionsCheckBox, true},
     };
     for (const auto& [box, on] : boxes) {
         EXPECT_EQ(box->isChecked(), on) << box->objectName().toStdString();
     }
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"Dog", "ant", "cat", "naïve", "x\U0001D538y"}));
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1),
+    EXPECT_EQ(rowsOf(w->form().ListBox1),
+              (QStringList{"Dog", "ant", "cat", "naïve", "x\U0001D538y"}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1),
               (QStringList{"woof", "small", "", "innocent ✓", "outside the BMP"}));
     // The puzzle is drawn: a picture of (6 + 2) x (3 + 2) cells.
     EXPECT_GT(w->view().GSIZE(), 0);
@@ -94,16 +95,16 @@ TEST_F(WindowTest, TheUsersChangesGoIntoTheDocumentAfterASetToo) {
     Window1* w = openWindow();
     w->setDocument(unusualDocument());
 
-    w->UsePhraseCheckBox()->click();
+    w->form().UsePhraseCheckBox->click();
     EXPECT_FALSE(w->document().UsePhraseCheckBox);
-    w->RadioButton1()->click();
+    w->form().RadioButton1->click();
     EXPECT_TRUE(w->document().RadioButton1);
     EXPECT_EQ(w->document().caseMode(), CaseMode::Upper);
-    w->EditField3()->setText(QStringLiteral("17"));
+    w->form().EditField3->setText(QStringLiteral("17"));
     EXPECT_EQ(w->document().EditField3, QStringLiteral("17"));
-    w->flipDirs()->click();
+    w->form().flipDirs->click();
     EXPECT_TRUE(w->document().dirCheck.at(0));
-    EXPECT_TRUE(w->dirCheck(0)->isChecked());
+    EXPECT_TRUE(w->form().dirCheck(0)->isChecked());
 }
 
 // What the document refuses, the window says, once and with the beep, before it shows what
@@ -122,7 +123,7 @@ TEST_F(WindowTest, TheWindowSaysWhatAnOperationRefused) {
                              {QStringLiteral("dog"), QStringLiteral("barks")}});
     EXPECT_EQ(messages.notices(), QStringList{clueTooLong});
     EXPECT_EQ(messages.beeps(), 1);
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"", "barks"})) << "the other clue shown";
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1), (QStringList{"", "barks"})) << "the other clue shown";
     EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(w->isWindowModified());
 
@@ -136,6 +137,6 @@ TEST_F(WindowTest, TheWindowSaysWhatAnOperationRefused) {
                            QStringLiteral("Words of length 1 are not allowed in this puzzle.")}));
     EXPECT_EQ(messages.beeps(), 2);
     EXPECT_TRUE(w->document() == before);
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"cat", "dog"}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"cat", "dog"}));
     EXPECT_FALSE(w->isWindowModified());
 }

@@ -241,8 +241,8 @@ protected:
             }
             return chosen;
         };
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.WordCanvas()->mapToGlobal(at));
-        QApplication::sendEvent(w.WordCanvas(), &event);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.form().WordCanvas->mapToGlobal(at));
+        QApplication::sendEvent(w.form().WordCanvas, &event);
         menuChoice_ = nullptr;
         return offer;
     }
@@ -254,8 +254,8 @@ protected:
     // the puzzle it builds current, until the engine finishes or Stop is pressed. The window
     // must have been made after useFakeRuns and hold words.
     void startCreating(Window1& w) {
-        QTest::mouseClick(w.StartStop(), Qt::LeftButton);
-        w.Timer1()->stop(); // the test ticks for itself
+        QTest::mouseClick(w.form().StartStop, Qt::LeftButton);
+        w.form().Timer1->stop(); // the test ticks for itself
         ASSERT_TRUE(w.generationRun().creating());
     }
 

@@ -16,9 +16,9 @@
 namespace {
 
 void typeWord(Window1& w, const QString& text, Qt::Key key = Qt::Key_Return) {
-    w.EditField1()->setFocus();
-    QTest::keyClicks(w.EditField1(), text);
-    QTest::keyClick(w.EditField1(), key);
+    w.form().EditField1->setFocus();
+    QTest::keyClicks(w.form().EditField1, text);
+    QTest::keyClick(w.form().EditField1, key);
 }
 
 void selectRows(const ListBox* list, std::initializer_list<int> rows) {
@@ -53,25 +53,25 @@ TEST_F(WindowTest, ReturnEnterAndAddEnterALegalWordAndEmptyTheField) {
     Window1* w = openWindow();
     showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
     typeWord(*w, QStringLiteral("  cat "));
-    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"}) << "stored trimmed";
-    EXPECT_TRUE(w->EditField1()->text().isEmpty());
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{"cat"}) << "stored trimmed";
+    EXPECT_TRUE(w->form().EditField1->text().isEmpty());
     EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_TRUE(w->document().modified());
 
     typeWord(*w, QStringLiteral("dog"), Qt::Key_Enter);
-    w->EditField1()->setText(QStringLiteral("ant"));
-    QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"ant", "cat", "dog"}));
+    w->form().EditField1->setText(QStringLiteral("ant"));
+    QTest::mouseClick(w->form().PushButton1, Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"ant", "cat", "dog"}));
     EXPECT_EQ(w->document().fullWordList.GetNumber(), 3);
 
     // Any other key is typed as usual.
-    QTest::keyClicks(w->EditField1(), QStringLiteral("x y"));
-    EXPECT_EQ(w->EditField1()->text(), QStringLiteral("x y"));
+    QTest::keyClicks(w->form().EditField1, QStringLiteral("x y"));
+    EXPECT_EQ(w->form().EditField1->text(), QStringLiteral("x y"));
 }
 
 TEST_F(WindowTest, CtrlKeysInTheEntryFieldEditItsTextAndAddNoWord) {
     Window1* w = openWindow();
-    QLineEdit* field = w->EditField1();
+    QLineEdit* field = w->form().EditField1;
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("cat"));
     ctrlKey(field, Qt::Key_A);
@@ -86,18 +86,18 @@ TEST_F(WindowTest, CtrlKeysInTheEntryFieldEditItsTextAndAddNoWord) {
     EXPECT_EQ(field->text(), QStringLiteral("catcat"));
     ctrlKey(field, Qt::Key_Z);
     EXPECT_EQ(field->text(), QStringLiteral("cat"));
-    EXPECT_EQ(w->ListBox1()->rowCount(), 0) << "no Ctrl key adds the word";
+    EXPECT_EQ(w->form().ListBox1->rowCount(), 0) << "no Ctrl key adds the word";
 
     QTest::keyClick(field, Qt::Key_Enter);
-    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"cat"});
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{"cat"});
 }
 
 // A refused word changes nothing: a finished puzzle can still be saved and printed, and the
 // document holds no new change.
 TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     Window1* w = openWindow();
-    w->RadioButton2()->setChecked(true); // lower
-    w->CBLength1(0)->setChecked(false);  // no two-letter words
+    w->form().RadioButton2->setChecked(true);  // lower
+    w->form().CBLength1(0)->setChecked(false); // no two-letter words
     showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     struct Case {
         QString typed;
@@ -112,26 +112,26 @@ TEST_F(WindowTest, ARefusedWordBeepsShowsItsNoticeAndStaysInTheField) {
     for (const Case& c : cases) {
         framework::ScopedMessageCapture messages;
         showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
-        w->EditField1()->setText(c.typed);
-        QTest::keyClick(w->EditField1(), Qt::Key_Return);
+        w->form().EditField1->setText(c.typed);
+        QTest::keyClick(w->form().EditField1, Qt::Key_Return);
         EXPECT_EQ(messages.notices(), QStringList{c.notice});
         EXPECT_EQ(messages.beeps(), 1);
-        EXPECT_EQ(w->EditField1()->text(), c.typed) << "kept, to be put right";
-        EXPECT_EQ(w->ListBox1()->rowCount(), 0);
+        EXPECT_EQ(w->form().EditField1->text(), c.typed) << "kept, to be put right";
+        EXPECT_EQ(w->form().ListBox1->rowCount(), 0);
         EXPECT_TRUE(w->document().puzzleValid());
         EXPECT_FALSE(w->document().modified());
         EXPECT_FALSE(w->isWindowModified());
     }
 
     // In UPPER mode the same rules apply the other way round.
-    w->RadioButton1()->setChecked(true);
+    w->form().RadioButton1->setChecked(true);
     framework::ScopedMessageCapture messages;
     typeWord(*w, QStringLiteral("cat"));
     EXPECT_EQ(messages.notices(),
               QStringList{"The UPPERCASE option is selected. Enter words in UPPERCASE."});
-    w->EditField1()->clear();
+    w->form().EditField1->clear();
     typeWord(*w, QStringLiteral("CAT2"));
-    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"CAT2"});
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{"CAT2"});
 }
 
 TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
@@ -140,29 +140,29 @@ TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
     w->apply(&PuzzleDocument::setClues,
              QList<WordClue>{{QStringLiteral("bee"), QStringLiteral("buzz")}});
 
-    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
-    EXPECT_EQ(w->ListBox1()->rowCount(), 5) << "nothing selected, nothing removed";
+    QTest::mouseClick(w->form().PushButton2, Qt::LeftButton);
+    EXPECT_EQ(w->form().ListBox1->rowCount(), 5) << "nothing selected, nothing removed";
 
     showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
-    selectRows(w->ListBox1(), {0, 2, 3});
-    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"bee", "eel"}));
-    EXPECT_EQ(rowsOf(w->ListBox1(), 1), (QStringList{"buzz", ""}));
+    selectRows(w->form().ListBox1, {0, 2, 3});
+    QTest::mouseClick(w->form().PushButton2, Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"bee", "eel"}));
+    EXPECT_EQ(rowsOf(w->form().ListBox1, 1), (QStringList{"buzz", ""}));
     EXPECT_EQ(w->document().fullWordList.GetNumber(), 2);
     EXPECT_FALSE(w->document().puzzleValid());
 
     // The word as shown names its entry in any case mode.
-    w->RadioButton1()->setChecked(true);
-    EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"BEE", "EEL"}));
-    selectRows(w->ListBox1(), {1});
-    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
-    EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"BEE"});
+    w->form().RadioButton1->setChecked(true);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"BEE", "EEL"}));
+    selectRows(w->form().ListBox1, {1});
+    QTest::mouseClick(w->form().PushButton2, Qt::LeftButton);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{"BEE"});
 }
 
 TEST_F(WindowTest, DeleteAndBackspaceInTheListDoWhatTheDeleteButtonDoes) {
     Window1* w = openWindow();
     enterWords(*w, {"ant", "bee", "cat", "dog", "eel"});
-    ListBox* list = w->ListBox1();
+    ListBox* list = w->form().ListBox1;
     list->setFocus();
     selectRows(list, {0, 2});
     QTest::keyClick(list, Qt::Key_Delete);
@@ -173,9 +173,9 @@ TEST_F(WindowTest, DeleteAndBackspaceInTheListDoWhatTheDeleteButtonDoes) {
 
     // Not while the button is off (as while a list is being read in), nor with Shift held.
     selectRows(list, {0});
-    w->PushButton2()->setEnabled(false);
+    w->form().PushButton2->setEnabled(false);
     QTest::keyClick(list, Qt::Key_Delete);
-    w->PushButton2()->setEnabled(true);
+    w->form().PushButton2->setEnabled(true);
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(rowsOf(list), (QStringList{"bee", "dog"}));
 }
@@ -188,13 +188,13 @@ TEST_F(WindowTest, ACaseChangeShowsTheWordsInTheNewCase) {
         QStringList shown;
     };
     const std::vector<Case> cases = {
-        {w->RadioButton1(), {"CAT", "DOG"}},
-        {w->RadioButton2(), {"cat", "dog"}},
-        {w->RadioButton3(), {"Dog", "cat"}}, // capitals sort first
+        {w->form().RadioButton1, {"CAT", "DOG"}},
+        {w->form().RadioButton2, {"cat", "dog"}},
+        {w->form().RadioButton3, {"Dog", "cat"}}, // capitals sort first
     };
     for (const Case& c : cases) {
         c.button->setChecked(true);
-        EXPECT_EQ(rowsOf(w->ListBox1()), c.shown);
+        EXPECT_EQ(rowsOf(w->form().ListBox1), c.shown);
     }
     EXPECT_EQ(w->document().fullWordList.GetNumber(), 2)
         << "the full list keeps the words as typed";
@@ -202,10 +202,10 @@ TEST_F(WindowTest, ACaseChangeShowsTheWordsInTheNewCase) {
 
 TEST_F(WindowTest, ACtrlClickEditsOneWordInPlaceAndARefusedEditKeepsTheOldWord) {
     Window1* w = openWindow();
-    w->RadioButton2()->setChecked(true);
+    w->form().RadioButton2->setChecked(true);
     w->apply(&PuzzleDocument::addWord, QStringLiteral("cat"), QStringLiteral("meows"));
     enterWords(*w, {QStringLiteral("dog")});
-    ListBox* list = w->ListBox1();
+    ListBox* list = w->form().ListBox1;
 
     // A plain click selects and nothing more.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
@@ -260,12 +260,12 @@ TEST_F(WindowTest, AnInPlaceEditThatChangesNothingChangesNothing) {
         {"another word", QStringLiteral("cow"), true, {"Dog", "ant", "cow", "x\U0001D538y"}},
     };
     Window1* w = openWindow();
-    ListBox* list = w->ListBox1();
+    ListBox* list = w->form().ListBox1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w->setDocument(docs::sampleDocument()); // MiXeD, a valid puzzle, nothing changed
         ASSERT_EQ(list->cell(2, 0), QStringLiteral("cat"));
-        w->EditField1()->setText(QStringLiteral("half typ"));
+        w->form().EditField1->setText(QStringLiteral("half typ"));
         list->clearSelection();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           cellCentre(list, 2, 0));
@@ -280,7 +280,7 @@ TEST_F(WindowTest, AnInPlaceEditThatChangesNothingChangesNothing) {
         EXPECT_EQ(w->document().modified(), c.changes);
         EXPECT_EQ(w->isWindowModified(), c.changes);
         EXPECT_EQ(w->document().puzzleValid(), !c.changes);
-        EXPECT_EQ(w->EditField1()->text(), c.changes ? QString() : QStringLiteral("half typ"));
+        EXPECT_EQ(w->form().EditField1->text(), c.changes ? QString() : QStringLiteral("half typ"));
         EXPECT_EQ(w->document().fullWordList.GetNumber(), 5);
     }
 }
@@ -289,14 +289,16 @@ TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
     Window1* w = openWindow();
     enterWords(*w, {QStringLiteral("ant"), QStringLiteral("bee")});
     showEdited(*w, [](PuzzleDocument& d) { d.wordList.MarkWord(QStringLiteral("bee"), 1, 2, 3); });
-    w->ListBox1()->clearSelection();
-    w->ListBox1()->viewport()->update();
+    w->form().ListBox1->clearSelection();
+    w->form().ListBox1->viewport()->update();
 
-    const QImage shot = w->ListBox1()->viewport()->grab().toImage();
+    const QImage shot = w->form().ListBox1->viewport()->grab().toImage();
     const QColor yellow(0xFE, 0xFF, 0x0F);
     for (int column = 0; column < 2; ++column) {
-        const QRect marked = w->ListBox1()->visualRect(w->ListBox1()->model()->index(1, column));
-        const QRect plain = w->ListBox1()->visualRect(w->ListBox1()->model()->index(0, column));
+        const QRect marked =
+            w->form().ListBox1->visualRect(w->form().ListBox1->model()->index(1, column));
+        const QRect plain =
+            w->form().ListBox1->visualRect(w->form().ListBox1->model()->index(0, column));
         EXPECT_EQ(shot.pixelColor(marked.right() - 2, marked.center().y()), yellow) << column;
         EXPECT_NE(shot.pixelColor(plain.right() - 2, plain.center().y()), yellow) << column;
     }
@@ -310,7 +312,7 @@ TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
     showEdited(*w, [&z](PuzzleDocument& d) { d.z = std::move(z); }); // drawn
     const QImage drawn = w->view().p();
     ASSERT_GT(drawn.width(), 1);
-    ListBox* list = w->ListBox1();
+    ListBox* list = w->form().ListBox1;
 
     showEdited(*w, [](PuzzleDocument& d) { makeOutOfDate(d); });
     doubleClickRow(list, 0);

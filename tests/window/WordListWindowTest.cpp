@@ -138,9 +138,9 @@ std::ostream& operator<<(std::ostream& os, const ButtonState& s) {
 }
 
 ButtonState buttons(const Window1& w) {
-    return {w.PushButton1()->isEnabled(), w.PushButton2()->isEnabled(),
-            w.NudgeButton()->isEnabled(), w.StartStop()->isEnabled(),
-            w.ChasingArrows1()->isVisible()};
+    return {w.form().PushButton1->isEnabled(), w.form().PushButton2->isEnabled(),
+            w.form().NudgeButton->isEnabled(), w.form().StartStop->isEnabled(),
+            w.form().ChasingArrows1->isVisible()};
 }
 
 constexpr ButtonState kBusy{false, false, false, false, true};
@@ -188,7 +188,7 @@ protected:
 TEST_F(WordListWindowTest, AnImportLandingWhileTheClueSheetIsOpenIsKept) {
     enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
     showEdited(*w_, [](PuzzleDocument& d) { holdNoChange(d); });
-    w_->ListBox1()->selectRow(1);
+    w_->form().ListBox1->selectRow(1);
     w_->handleMenuItem(N::EditClues, 0);
     auto* sheet = w_->findChild<EditCluesWindow*>();
     ASSERT_NE(sheet, nullptr);
@@ -209,8 +209,8 @@ TEST_F(WordListWindowTest, AnImportLandingWhileTheClueSheetIsOpenIsKept) {
     EXPECT_EQ(wordsOf(w_->document().wordList), all);
     EXPECT_EQ(w_->document().fullWordList.GetClue(2), QStringLiteral("barks"));
     EXPECT_EQ(w_->document().wordList.GetClue(2), QStringLiteral("barks"));
-    EXPECT_EQ(rowsOf(w_->ListBox1()), all);
-    EXPECT_EQ(rowsOf(w_->ListBox1(), 1), (QStringList{"", "", "barks", ""}));
+    EXPECT_EQ(rowsOf(w_->form().ListBox1), all);
+    EXPECT_EQ(rowsOf(w_->form().ListBox1, 1), (QStringList{"", "", "barks", ""}));
     EXPECT_TRUE(w_->document().modified());
     EXPECT_TRUE(w_->isWindowModified());
 }
@@ -230,8 +230,8 @@ TEST_F(WordListWindowTest, AnImportFillsTheListsAndTitlesTheWindow) {
     // A one-letter word is never shown.
     const QStringList shown{"Don", "bird", "cat", "cat", "dog", "ox", "song"};
     EXPECT_EQ(wordsOf(w_->document().wordList), shown);
-    EXPECT_EQ(rowsOf(w_->ListBox1()), shown);
-    EXPECT_EQ(rowsOf(w_->ListBox1(), 1), QStringList(shown.size(), QString()));
+    EXPECT_EQ(rowsOf(w_->form().ListBox1), shown);
+    EXPECT_EQ(rowsOf(w_->form().ListBox1, 1), QStringList(shown.size(), QString()));
     EXPECT_EQ(w_->Title(), QStringLiteral("words.csv"));
     EXPECT_EQ(buttons(*w_), kIdle);
     EXPECT_TRUE(w_->document().modified());
@@ -257,12 +257,13 @@ EXPECT_EQ(words, (QStringList{"emu", "gnu", "yak"}));
 
 TEST_F(WordListWindowTest, ImportedWordsJoinTheListAndFollowTheCaseMode) {
     enterWords(*w_, {QStringLiteral("zebra"), QStringLiteral("Apple")});
-    w_->RadioButton1()->click(); // UPPER
+    w_->form().RadioButton1->click(); // UPPER
     settle();
     importInto(w_, writeList("fruit.txt", "mango\nKiwi\napple\n"));
     EXPECT_EQ(wordsOf(w_->document().fullWordList),
               (QStringList{"Apple", "Kiwi", "apple", "mango", "zebra"}));
-    EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"APPLE", "APPLE", "KIWI", "MANGO", "ZEBRA"}));
+    EXPECT_EQ(rowsOf(w_->form().ListBox1),
+              (QStringList{"APPLE", "APPLE", "KIWI", "MANGO", "ZEBRA"}));
 }
 
 // A failed import keeps the message and tells, under it, the file and the reader's reason. The
@@ -331,7 +332,7 @@ TEST_F(WordListWindowTest, AFailedImportNamesTheFileAndWhyAndLeavesNoEmptyWindow
             EXPECT_EQ(buttons(*w), kIdle);
             EXPECT_EQ(w->Title(), title);
             EXPECT_EQ(wordsOf(w->document().fullWordList), QStringList{"emu"});
-            EXPECT_EQ(rowsOf(w->ListBox1()), QStringList{"emu"});
+            EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{"emu"});
             EXPECT_EQ(w->document().modified(), modified);
         }
         ASSERT_TRUE(framework::bindPlugins(std::filesystem::path(BRINDLET_FILE)));
@@ -372,7 +373,7 @@ TEST_F(WordListWindowTest, AUtf16ListWithoutAMarkImportsItsWords) {
         framework::ScopedMessageCapture messages;
         Window1* w = openWindow();
         importInto(w, writeList("utf16.txt", bytes));
-        EXPECT_EQ(rowsOf(w->ListBox1()), (QStringList{"cat", "dog", "emu"}));
+        EXPECT_EQ(rowsOf(w->form().ListBox1), (QStringList{"cat", "dog", "emu"}));
         EXPECT_EQ(wordsOf(w->document().fullWordList), (QStringList{"cat", "dog", "emu"}));
         EXPECT_TRUE(messages.alerts().isEmpty());
     }
@@ -392,7 +393,7 @@ TEST_F(WordListWindowTest, TheBusyStateLastsUntilTheWordsAreIn) {
     ASSERT_TRUE(waitUntil([this] { return !w_->importingList(); }));
     settle();
     EXPECT_EQ(buttons(*w_), kIdle);
-    EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"cat", "dog"}));
+    EXPECT_EQ(rowsOf(w_->form().ListBox1), (QStringList{"cat", "dog"}));
     EXPECT_EQ(w_->Title(), QStringLiteral("second.txt"));
 }
 
@@ -400,28 +401,28 @@ TEST_F(WordListWindowTest, WordsAreShownUnderTheRulesOfTheirArrival) {
     setListReader(held_->reader());
     w_->OpenList(writeList("w.txt", "cat Dog"));
     ASSERT_TRUE(held_->waitEntered());
-    w_->RadioButton1()->click(); // UPPER, while the file is read
+    w_->form().RadioButton1->click(); // UPPER, while the file is read
     settle();
     held_->release();
     ASSERT_TRUE(waitUntil([this] { return !w_->importingList(); }));
     settle();
-    EXPECT_EQ(rowsOf(w_->ListBox1()), (QStringList{"CAT", "DOG"}));
+    EXPECT_EQ(rowsOf(w_->form().ListBox1), (QStringList{"CAT", "DOG"}));
     EXPECT_EQ(wordsOf(w_->document().fullWordList), (QStringList{"Dog", "cat"}));
 }
 
 TEST_F(WordListWindowTest, TheBusyStateNeverRestoresCreateOrNudgeDuringARun) {
     framework::ScopedMessageCapture messages;
     enterWords(*w_, {QStringLiteral("cat"), QStringLiteral("dog")});
-    QTest::mouseClick(w_->StartStop(), Qt::LeftButton);
+    QTest::mouseClick(w_->form().StartStop, Qt::LeftButton);
     ASSERT_TRUE(w_->generationRun().active());
-    ASSERT_TRUE(w_->StartStop()->isEnabled()) << "Stop";
+    ASSERT_TRUE(w_->form().StartStop->isEnabled()) << "Stop";
 
     // While creating: Stop is back after the import, Nudge stays off.
     importInto(w_, writeList("a.txt", "ant"));
     EXPECT_EQ(buttons(*w_), (ButtonState{true, true, false, true, false}));
 
     // Stopped and waiting for the generator: neither button.
-    QTest::mouseClick(w_->StartStop(), Qt::LeftButton);
+    QTest::mouseClick(w_->form().StartStop, Qt::LeftButton);
     ASSERT_TRUE(w_->generationRun().active());
     ASSERT_FALSE(w_->generationRun().creating());
     importInto(w_, writeList("b.txt", "bee"));
@@ -429,7 +430,7 @@ TEST_F(WordListWindowTest, TheBusyStateNeverRestoresCreateOrNudgeDuringARun) {
 
     // The run's end restores them as always.
     engine_.finish();
-    ASSERT_TRUE(waitUntil([this] { return w_->StartStop()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([this] { return w_->form().StartStop->isEnabled(); }));
     EXPECT_FALSE(w_->generationRun().active());
 }
 
@@ -504,19 +505,19 @@ TEST_F(WordListWindowTest, TheBusyStateLastsUntilEveryRowIsIn) {
     const QDeadlineTimer deadline(hang::kLimitMs);
     while (w_->importingList() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
-        const int rows = w_->ListBox1()->rowCount();
+        const int rows = w_->form().ListBox1->rowCount();
         ASSERT_TRUE(rows == 0 || rows == kWords) << rows << " rows in";
         if (w_->importingList()) {
             ASSERT_EQ(buttons(*w_), kBusy) << rows << " rows in";
         }
     }
     ASSERT_FALSE(w_->importingList());
-    EXPECT_EQ(w_->ListBox1()->rowCount(), kWords);
+    EXPECT_EQ(w_->form().ListBox1->rowCount(), kWords);
     settle();
     EXPECT_EQ(buttons(*w_), kIdle);
     ASSERT_EQ(w_->document().wordList.GetNumber(), kWords);
-    EXPECT_EQ(rowsOf(w_->ListBox1()), wordsOf(w_->document().wordList));
-    EXPECT_EQ(rowsOf(w_->ListBox1(), 1), QStringList(kWords, QString()));
+    EXPECT_EQ(rowsOf(w_->form().ListBox1), wordsOf(w_->document().wordList));
+    EXPECT_EQ(rowsOf(w_->form().ListBox1, 1), QStringList(kWords, QString()));
     EXPECT_EQ(w_->Title(), QStringLiteral("many.txt"));
     app_->EnableMenuItems();
     EXPECT_TRUE(menuItem(N::EditClues)->isEnabled());
@@ -545,7 +546,7 @@ TEST_F(WordListWindowTest, ClosingTheWindowDropsAResultOnItsWay) {
 TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
     framework::ScopedMessageCapture messages;
     enterWords(*w_, {QStringLiteral("zebra"), QStringLiteral("Apple"), QStringLiteral("mango")});
-    w_->RadioButton2()->click(); // lower
+    w_->form().RadioButton2->click(); // lower
     settle();
     w_->apply(&PuzzleDocument::setClues,
               QList<WordClue>{
@@ -584,7 +585,7 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
     ASSERT_NE(imported, w_);
     ASSERT_TRUE(waitUntil([imported] { return !imported->importingList(); }));
     settle();
-    EXPECT_EQ(rowsOf(imported->ListBox1()), rowsOf(w_->ListBox1()));
+    EXPECT_EQ(rowsOf(imported->form().ListBox1), rowsOf(w_->form().ListBox1));
     EXPECT_EQ(imported->Title(), QStringLiteral("exported"));
 
     // Cancelled: nothing written. Refused: a message, the old file whole.
