@@ -2,6 +2,7 @@
 // read or in any typed read of an entry, and what the store then writes reads back as the
 // same entries in the same order.
 #include "prefs/PrefContainer.h"
+#include "prefs/PrefDefaults.h"
 #include "prefs/PrefKeys.h"
 
 #include <QByteArray>

@@ -5,6 +5,7 @@
 #include "files/LoadedDocument.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "prefs/PrefDefaults.h"
 #include "prefs/PrefKeys.h"
 #include "shell/DialogFolder.h"
 #include "shell/DocumentWindow.h"

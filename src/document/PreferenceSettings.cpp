@@ -45,3 +45,19 @@ void applyPreferenceLetterSets(PuzzleDocument& document, const PreferenceValues&
     document.OnlyWordLetters = values.OnlyWordLetters;
     document.OnlyFillLetters = values.OnlyFillLetters;
 }
+
+DocumentChange PuzzleDocument::applyPreferences(const PreferenceValues& values) {
+    const PuzzleDocument before = *this;
+    applyPreferenceSettings(*this, values);
+    DocumentChange change{.settingsShown = true, .picture = true};
+    if (RadioButton1 != before.RadioButton1 || RadioButton2 != before.RadioButton2 ||
+        RadioButton3 != before.RadioButton3) {
+        change |= caseFollowed();
+    }
+    if (CBLength1 != before.CBLength1) {
+        change |= lengthsFollowed();
+    }
+    applyPreferenceLetterSets(*this, values);
+    change.contents = !(*this == before);
+    return noted(change);
+}

@@ -1,7 +1,5 @@
 #include "PuzzleDocument.h"
 
-#include "PreferenceSettings.h"
-
 #include "framework/Errors.h"
 #include "framework/Text.h"
 #include "prefs/PrefKeys.h"
@@ -435,22 +433,6 @@ DocumentChange PuzzleDocument::stepLetters(int step, int size, int spacing) {
         }
     }
     return setLetterSize(size, spacing);
-}
-
-DocumentChange PuzzleDocument::applyPreferences(const PreferenceValues& values) {
-    const PuzzleDocument before = *this;
-    applyPreferenceSettings(*this, values);
-    DocumentChange change{.settingsShown = true, .picture = true};
-    if (RadioButton1 != before.RadioButton1 || RadioButton2 != before.RadioButton2 ||
-        RadioButton3 != before.RadioButton3) {
-        change |= caseFollowed();
-    }
-    if (CBLength1 != before.CBLength1) {
-        change |= lengthsFollowed();
-    }
-    applyPreferenceLetterSets(*this, values);
-    change.contents = !(*this == before);
-    return noted(change);
 }
 
 // ---- Words

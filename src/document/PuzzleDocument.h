@@ -218,7 +218,8 @@ public:
     DocumentChange stepSpacing(int step);
     // What the preferences dialog's Apply maps onto a document, in two steps: the settings,
     // after which the display list follows a new case or new lengths (still under the old
-    // letter rules), then the letter sets.
+    // letter rules), then the letter sets. With the other preference mappings, in
+    // PreferenceSettings.cpp.
     DocumentChange applyPreferences(const PreferenceValues& values);
 
     // ---- Words. A refused word changes nothing; the answer says why (the rules' notice), with

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/PluginHost.h"
-#include "framework/StringTokenizer.h"
+#include "framework/TokenizerEntryPoints.h"
 
 #include <QString>
 

@@ -54,12 +54,6 @@ QString charsAllowedKey(int i);
 
 } // namespace PrefKeys
 
-// The first font of the installed list; a generic family when the list is empty.
-QString GetSFontname(const QStringList& installedFonts);
-
-// Stores the 28 defaults in their fixed order; fonts default to firstFont.
-void SetDefaultPrefs(PrefContainer& prefs, const QString& firstFont);
-
 // Reads a flag string: flag k is on exactly when character k+1 (a code point) is "1".
 std::vector<bool> readFlags(const QString& text, int count);
 QString writeFlags(const std::vector<bool>& flags);

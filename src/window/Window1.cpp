@@ -20,6 +20,8 @@
 #include <array>
 #include <utility>
 
+using window_detail::runHandler;
+
 // ---- Opening
 
 void Window1::Event_Open() {

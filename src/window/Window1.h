@@ -150,10 +150,9 @@ private:
     void keepInDocument(QLineEdit* control, PuzzleDocument::Text field);
 
     // Connects a control's signal to a handler: the handler observer hears of it and no
-    // exception leaves it (Window1Handlers.h).
+    // exception leaves it (Window1Controls.cpp).
     template <class Sender, class Signal, class Fn>
     void connectHandler(Sender* sender, Signal signal, Fn handler);
-    template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler());
 
     // ---- Opening (Window1.cpp)
     // While a word list is imported: Add, Delete, Nudge and Create off, the wheel turning.

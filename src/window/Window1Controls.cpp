@@ -17,6 +17,19 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+using window_detail::runHandler;
+
+template <class Sender, class Signal, class Fn>
+void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
+    connect(sender, signal, this, [this, handler](const auto&... args) {
+        if (!alive_) {
+            return;
+        }
+        services_.handlerObserver();
+        runHandler([&] { window_detail::callWithOrWithout(handler, args...); });
+    });
+}
+
 // ---- Construction
 
 Window1::Window1(Shell& shell, PrefContainer& prefs, WindowServices services)

@@ -1,17 +1,20 @@
 #pragma once
 
-// How the document window connects its controls to its handlers: the handler observer hears of
-// each run and no exception leaves it. Included by the window's own sources only.
-
-#include "Window1.h"
+// How the document window runs its handlers: no exception leaves one; a failure is shown as a
+// modal message. Included by the window's own sources only.
 
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 
+#include <QString>
+
 #include <exception>
 #include <type_traits>
 
-template <class Fn> auto Window1::runHandler(Fn&& handler) -> decltype(handler()) {
+namespace window_detail {
+
+// Runs a handler; after a failure (shown) answers a value-initialised result.
+template <class Fn> auto runHandler(Fn&& handler) -> decltype(handler()) {
     using Result = decltype(handler());
     try {
         return handler();
@@ -25,7 +28,6 @@ template <class Fn> auto Window1::runHandler(Fn&& handler) -> decltype(handler()
     }
 }
 
-namespace window_detail {
 // A handler takes the signal's values or none of them. Decided here rather than inside the
 // connection's generic lambda, where clang 14 tests its parameter pack wrongly.
 template <class Fn, class... Args> void callWithOrWithout(const Fn& handler, const Args&... args) {
@@ -35,15 +37,5 @@ template <class Fn, class... Args> void callWithOrWithout(const Fn& handler, con
         handler();
     }
 }
-} // namespace window_detail
 
-template <class Sender, class Signal, class Fn>
-void Window1::connectHandler(Sender* sender, Signal signal, Fn handler) {
-    connect(sender, signal, this, [this, handler](const auto&... args) {
-        if (!alive_) {
-            return;
-        }
-        services_.handlerObserver();
-        runHandler([&] { window_detail::callWithOrWithout(handler, args...); });
-    });
-}
+} // namespace window_detail

@@ -6,6 +6,7 @@
 #include "editors/EditAllowedChars.h"
 #include "framework/Messages.h"
 #include "prefs/PrefContainer.h"
+#include "prefs/PrefDefaults.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "support/KeyboardWalk.h"

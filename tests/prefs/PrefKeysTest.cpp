@@ -1,4 +1,5 @@
 #include "prefs/PrefKeys.h"
+#include "prefs/PrefDefaults.h"
 
 #include "PrefsTestSupport.h"
 

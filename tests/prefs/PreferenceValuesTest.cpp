@@ -1,6 +1,7 @@
 // The stored settings as one value: loading from the store and storing back in order.
 
 #include "prefs/PrefContainer.h"
+#include "prefs/PrefDefaults.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PreferenceValuesTestSupport.h"
 #include "prefs/PrefsTestSupport.h"

@@ -3,6 +3,7 @@
 
 #include "framework/Messages.h"
 #include "prefs/PrefContainer.h"
+#include "prefs/PrefDefaults.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "prefsdialog/Prefs.h"

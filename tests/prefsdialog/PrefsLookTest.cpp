@@ -2,6 +2,7 @@
 // groups and the Tab order of the Chars page.
 
 #include "prefs/PrefContainer.h"
+#include "prefs/PrefDefaults.h"
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "prefsdialog/Prefs.h"
