@@ -2,6 +2,7 @@
 #include "PuzzleDrawing.h"
 
 #include "framework/Errors.h"
+#include "framework/Memory.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
 #include "puzzle/BoxPainter.h"
@@ -25,7 +26,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <new>
@@ -33,8 +33,6 @@
 #include <span>
 #include <utility>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -59,30 +57,19 @@ QImage whitePicture(QSize size) {
     return picture;
 }
 
-// A large new picture in memory the system may map in huge pages. Past 32 MiB the allocator
-// maps every block afresh, and fresh memory is faulted in a page at a time: at 4 KB a page
-// that costs far more than drawing the picture. Null for a smaller picture (the allocator
-// reuses its own memory for it) or when there is no such memory.
+// A large new picture in memory the system may back with huge pages, where that pays; null
+// when it does not (a smaller picture) or there is no such memory.
 QImage largePicture(QSize size) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    constexpr std::size_t kMappedAfresh = std::size_t{32} << 20;
     const auto perLine = static_cast<std::size_t>(size.width()) * 4; // 32 bits a pixel
-    const std::size_t bytes = perLine * static_cast<std::size_t>(size.height());
-    if (bytes < kMappedAfresh) {
-        return {};
-    }
-    void* memory = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+    void* memory = framework::allocateLargeBlock(perLine * static_cast<std::size_t>(size.height()));
     if (memory == nullptr) {
         return {};
     }
-#ifdef MADV_HUGEPAGE
-    madvise(memory, bytes, MADV_HUGEPAGE); // a hint: without it the pages are small
-#endif
-    QImage picture(
-        static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(perLine),
-        kPictureFormat, [](void* p) { std::free(p); }, memory);
+    QImage picture(static_cast<uchar*>(memory), size.width(), size.height(),
+                   static_cast<qsizetype>(perLine), kPictureFormat, framework::freeLargeBlock,
+                   memory);
     if (picture.isNull()) {
-        std::free(memory);
+        framework::freeLargeBlock(memory);
     }
     return picture;
 }
