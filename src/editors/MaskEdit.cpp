@@ -2,7 +2,6 @@
 
 #include "document/PuzzleDocument.h"
 #include "framework/Errors.h"
-#include "puzzle/PuzzleDrawing.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Redrawing the canvas's picture and highlighting a word in it.
 #include "PuzzleView.h"
 
-#include "puzzle/WordFinding.h"
+#include "drawing/WordFinding.h"
 
 bool PuzzleView::redraw(const Puzzle& z, const DrawSettings& settings) {
     // The picture is handed over, not shared, so it can be drawn into again.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "puzzle/WordFinding.h"
+#include "drawing/WordFinding.h"
 
 #include <QColor>
 #include <QFont>

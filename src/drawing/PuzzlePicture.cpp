@@ -1,14 +1,14 @@
 // Rendering a puzzle: the one drawing function every painter shares, and the window's picture.
-#include "PuzzleDrawing.h"
+#include "PuzzlePicture.h"
 
+#include "drawing/BoxPainter.h"
+#include "drawing/WordFinding.h"
 #include "framework/Errors.h"
 #include "framework/Memory.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
-#include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
-#include "puzzle/WordFinding.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -3,11 +3,11 @@
 // from an offset.
 #include "DrawingTestSupport.h"
 
+#include "drawing/BoxPainter.h"
+#include "drawing/PuzzlePicture.h"
+#include "drawing/WordFinding.h"
 #include "framework/Messages.h"
-#include "puzzle/BoxPainter.h"
-#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
-#include "puzzle/WordFinding.h"
 
 #include <QFontMetrics>
 #include <QImage>

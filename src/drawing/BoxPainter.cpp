@@ -1,7 +1,7 @@
 // Drawing word boxes, and copying the boxes of one drawing from pictures of their shapes.
 #include "BoxPainter.h"
 
-#include "puzzle/PuzzleDrawing.h"
+#include "drawing/PuzzlePicture.h"
 
 #include <QPaintEngine>
 #include <QPainter>
