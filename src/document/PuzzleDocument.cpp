@@ -2,6 +2,7 @@
 
 #include "PreferenceSettings.h"
 
+#include "drawing/DrawGeometry.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"

@@ -14,6 +14,24 @@
 
 class QPainter;
 
+// What a word box looks like, how its shapes are kept from one drawing to the next, and how
+// the boxes of a drawing are blended into its picture.
+
+// The box between two end cells for cell size t and a grid drawn from y0. It is centred on the
+// letters: letterCentre is where a letter's ink is centred within its cell (see letterCentre
+// in DrawGeometry.h).
+struct WordBox {
+    double length = 0;     // along the word
+    double thickness = 0;  // across it
+    double cornerSize = 0; // full width and height of a corner's ellipse
+    double penWidth = 0;
+    double rotation = 0; // radians, clockwise on screen
+    QPoint centre;
+};
+
+// Throws framework::OutOfBoundsException when the centre lies outside the Int32 range.
+WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre);
+
 // Strokes a word box on g: a rounded outline, antialiased, in the colour.
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour);
 

@@ -2,6 +2,7 @@
 #include "PuzzlePicture.h"
 
 #include "drawing/BoxPainter.h"
+#include "drawing/DrawGeometry.h"
 #include "drawing/WordFinding.h"
 #include "framework/Errors.h"
 #include "framework/Memory.h"
@@ -35,18 +36,6 @@
 #include <vector>
 
 namespace {
-
-// The window's picture, in the raster engine's own format: antialiased letters and boxes draw
-// about six times faster than at 16 bits per pixel.
-constexpr QImage::Format kPictureFormat = QImage::Format_RGB32;
-
-// Beyond these a picture is refused rather than attempted.
-constexpr std::int64_t kMaxPictureSide = 32767;
-constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 27; // 512 MB
-
-// A letter's left edge, in cells from the picture's left edge for column 0: the margin cell
-// and a little more.
-constexpr double kLetterLeft = 1.4;
 
 QImage whitePicture(QSize size) {
     QImage picture(size, kPictureFormat);
@@ -94,128 +83,6 @@ QImage blankPicture(QSize size, QImage spare) {
 }
 
 } // namespace
-
-QFont letterFont(const QString& family, int pixelSize) {
-    QFont font(family);
-    if (pixelSize > 0) {
-        font.setPixelSize(pixelSize);
-    }
-    return font;
-}
-
-int cellSize(int textHeight, int fontSpacing, int fontSize) {
-    const std::int64_t t = std::int64_t{textHeight} + fontSpacing - fontSize;
-    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) {
-        throw framework::OutOfBoundsException(QStringLiteral("cell size %1").arg(t));
-    }
-    return static_cast<int>(t);
-}
-
-QPointF letterCentre(const QPainter& g, int t) {
-    const QFontMetricsF metrics(g.font(), g.device());
-    double width = 0;
-    for (char16_t c = u'A'; c <= u'Z'; ++c) {
-        width += metrics.horizontalAdvance(QChar(c));
-    }
-    width /= 26.0;
-    double height = metrics.capHeight();
-    if (height <= 0) {
-        height = metrics.ascent() - metrics.descent(); // a font that gives no capital height
-    }
-    // The baseline is the one drawGrid uses: the whole-pixel ascent below the cell's top.
-    return {(kLetterLeft - 1.0) * t + width / 2.0, g.fontMetrics().ascent() - height / 2.0};
-}
-
-QSize pictureSize(int width, int height, int tSize) {
-    if (width < 1 || height < 1 || tSize < 1) {
-        return {};
-    }
-    const std::int64_t w = (std::int64_t{width} + 2) * tSize;
-    const std::int64_t h = (std::int64_t{height} + 2) * tSize;
-    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
-        return {};
-    }
-    return {static_cast<int>(w), static_cast<int>(h)};
-}
-
-int letterCellSize(const QString& family, int fontSize, int fontSpacing) {
-    // Measured as drawIt measures: on a picture.
-    const QImage picture = whitePicture(QSize(1, 1));
-    const QFontMetrics metrics(letterFont(family, fontSize), &picture);
-    return cellSize(metrics.height(), fontSpacing, fontSize);
-}
-
-bool fitsOnScreen(int width, int height, int tSize) {
-    return !pictureSize(width, height, tSize).isEmpty();
-}
-
-QString tooLargeToShow(int width, int height, int letterSize, int tSize) {
-    if (tSize < 1) {
-        return {};
-    }
-    return tooLargeToShow(width, height, letterSize,
-                          [tSize](int w, int h) { return fitsOnScreen(w, h, tSize); });
-}
-
-QString tooLargeToShow(int width, int height, int letterSize,
-                       const std::function<bool(int width, int height)>& fits) {
-    if (width < 1 || height < 1 || fits(width, height)) {
-        return {};
-    }
-    const QString grid = QStringLiteral("%1 \u00D7 %2");
-    QString text = QStringLiteral("A grid of %1 is too large to show at letter size %2.")
-                       .arg(grid.arg(width).arg(height))
-                       .arg(letterSize);
-    // The largest grid of the same shape that still fits, found along its longer side: the
-    // fit only gets harder as the grid grows.
-    const int longer = std::max(width, height);
-    const auto scaled = [longer](int side, int along) {
-        return std::max(1, static_cast<int>(std::int64_t{side} * along / longer));
-    };
-    int low = 0;
-    int high = longer;
-    while (low < high) {
-        const int mid = low + (high - low + 1) / 2;
-        if (!fits(scaled(width, mid), scaled(height, mid))) {
-            high = mid - 1;
-        } else {
-            low = mid;
-        }
-    }
-    if (low > 0) {
-        text += QStringLiteral(" The largest grid of its shape that fits is %1.")
-                    .arg(grid.arg(scaled(width, low)).arg(scaled(height, low)));
-    }
-    return text;
-}
-
-int puzzleBottom(int y0, int height, int tSize) {
-    return truncToInt(static_cast<double>(y0) + (static_cast<double>(height) + 2.0) * tSize);
-}
-
-int truncToInt(double v) {
-    // Casting a real outside the Int32 range (or not a number) is undefined.
-    if (!std::isfinite(v) || v <= -2147483649.0 || v >= 2147483648.0) {
-        throw framework::OutOfBoundsException(
-            QStringLiteral("%1 is outside the integer range").arg(v));
-    }
-    return static_cast<int>(v);
-}
-
-QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWidth,
-                   double areaHeight, int picScale) {
-    if (picture.isEmpty() || !(areaWidth > 0) || !(areaHeight > 0)) {
-        throw framework::OutOfBoundsException(QStringLiteral("empty backdrop or grid area"));
-    }
-    const double w = picture.width();
-    const double h = picture.height();
-    const double m = std::max(w / areaWidth, h / areaHeight);
-    const double dw = (w / m) * (picScale / 100.0);
-    const double dh = (h / m) * (picScale / 100.0);
-    const int x = truncToInt((areaWidth - dw) / 2.0 + areaLeft);
-    const int y = truncToInt((areaHeight - dh) / 2.0 + areaTop);
-    return {x, y, truncToInt(dw), truncToInt(dh)};
-}
 
 namespace {
 
@@ -419,8 +286,16 @@ struct GridPart {
 
 int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
              const PuzzleContent& what, BoxPainter* held = nullptr);
-void findBoxes(const Puzzle& z, const PuzzleLayout& layout, const PuzzleContent& content,
-               BoxSink& boxes);
+// The boxes the content shows, in the layout's colours.
+BoxLayers layersOf(const PuzzleLayout& layout, const PuzzleContent& content) {
+    BoxLayers layers;
+    layers.duplicates = content.duplicateBoxes;
+    layers.solution = content.solutionBoxes;
+    layers.handPlaced = content.handPlaced;
+    layers.text = layout.textColour;
+    layers.red = layout.cRed;
+    return layers;
+}
 
 // Takes what a picture of the height would be drawn with, to draw it later; false when it
 // must be drawn now.
@@ -486,17 +361,6 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShape
     return drawPicture(z, s, std::move(spare), shapes, nullptr);
 }
 
-class PictureBands::Recorder final : public BoxSink {
-public:
-    explicit Recorder(std::vector<Box>& boxes) : boxes_(boxes) {}
-    void draw(const BoxEnds& ends, const QColor& colour) override {
-        boxes_.push_back({ends, colour});
-    }
-
-private:
-    std::vector<Box>& boxes_;
-};
-
 DrawResult drawLater(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
                      BoxShapes* shapes) {
     bands = PictureBands();
@@ -507,8 +371,9 @@ DrawResult drawLater(const Puzzle& z, const DrawSettings& s, QImage spare, Pictu
             return false;
         }
         PictureBands taken;
-        PictureBands::Recorder boxes(taken.boxes_);
-        findBoxes(z, layout, what, boxes);
+        BoxList boxes;
+        findBoxes(z, layersOf(layout, what), boxes);
+        taken.boxes_ = std::move(boxes.boxes);
         const std::span<const char32_t> cells = z.dgridCells();
         taken.cells_.assign(cells.begin(), cells.end());
         std::array<bool, 128> metAscii{};
@@ -582,16 +447,12 @@ void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
     }
     try {
         BoxPainter boxes(g, t_, 0, shapes);
-        for (const Box& box : boxes_) {
+        for (const FoundBox& box : boxes_) {
             boxes.draw(box.ends, box.colour);
         }
     } catch (...) {
         framework::notice(DrawTexts::kRanOutOfMemory);
     }
-}
-
-int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& s) {
-    return paintPuzzle(g, z, PuzzleLayout{t, offset, s.theTextColour}, lettersOf(s));
 }
 
 namespace {
@@ -696,38 +557,6 @@ int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
     }
 }
 
-// The marked words of the display list that still read where they were marked.
-void drawHandPlaced(const Puzzle& z, BoxSink& boxes, const SortedList& wordList,
-                    const QColor& colour) {
-    for (int i = 0; i < wordList.GetNumber(); ++i) {
-        if (!wordList.IsWordMarked(i)) {
-            continue;
-        }
-        const QString word = wordList.GetWord(i);
-        int column = 0;
-        int row = 0;
-        int direction = 0;
-        wordList.GetCoords(i, column, row, direction);
-        // A mark whose cells no longer spell the word draws nothing.
-        if (z.foundWord(word, column, row, direction)) {
-            boxes.draw(boxEnds(column, row, direction, framework::Len(word)), colour);
-        }
-    }
-}
-
-void findBoxes(const Puzzle& z, const PuzzleLayout& layout, const PuzzleContent& content,
-               BoxSink& boxes) {
-    if (content.duplicateBoxes) {
-        findAllWords(z, boxes, layout.cRed);
-    }
-    if (content.solutionBoxes) {
-        showCorrectWords(z, boxes, layout.textColour);
-    }
-    if (content.handPlaced != nullptr) {
-        drawHandPlaced(z, boxes, *content.handPlaced, layout.cRed);
-    }
-}
-
 } // namespace
 
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
@@ -743,14 +572,14 @@ int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
     BoxPainter boxes(g, layout.cellSize, layout.top, kept);
     if (!boxes.canHold()) {
         const int bottom = drawGrid(grid, g, layout, content);
-        findBoxes(z, layout, content, boxes);
+        findBoxes(z, layersOf(layout, content), boxes);
         return bottom;
     }
     // Found first and drawn over the letters band by band, while each band is in the cache.
     boxes.hold();
     std::exception_ptr failed;
     try {
-        findBoxes(z, layout, content, boxes);
+        findBoxes(z, layersOf(layout, content), boxes);
     } catch (...) {
         failed = std::current_exception(); // after the letters and the boxes found before it
     }
@@ -760,4 +589,19 @@ int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
         std::rethrow_exception(failed);
     }
     return bottom;
+}
+
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
+                      BoxShapes* kept) {
+    if (!p.isNull()) {
+        // The picture was drawn in the view's cell size and letter font.
+        QPainter g(&p);
+        g.setFont(view.letterFont);
+        BoxPainter boxes(g, view.tSize, 0, kept);
+        if (!view.lastHiliteWord.isEmpty()) {
+            findWords(z, view.lastHiliteWord, true, boxes, view.CBlack, nullptr);
+        }
+        findWords(z, word, true, boxes, view.cRed, nullptr);
+    }
+    view.lastHiliteWord = word;
 }

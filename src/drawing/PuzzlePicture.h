@@ -5,12 +5,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPointF>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class BoxShapes;
@@ -18,8 +14,9 @@ class Puzzle;
 class QPainter;
 class SortedList;
 
-// The colour of duplicates, hand-placed words and the highlighted word.
-inline const QColor kHiliteRed{255, 0, 0};
+// The picture of a puzzle: the window's, drawn whole or a band at a time as it comes into view,
+// or a puzzle painted on a page (printing, picture export). Letters and backdrop first, then the
+// boxes the content asks for.
 
 // Where a puzzle goes on a painter: the picture's window, an exported picture, a printed page.
 struct PuzzleLayout {
@@ -147,11 +144,6 @@ public:
 private:
     friend DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
                                 PictureBands& bands, BoxShapes* shapes);
-    struct Box {
-        BoxEnds ends;
-        QColor colour;
-    };
-    class Recorder;
     void drawBand(QImage& picture, int band, BoxShapes* shapes);
 
     std::vector<char32_t> cells_;
@@ -161,10 +153,16 @@ private:
     int t_ = 0;
     QFont font_;
     QColor textColour_;
-    std::vector<Box> boxes_; // in the order they are drawn
+    std::vector<FoundBox> boxes_; // in the order they are drawn
     std::vector<bool> drawn_;
     int left_ = 0; // bands not drawn
 };
+
+// Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
+// occurrences of the view's previously highlighted word again in its text colour; the view
+// then holds word as the highlighted one. The box shapes come from and go to kept when given.
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
+                      BoxShapes* kept = nullptr);
 
 // The same as drawIt for the window's picture, which is handed back not yet drawn: bands
 // drawn from it fill it in as they are asked for. With a backdrop in force it is drawn whole
@@ -172,56 +170,7 @@ private:
 DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
                      PictureBands& bands, BoxShapes* shapes = nullptr);
 
-// Backdrop and letters into g from the vertical offset with cell size t, in g's current font
-// (see letterFont). Answers the position just below the puzzle; 0 after a failure, which it
-// shows itself.
-int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& settings);
-
 namespace DrawTexts {
 inline const QString kRanOutOfMemory = QStringLiteral("Ran out of memory. Unable to complete.");
 inline const QString kNilInDodrawit = QStringLiteral("Nil object in dodrawIt");
 } // namespace DrawTexts
-
-// The cell size of a puzzle drawn in the letter font at this size and spacing.
-int letterCellSize(const QString& family, int fontSize, int fontSpacing);
-
-// Why a width x height grid cannot be shown with cells of tSize at this letter size, giving
-// the largest grid of its shape that can; empty when it can, or when a size is below one.
-QString tooLargeToShow(int width, int height, int letterSize, int tSize);
-// The same notice for a grid the caller's test says does not fit (the test must only get
-// harder as the grid grows); empty when it fits, or when a size is below one.
-QString tooLargeToShow(int width, int height, int letterSize,
-                       const std::function<bool(int width, int height)>& fits);
-// Whether a width x height grid with cells of tSize can be shown; false when a size is
-// below one.
-bool fitsOnScreen(int width, int height, int tSize);
-
-// The letter font: the family at a pixel size, so a cell measures the same on screen and
-// on a page scaled to 72 units per inch. A size below 1 keeps the family's default size.
-QFont letterFont(const QString& family, int pixelSize);
-
-// Cell size from the font's text height, the spacing and the font size.
-int cellSize(int textHeight, int fontSpacing, int fontSize);
-
-// Where the ink of a letter that paintPuzzle draws is centred within its cell, from the
-// cell's top-left corner, in g's current font and for cell size t: half a capital's width
-// right of the letter's left edge, half a capital's height above its baseline. Word boxes are
-// centred on it.
-QPointF letterCentre(const QPainter& g, int t);
-
-// The drawn puzzle: the grid with a one-cell margin all round. Empty when it cannot be
-// made (a cell size or grid below one, or larger than a picture may be).
-QSize pictureSize(int width, int height, int tSize);
-
-// The vertical position just below a puzzle drawn from y0.
-int puzzleBottom(int y0, int height, int tSize);
-
-// Where a backdrop of the given size goes in a grid area: fitted keeping its aspect ratio,
-// scaled by picScale percent and centred. Throws framework::OutOfBoundsException for an
-// empty picture or area, or a placement outside the integer range.
-QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWidth,
-                   double areaHeight, int picScale);
-
-// Integer part of a real, truncating; throws framework::OutOfBoundsException when it is not
-// a finite number within the Int32 range.
-int truncToInt(double v);

@@ -1,23 +1,20 @@
 #pragma once
 
 #include <QColor>
-#include <QPoint>
-#include <QPointF>
 #include <QString>
 
-class BoxShapes;
-class Puzzle;
-class QImage;
-class QPainter;
-class WordStarts;
-struct PuzzleLayout;
-struct ViewState;
+#include <vector>
 
-// The box around a word: a rounded outline along the word's cells, the same whichever end
-// the word is read from.
+class Puzzle;
+class SortedList;
+class WordStarts;
+
+// Finding the words of a puzzle's display grid and the boxes a drawing shows around them. The
+// boxes go to a sink, as the two end cells of each, in the order they are drawn over one
+// another; what a box looks like is the painter's business (BoxPainter.h). Main thread.
 
 // The two end cells a box is drawn between: the upper end first, or the left end of a
-// horizontal word.
+// horizontal word. A box is the same whichever end its word is read from.
 struct BoxEnds {
     int c1 = 0;
     int r1 = 0;
@@ -34,7 +31,7 @@ BoxEnds boxEnds(int column, int row, int direction, int length);
 // Where the boxes of a drawing go, in the order they are drawn over one another.
 class BoxSink {
 public:
-    // The box between two end cells, the upper (or left) end first, as Hilite draws it.
+    // The box between two end cells, the upper (or left) end first.
     virtual void draw(const BoxEnds& ends, const QColor& colour) = 0;
 
 protected:
@@ -44,47 +41,52 @@ protected:
     ~BoxSink() = default;
 };
 
-// The box between two end cells for cell size t and a grid drawn from y0. It is centred on the
-// letters: letterCentre is where a letter's ink is centred within its cell (see
-// letterCentre in PuzzleDrawing.h).
-struct WordBox {
-    double length = 0;     // along the word
-    double thickness = 0;  // across it
-    double cornerSize = 0; // full width and height of a corner's ellipse
-    double penWidth = 0;
-    double rotation = 0; // radians, clockwise on screen
-    QPoint centre;
+// The colour of duplicates, hand-placed words and the highlighted word.
+inline const QColor kHiliteRed{255, 0, 0};
+
+// A box found, in its colour.
+struct FoundBox {
+    BoxEnds ends;
+    QColor colour;
 };
 
-// Throws framework::OutOfBoundsException when the centre lies outside the Int32 range.
-WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre);
+// A sink that keeps the boxes, in order, to be drawn later.
+class BoxList final : public BoxSink {
+public:
+    void draw(const BoxEnds& ends, const QColor& colour) override {
+        boxes.push_back({ends, colour});
+    }
 
-// ---- Boxing words of a puzzle's display grid (main thread).
+    std::vector<FoundBox> boxes;
+};
 
-// Boxes the occurrences of word (all, or the first) in the layout's text colour or in its red;
-// answers how many it boxed.
-int FindWords(const Puzzle& z, const QString& word, bool findAll, QPainter& g, bool textColour,
-              const PuzzleLayout& layout);
-// The duplicate check: every occurrence of every placed word in the layout's red, a beep for
-// each word found more than once and an alert for one not found.
-void FindAllWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout);
-// Boxes every placed word where it was placed, in the layout's text colour. Shows its own
-// missing-record and out-of-bounds failures.
-void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout);
-// Strokes the box between two end cells for cell size t and a grid drawn from offset.
-void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour, int offset);
-// Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
-// occurrences of the view's previously highlighted word again in its text colour; the view
-// then holds word as the highlighted one. The box shapes come from and go to kept when given.
-void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
-                      BoxShapes* kept = nullptr);
-
-// The same within one drawing, into its boxes: findWords tries a word only where the starts
-// say, when given.
+// Boxes the occurrences of word (all, or the first) in the colour; answers how many it boxed.
+// Tries the word only where the starts say, when given. An empty word is alerted.
 int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes,
               const QColor& colour, WordStarts* starts);
+// The duplicate check: every occurrence of every placed word in the colour, a beep for each
+// word found more than once and an alert for one not found.
 void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour);
+// Boxes every placed word where it was placed, in the colour. Shows its own missing-record and
+// out-of-bounds failures.
 void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour);
+// The marked words of the display list that still read where they were marked, in the colour.
+void showHandPlaced(const Puzzle& z, const SortedList& wordList, BoxSink& boxes,
+                    const QColor& colour);
+
+// Which boxes a drawing shows, in the order they are drawn: the duplicates, then the solution
+// (over the red ones, so only extra occurrences stay red), then the hand-placed words.
+struct BoxLayers {
+    bool duplicates = false;                // every occurrence of every placed word, in red
+    bool solution = false;                  // every placed word where it was placed, in text
+    const SortedList* handPlaced = nullptr; // the display list's marked words, in red
+    QColor text = Qt::black;
+    QColor red = kHiliteRed;
+};
+
+// The boxes of a drawing's layers. The solution boxes show their own failures; a failure of
+// the duplicate check or of the hand-placed boxes is thrown, after the boxes found before it.
+void findBoxes(const Puzzle& z, const BoxLayers& layers, BoxSink& boxes);
 
 namespace FindTexts {
 inline const QString kNullWord = QStringLiteral("Null word in FindWords");

@@ -1,6 +1,7 @@
 #include "MaskEdit.h"
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawGeometry.h"
 #include "framework/Errors.h"
 
 #include <QImageReader>

@@ -2,7 +2,7 @@
 #include "PrintBlocks.h"
 
 #include "document/PuzzleDocument.h"
-#include "drawing/PuzzlePicture.h"
+#include "drawing/DrawGeometry.h"
 #include "framework/Errors.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"

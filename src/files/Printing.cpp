@@ -2,6 +2,7 @@
 #include "Printing.h"
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawGeometry.h"
 #include "drawing/PuzzlePicture.h"
 #include "puzzle/Puzzle.h"
 

@@ -1,8 +1,6 @@
 // Redrawing the canvas's picture and highlighting a word in it.
 #include "PuzzleView.h"
 
-#include "drawing/WordFinding.h"
-
 bool PuzzleView::redraw(const Puzzle& z, const DrawSettings& settings) {
     // The picture is handed over, not shared, so it can be drawn into again.
     PictureBands bands;

@@ -4,6 +4,7 @@
 #include "DrawingTestSupport.h"
 
 #include "drawing/BoxPainter.h"
+#include "drawing/DrawGeometry.h"
 #include "drawing/PuzzlePicture.h"
 #include "drawing/WordFinding.h"
 #include "framework/Messages.h"
@@ -22,7 +23,9 @@
 #include <utility>
 #include <vector>
 
+using testsupport::dodrawit;
 using testsupport::FindingPuzzle;
+using testsupport::Hilite;
 
 namespace {
 

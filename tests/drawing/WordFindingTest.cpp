@@ -1,6 +1,8 @@
 // Geometry of the drawn puzzle and its word boxes, and finding words in the display grid.
 #include "DrawingTestSupport.h"
 
+#include "drawing/BoxPainter.h"
+#include "drawing/DrawGeometry.h"
 #include "drawing/PuzzlePicture.h"
 #include "drawing/WordFinding.h"
 #include "drawing/WordStarts.h"
@@ -21,7 +23,10 @@
 #include <string>
 #include <vector>
 
+using testsupport::FindAllWords;
 using testsupport::FindingPuzzle;
+using testsupport::FindWords;
+using testsupport::showCorrectWords;
 
 TEST(DrawingGeometry, CellSizePictureSizeAndBottom) {
     EXPECT_EQ(cellSize(15, 20, 12), 23);
