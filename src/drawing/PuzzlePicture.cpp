@@ -267,10 +267,6 @@ void ViewState::take(const DrawResult& drawn) {
     CBlack = drawn.textColour;
 }
 
-DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
-    return drawIt(z, s, QImage());
-}
-
 namespace {
 // The letters drawGrid draws, a row of width cells after another. For a band of the picture
 // drawn alone: the band's rows of pixels in the painter's coordinates, and each letter once in
@@ -286,6 +282,7 @@ struct GridPart {
 
 int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
              const PuzzleContent& what, BoxPainter* held = nullptr);
+
 // The boxes the content shows, in the layout's colours.
 BoxLayers layersOf(const PuzzleLayout& layout, const PuzzleContent& content) {
     BoxLayers layers;
@@ -297,113 +294,164 @@ BoxLayers layersOf(const PuzzleLayout& layout, const PuzzleContent& content) {
     return layers;
 }
 
-// Takes what a picture of the height would be drawn with, to draw it later; false when it
-// must be drawn now.
-using DrawLater = std::function<bool(const PuzzleLayout& layout, const PuzzleContent& content,
-                                     const QFont& font, int height)>;
+// A backdrop is scaled and drawn over the whole picture at once, as it always was.
+bool hasBackdrop(const PuzzleContent& what) {
+    return what.maskValid && !what.maskBD.isNull();
+}
 
-// drawIt, or drawLater when later is given.
-DrawResult drawPicture(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes,
-                       const DrawLater& later) {
-    DrawResult result;
-    if (s.isLoading) {
-        result.p = std::move(spare);
-        return result;
+// How the window's picture is painted once it is prepared.
+enum class Painting { Now, InBands };
+
+// What the bands of a picture are drawn from, taken from the puzzle now: the boxes found and
+// the letters.
+void copyForBands(const Puzzle& z, PreparedPicture& prepared) {
+    BoxList boxes;
+    findBoxes(z, layersOf(prepared.layout, prepared.content), boxes);
+    prepared.boxes = std::move(boxes.boxes);
+    const std::span<const char32_t> cells = z.dgridCells();
+    prepared.cells.assign(cells.begin(), cells.end());
+    std::array<bool, 128> metAscii{};
+    QSet<char32_t> metOthers;
+    for (const char32_t code : cells) {
+        if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
+            continue;
+        }
+        bool first = false;
+        if (code < metAscii.size()) {
+            first = !std::exchange(metAscii[code], true);
+        } else if (!metOthers.contains(code)) {
+            metOthers.insert(code);
+            first = true;
+        }
+        if (first) {
+            prepared.codes.push_back(code);
+        }
     }
+    prepared.width = z.getWidth();
+    prepared.height = z.getHeight();
+}
+
+// The first step of drawing the window's picture: everything it is drawn from, worked out once,
+// and the blank picture to draw it in, made in the spare where it fits. Sets in result what the
+// window is told even of a drawing that fails: the blank 1 x 1 picture first, then the letter
+// font and the cell size. Throws on a failure, with the notice to show for it in failure.
+PreparedPicture preparePicture(const Puzzle& z, const DrawSettings& s, QImage spare,
+                               Painting painting, DrawResult& result, QString& failure) {
+    result.p = whitePicture(QSize(1, 1));
+    result.letterFont = letterFont(s.theFont, s.theFontSize);
+    result.GSIZE = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
+    const int t = result.GSIZE;
+
+    const QSize size = pictureSize(z.getWidth(), z.getHeight(), t);
+    if (size.isEmpty()) {
+        // Beyond a picture's limits memory is not what is missing.
+        const QString tooLarge = tooLargeToShow(z.getWidth(), z.getHeight(), s.theFontSize, t);
+        if (!tooLarge.isEmpty()) {
+            failure = tooLarge;
+        }
+        throw framework::OutOfBoundsException(QStringLiteral("no picture for this cell size"));
+    }
+    PreparedPicture prepared;
+    prepared.layout = PuzzleLayout{t, 0, s.theTextColour};
+    prepared.content = lettersOf(s);
+    prepared.content.solutionBoxes = s.showSolution;
+    prepared.content.duplicateBoxes = s.showSolution && s.checkDuplicates;
+    prepared.content.handPlaced = s.wordList;
+    prepared.content.paper = Qt::white;
+    prepared.font = result.letterFont;
+    // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle (or handed
+    // over to be drawn a band at a time by its holder, from what is copied now).
+    prepared.picture = blankPicture(size, std::move(spare));
+    if (painting == Painting::InBands && !hasBackdrop(prepared.content)) {
+        copyForBands(z, prepared);
+    }
+    return prepared;
+}
+
+// The second step at once: the whole picture painted.
+void paintNow(const Puzzle& z, PreparedPicture& prepared, BoxShapes* shapes) {
+    QPainter g(&prepared.picture);
+    if (!g.isActive()) {
+        prepared.picture.fill(Qt::white); // nothing draws on it, the paper not even
+    }
+    g.setFont(prepared.font);
+    paintPuzzle(g, z, prepared.layout, prepared.content, shapes);
+}
+
+// A drawing of the window's picture begun: the window changes to what it gives.
+DrawResult begun(const DrawSettings& s) {
+    DrawResult result;
     result.changed = true;
     result.textColour = s.theTextColour;
-    QString failure = DrawTexts::kRanOutOfMemory;
-    try {
-        result.p = whitePicture(QSize(1, 1));
-        result.letterFont = letterFont(s.theFont, s.theFontSize);
-        result.GSIZE = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
-        const int t = result.GSIZE;
+    return result;
+}
 
-        const QSize size = pictureSize(z.getWidth(), z.getHeight(), t);
-        if (size.isEmpty()) {
-            // Beyond a picture's limits memory is not what is missing.
-            const QString tooLarge = tooLargeToShow(z.getWidth(), z.getHeight(), s.theFontSize, t);
-            if (!tooLarge.isEmpty()) {
-                failure = tooLarge;
-            }
-            throw framework::OutOfBoundsException(QStringLiteral("no picture for this cell size"));
-        }
-        PuzzleContent what = lettersOf(s);
-        what.solutionBoxes = s.showSolution;
-        what.duplicateBoxes = s.showSolution && s.checkDuplicates;
-        what.handPlaced = s.wordList;
-        what.paper = Qt::white;
-        // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle (or
-        // handed over to be drawn a band at a time by its holder, from what is taken now).
-        QImage picture = blankPicture(size, std::move(spare));
-        if (!later ||
-            !later(PuzzleLayout{t, 0, s.theTextColour}, what, result.letterFont, size.height())) {
-            QPainter g(&picture);
-            if (!g.isActive()) {
-                picture.fill(Qt::white); // nothing draws on it, the paper not even
-            }
-            g.setFont(result.letterFont);
-            paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what, shapes);
-        }
-        result.p = std::move(picture);
-    } catch (...) {
-        result.failed = true;
-        framework::notice(failure);
-    }
-    // The ranges always describe the picture handed back.
+// A drawing that failed says so; the picture handed back is the blank one made first.
+void failed(DrawResult& result, const QString& failure) {
+    result.failed = true;
+    framework::notice(failure);
+}
+
+// The ranges always describe the picture handed back.
+DrawResult handedBack(DrawResult result, const DrawSettings& s) {
     result.hsbMax = result.p.width() - s.canvasWidth;
     result.vsbMax = result.p.height() - s.canvasHeight;
     return result;
 }
+
 } // namespace
 
 DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
-    return drawPicture(z, s, std::move(spare), shapes, nullptr);
+    if (s.isLoading) {
+        DrawResult unchanged;
+        unchanged.p = std::move(spare);
+        return unchanged;
+    }
+    DrawResult result = begun(s);
+    QString failure = DrawTexts::kRanOutOfMemory;
+    try {
+        PreparedPicture prepared =
+            preparePicture(z, s, std::move(spare), Painting::Now, result, failure);
+        paintNow(z, prepared, shapes);
+        result.p = std::move(prepared.picture);
+    } catch (...) {
+        failed(result, failure);
+    }
+    return handedBack(std::move(result), s);
 }
 
-DrawResult drawLater(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
-                     BoxShapes* shapes) {
+DrawResult drawInBands(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
+                       BoxShapes* shapes) {
     bands = PictureBands();
-    const auto later = [&z, &bands](const PuzzleLayout& layout, const PuzzleContent& what,
-                                    const QFont& font, int height) {
-        // A backdrop is scaled and drawn over the whole picture at once, as it always was.
-        if (what.maskValid && !what.maskBD.isNull()) {
-            return false;
+    if (s.isLoading) {
+        DrawResult unchanged;
+        unchanged.p = std::move(spare);
+        return unchanged;
+    }
+    DrawResult result = begun(s);
+    QString failure = DrawTexts::kRanOutOfMemory;
+    try {
+        PreparedPicture prepared =
+            preparePicture(z, s, std::move(spare), Painting::InBands, result, failure);
+        if (hasBackdrop(prepared.content)) {
+            paintNow(z, prepared, shapes);
+            result.p = std::move(prepared.picture);
+        } else {
+            result.p = std::move(prepared.picture);
+            bands = PictureBands(std::move(prepared), result.p.height());
         }
-        PictureBands taken;
-        BoxList boxes;
-        findBoxes(z, layersOf(layout, what), boxes);
-        taken.boxes_ = std::move(boxes.boxes);
-        const std::span<const char32_t> cells = z.dgridCells();
-        taken.cells_.assign(cells.begin(), cells.end());
-        std::array<bool, 128> metAscii{};
-        QSet<char32_t> metOthers;
-        for (const char32_t code : cells) {
-            if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
-                continue;
-            }
-            bool first = false;
-            if (code < metAscii.size()) {
-                first = !std::exchange(metAscii[code], true);
-            } else if (!metOthers.contains(code)) {
-                metOthers.insert(code);
-                first = true;
-            }
-            if (first) {
-                taken.codes_.push_back(code);
-            }
-        }
-        taken.width_ = z.getWidth();
-        taken.height_ = z.getHeight();
-        taken.t_ = layout.cellSize;
-        taken.font_ = font;
-        taken.textColour_ = layout.textColour;
-        taken.left_ = (height + PictureBands::kRows - 1) / PictureBands::kRows;
-        taken.drawn_.assign(static_cast<std::size_t>(taken.left_), false);
-        bands = std::move(taken);
-        return true;
-    };
-    return drawPicture(z, s, std::move(spare), shapes, later);
+    } catch (...) {
+        failed(result, failure);
+    }
+    return handedBack(std::move(result), s);
+}
+
+PictureBands::PictureBands(PreparedPicture prepared, int pictureHeight)
+    : from_(std::move(prepared)), left_((pictureHeight + kRows - 1) / kRows) {
+    // Each band is whitened as it is drawn, and its boxes are found already.
+    from_.content = PuzzleContent();
+    from_.picture = QImage();
+    drawn_.assign(static_cast<std::size_t>(left_), false);
 }
 
 void PictureBands::draw(QImage& picture, int top, int bottom, BoxShapes* shapes) {
@@ -438,16 +486,20 @@ void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
         return;
     }
     g.translate(0, -top);
-    g.setFont(font_);
-    const PuzzleLayout layout{t_, 0, textColour_};
-    const GridPart grid{{cells_.data(), cells_.size()}, width_, height_, top, top + rows, codes_};
-    drawGrid(grid, g, layout, PuzzleContent());
-    if (boxes_.empty()) {
+    g.setFont(from_.font);
+    const GridPart grid{{from_.cells.data(), from_.cells.size()},
+                        from_.width,
+                        from_.height,
+                        top,
+                        top + rows,
+                        from_.codes};
+    drawGrid(grid, g, from_.layout, PuzzleContent());
+    if (from_.boxes.empty()) {
         return;
     }
     try {
-        BoxPainter boxes(g, t_, 0, shapes);
-        for (const FoundBox& box : boxes_) {
+        BoxPainter boxes(g, from_.layout.cellSize, 0, shapes);
+        for (const FoundBox& box : from_.boxes) {
             boxes.draw(box.ends, box.colour);
         }
     } catch (...) {

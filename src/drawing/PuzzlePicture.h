@@ -115,22 +115,41 @@ struct ViewState {
 };
 
 // Renders the whole puzzle into a new picture for a window. Shows its own failures (a notice)
-// and then hands back a blank picture.
-DrawResult drawIt(const Puzzle& z, const DrawSettings& settings);
-// The same for a window redrawing its picture: the spare, the picture it showed, is cleared
-// and drawn into when it has the new picture's size and format and nothing else shares it;
-// otherwise it is dropped. While a document loads the spare comes back untouched as p. The box
-// shapes come from and go to shapes when given.
-DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare,
+// and then hands back a blank picture. A window redrawing its picture hands over the spare,
+// the picture it showed: that is cleared and drawn into when it has the new picture's size and
+// format and nothing else shares it; otherwise it is dropped. While a document loads the spare
+// comes back untouched as p. The box shapes come from and go to shapes when given.
+DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare = QImage(),
                   BoxShapes* shapes = nullptr);
+
+// What drawIt and drawInBands work out once, before a pixel of the window's picture is
+// painted: how it is laid out, what it shows, its letter font, and the blank picture of its
+// size. For a picture drawn in bands, also copies of the puzzle's letters and the boxes found,
+// so that a band drawn later shows the puzzle as it was when the drawing was asked for.
+struct PreparedPicture {
+    PuzzleLayout layout;
+    PuzzleContent content;
+    QFont font;
+    QImage picture; // the right size, not painted yet
+
+    // For bands only: the grid, row by row.
+    int width = 0;
+    int height = 0;
+    std::vector<char32_t> cells;
+    std::vector<char32_t> codes; // each letter once, in the order the rows first show it
+    std::vector<FoundBox> boxes; // in the order they are drawn
+};
+
 // The window's picture drawn a band of rows at a time as they come into view: past 32 MiB a
 // new picture's memory costs more to map than its letters cost to draw, and only the rows
-// touched are mapped. It draws from copies of the puzzle's letters and of the boxes found when
-// the drawing was asked for, so a band drawn later shows that moment; each band has the pixels
-// it has in the whole picture drawn at once.
+// touched are mapped. It draws from the copies prepared when the drawing was asked for, so a
+// band drawn later shows that moment; each band has the pixels it has in the whole picture
+// drawn at once.
 class PictureBands {
 public:
     static constexpr int kRows = 64; // a band's height in pixels
+
+    PictureBands() = default;
 
     // Whether rows of the picture are still to be drawn.
     bool pending() const { return left_ > 0; }
@@ -142,33 +161,28 @@ public:
     void drawAll(QImage& picture, BoxShapes* shapes = nullptr);
 
 private:
-    friend DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
-                                PictureBands& bands, BoxShapes* shapes);
+    friend DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spare,
+                                  PictureBands& bands, BoxShapes* shapes);
+    // The bands of a picture of the height, from what was prepared for it.
+    PictureBands(PreparedPicture prepared, int pictureHeight);
     void drawBand(QImage& picture, int band, BoxShapes* shapes);
 
-    std::vector<char32_t> cells_;
-    std::vector<char32_t> codes_; // each letter once, in the order the rows first show it
-    int width_ = 0;
-    int height_ = 0;
-    int t_ = 0;
-    QFont font_;
-    QColor textColour_;
-    std::vector<FoundBox> boxes_; // in the order they are drawn
+    PreparedPicture from_; // its picture is the holder's, its content unused
     std::vector<bool> drawn_;
     int left_ = 0; // bands not drawn
 };
+
+// The same as drawIt for the window's picture, which is handed back not yet drawn: bands
+// drawn from it fill it in as they are asked for. With a backdrop in force it is drawn whole
+// at once (its box shapes from and to shapes) and bands has nothing pending.
+DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spare,
+                       PictureBands& bands, BoxShapes* shapes = nullptr);
 
 // Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
 // occurrences of the view's previously highlighted word again in its text colour; the view
 // then holds word as the highlighted one. The box shapes come from and go to kept when given.
 void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
                       BoxShapes* kept = nullptr);
-
-// The same as drawIt for the window's picture, which is handed back not yet drawn: bands
-// drawn from it fill it in as they are asked for. With a backdrop in force it is drawn whole
-// at once (its box shapes from and to shapes) and bands has nothing pending.
-DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
-                     PictureBands& bands, BoxShapes* shapes = nullptr);
 
 namespace DrawTexts {
 inline const QString kRanOutOfMemory = QStringLiteral("Ran out of memory. Unable to complete.");

@@ -299,6 +299,56 @@ TEST_F(PuzzleDrawing, AFailureAfterReusingTheSpareStillEndsInTheBlankPicture) {
     EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
 }
 
+// The window's picture fails alike whether it is drawn whole or in bands, over a spare or not:
+// the notice, the blank 1 x 1 picture with its scroll ranges, the cell size, and no bands left
+// to draw.
+TEST_F(PuzzleDrawing, AFailureEndsAlikeWholeOrInBands) {
+    const auto failing = placedPuzzle();
+    failing->setNumberOfWords(3); // one word more than the puzzle holds
+    const auto wide = FindingPuzzle::make(QStringList(3, QString(2000, u'A')));
+    const QString ranOut = QStringLiteral("Ran out of memory. Unable to complete.");
+    const QString tooLarge =
+        QStringLiteral("A grid of 2000 \u00D7 3 is too large to show at letter size 20.");
+    struct Case {
+        const char* name;
+        const FindingPuzzle* z;
+        bool inBands;
+        bool spare;
+        QString notice; // how it begins
+    };
+    const Case cases[] = {
+        {"boxing, whole", failing.get(), false, false, ranOut},
+        {"boxing, in bands", failing.get(), true, false, ranOut},
+        {"boxing, in bands over a spare", failing.get(), true, true, ranOut},
+        {"too large, whole", wide.get(), false, false, tooLarge},
+        {"too large, in bands", wide.get(), true, true, tooLarge},
+    };
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    s.canvasWidth = 60;
+    s.canvasHeight = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        framework::ScopedMessageCapture caught;
+        QImage spare = c.spare ? drawIt(*placedPuzzle(), look()).p : QImage();
+        PictureBands bands;
+        const DrawResult r = c.inBands ? drawInBands(*c.z, s, std::move(spare), bands)
+                                       : drawIt(*c.z, s, std::move(spare));
+        EXPECT_TRUE(r.changed);
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.p.size(), QSize(1, 1));
+        EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
+        EXPECT_EQ(r.GSIZE, textHeight());
+        EXPECT_EQ(r.hsbMax, 1 - 60);
+        EXPECT_EQ(r.vsbMax, 1 - 40);
+        EXPECT_FALSE(bands.pending());
+        ASSERT_EQ(caught.notices().size(), 1);
+        EXPECT_TRUE(caught.notices().front().startsWith(c.notice))
+            << caught.notices().front().toStdString();
+    }
+}
+
 // A view keeps its box shapes from one drawing to the next: a shape is stroked again only for
 // a new cell size or colour, and every drawing gives the picture a drawing of its own gives.
 TEST_F(PuzzleDrawing, KeptBoxShapesAreStrokedOnceAndGiveTheSamePictures) {
@@ -1126,7 +1176,7 @@ TEST_F(PuzzleDrawing, AnyBandDrawnAloneIsThatPartOfTheWholePicture) {
             QImage spare = whole.copy();
             spare.fill(Qt::black);
             PictureBands bands;
-            DrawResult r = drawLater(*z, s, std::move(spare), bands);
+            DrawResult r = drawInBands(*z, s, std::move(spare), bands);
             ASSERT_FALSE(r.failed);
             ASSERT_EQ(r.p.size(), whole.size());
             ASSERT_EQ(bands.pending(), !c.backdrop);
@@ -1155,7 +1205,7 @@ TEST_F(PuzzleDrawing, BandsDrawnLaterShowThePuzzleAsItWas) {
     s.showSolution = true;
     const QImage before = drawIt(*z, s).p;
     PictureBands bands;
-    DrawResult r = drawLater(*z, s, QImage(), bands);
+    DrawResult r = drawInBands(*z, s, QImage(), bands);
     bands.draw(r.p, 0, 1);
     for (int row = 0; row < z->getHeight(); ++row) {
         z->setdGrid(1, row, QStringLiteral("W"));
