@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -295,7 +296,22 @@ BlendRun fastestBlend() {
     return blendFours;
 }
 
+// The blend a test forced, and how many runs it has blended.
+std::atomic<ScopedBoxBlend::Blend> forcedBlend{ScopedBoxBlend::Blend::Fastest};
+std::atomic<std::size_t> forcedRunCount{0};
+
 } // namespace
+
+ScopedBoxBlend::ScopedBoxBlend(Blend blend)
+    : before_(forcedBlend.exchange(blend)), runsBefore_(forcedRunCount.load()) {}
+
+ScopedBoxBlend::~ScopedBoxBlend() {
+    forcedBlend.store(before_);
+}
+
+std::size_t ScopedBoxBlend::forcedRuns() const {
+    return forcedRunCount.load() - runsBefore_;
+}
 
 std::size_t BoxShapes::KeyHash::operator()(const Key& k) const {
     std::size_t h = static_cast<std::size_t>(static_cast<unsigned>(k.dc)) * 0x9E3779B97F4A7C15u;
@@ -474,7 +490,12 @@ void BoxPainter::blendCopy(const Pixels& target, const Copy& copy, long long top
     const auto to = rowStarts[static_cast<std::size_t>(yTo - y0)];
     if (left >= 0 && left + shape.reach <= target.width) {
         // Wholly within the picture's width: no four needs cutting.
-        static const BlendRun blendRun = fastestBlend();
+        static const BlendRun fastest = fastestBlend();
+        BlendRun blendRun = fastest;
+        if (forcedBlend.load(std::memory_order_relaxed) == ScopedBoxBlend::Blend::FourPixels) {
+            forcedRunCount.fetch_add(1, std::memory_order_relaxed);
+            blendRun = blendFours;
+        }
         blendRun({reinterpret_cast<std::uint32_t*>(target.bits),
                   static_cast<std::ptrdiff_t>(target.pitch / sizeof(std::uint32_t)),
                   static_cast<std::ptrdiff_t>(left), static_cast<std::ptrdiff_t>(y0), fours, from,

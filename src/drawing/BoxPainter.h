@@ -174,3 +174,25 @@ private:
     std::vector<Stroke> strokes_;          // boxes held back without a shape, in order
     std::vector<std::vector<Copy>> bands_; // per band of the device, the copies in it
 };
+
+// For tests: while one lives, the boxes blended straight into a picture (see BoxPainter) take
+// the blend it names, whatever the processor runs. By default a run of fours goes two fours a
+// step where the processor has AVX2, and the four-pixel (SSE2) blend only does a run's last
+// four; forced, the four-pixel blend does every four. Main thread, as all drawing is.
+class ScopedBoxBlend {
+public:
+    enum class Blend { Fastest, FourPixels };
+
+    explicit ScopedBoxBlend(Blend blend);
+    ~ScopedBoxBlend();
+    ScopedBoxBlend(const ScopedBoxBlend&) = delete;
+    ScopedBoxBlend& operator=(const ScopedBoxBlend&) = delete;
+
+    // How many runs of fours were blended by a forced blend since it began: none says the
+    // blend was never put to work.
+    std::size_t forcedRuns() const;
+
+private:
+    Blend before_;
+    std::size_t runsBefore_;
+};

@@ -923,6 +923,43 @@ std::unique_ptr<FindingPuzzle> crowdedPuzzle(const std::u32string& letters, std:
 
 } // namespace
 
+namespace {
+
+// The picture drawing gives with the solution and the duplicates shown, as it was drawn before
+// boxes were copied from their shapes: each letter on its own, then every occurrence of every
+// word stroked in red, then every placed word stroked in the text colour. With how many words
+// occur more than once.
+struct StrokedInTurn {
+    QImage picture;
+    int repeated = 0;
+};
+
+StrokedInTurn strokedInTurn(const FindingPuzzle& z, const DrawSettings& s, QSize size, int t) {
+    StrokedInTurn stroked;
+    stroked.picture = QImage(size, QImage::Format_RGB32);
+    stroked.picture.fill(Qt::white);
+    QPainter g(&stroked.picture);
+    g.setFont(letterFont(s.theFont, s.theFontSize));
+    drawLettersCellByCell(g, z, t, 0, s.theTextColour);
+    const QColor red(255, 0, 0);
+    for (const QString& word : z.wordList()) {
+        const std::vector<BoxEnds> found = occurrences(z, word);
+        stroked.repeated += found.size() > 1 ? 1 : 0;
+        for (const BoxEnds& e : found) {
+            Hilite(g, t, e.c1, e.r1, e.c2, e.r2, red, 0);
+        }
+    }
+    for (std::size_t i = 0; i < z.wordList().size(); ++i) {
+        const PopLetter first = *z.lettersPlaced()[i].first();
+        const BoxEnds e = boxEnds(first.xpos, first.ypos, first.direction,
+                                  static_cast<int>(z.wordList()[i].toUcs4().size()));
+        Hilite(g, t, e.c1, e.r1, e.c2, e.r2, s.theTextColour, 0);
+    }
+    return stroked;
+}
+
+} // namespace
+
 // The boxes copied from pictures of their shapes, in bands, give the picture that stroking
 // every box in turn gave, and each repeated word beeps once.
 TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
@@ -932,34 +969,51 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
     s.checkDuplicates = true;
     const DrawResult r = drawIt(*z, s);
     ASSERT_FALSE(r.failed);
-    const int t = r.GSIZE;
 
-    QImage expected(r.p.size(), QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    int repeated = 0;
-    {
-        QPainter g(&expected);
-        g.setFont(letterFont(s.theFont, s.theFontSize));
-        drawLettersCellByCell(g, *z, t, 0, kBlue);
-        const QColor red(255, 0, 0);
-        for (const QString& word : z->wordList()) {
-            const std::vector<BoxEnds> found = occurrences(*z, word);
-            repeated += found.size() > 1 ? 1 : 0;
-            for (const BoxEnds& e : found) {
-                Hilite(g, t, e.c1, e.r1, e.c2, e.r2, red, 0);
-            }
-        }
-        for (std::size_t i = 0; i < z->wordList().size(); ++i) {
-            const PopLetter first = *z->lettersPlaced()[i].first();
-            const BoxEnds e = boxEnds(first.xpos, first.ypos, first.direction,
-                                      static_cast<int>(z->wordList()[i].toUcs4().size()));
-            Hilite(g, t, e.c1, e.r1, e.c2, e.r2, kBlue, 0);
-        }
-    }
-    ASSERT_GT(repeated, 3) << "the grid should repeat words";
-    EXPECT_EQ(messages.beeps(), repeated);
-    const Difference d = differenceOf(r.p, expected);
+    const StrokedInTurn expected = strokedInTurn(*z, s, r.p.size(), r.GSIZE);
+    ASSERT_GT(expected.repeated, 3) << "the grid should repeat words";
+    EXPECT_EQ(messages.beeps(), expected.repeated);
+    const Difference d = differenceOf(r.p, expected.picture);
     EXPECT_LE(d.most, kWithinAntialiasing) << "at " << d.at.x() << ", " << d.at.y();
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// The four-pixel blend, which by default does only the last fours of a run where the processor
+// has AVX2, forced to do every four: the window's picture of a puzzle with its solution and
+// duplicates is the default one pixel for pixel, and the one of stroking every box in turn
+// within rounding.
+TEST_F(PuzzleDrawing, TheFourPixelBlendGivesThePictureOfTheDefaultBlend) {
+    const auto z = crowdedPuzzle(U"AB\u00C9\u0416", 2024);
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    // Blue and red boxes are kept as coverage; boxes in a colour with a channel neither 0 nor
+    // 255, as pixels.
+    DrawSettings mixed = s;
+    mixed.theTextColour = QColor(40, 90, 200);
+    for (const DrawSettings& settings : {s, mixed}) {
+        SCOPED_TRACE(settings.theTextColour.name().toStdString());
+        const DrawResult fastest = drawIt(*z, settings);
+        ASSERT_FALSE(fastest.failed);
+        QImage fourPixels;
+        {
+            const ScopedBoxBlend forced(ScopedBoxBlend::Blend::FourPixels);
+            fourPixels = drawIt(*z, settings).p;
+            EXPECT_GT(forced.forcedRuns(), 0u) << "the forced blend did nothing";
+        }
+        ASSERT_EQ(fourPixels.size(), fastest.p.size());
+        for (int y = 0; y < fourPixels.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(fourPixels.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(fastest.p.constScanLine(y));
+            const auto at = std::mismatch(a, a + fourPixels.width(), b);
+            ASSERT_EQ(at.first, a + fourPixels.width())
+                << "at " << at.first - a << ", " << y << ": " << std::hex << *at.first << " not "
+                << *at.second;
+        }
+        const StrokedInTurn stroked = strokedInTurn(*z, settings, fourPixels.size(), fastest.GSIZE);
+        const Difference d = differenceOf(fourPixels, stroked.picture);
+        EXPECT_LE(d.most, kWithinAntialiasing) << "at " << d.at.x() << ", " << d.at.y();
+    }
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
@@ -1025,12 +1079,13 @@ INSTANTIATE_TEST_SUITE_P(
 // copying each with drawImage gives - which the painter does under a clip, even one around the
 // whole picture: on either format of picture, opaque or not, and from an offset. Some boxes
 // reach past the picture's edges; some colours are kept as coverage (red, blue), one as pixels,
-// one is translucent.
+// one is translucent. The same with the four-pixel blend forced to do every four.
 struct BlendCase {
     const char* name;
     QImage::Format format;
     QColor background;
     QPoint offset;
+    bool fourPixels = false; // every four blended by the four-pixel blend (see ScopedBoxBlend)
 };
 
 class BlendedBoxes : public ::testing::TestWithParam<BlendCase> {};
@@ -1067,7 +1122,13 @@ TEST_P(BlendedBoxes, GiveThePixelsOfCopyingEachBox) {
         painter.finish();
         return p;
     };
-    const QImage blended = paint(false);
+    QImage blended;
+    {
+        const ScopedBoxBlend blend(c.fourPixels ? ScopedBoxBlend::Blend::FourPixels
+                                                : ScopedBoxBlend::Blend::Fastest);
+        blended = paint(false);
+        EXPECT_EQ(blend.forcedRuns() > 0, c.fourPixels);
+    }
     const QImage copied = paint(true);
     QImage blank(blended.size(), c.format);
     blank.fill(c.background);
@@ -1087,7 +1148,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"translucent", QImage::Format_ARGB32_Premultiplied,
                                 QColor(200, 220, 40, 128), QPoint(0, 0)},
                       BlendCase{"offset", QImage::Format_ARGB32_Premultiplied, QColor(30, 60, 90),
-                                QPoint(9, -23)}),
+                                QPoint(9, -23)},
+                      BlendCase{"window_four_pixels", QImage::Format_RGB32, Qt::white, QPoint(0, 0),
+                                true},
+                      BlendCase{"translucent_four_pixels", QImage::Format_ARGB32_Premultiplied,
+                                QColor(200, 220, 40, 128), QPoint(0, 0), true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
