@@ -9,10 +9,8 @@
 #include "framework/Messages.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/SortedList.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>

@@ -46,13 +46,13 @@ struct PuzzleContent {
     const SortedList* handPlaced = nullptr;
 };
 
-// Draws the puzzle into g, in g's current font (see letterFont). The layers go in this order:
-// backdrop and letters, duplicate boxes, solution boxes (over the red ones, so only extra
-// occurrences stay red), hand-placed boxes. Answers the position just below the puzzle, or 0
-// when the backdrop and letters failed (a cell size below one, a backdrop out of range); that
-// failure is shown as an alert and the boxes are still drawn. The solution boxes show their own
-// failures; a failure of the duplicate check or of the hand-placed boxes is thrown. The box
-// shapes come from and go to kept when given.
+// Draws the puzzle into g, in g's current font (see letterFont in DrawGeometry.h). The layers
+// go in this order: backdrop and letters, duplicate boxes, solution boxes (over the red ones, so
+// only extra occurrences stay red), hand-placed boxes. Answers the position just below the
+// puzzle, or 0 when the backdrop and letters failed (a cell size below one, a backdrop out of
+// range); that failure is shown as an alert and the boxes are still drawn. The solution boxes
+// show their own failures; a failure of the duplicate check or of the hand-placed boxes is
+// thrown. The box shapes come from and go to kept when given.
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                 const PuzzleContent& content, BoxShapes* kept = nullptr);
 
