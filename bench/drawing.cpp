@@ -4,10 +4,10 @@
 // 100 x 100 at letter sizes either side of the 32 MiB picture, and once into a new picture
 // each time, as a new puzzle is. The window's view: a new puzzle shown on a 600 x 500 canvas,
 // redrawn, and scrolled a row at a time.
+#include "drawing/BoxPainter.h"
+#include "drawing/PuzzlePicture.h"
 #include "framework/Random.h"
-#include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/PuzzleDrawing.h"
 #include "window/PuzzleView.h"
 
 #include <QPainter>

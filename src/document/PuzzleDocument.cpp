@@ -1,5 +1,6 @@
 #include "PuzzleDocument.h"
 
+#include "drawing/DrawGeometry.h"
 #include "framework/Errors.h"
 #include "framework/Text.h"
 #include "prefs/PrefKeys.h"

@@ -2,7 +2,7 @@
 
 #include "document/DocumentChange.h"
 #include "document/DocumentParts.h"
-#include "puzzle/PuzzleDrawing.h"
+#include "drawing/PuzzlePicture.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/SortedList.h"

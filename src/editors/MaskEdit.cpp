@@ -1,8 +1,8 @@
 #include "MaskEdit.h"
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawGeometry.h"
 #include "framework/Errors.h"
-#include "puzzle/PuzzleDrawing.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -2,10 +2,10 @@
 #include "PrintBlocks.h"
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawGeometry.h"
 #include "framework/Errors.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/PuzzleDrawing.h"
 
 #include <QRegularExpression>
 #include <QStringList>

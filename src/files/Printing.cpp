@@ -2,8 +2,9 @@
 #include "Printing.h"
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawGeometry.h"
+#include "drawing/PuzzlePicture.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/PuzzleDrawing.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -2,9 +2,9 @@
 
 #include "LoadedDocument.h"
 #include "SaveWhole.h"
-#include "framework/FreeMemory.h"
 #include "framework/MacFileInfo.h"
 #include "framework/MacRoman.h"
+#include "framework/Memory.h"
 #include "framework/Plugins.h"
 #include "framework/StringTokenizer.h"
 #include "framework/Text.h"

@@ -29,9 +29,9 @@ inline constexpr char32_t kEmptyCell = 0;        // free: a word letter or a fil
 inline constexpr char32_t kMaskedCell = U' ';    // masked out: takes no letter, is not drawn
 inline constexpr char32_t kNoText = 0xFFFFFFFFu; // an empty text: a display cell not yet filled
 
-// One puzzle of a document and the generator that lays its words. It holds no view state:
-// drawing (PuzzleDrawing.h, WordFinding.h) reads it and keeps cell size, fonts, colours and
-// highlighting in the view's own value.
+// One puzzle of a document and the generator that lays its words. It holds no view state: the
+// drawing module reads it and keeps cell size, fonts, colours and highlighting in the view's
+// own value.
 //
 // Made on the main thread from a settings snapshot (all random draws happen there). The
 // search is a plain call over the puzzle's own grid and stacks; whoever runs it on another

@@ -1,13 +1,11 @@
 #include "SearchMemory.h"
 
+#include "framework/Memory.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
 #include <utility>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -18,14 +16,6 @@ template <typename T> std::size_t capacityBytes(const std::vector<T>& v) {
 // Frees the vector's block (clearing it would keep the block).
 template <typename T> void freeAll(std::vector<T>& v) {
     std::vector<T>().swap(v);
-}
-
-// Gives freed memory back to the system: the allocator keeps freed blocks that lie below
-// others in its heap, and those are what a large puzzle leaves.
-void returnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 // The blocks kept for the next puzzle.
@@ -39,7 +29,9 @@ public:
     void keep(std::unique_ptr<SearchMemory> memory) {
         // The memory is this thread's alone until it is kept.
         if (memory->shed(SearchMemory::kKeptCap)) {
-            returnFreedMemory();
+            // The allocator keeps freed blocks that lie below others in its heap, and those
+            // are what a large puzzle leaves.
+            framework::giveBackFreeMemory();
         }
         std::unique_ptr<SearchMemory> older;
         {

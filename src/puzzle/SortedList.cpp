@@ -1,7 +1,7 @@
 #include "SortedList.h"
 
 #include "framework/Errors.h"
-#include "framework/FreeMemory.h"
+#include "framework/Memory.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,10 @@
 // Redrawing the canvas's picture and highlighting a word in it.
 #include "PuzzleView.h"
 
-#include "puzzle/WordFinding.h"
-
 bool PuzzleView::redraw(const Puzzle& z, const DrawSettings& settings) {
     // The picture is handed over, not shared, so it can be drawn into again.
     PictureBands bands;
-    DrawResult drawn = drawLater(z, settings, std::move(p_), bands, &shapes_);
+    DrawResult drawn = drawInBands(z, settings, std::move(p_), bands, &shapes_);
     if (!drawn.changed) {
         p_ = std::move(drawn.p);
         return false;

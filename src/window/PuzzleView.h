@@ -1,7 +1,7 @@
 #pragma once
 
-#include "puzzle/BoxPainter.h"
-#include "puzzle/PuzzleDrawing.h"
+#include "drawing/BoxPainter.h"
+#include "drawing/PuzzlePicture.h"
 
 #include <QColor>
 #include <QImage>

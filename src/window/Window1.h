@@ -1,9 +1,9 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
+#include "drawing/PuzzlePicture.h"
 #include "files/LoadedDocument.h"
 #include "framework/MacFileInfo.h"
-#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/WordRules.h"

@@ -5,7 +5,7 @@
 
 #include "Anchors.h"
 #include "Controls.h"
-#include "framework/FreeMemory.h"
+#include "framework/Memory.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/SortedList.h"
 #include "shell/UpDownArrows.h"

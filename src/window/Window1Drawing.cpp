@@ -3,8 +3,8 @@
 #include "Controls.h"
 #include "Window1.h"
 
+#include "drawing/PuzzlePicture.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
 
 #include <QCheckBox>

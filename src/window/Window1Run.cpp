@@ -11,12 +11,12 @@
 #include "Controls.h"
 #include "Window1.h"
 
+#include "drawing/PuzzlePicture.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
 
 #include <QCheckBox>

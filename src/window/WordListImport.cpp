@@ -1,6 +1,6 @@
 #include "WordListImport.h"
 
-#include "framework/FreeMemory.h"
+#include "framework/Memory.h"
 #include "puzzle/WordEntry.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // position can be worked out by hand.
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawingTestSupport.h"
 #include "files/PrintBlocks.h"
-#include "puzzle/DrawingTestSupport.h"
 
 #include <QStringList>
 

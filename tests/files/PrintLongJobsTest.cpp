@@ -2,9 +2,9 @@
 // once, the grid whole, nothing outside the printable area.
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawingTestSupport.h"
 #include "files/PdfPages.h"
 #include "files/Printing.h"
-#include "puzzle/DrawingTestSupport.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

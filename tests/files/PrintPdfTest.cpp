@@ -2,9 +2,9 @@
 // half-inch margins, rendered and read back.
 
 #include "document/PuzzleDocument.h"
+#include "drawing/DrawingTestSupport.h"
 #include "files/PdfPages.h"
 #include "files/Printing.h"
-#include "puzzle/DrawingTestSupport.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

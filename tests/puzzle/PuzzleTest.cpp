@@ -1,5 +1,7 @@
-// The puzzle object: placement records, search orders, construction and accessors.
+// The puzzle object: placement records, search orders, construction, accessors, and reading
+// words in its grids.
 #include "PuzzleTestSupport.h"
+#include "support/LetterGrid.h"
 
 #include "framework/Errors.h"
 #include "framework/Random.h"
@@ -480,4 +482,63 @@ TEST(PuzzleAccessors, PlacementsReadInShareOneBlockWithoutOneStackReachingAnothe
     z->setPlacements({starts[2]});
     ASSERT_EQ(z->lettersPlaced().size(), 1U);
     EXPECT_EQ(z->lettersPlaced()[0].first(), starts[2]);
+}
+
+// ---- Reading words in the display grid
+
+namespace {
+
+// CAT reads right and down from (0, 1); LEVEL reads from both ends of row 0.
+const QStringList kReadingRows{QStringLiteral("LEVELQ"), QStringLiteral("CATSUW"),
+                               QStringLiteral("AHIJKM"), QStringLiteral("TNPRYZ")};
+
+} // namespace
+
+struct FoundCase {
+    const char* name;
+    const char16_t* word;
+    int column, row, direction;
+    bool found;
+};
+
+class FoundWord : public ::testing::TestWithParam<FoundCase> {
+protected:
+    std::unique_ptr<Puzzle> z = testsupport::letterPuzzle(kReadingRows);
+};
+
+TEST_P(FoundWord, MatchesExactlyWithinTheGrid) {
+    const FoundCase& c = GetParam();
+    EXPECT_EQ(z->foundWord(QString::fromUtf16(c.word), c.column, c.row, c.direction), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FoundWord,
+    ::testing::Values(FoundCase{"right", u"CAT", 0, 1, 2, true},
+                      FoundCase{"down", u"CAT", 0, 1, 4, true},
+                      FoundCase{"palindrome_backwards", u"LEVEL", 4, 0, 6, true},
+                      FoundCase{"one_letter", u"Q", 5, 0, 3, true},
+                      FoundCase{"wrong_direction", u"CAT", 0, 1, 3, false},
+                      FoundCase{"other_case", u"cat", 0, 1, 2, false},
+                      FoundCase{"end_below_grid", u"LEVEL", 0, 0, 4, false},
+                      FoundCase{"end_right_of_grid", u"CATSUWX", 0, 1, 2, false},
+                      // Letters that match the grid once inside it, from a start outside.
+                      FoundCase{"start_left_of_grid", u"XCA", -1, 1, 2, false},
+                      FoundCase{"start_below_grid", u"XTA", 0, 4, 0, false},
+                      FoundCase{"direction_8", u"CAT", 0, 1, 8, false},
+                      FoundCase{"empty_word", u"", 0, 1, 2, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PuzzleReading, CheckWordForCmmTakesTheLowestDirection) {
+    const auto z = testsupport::letterPuzzle(kReadingRows);
+    int direction = 7;
+    EXPECT_TRUE(z->checkWordForCMM(0, 1, QStringLiteral("CAT"), direction));
+    EXPECT_EQ(direction, 2) << "right before down";
+    EXPECT_TRUE(z->checkWordForCMM(4, 0, QStringLiteral("LEVEL"), direction));
+    EXPECT_EQ(direction, 6);
+
+    direction = 5;
+    EXPECT_FALSE(z->checkWordForCMM(0, 1, QStringLiteral("CAB"), direction));
+    EXPECT_FALSE(z->checkWordForCMM(9, 9, QStringLiteral("CAT"), direction));
+    EXPECT_FALSE(z->checkWordForCMM(0, 1, QString(), direction));
+    EXPECT_EQ(direction, 5) << "unchanged when no direction fits";
 }

@@ -1,9 +1,10 @@
 // The canvas's view of its picture: what a drawing leaves in it and whose highlight it holds.
 #include "window/PuzzleView.h"
 
+#include "drawing/DrawGeometry.h"
+#include "drawing/DrawingTestSupport.h"
+#include "drawing/PuzzlePicture.h"
 #include "framework/Messages.h"
-#include "puzzle/DrawingTestSupport.h"
-#include "puzzle/PuzzleDrawing.h"
 
 #include <QImage>
 

@@ -3,6 +3,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "drawing/DrawGeometry.h"
 #include "files/DocumentTestSupport.h"
 #include "files/PuzzleDatabase.h"
 #include "shell/Menu.h"

@@ -3,9 +3,9 @@
 
 #include "WindowTestSupport.h"
 
+#include "drawing/DrawingTestSupport.h"
 #include "files/DocumentTestSupport.h"
 #include "framework/Messages.h"
-#include "puzzle/DrawingTestSupport.h"
 
 #include <QClipboard>
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 // Drawing word boxes, and copying the boxes of one drawing from pictures of their shapes.
 #include "BoxPainter.h"
 
-#include "puzzle/PuzzleDrawing.h"
+#include "drawing/DrawGeometry.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,6 +21,41 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #endif
+
+namespace {
+
+// Rotations of a box, in radians as the box drawing has always used them.
+constexpr double kVertical = 1.570796327;
+constexpr double kHorizontal = 0.0;
+constexpr double kDownRight = 0.785398164; // top-left to bottom-right
+constexpr double kDownLeft = 2.356194491;  // top-right to bottom-left
+
+} // namespace
+
+WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre) {
+    const double td = t;
+    const double dc = static_cast<double>(c1) - c2;
+    const double dr = static_cast<double>(r1) - r2;
+    WordBox box;
+    if (c1 == c2) {
+        box.length = std::abs(dr) * td + td;
+        box.rotation = kVertical;
+    } else if (r1 == r2) {
+        box.length = std::abs(dc) * td + td;
+        box.rotation = kHorizontal;
+    } else {
+        box.length = std::sqrt(td * td * (dc * dc + dr * dr)) + td;
+        box.rotation = c1 < c2 ? kDownRight : kDownLeft;
+    }
+    box.thickness = 0.75 * td;
+    box.cornerSize = box.thickness;
+    box.penWidth = td / 30.0 + 1.0;
+    // Halfway between the two end letters; the grid starts one cell in.
+    box.centre = QPoint(
+        truncToInt(((static_cast<double>(c1) + c2) / 2.0 + 1.0) * td + letterCentre.x()),
+        truncToInt(((static_cast<double>(r1) + r2) / 2.0 + 1.0) * td + letterCentre.y() + y0));
+    return box;
+}
 
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour) {
     g.save();
@@ -260,7 +296,22 @@ BlendRun fastestBlend() {
     return blendFours;
 }
 
+// The blend a test forced, and how many runs it has blended.
+std::atomic<ScopedBoxBlend::Blend> forcedBlend{ScopedBoxBlend::Blend::Fastest};
+std::atomic<std::size_t> forcedRunCount{0};
+
 } // namespace
+
+ScopedBoxBlend::ScopedBoxBlend(Blend blend)
+    : before_(forcedBlend.exchange(blend)), runsBefore_(forcedRunCount.load()) {}
+
+ScopedBoxBlend::~ScopedBoxBlend() {
+    forcedBlend.store(before_);
+}
+
+std::size_t ScopedBoxBlend::forcedRuns() const {
+    return forcedRunCount.load() - runsBefore_;
+}
 
 std::size_t BoxShapes::KeyHash::operator()(const Key& k) const {
     std::size_t h = static_cast<std::size_t>(static_cast<unsigned>(k.dc)) * 0x9E3779B97F4A7C15u;
@@ -293,8 +344,8 @@ const BoxShapes::Shape& BoxShapes::shapeOf(const Key& key, const WordBox& box,
 }
 
 BoxPainter::BoxPainter(QPainter& g, int t, int y0, BoxShapes* kept)
-    : g_(g), t_(t), y0_(y0), letterCentre_(letterCentre(g, t)), copying_(pixelForPixel(g)),
-      shapes_(kept != nullptr ? *kept : own_) {
+    : g_(g), t_(t), y0_(y0), letterCentre_(letterCentre(g.font(), g.device(), t)),
+      copying_(pixelForPixel(g)), shapes_(kept != nullptr ? *kept : own_) {
     if (copying_) {
         shapes_.begin(t);
         const QTransform m = g.deviceTransform();
@@ -439,7 +490,12 @@ void BoxPainter::blendCopy(const Pixels& target, const Copy& copy, long long top
     const auto to = rowStarts[static_cast<std::size_t>(yTo - y0)];
     if (left >= 0 && left + shape.reach <= target.width) {
         // Wholly within the picture's width: no four needs cutting.
-        static const BlendRun blendRun = fastestBlend();
+        static const BlendRun fastest = fastestBlend();
+        BlendRun blendRun = fastest;
+        if (forcedBlend.load(std::memory_order_relaxed) == ScopedBoxBlend::Blend::FourPixels) {
+            forcedRunCount.fetch_add(1, std::memory_order_relaxed);
+            blendRun = blendFours;
+        }
         blendRun({reinterpret_cast<std::uint32_t*>(target.bits),
                   static_cast<std::ptrdiff_t>(target.pitch / sizeof(std::uint32_t)),
                   static_cast<std::ptrdiff_t>(left), static_cast<std::ptrdiff_t>(y0), fours, from,

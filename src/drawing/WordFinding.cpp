@@ -1,28 +1,18 @@
-// Finding words in the display grid and boxing them.
+// Finding words in the display grid, and the boxes of a drawing.
 #include "WordFinding.h"
 
+#include "drawing/WordStarts.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
-#include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/PuzzleDrawing.h"
-#include "puzzle/WordStarts.h"
+#include "puzzle/SortedList.h"
 
-#include <QPainter>
-
-#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace {
-
-// Rotations of a box, in radians as the box drawing has always used them.
-constexpr double kVertical = 1.570796327;
-constexpr double kHorizontal = 0.0;
-constexpr double kDownRight = 0.785398164; // top-left to bottom-right
-constexpr double kDownLeft = 2.356194491;  // top-right to bottom-left
 
 int checkedCell(std::int64_t v) {
     if (v < INT32_MIN || v > INT32_MAX) {
@@ -56,83 +46,6 @@ BoxEnds boxEnds(int column, int row, int direction, int length) {
     default:
         return {column, row, ce, re};
     }
-}
-
-WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre) {
-    const double td = t;
-    const double dc = static_cast<double>(c1) - c2;
-    const double dr = static_cast<double>(r1) - r2;
-    WordBox box;
-    if (c1 == c2) {
-        box.length = std::abs(dr) * td + td;
-        box.rotation = kVertical;
-    } else if (r1 == r2) {
-        box.length = std::abs(dc) * td + td;
-        box.rotation = kHorizontal;
-    } else {
-        box.length = std::sqrt(td * td * (dc * dc + dr * dr)) + td;
-        box.rotation = c1 < c2 ? kDownRight : kDownLeft;
-    }
-    box.thickness = 0.75 * td;
-    box.cornerSize = box.thickness;
-    box.penWidth = td / 30.0 + 1.0;
-    // Halfway between the two end letters; the grid starts one cell in.
-    box.centre = QPoint(
-        truncToInt(((static_cast<double>(c1) + c2) / 2.0 + 1.0) * td + letterCentre.x()),
-        truncToInt(((static_cast<double>(r1) + r2) / 2.0 + 1.0) * td + letterCentre.y() + y0));
-    return box;
-}
-
-bool Puzzle::foundCodes(std::u32string_view word, int column, int row, int direction) const {
-    return readsIn(dgrid_, word, column, row, direction);
-}
-
-bool Puzzle::placedAt(const QString& word, int column, int row, int direction) const {
-    return readsIn(grid_, framework::toCodePoints(word), column, row, direction);
-}
-
-bool Puzzle::readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column,
-                     int row, int direction) const {
-    if (word.empty() || direction < 0 || direction >= kDirectionCount) {
-        return false;
-    }
-    if (column < 0 || column >= width_ || row < 0 || row >= height_) {
-        return false;
-    }
-    const auto d = static_cast<std::size_t>(direction);
-    const int dx = kDirX[d];
-    const int dy = kDirY[d];
-    const auto last = static_cast<std::int64_t>(word.size()) - 1;
-    const std::int64_t ce = column + dx * last;
-    const std::int64_t re = row + dy * last;
-    if (ce < 0 || ce >= width_ || re < 0 || re >= height_) {
-        return false;
-    }
-    // The end cell first: most candidates fail there without walking the word.
-    if (word.back() != cells[cellIndex(static_cast<int>(ce), static_cast<int>(re))]) {
-        return false;
-    }
-    int c = column;
-    int r = row;
-    for (std::size_t k = 0; k + 1 < word.size(); ++k) {
-        if (word[k] != cells[cellIndex(c, r)]) {
-            return false;
-        }
-        c += dx;
-        r += dy;
-    }
-    return true;
-}
-
-bool Puzzle::foundWord(const QString& word, int column, int row, int direction) const {
-    return foundCodes(framework::toCodePoints(word), column, row, direction);
-}
-
-int FindWords(const Puzzle& z, const QString& word, bool findAll, QPainter& g, bool textColour,
-              const PuzzleLayout& layout) {
-    BoxPainter boxes(g, layout.cellSize, layout.top);
-    return findWords(z, word, findAll, boxes, textColour ? layout.textColour : layout.cRed,
-                     nullptr);
 }
 
 int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes,
@@ -182,15 +95,6 @@ int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes
     return count;
 }
 
-void Hilite(QPainter& g, int t, int c1, int r1, int c2, int r2, const QColor& colour, int offset) {
-    strokeWordBox(g, wordBox(t, c1, r1, c2, r2, offset, letterCentre(g, t)), colour);
-}
-
-void FindAllWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) {
-    BoxPainter boxes(g, layout.cellSize, layout.top);
-    findAllWords(z, boxes, layout.cRed);
-}
-
 void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
     // Indexed once for all the words.
     WordStarts starts(z.dgridCells().data(), z.getWidth(), z.getHeight());
@@ -207,11 +111,6 @@ void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
             framework::beep();
         }
     }
-}
-
-void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) {
-    BoxPainter boxes(g, layout.cellSize, layout.top);
-    showCorrectWords(z, boxes, layout.textColour);
 }
 
 void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
@@ -243,28 +142,32 @@ void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
     }
 }
 
-void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
-                      BoxShapes* kept) {
-    if (!p.isNull()) {
-        // The picture was drawn in the view's cell size and letter font.
-        QPainter g(&p);
-        g.setFont(view.letterFont);
-        BoxPainter boxes(g, view.tSize, 0, kept);
-        if (!view.lastHiliteWord.isEmpty()) {
-            findWords(z, view.lastHiliteWord, true, boxes, view.CBlack, nullptr);
+void showHandPlaced(const Puzzle& z, const SortedList& wordList, BoxSink& boxes,
+                    const QColor& colour) {
+    for (int i = 0; i < wordList.GetNumber(); ++i) {
+        if (!wordList.IsWordMarked(i)) {
+            continue;
         }
-        findWords(z, word, true, boxes, view.cRed, nullptr);
+        const QString word = wordList.GetWord(i);
+        int column = 0;
+        int row = 0;
+        int direction = 0;
+        wordList.GetCoords(i, column, row, direction);
+        // A mark whose cells no longer spell the word draws nothing.
+        if (z.foundWord(word, column, row, direction)) {
+            boxes.draw(boxEnds(column, row, direction, framework::Len(word)), colour);
+        }
     }
-    view.lastHiliteWord = word;
 }
 
-bool Puzzle::checkWordForCMM(int column, int row, const QString& word, int& direction) const {
-    const std::u32string codes = framework::toCodePoints(word);
-    for (int d = 0; d < kDirectionCount; ++d) {
-        if (foundCodes(codes, column, row, d)) {
-            direction = d;
-            return true;
-        }
+void findBoxes(const Puzzle& z, const BoxLayers& layers, BoxSink& boxes) {
+    if (layers.duplicates) {
+        findAllWords(z, boxes, layers.red);
     }
-    return false;
+    if (layers.solution) {
+        showCorrectWords(z, boxes, layers.text);
+    }
+    if (layers.handPlaced != nullptr) {
+        showHandPlaced(z, *layers.handPlaced, boxes, layers.red);
+    }
 }

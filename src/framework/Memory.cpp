@@ -1,6 +1,7 @@
-#include "FreeMemory.h"
+#include "Memory.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -35,6 +36,26 @@ void prefault(void* start, std::size_t bytes) noexcept {
     (void)start;
     (void)bytes;
 #endif
+}
+
+void* allocateLargeBlock(std::size_t bytes) noexcept {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    constexpr std::size_t kMappedAfresh = std::size_t{32} << 20;
+    if (bytes < kMappedAfresh || bytes > SIZE_MAX - kHugePage) {
+        return nullptr;
+    }
+    void* block = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+    if (block == nullptr) {
+        return nullptr;
+    }
+#ifdef MADV_HUGEPAGE
+    ::madvise(block, bytes, MADV_HUGEPAGE); // a hint: without it the pages are small
+#endif
+    return block;
+}
+
+void freeLargeBlock(void* block) noexcept {
+    std::free(block);
 }
 
 } // namespace framework

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "puzzle/WordFinding.h"
+#include "drawing/WordFinding.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,6 +13,24 @@
 #include <vector>
 
 class QPainter;
+
+// What a word box looks like, how its shapes are kept from one drawing to the next, and how
+// the boxes of a drawing are blended into its picture.
+
+// The box between two end cells for cell size t and a grid drawn from y0. It is centred on the
+// letters: letterCentre is where a letter's ink is centred within its cell (see letterCentre
+// in DrawGeometry.h).
+struct WordBox {
+    double length = 0;     // along the word
+    double thickness = 0;  // across it
+    double cornerSize = 0; // full width and height of a corner's ellipse
+    double penWidth = 0;
+    double rotation = 0; // radians, clockwise on screen
+    QPoint centre;
+};
+
+// Throws framework::OutOfBoundsException when the centre lies outside the Int32 range.
+WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre);
 
 // Strokes a word box on g: a rounded outline, antialiased, in the colour.
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour);
@@ -155,4 +173,26 @@ private:
     std::vector<Copy> copies_;             // not yet drawn
     std::vector<Stroke> strokes_;          // boxes held back without a shape, in order
     std::vector<std::vector<Copy>> bands_; // per band of the device, the copies in it
+};
+
+// For tests: while one lives, the boxes blended straight into a picture (see BoxPainter) take
+// the blend it names, whatever the processor runs. By default a run of fours goes two fours a
+// step where the processor has AVX2, and the four-pixel (SSE2) blend only does a run's last
+// four; forced, the four-pixel blend does every four. Main thread, as all drawing is.
+class ScopedBoxBlend {
+public:
+    enum class Blend { Fastest, FourPixels };
+
+    explicit ScopedBoxBlend(Blend blend);
+    ~ScopedBoxBlend();
+    ScopedBoxBlend(const ScopedBoxBlend&) = delete;
+    ScopedBoxBlend& operator=(const ScopedBoxBlend&) = delete;
+
+    // How many runs of fours were blended by a forced blend since it began: none says the
+    // blend was never put to work.
+    std::size_t forcedRuns() const;
+
+private:
+    Blend before_;
+    std::size_t runsBefore_;
 };

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "puzzle/WordFinding.h"
+#include "drawing/WordFinding.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPointF>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class BoxShapes;
@@ -18,8 +14,9 @@ class Puzzle;
 class QPainter;
 class SortedList;
 
-// The colour of duplicates, hand-placed words and the highlighted word.
-inline const QColor kHiliteRed{255, 0, 0};
+// The picture of a puzzle: the window's, drawn whole or a band at a time as it comes into view,
+// or a puzzle painted on a page (printing, picture export). Letters and backdrop first, then the
+// boxes the content asks for.
 
 // Where a puzzle goes on a painter: the picture's window, an exported picture, a printed page.
 struct PuzzleLayout {
@@ -49,13 +46,13 @@ struct PuzzleContent {
     const SortedList* handPlaced = nullptr;
 };
 
-// Draws the puzzle into g, in g's current font (see letterFont). The layers go in this order:
-// backdrop and letters, duplicate boxes, solution boxes (over the red ones, so only extra
-// occurrences stay red), hand-placed boxes. Answers the position just below the puzzle, or 0
-// when the backdrop and letters failed (a cell size below one, a backdrop out of range); that
-// failure is shown as an alert and the boxes are still drawn. The solution boxes show their own
-// failures; a failure of the duplicate check or of the hand-placed boxes is thrown. The box
-// shapes come from and go to kept when given.
+// Draws the puzzle into g, in g's current font (see letterFont in DrawGeometry.h). The layers
+// go in this order: backdrop and letters, duplicate boxes, solution boxes (over the red ones, so
+// only extra occurrences stay red), hand-placed boxes. Answers the position just below the
+// puzzle, or 0 when the backdrop and letters failed (a cell size below one, a backdrop out of
+// range); that failure is shown as an alert and the boxes are still drawn. The solution boxes
+// show their own failures; a failure of the duplicate check or of the hand-placed boxes is
+// thrown. The box shapes come from and go to kept when given.
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
                 const PuzzleContent& content, BoxShapes* kept = nullptr);
 
@@ -118,22 +115,41 @@ struct ViewState {
 };
 
 // Renders the whole puzzle into a new picture for a window. Shows its own failures (a notice)
-// and then hands back a blank picture.
-DrawResult drawIt(const Puzzle& z, const DrawSettings& settings);
-// The same for a window redrawing its picture: the spare, the picture it showed, is cleared
-// and drawn into when it has the new picture's size and format and nothing else shares it;
-// otherwise it is dropped. While a document loads the spare comes back untouched as p. The box
-// shapes come from and go to shapes when given.
-DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare,
+// and then hands back a blank picture. A window redrawing its picture hands over the spare,
+// the picture it showed: that is cleared and drawn into when it has the new picture's size and
+// format and nothing else shares it; otherwise it is dropped. While a document loads the spare
+// comes back untouched as p. The box shapes come from and go to shapes when given.
+DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare = QImage(),
                   BoxShapes* shapes = nullptr);
+
+// What drawIt and drawInBands work out once, before a pixel of the window's picture is
+// painted: how it is laid out, what it shows, its letter font, and the blank picture of its
+// size. For a picture drawn in bands, also copies of the puzzle's letters and the boxes found,
+// so that a band drawn later shows the puzzle as it was when the drawing was asked for.
+struct PreparedPicture {
+    PuzzleLayout layout;
+    PuzzleContent content;
+    QFont font;
+    QImage picture; // the right size, not painted yet
+
+    // For bands only: the grid, row by row.
+    int width = 0;
+    int height = 0;
+    std::vector<char32_t> cells;
+    std::vector<char32_t> codes; // each letter once, in the order the rows first show it
+    std::vector<FoundBox> boxes; // in the order they are drawn
+};
+
 // The window's picture drawn a band of rows at a time as they come into view: past 32 MiB a
 // new picture's memory costs more to map than its letters cost to draw, and only the rows
-// touched are mapped. It draws from copies of the puzzle's letters and of the boxes found when
-// the drawing was asked for, so a band drawn later shows that moment; each band has the pixels
-// it has in the whole picture drawn at once.
+// touched are mapped. It draws from the copies prepared when the drawing was asked for, so a
+// band drawn later shows that moment; each band has the pixels it has in the whole picture
+// drawn at once.
 class PictureBands {
 public:
     static constexpr int kRows = 64; // a band's height in pixels
+
+    PictureBands() = default;
 
     // Whether rows of the picture are still to be drawn.
     bool pending() const { return left_ > 0; }
@@ -145,23 +161,13 @@ public:
     void drawAll(QImage& picture, BoxShapes* shapes = nullptr);
 
 private:
-    friend DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
-                                PictureBands& bands, BoxShapes* shapes);
-    struct Box {
-        BoxEnds ends;
-        QColor colour;
-    };
-    class Recorder;
+    friend DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spare,
+                                  PictureBands& bands, BoxShapes* shapes);
+    // The bands of a picture of the height, from what was prepared for it.
+    PictureBands(PreparedPicture prepared, int pictureHeight);
     void drawBand(QImage& picture, int band, BoxShapes* shapes);
 
-    std::vector<char32_t> cells_;
-    std::vector<char32_t> codes_; // each letter once, in the order the rows first show it
-    int width_ = 0;
-    int height_ = 0;
-    int t_ = 0;
-    QFont font_;
-    QColor textColour_;
-    std::vector<Box> boxes_; // in the order they are drawn
+    PreparedPicture from_; // its picture is the holder's, its content unused
     std::vector<bool> drawn_;
     int left_ = 0; // bands not drawn
 };
@@ -169,59 +175,16 @@ private:
 // The same as drawIt for the window's picture, which is handed back not yet drawn: bands
 // drawn from it fill it in as they are asked for. With a backdrop in force it is drawn whole
 // at once (its box shapes from and to shapes) and bands has nothing pending.
-DrawResult drawLater(const Puzzle& z, const DrawSettings& settings, QImage spare,
-                     PictureBands& bands, BoxShapes* shapes = nullptr);
+DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spare,
+                       PictureBands& bands, BoxShapes* shapes = nullptr);
 
-// Backdrop and letters into g from the vertical offset with cell size t, in g's current font
-// (see letterFont). Answers the position just below the puzzle; 0 after a failure, which it
-// shows itself.
-int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& settings);
+// Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
+// occurrences of the view's previously highlighted word again in its text colour; the view
+// then holds word as the highlighted one. The box shapes come from and go to kept when given.
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
+                      BoxShapes* kept = nullptr);
 
 namespace DrawTexts {
 inline const QString kRanOutOfMemory = QStringLiteral("Ran out of memory. Unable to complete.");
 inline const QString kNilInDodrawit = QStringLiteral("Nil object in dodrawIt");
 } // namespace DrawTexts
-
-// The cell size of a puzzle drawn in the letter font at this size and spacing.
-int letterCellSize(const QString& family, int fontSize, int fontSpacing);
-
-// Why a width x height grid cannot be shown with cells of tSize at this letter size, giving
-// the largest grid of its shape that can; empty when it can, or when a size is below one.
-QString tooLargeToShow(int width, int height, int letterSize, int tSize);
-// The same notice for a grid the caller's test says does not fit (the test must only get
-// harder as the grid grows); empty when it fits, or when a size is below one.
-QString tooLargeToShow(int width, int height, int letterSize,
-                       const std::function<bool(int width, int height)>& fits);
-// Whether a width x height grid with cells of tSize can be shown; false when a size is
-// below one.
-bool fitsOnScreen(int width, int height, int tSize);
-
-// The letter font: the family at a pixel size, so a cell measures the same on screen and
-// on a page scaled to 72 units per inch. A size below 1 keeps the family's default size.
-QFont letterFont(const QString& family, int pixelSize);
-
-// Cell size from the font's text height, the spacing and the font size.
-int cellSize(int textHeight, int fontSpacing, int fontSize);
-
-// Where the ink of a letter that paintPuzzle draws is centred within its cell, from the
-// cell's top-left corner, in g's current font and for cell size t: half a capital's width
-// right of the letter's left edge, half a capital's height above its baseline. Word boxes are
-// centred on it.
-QPointF letterCentre(const QPainter& g, int t);
-
-// The drawn puzzle: the grid with a one-cell margin all round. Empty when it cannot be
-// made (a cell size or grid below one, or larger than a picture may be).
-QSize pictureSize(int width, int height, int tSize);
-
-// The vertical position just below a puzzle drawn from y0.
-int puzzleBottom(int y0, int height, int tSize);
-
-// Where a backdrop of the given size goes in a grid area: fitted keeping its aspect ratio,
-// scaled by picScale percent and centred. Throws framework::OutOfBoundsException for an
-// empty picture or area, or a placement outside the integer range.
-QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWidth,
-                   double areaHeight, int picScale);
-
-// Integer part of a real, truncating; throws framework::OutOfBoundsException when it is not
-// a finite number within the Int32 range.
-int truncToInt(double v);

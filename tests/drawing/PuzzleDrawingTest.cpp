@@ -3,11 +3,12 @@
 // from an offset.
 #include "DrawingTestSupport.h"
 
+#include "drawing/BoxPainter.h"
+#include "drawing/DrawGeometry.h"
+#include "drawing/PuzzlePicture.h"
+#include "drawing/WordFinding.h"
 #include "framework/Messages.h"
-#include "puzzle/BoxPainter.h"
-#include "puzzle/PuzzleDrawing.h"
 #include "puzzle/SortedList.h"
-#include "puzzle/WordFinding.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -22,7 +23,9 @@
 #include <utility>
 #include <vector>
 
+using testsupport::dodrawit;
 using testsupport::FindingPuzzle;
+using testsupport::Hilite;
 
 namespace {
 
@@ -294,6 +297,56 @@ TEST_F(PuzzleDrawing, AFailureAfterReusingTheSpareStillEndsInTheBlankPicture) {
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.p.size(), QSize(1, 1));
     EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
+}
+
+// The window's picture fails alike whether it is drawn whole or in bands, over a spare or not:
+// the notice, the blank 1 x 1 picture with its scroll ranges, the cell size, and no bands left
+// to draw.
+TEST_F(PuzzleDrawing, AFailureEndsAlikeWholeOrInBands) {
+    const auto failing = placedPuzzle();
+    failing->setNumberOfWords(3); // one word more than the puzzle holds
+    const auto wide = FindingPuzzle::make(QStringList(3, QString(2000, u'A')));
+    const QString ranOut = QStringLiteral("Ran out of memory. Unable to complete.");
+    const QString tooLarge =
+        QStringLiteral("A grid of 2000 \u00D7 3 is too large to show at letter size 20.");
+    struct Case {
+        const char* name;
+        const FindingPuzzle* z;
+        bool inBands;
+        bool spare;
+        QString notice; // how it begins
+    };
+    const Case cases[] = {
+        {"boxing, whole", failing.get(), false, false, ranOut},
+        {"boxing, in bands", failing.get(), true, false, ranOut},
+        {"boxing, in bands over a spare", failing.get(), true, true, ranOut},
+        {"too large, whole", wide.get(), false, false, tooLarge},
+        {"too large, in bands", wide.get(), true, true, tooLarge},
+    };
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    s.canvasWidth = 60;
+    s.canvasHeight = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        framework::ScopedMessageCapture caught;
+        QImage spare = c.spare ? drawIt(*placedPuzzle(), look()).p : QImage();
+        PictureBands bands;
+        const DrawResult r = c.inBands ? drawInBands(*c.z, s, std::move(spare), bands)
+                                       : drawIt(*c.z, s, std::move(spare));
+        EXPECT_TRUE(r.changed);
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.p.size(), QSize(1, 1));
+        EXPECT_TRUE(isWhite(r.p.pixelColor(0, 0)));
+        EXPECT_EQ(r.GSIZE, textHeight());
+        EXPECT_EQ(r.hsbMax, 1 - 60);
+        EXPECT_EQ(r.vsbMax, 1 - 40);
+        EXPECT_FALSE(bands.pending());
+        ASSERT_EQ(caught.notices().size(), 1);
+        EXPECT_TRUE(caught.notices().front().startsWith(c.notice))
+            << caught.notices().front().toStdString();
+    }
 }
 
 // A view keeps its box shapes from one drawing to the next: a shape is stroked again only for
@@ -870,6 +923,43 @@ std::unique_ptr<FindingPuzzle> crowdedPuzzle(const std::u32string& letters, std:
 
 } // namespace
 
+namespace {
+
+// The picture drawing gives with the solution and the duplicates shown, as it was drawn before
+// boxes were copied from their shapes: each letter on its own, then every occurrence of every
+// word stroked in red, then every placed word stroked in the text colour. With how many words
+// occur more than once.
+struct StrokedInTurn {
+    QImage picture;
+    int repeated = 0;
+};
+
+StrokedInTurn strokedInTurn(const FindingPuzzle& z, const DrawSettings& s, QSize size, int t) {
+    StrokedInTurn stroked;
+    stroked.picture = QImage(size, QImage::Format_RGB32);
+    stroked.picture.fill(Qt::white);
+    QPainter g(&stroked.picture);
+    g.setFont(letterFont(s.theFont, s.theFontSize));
+    drawLettersCellByCell(g, z, t, 0, s.theTextColour);
+    const QColor red(255, 0, 0);
+    for (const QString& word : z.wordList()) {
+        const std::vector<BoxEnds> found = occurrences(z, word);
+        stroked.repeated += found.size() > 1 ? 1 : 0;
+        for (const BoxEnds& e : found) {
+            Hilite(g, t, e.c1, e.r1, e.c2, e.r2, red, 0);
+        }
+    }
+    for (std::size_t i = 0; i < z.wordList().size(); ++i) {
+        const PopLetter first = *z.lettersPlaced()[i].first();
+        const BoxEnds e = boxEnds(first.xpos, first.ypos, first.direction,
+                                  static_cast<int>(z.wordList()[i].toUcs4().size()));
+        Hilite(g, t, e.c1, e.r1, e.c2, e.r2, s.theTextColour, 0);
+    }
+    return stroked;
+}
+
+} // namespace
+
 // The boxes copied from pictures of their shapes, in bands, give the picture that stroking
 // every box in turn gave, and each repeated word beeps once.
 TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
@@ -879,34 +969,51 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
     s.checkDuplicates = true;
     const DrawResult r = drawIt(*z, s);
     ASSERT_FALSE(r.failed);
-    const int t = r.GSIZE;
 
-    QImage expected(r.p.size(), QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    int repeated = 0;
-    {
-        QPainter g(&expected);
-        g.setFont(letterFont(s.theFont, s.theFontSize));
-        drawLettersCellByCell(g, *z, t, 0, kBlue);
-        const QColor red(255, 0, 0);
-        for (const QString& word : z->wordList()) {
-            const std::vector<BoxEnds> found = occurrences(*z, word);
-            repeated += found.size() > 1 ? 1 : 0;
-            for (const BoxEnds& e : found) {
-                Hilite(g, t, e.c1, e.r1, e.c2, e.r2, red, 0);
-            }
-        }
-        for (std::size_t i = 0; i < z->wordList().size(); ++i) {
-            const PopLetter first = *z->lettersPlaced()[i].first();
-            const BoxEnds e = boxEnds(first.xpos, first.ypos, first.direction,
-                                      static_cast<int>(z->wordList()[i].toUcs4().size()));
-            Hilite(g, t, e.c1, e.r1, e.c2, e.r2, kBlue, 0);
-        }
-    }
-    ASSERT_GT(repeated, 3) << "the grid should repeat words";
-    EXPECT_EQ(messages.beeps(), repeated);
-    const Difference d = differenceOf(r.p, expected);
+    const StrokedInTurn expected = strokedInTurn(*z, s, r.p.size(), r.GSIZE);
+    ASSERT_GT(expected.repeated, 3) << "the grid should repeat words";
+    EXPECT_EQ(messages.beeps(), expected.repeated);
+    const Difference d = differenceOf(r.p, expected.picture);
     EXPECT_LE(d.most, kWithinAntialiasing) << "at " << d.at.x() << ", " << d.at.y();
+    EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// The four-pixel blend, which by default does only the last fours of a run where the processor
+// has AVX2, forced to do every four: the window's picture of a puzzle with its solution and
+// duplicates is the default one pixel for pixel, and the one of stroking every box in turn
+// within rounding.
+TEST_F(PuzzleDrawing, TheFourPixelBlendGivesThePictureOfTheDefaultBlend) {
+    const auto z = crowdedPuzzle(U"AB\u00C9\u0416", 2024);
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    // Blue and red boxes are kept as coverage; boxes in a colour with a channel neither 0 nor
+    // 255, as pixels.
+    DrawSettings mixed = s;
+    mixed.theTextColour = QColor(40, 90, 200);
+    for (const DrawSettings& settings : {s, mixed}) {
+        SCOPED_TRACE(settings.theTextColour.name().toStdString());
+        const DrawResult fastest = drawIt(*z, settings);
+        ASSERT_FALSE(fastest.failed);
+        QImage fourPixels;
+        {
+            const ScopedBoxBlend forced(ScopedBoxBlend::Blend::FourPixels);
+            fourPixels = drawIt(*z, settings).p;
+            EXPECT_GT(forced.forcedRuns(), 0u) << "the forced blend did nothing";
+        }
+        ASSERT_EQ(fourPixels.size(), fastest.p.size());
+        for (int y = 0; y < fourPixels.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(fourPixels.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(fastest.p.constScanLine(y));
+            const auto at = std::mismatch(a, a + fourPixels.width(), b);
+            ASSERT_EQ(at.first, a + fourPixels.width())
+                << "at " << at.first - a << ", " << y << ": " << std::hex << *at.first << " not "
+                << *at.second;
+        }
+        const StrokedInTurn stroked = strokedInTurn(*z, settings, fourPixels.size(), fastest.GSIZE);
+        const Difference d = differenceOf(fourPixels, stroked.picture);
+        EXPECT_LE(d.most, kWithinAntialiasing) << "at " << d.at.x() << ", " << d.at.y();
+    }
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
@@ -972,12 +1079,13 @@ INSTANTIATE_TEST_SUITE_P(
 // copying each with drawImage gives - which the painter does under a clip, even one around the
 // whole picture: on either format of picture, opaque or not, and from an offset. Some boxes
 // reach past the picture's edges; some colours are kept as coverage (red, blue), one as pixels,
-// one is translucent.
+// one is translucent. The same with the four-pixel blend forced to do every four.
 struct BlendCase {
     const char* name;
     QImage::Format format;
     QColor background;
     QPoint offset;
+    bool fourPixels = false; // every four blended by the four-pixel blend (see ScopedBoxBlend)
 };
 
 class BlendedBoxes : public ::testing::TestWithParam<BlendCase> {};
@@ -1014,7 +1122,13 @@ TEST_P(BlendedBoxes, GiveThePixelsOfCopyingEachBox) {
         painter.finish();
         return p;
     };
-    const QImage blended = paint(false);
+    QImage blended;
+    {
+        const ScopedBoxBlend blend(c.fourPixels ? ScopedBoxBlend::Blend::FourPixels
+                                                : ScopedBoxBlend::Blend::Fastest);
+        blended = paint(false);
+        EXPECT_EQ(blend.forcedRuns() > 0, c.fourPixels);
+    }
     const QImage copied = paint(true);
     QImage blank(blended.size(), c.format);
     blank.fill(c.background);
@@ -1034,7 +1148,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"translucent", QImage::Format_ARGB32_Premultiplied,
                                 QColor(200, 220, 40, 128), QPoint(0, 0)},
                       BlendCase{"offset", QImage::Format_ARGB32_Premultiplied, QColor(30, 60, 90),
-                                QPoint(9, -23)}),
+                                QPoint(9, -23)},
+                      BlendCase{"window_four_pixels", QImage::Format_RGB32, Qt::white, QPoint(0, 0),
+                                true},
+                      BlendCase{"translucent_four_pixels", QImage::Format_ARGB32_Premultiplied,
+                                QColor(200, 220, 40, 128), QPoint(0, 0), true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
@@ -1123,7 +1241,7 @@ TEST_F(PuzzleDrawing, AnyBandDrawnAloneIsThatPartOfTheWholePicture) {
             QImage spare = whole.copy();
             spare.fill(Qt::black);
             PictureBands bands;
-            DrawResult r = drawLater(*z, s, std::move(spare), bands);
+            DrawResult r = drawInBands(*z, s, std::move(spare), bands);
             ASSERT_FALSE(r.failed);
             ASSERT_EQ(r.p.size(), whole.size());
             ASSERT_EQ(bands.pending(), !c.backdrop);
@@ -1152,7 +1270,7 @@ TEST_F(PuzzleDrawing, BandsDrawnLaterShowThePuzzleAsItWas) {
     s.showSolution = true;
     const QImage before = drawIt(*z, s).p;
     PictureBands bands;
-    DrawResult r = drawLater(*z, s, QImage(), bands);
+    DrawResult r = drawInBands(*z, s, QImage(), bands);
     bands.draw(r.p, 0, 1);
     for (int row = 0; row < z->getHeight(); ++row) {
         z->setdGrid(1, row, QStringLiteral("W"));

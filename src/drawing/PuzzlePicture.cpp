@@ -1,16 +1,16 @@
 // Rendering a puzzle: the one drawing function every painter shares, and the window's picture.
-#include "PuzzleDrawing.h"
+#include "PuzzlePicture.h"
 
+#include "drawing/BoxPainter.h"
+#include "drawing/DrawGeometry.h"
+#include "drawing/WordFinding.h"
 #include "framework/Errors.h"
+#include "framework/Memory.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
-#include "puzzle/BoxPainter.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/SortedList.h"
-#include "puzzle/WordFinding.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
@@ -25,7 +25,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <new>
@@ -34,21 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace {
-
-// The window's picture, in the raster engine's own format: antialiased letters and boxes draw
-// about six times faster than at 16 bits per pixel.
-constexpr QImage::Format kPictureFormat = QImage::Format_RGB32;
-
-// Beyond these a picture is refused rather than attempted.
-constexpr std::int64_t kMaxPictureSide = 32767;
-constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 27; // 512 MB
-
-// A letter's left edge, in cells from the picture's left edge for column 0: the margin cell
-// and a little more.
-constexpr double kLetterLeft = 1.4;
 
 QImage whitePicture(QSize size) {
     QImage picture(size, kPictureFormat);
@@ -59,30 +44,19 @@ QImage whitePicture(QSize size) {
     return picture;
 }
 
-// A large new picture in memory the system may map in huge pages. Past 32 MiB the allocator
-// maps every block afresh, and fresh memory is faulted in a page at a time: at 4 KB a page
-// that costs far more than drawing the picture. Null for a smaller picture (the allocator
-// reuses its own memory for it) or when there is no such memory.
+// A large new picture in memory the system may back with huge pages, where that pays; null
+// when it does not (a smaller picture) or there is no such memory.
 QImage largePicture(QSize size) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    constexpr std::size_t kMappedAfresh = std::size_t{32} << 20;
     const auto perLine = static_cast<std::size_t>(size.width()) * 4; // 32 bits a pixel
-    const std::size_t bytes = perLine * static_cast<std::size_t>(size.height());
-    if (bytes < kMappedAfresh) {
-        return {};
-    }
-    void* memory = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+    void* memory = framework::allocateLargeBlock(perLine * static_cast<std::size_t>(size.height()));
     if (memory == nullptr) {
         return {};
     }
-#ifdef MADV_HUGEPAGE
-    madvise(memory, bytes, MADV_HUGEPAGE); // a hint: without it the pages are small
-#endif
-    QImage picture(
-        static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(perLine),
-        kPictureFormat, [](void* p) { std::free(p); }, memory);
+    QImage picture(static_cast<uchar*>(memory), size.width(), size.height(),
+                   static_cast<qsizetype>(perLine), kPictureFormat, framework::freeLargeBlock,
+                   memory);
     if (picture.isNull()) {
-        std::free(memory);
+        framework::freeLargeBlock(memory);
     }
     return picture;
 }
@@ -107,128 +81,6 @@ QImage blankPicture(QSize size, QImage spare) {
 }
 
 } // namespace
-
-QFont letterFont(const QString& family, int pixelSize) {
-    QFont font(family);
-    if (pixelSize > 0) {
-        font.setPixelSize(pixelSize);
-    }
-    return font;
-}
-
-int cellSize(int textHeight, int fontSpacing, int fontSize) {
-    const std::int64_t t = std::int64_t{textHeight} + fontSpacing - fontSize;
-    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) {
-        throw framework::OutOfBoundsException(QStringLiteral("cell size %1").arg(t));
-    }
-    return static_cast<int>(t);
-}
-
-QPointF letterCentre(const QPainter& g, int t) {
-    const QFontMetricsF metrics(g.font(), g.device());
-    double width = 0;
-    for (char16_t c = u'A'; c <= u'Z'; ++c) {
-        width += metrics.horizontalAdvance(QChar(c));
-    }
-    width /= 26.0;
-    double height = metrics.capHeight();
-    if (height <= 0) {
-        height = metrics.ascent() - metrics.descent(); // a font that gives no capital height
-    }
-    // The baseline is the one drawGrid uses: the whole-pixel ascent below the cell's top.
-    return {(kLetterLeft - 1.0) * t + width / 2.0, g.fontMetrics().ascent() - height / 2.0};
-}
-
-QSize pictureSize(int width, int height, int tSize) {
-    if (width < 1 || height < 1 || tSize < 1) {
-        return {};
-    }
-    const std::int64_t w = (std::int64_t{width} + 2) * tSize;
-    const std::int64_t h = (std::int64_t{height} + 2) * tSize;
-    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
-        return {};
-    }
-    return {static_cast<int>(w), static_cast<int>(h)};
-}
-
-int letterCellSize(const QString& family, int fontSize, int fontSpacing) {
-    // Measured as drawIt measures: on a picture.
-    const QImage picture = whitePicture(QSize(1, 1));
-    const QFontMetrics metrics(letterFont(family, fontSize), &picture);
-    return cellSize(metrics.height(), fontSpacing, fontSize);
-}
-
-bool fitsOnScreen(int width, int height, int tSize) {
-    return !pictureSize(width, height, tSize).isEmpty();
-}
-
-QString tooLargeToShow(int width, int height, int letterSize, int tSize) {
-    if (tSize < 1) {
-        return {};
-    }
-    return tooLargeToShow(width, height, letterSize,
-                          [tSize](int w, int h) { return fitsOnScreen(w, h, tSize); });
-}
-
-QString tooLargeToShow(int width, int height, int letterSize,
-                       const std::function<bool(int width, int height)>& fits) {
-    if (width < 1 || height < 1 || fits(width, height)) {
-        return {};
-    }
-    const QString grid = QStringLiteral("%1 \u00D7 %2");
-    QString text = QStringLiteral("A grid of %1 is too large to show at letter size %2.")
-                       .arg(grid.arg(width).arg(height))
-                       .arg(letterSize);
-    // The largest grid of the same shape that still fits, found along its longer side: the
-    // fit only gets harder as the grid grows.
-    const int longer = std::max(width, height);
-    const auto scaled = [longer](int side, int along) {
-        return std::max(1, static_cast<int>(std::int64_t{side} * along / longer));
-    };
-    int low = 0;
-    int high = longer;
-    while (low < high) {
-        const int mid = low + (high - low + 1) / 2;
-        if (!fits(scaled(width, mid), scaled(height, mid))) {
-            high = mid - 1;
-        } else {
-            low = mid;
-        }
-    }
-    if (low > 0) {
-        text += QStringLiteral(" The largest grid of its shape that fits is %1.")
-                    .arg(grid.arg(scaled(width, low)).arg(scaled(height, low)));
-    }
-    return text;
-}
-
-int puzzleBottom(int y0, int height, int tSize) {
-    return truncToInt(static_cast<double>(y0) + (static_cast<double>(height) + 2.0) * tSize);
-}
-
-int truncToInt(double v) {
-    // Casting a real outside the Int32 range (or not a number) is undefined.
-    if (!std::isfinite(v) || v <= -2147483649.0 || v >= 2147483648.0) {
-        throw framework::OutOfBoundsException(
-            QStringLiteral("%1 is outside the integer range").arg(v));
-    }
-    return static_cast<int>(v);
-}
-
-QRect backdropRect(QSize picture, double areaLeft, double areaTop, double areaWidth,
-                   double areaHeight, int picScale) {
-    if (picture.isEmpty() || !(areaWidth > 0) || !(areaHeight > 0)) {
-        throw framework::OutOfBoundsException(QStringLiteral("empty backdrop or grid area"));
-    }
-    const double w = picture.width();
-    const double h = picture.height();
-    const double m = std::max(w / areaWidth, h / areaHeight);
-    const double dw = (w / m) * (picScale / 100.0);
-    const double dh = (h / m) * (picScale / 100.0);
-    const int x = truncToInt((areaWidth - dw) / 2.0 + areaLeft);
-    const int y = truncToInt((areaHeight - dh) / 2.0 + areaTop);
-    return {x, y, truncToInt(dw), truncToInt(dh)};
-}
 
 namespace {
 
@@ -413,10 +265,6 @@ void ViewState::take(const DrawResult& drawn) {
     CBlack = drawn.textColour;
 }
 
-DrawResult drawIt(const Puzzle& z, const DrawSettings& s) {
-    return drawIt(z, s, QImage());
-}
-
 namespace {
 // The letters drawGrid draws, a row of width cells after another. For a band of the picture
 // drawn alone: the band's rows of pixels in the painter's coordinates, and each letter once in
@@ -432,126 +280,176 @@ struct GridPart {
 
 int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
              const PuzzleContent& what, BoxPainter* held = nullptr);
-void findBoxes(const Puzzle& z, const PuzzleLayout& layout, const PuzzleContent& content,
-               BoxSink& boxes);
 
-// Takes what a picture of the height would be drawn with, to draw it later; false when it
-// must be drawn now.
-using DrawLater = std::function<bool(const PuzzleLayout& layout, const PuzzleContent& content,
-                                     const QFont& font, int height)>;
+// The boxes the content shows, in the layout's colours.
+BoxLayers layersOf(const PuzzleLayout& layout, const PuzzleContent& content) {
+    BoxLayers layers;
+    layers.duplicates = content.duplicateBoxes;
+    layers.solution = content.solutionBoxes;
+    layers.handPlaced = content.handPlaced;
+    layers.text = layout.textColour;
+    layers.red = layout.cRed;
+    return layers;
+}
 
-// drawIt, or drawLater when later is given.
-DrawResult drawPicture(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes,
-                       const DrawLater& later) {
-    DrawResult result;
-    if (s.isLoading) {
-        result.p = std::move(spare);
-        return result;
+// A backdrop is scaled and drawn over the whole picture at once, as it always was.
+bool hasBackdrop(const PuzzleContent& what) {
+    return what.maskValid && !what.maskBD.isNull();
+}
+
+// How the window's picture is painted once it is prepared.
+enum class Painting { Now, InBands };
+
+// What the bands of a picture are drawn from, taken from the puzzle now: the boxes found and
+// the letters.
+void copyForBands(const Puzzle& z, PreparedPicture& prepared) {
+    BoxList boxes;
+    findBoxes(z, layersOf(prepared.layout, prepared.content), boxes);
+    prepared.boxes = std::move(boxes.boxes);
+    const std::span<const char32_t> cells = z.dgridCells();
+    prepared.cells.assign(cells.begin(), cells.end());
+    std::array<bool, 128> metAscii{};
+    QSet<char32_t> metOthers;
+    for (const char32_t code : cells) {
+        if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
+            continue;
+        }
+        bool first = false;
+        if (code < metAscii.size()) {
+            first = !std::exchange(metAscii[code], true);
+        } else if (!metOthers.contains(code)) {
+            metOthers.insert(code);
+            first = true;
+        }
+        if (first) {
+            prepared.codes.push_back(code);
+        }
     }
+    prepared.width = z.getWidth();
+    prepared.height = z.getHeight();
+}
+
+// The first step of drawing the window's picture: everything it is drawn from, worked out once,
+// and the blank picture to draw it in, made in the spare where it fits. Sets in result what the
+// window is told even of a drawing that fails: the blank 1 x 1 picture first, then the letter
+// font and the cell size. Throws on a failure, with the notice to show for it in failure.
+PreparedPicture preparePicture(const Puzzle& z, const DrawSettings& s, QImage spare,
+                               Painting painting, DrawResult& result, QString& failure) {
+    result.p = whitePicture(QSize(1, 1));
+    result.letterFont = letterFont(s.theFont, s.theFontSize);
+    result.GSIZE = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
+    const int t = result.GSIZE;
+
+    const QSize size = pictureSize(z.getWidth(), z.getHeight(), t);
+    if (size.isEmpty()) {
+        // Beyond a picture's limits memory is not what is missing.
+        const QString tooLarge = tooLargeToShow(z.getWidth(), z.getHeight(), s.theFontSize, t);
+        if (!tooLarge.isEmpty()) {
+            failure = tooLarge;
+        }
+        throw framework::OutOfBoundsException(QStringLiteral("no picture for this cell size"));
+    }
+    PreparedPicture prepared;
+    prepared.layout = PuzzleLayout{t, 0, s.theTextColour};
+    prepared.content = lettersOf(s);
+    prepared.content.solutionBoxes = s.showSolution;
+    prepared.content.duplicateBoxes = s.showSolution && s.checkDuplicates;
+    prepared.content.handPlaced = s.wordList;
+    prepared.content.paper = Qt::white;
+    prepared.font = result.letterFont;
+    // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle (or handed
+    // over to be drawn a band at a time by its holder, from what is copied now).
+    prepared.picture = blankPicture(size, std::move(spare));
+    if (painting == Painting::InBands && !hasBackdrop(prepared.content)) {
+        copyForBands(z, prepared);
+    }
+    return prepared;
+}
+
+// The second step at once: the whole picture painted.
+void paintNow(const Puzzle& z, PreparedPicture& prepared, BoxShapes* shapes) {
+    QPainter g(&prepared.picture);
+    if (!g.isActive()) {
+        prepared.picture.fill(Qt::white); // nothing draws on it, the paper not even
+    }
+    g.setFont(prepared.font);
+    paintPuzzle(g, z, prepared.layout, prepared.content, shapes);
+}
+
+// A drawing of the window's picture begun: the window changes to what it gives.
+DrawResult begun(const DrawSettings& s) {
+    DrawResult result;
     result.changed = true;
     result.textColour = s.theTextColour;
-    QString failure = DrawTexts::kRanOutOfMemory;
-    try {
-        result.p = whitePicture(QSize(1, 1));
-        result.letterFont = letterFont(s.theFont, s.theFontSize);
-        result.GSIZE = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
-        const int t = result.GSIZE;
+    return result;
+}
 
-        const QSize size = pictureSize(z.getWidth(), z.getHeight(), t);
-        if (size.isEmpty()) {
-            // Beyond a picture's limits memory is not what is missing.
-            const QString tooLarge = tooLargeToShow(z.getWidth(), z.getHeight(), s.theFontSize, t);
-            if (!tooLarge.isEmpty()) {
-                failure = tooLarge;
-            }
-            throw framework::OutOfBoundsException(QStringLiteral("no picture for this cell size"));
-        }
-        PuzzleContent what = lettersOf(s);
-        what.solutionBoxes = s.showSolution;
-        what.duplicateBoxes = s.showSolution && s.checkDuplicates;
-        what.handPlaced = s.wordList;
-        what.paper = Qt::white;
-        // Drawn apart and handed over whole, so no one ever shows a half-drawn puzzle (or
-        // handed over to be drawn a band at a time by its holder, from what is taken now).
-        QImage picture = blankPicture(size, std::move(spare));
-        if (!later ||
-            !later(PuzzleLayout{t, 0, s.theTextColour}, what, result.letterFont, size.height())) {
-            QPainter g(&picture);
-            if (!g.isActive()) {
-                picture.fill(Qt::white); // nothing draws on it, the paper not even
-            }
-            g.setFont(result.letterFont);
-            paintPuzzle(g, z, PuzzleLayout{t, 0, s.theTextColour}, what, shapes);
-        }
-        result.p = std::move(picture);
-    } catch (...) {
-        result.failed = true;
-        framework::notice(failure);
-    }
-    // The ranges always describe the picture handed back.
+// A drawing that failed says so; the picture handed back is the blank one made first.
+void failed(DrawResult& result, const QString& failure) {
+    result.failed = true;
+    framework::notice(failure);
+}
+
+// The ranges always describe the picture handed back.
+DrawResult handedBack(DrawResult result, const DrawSettings& s) {
     result.hsbMax = result.p.width() - s.canvasWidth;
     result.vsbMax = result.p.height() - s.canvasHeight;
     return result;
 }
+
 } // namespace
 
 DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
-    return drawPicture(z, s, std::move(spare), shapes, nullptr);
+    if (s.isLoading) {
+        DrawResult unchanged;
+        unchanged.p = std::move(spare);
+        return unchanged;
+    }
+    DrawResult result = begun(s);
+    QString failure = DrawTexts::kRanOutOfMemory;
+    try {
+        PreparedPicture prepared =
+            preparePicture(z, s, std::move(spare), Painting::Now, result, failure);
+        paintNow(z, prepared, shapes);
+        result.p = std::move(prepared.picture);
+    } catch (...) {
+        failed(result, failure);
+    }
+    return handedBack(std::move(result), s);
 }
 
-class PictureBands::Recorder final : public BoxSink {
-public:
-    explicit Recorder(std::vector<Box>& boxes) : boxes_(boxes) {}
-    void draw(const BoxEnds& ends, const QColor& colour) override {
-        boxes_.push_back({ends, colour});
-    }
-
-private:
-    std::vector<Box>& boxes_;
-};
-
-DrawResult drawLater(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
-                     BoxShapes* shapes) {
+DrawResult drawInBands(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
+                       BoxShapes* shapes) {
     bands = PictureBands();
-    const auto later = [&z, &bands](const PuzzleLayout& layout, const PuzzleContent& what,
-                                    const QFont& font, int height) {
-        // A backdrop is scaled and drawn over the whole picture at once, as it always was.
-        if (what.maskValid && !what.maskBD.isNull()) {
-            return false;
+    if (s.isLoading) {
+        DrawResult unchanged;
+        unchanged.p = std::move(spare);
+        return unchanged;
+    }
+    DrawResult result = begun(s);
+    QString failure = DrawTexts::kRanOutOfMemory;
+    try {
+        PreparedPicture prepared =
+            preparePicture(z, s, std::move(spare), Painting::InBands, result, failure);
+        if (hasBackdrop(prepared.content)) {
+            paintNow(z, prepared, shapes);
+            result.p = std::move(prepared.picture);
+        } else {
+            result.p = std::move(prepared.picture);
+            bands = PictureBands(std::move(prepared), result.p.height());
         }
-        PictureBands taken;
-        PictureBands::Recorder boxes(taken.boxes_);
-        findBoxes(z, layout, what, boxes);
-        const std::span<const char32_t> cells = z.dgridCells();
-        taken.cells_.assign(cells.begin(), cells.end());
-        std::array<bool, 128> metAscii{};
-        QSet<char32_t> metOthers;
-        for (const char32_t code : cells) {
-            if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
-                continue;
-            }
-            bool first = false;
-            if (code < metAscii.size()) {
-                first = !std::exchange(metAscii[code], true);
-            } else if (!metOthers.contains(code)) {
-                metOthers.insert(code);
-                first = true;
-            }
-            if (first) {
-                taken.codes_.push_back(code);
-            }
-        }
-        taken.width_ = z.getWidth();
-        taken.height_ = z.getHeight();
-        taken.t_ = layout.cellSize;
-        taken.font_ = font;
-        taken.textColour_ = layout.textColour;
-        taken.left_ = (height + PictureBands::kRows - 1) / PictureBands::kRows;
-        taken.drawn_.assign(static_cast<std::size_t>(taken.left_), false);
-        bands = std::move(taken);
-        return true;
-    };
-    return drawPicture(z, s, std::move(spare), shapes, later);
+    } catch (...) {
+        failed(result, failure);
+    }
+    return handedBack(std::move(result), s);
+}
+
+PictureBands::PictureBands(PreparedPicture prepared, int pictureHeight)
+    : from_(std::move(prepared)), left_((pictureHeight + kRows - 1) / kRows) {
+    // Each band is whitened as it is drawn, and its boxes are found already.
+    from_.content = PuzzleContent();
+    from_.picture = QImage();
+    drawn_.assign(static_cast<std::size_t>(left_), false);
 }
 
 void PictureBands::draw(QImage& picture, int top, int bottom, BoxShapes* shapes) {
@@ -586,25 +484,25 @@ void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
         return;
     }
     g.translate(0, -top);
-    g.setFont(font_);
-    const PuzzleLayout layout{t_, 0, textColour_};
-    const GridPart grid{{cells_.data(), cells_.size()}, width_, height_, top, top + rows, codes_};
-    drawGrid(grid, g, layout, PuzzleContent());
-    if (boxes_.empty()) {
+    g.setFont(from_.font);
+    const GridPart grid{{from_.cells.data(), from_.cells.size()},
+                        from_.width,
+                        from_.height,
+                        top,
+                        top + rows,
+                        from_.codes};
+    drawGrid(grid, g, from_.layout, PuzzleContent());
+    if (from_.boxes.empty()) {
         return;
     }
     try {
-        BoxPainter boxes(g, t_, 0, shapes);
-        for (const Box& box : boxes_) {
+        BoxPainter boxes(g, from_.layout.cellSize, 0, shapes);
+        for (const FoundBox& box : from_.boxes) {
             boxes.draw(box.ends, box.colour);
         }
     } catch (...) {
         framework::notice(DrawTexts::kRanOutOfMemory);
     }
-}
-
-int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& s) {
-    return paintPuzzle(g, z, PuzzleLayout{t, offset, s.theTextColour}, lettersOf(s));
 }
 
 namespace {
@@ -709,38 +607,6 @@ int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
     }
 }
 
-// The marked words of the display list that still read where they were marked.
-void drawHandPlaced(const Puzzle& z, BoxSink& boxes, const SortedList& wordList,
-                    const QColor& colour) {
-    for (int i = 0; i < wordList.GetNumber(); ++i) {
-        if (!wordList.IsWordMarked(i)) {
-            continue;
-        }
-        const QString word = wordList.GetWord(i);
-        int column = 0;
-        int row = 0;
-        int direction = 0;
-        wordList.GetCoords(i, column, row, direction);
-        // A mark whose cells no longer spell the word draws nothing.
-        if (z.foundWord(word, column, row, direction)) {
-            boxes.draw(boxEnds(column, row, direction, framework::Len(word)), colour);
-        }
-    }
-}
-
-void findBoxes(const Puzzle& z, const PuzzleLayout& layout, const PuzzleContent& content,
-               BoxSink& boxes) {
-    if (content.duplicateBoxes) {
-        findAllWords(z, boxes, layout.cRed);
-    }
-    if (content.solutionBoxes) {
-        showCorrectWords(z, boxes, layout.textColour);
-    }
-    if (content.handPlaced != nullptr) {
-        drawHandPlaced(z, boxes, *content.handPlaced, layout.cRed);
-    }
-}
-
 } // namespace
 
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
@@ -756,14 +622,14 @@ int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
     BoxPainter boxes(g, layout.cellSize, layout.top, kept);
     if (!boxes.canHold()) {
         const int bottom = drawGrid(grid, g, layout, content);
-        findBoxes(z, layout, content, boxes);
+        findBoxes(z, layersOf(layout, content), boxes);
         return bottom;
     }
     // Found first and drawn over the letters band by band, while each band is in the cache.
     boxes.hold();
     std::exception_ptr failed;
     try {
-        findBoxes(z, layout, content, boxes);
+        findBoxes(z, layersOf(layout, content), boxes);
     } catch (...) {
         failed = std::current_exception(); // after the letters and the boxes found before it
     }
@@ -773,4 +639,19 @@ int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
         std::rethrow_exception(failed);
     }
     return bottom;
+}
+
+void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
+                      BoxShapes* kept) {
+    if (!p.isNull()) {
+        // The picture was drawn in the view's cell size and letter font.
+        QPainter g(&p);
+        g.setFont(view.letterFont);
+        BoxPainter boxes(g, view.tSize, 0, kept);
+        if (!view.lastHiliteWord.isEmpty()) {
+            findWords(z, view.lastHiliteWord, true, boxes, view.CBlack, nullptr);
+        }
+        findWords(z, word, true, boxes, view.cRed, nullptr);
+    }
+    view.lastHiliteWord = word;
 }

@@ -1,11 +1,13 @@
 // Geometry of the drawn puzzle and its word boxes, and finding words in the display grid.
 #include "DrawingTestSupport.h"
 
+#include "drawing/BoxPainter.h"
+#include "drawing/DrawGeometry.h"
+#include "drawing/PuzzlePicture.h"
+#include "drawing/WordFinding.h"
+#include "drawing/WordStarts.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
-#include "puzzle/PuzzleDrawing.h"
-#include "puzzle/WordFinding.h"
-#include "puzzle/WordStarts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,7 +23,10 @@
 #include <string>
 #include <vector>
 
+using testsupport::FindAllWords;
 using testsupport::FindingPuzzle;
+using testsupport::FindWords;
+using testsupport::showCorrectWords;
 
 TEST(DrawingGeometry, CellSizePictureSizeAndBottom) {
     EXPECT_EQ(cellSize(15, 20, 12), 23);
@@ -171,37 +176,6 @@ protected:
 
 } // namespace
 
-struct FoundCase {
-    const char* name;
-    const char16_t* word;
-    int column, row, direction;
-    bool found;
-};
-
-class FoundWord : public WordFinding, public ::testing::WithParamInterface<FoundCase> {};
-
-TEST_P(FoundWord, MatchesExactlyWithinTheGrid) {
-    const FoundCase& c = GetParam();
-    EXPECT_EQ(z->foundWord(QString::fromUtf16(c.word), c.column, c.row, c.direction), c.found);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FoundWord,
-    ::testing::Values(FoundCase{"right", u"CAT", 0, 1, 2, true},
-                      FoundCase{"down", u"CAT", 0, 1, 4, true},
-                      FoundCase{"palindrome_backwards", u"LEVEL", 4, 0, 6, true},
-                      FoundCase{"one_letter", u"Q", 5, 0, 3, true},
-                      FoundCase{"wrong_direction", u"CAT", 0, 1, 3, false},
-                      FoundCase{"other_case", u"cat", 0, 1, 2, false},
-                      FoundCase{"end_below_grid", u"LEVEL", 0, 0, 4, false},
-                      FoundCase{"end_right_of_grid", u"CATSUWX", 0, 1, 2, false},
-                      // Letters that match the grid once inside it, from a start outside.
-                      FoundCase{"start_left_of_grid", u"XCA", -1, 1, 2, false},
-                      FoundCase{"start_below_grid", u"XTA", 0, 4, 0, false},
-                      FoundCase{"direction_8", u"CAT", 0, 1, 8, false},
-                      FoundCase{"empty_word", u"", 0, 1, 2, false}),
-    [](const auto& p) { return std::string(p.param.name); });
-
 TEST_F(WordFinding, FindWordsCountsEveryOccurrenceFromEitherEnd) {
     QPainter g(&picture);
     EXPECT_EQ(FindWords(*z, QStringLiteral("LEVEL"), true, g, false, layout), 2)
@@ -228,20 +202,6 @@ TEST_F(WordFinding, DuplicateCheckBeepsOncePerRepeatedWordAndReportsAMissingOne)
     EXPECT_EQ(messages.beeps(), 2);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral(
                                      "Internal error: a word in the puzzle was not found: DOG")});
-}
-
-TEST_F(WordFinding, CheckWordForCmmTakesTheLowestDirection) {
-    int direction = 7;
-    EXPECT_TRUE(z->checkWordForCMM(0, 1, QStringLiteral("CAT"), direction));
-    EXPECT_EQ(direction, 2) << "right before down";
-    EXPECT_TRUE(z->checkWordForCMM(4, 0, QStringLiteral("LEVEL"), direction));
-    EXPECT_EQ(direction, 6);
-
-    direction = 5;
-    EXPECT_FALSE(z->checkWordForCMM(0, 1, QStringLiteral("CAB"), direction));
-    EXPECT_FALSE(z->checkWordForCMM(9, 9, QStringLiteral("CAT"), direction));
-    EXPECT_FALSE(z->checkWordForCMM(0, 1, QString(), direction));
-    EXPECT_EQ(direction, 5) << "unchanged when no direction fits";
 }
 
 struct ShowCorrectCase {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+// Memory tricks, in one place: callers say what they need, and how the system is asked for it
+// stays here.
+namespace framework {
+
+// Hands the memory the allocator holds free back to the system. Large lists are freed in
+// many small pieces that the allocator would otherwise keep for good; call it after letting
+// go of one (a window closed, an import's leftovers, a large puzzle's search).
+void giveBackFreeMemory();
+
+// Asks the system to back the whole pages of [start, start + bytes) now, in one call, rather
+// than one fault at a time as they are first written; for a large array about to be filled.
+// Leaves the contents as they are; does nothing where the system cannot.
+void prefault(void* start, std::size_t bytes) noexcept;
+
+// Memory for a large block written all over soon after it is made (a picture), which the
+// system may back with huge pages: past 32 MiB the allocator maps every block afresh, and fresh
+// memory is faulted in a page at a time, which at 4 KB a page costs more than filling it. Null
+// for a smaller block (the allocator reuses its own memory for that) or when there is no such
+// memory: the caller then takes ordinary memory. Freed with freeLargeBlock, which has the form
+// of QImage's cleanup function.
+void* allocateLargeBlock(std::size_t bytes) noexcept;
+void freeLargeBlock(void* block) noexcept;
+
+} // namespace framework
