@@ -454,6 +454,7 @@ void MaskWindow::takePictureFile(const QString& path) {
         notAPicture(QFileInfo(path).fileName());
         return;
     }
+    noteFolderUsed(path);
     replaceBackdrop(picture);
 }
 
@@ -494,10 +495,10 @@ bool MaskWindow::_EditPaste_Action() {
 }
 
 bool MaskWindow::_FileImportPicture_Action() {
-    const QString path = noteDialogChoice(
-        fileChooser_ ? fileChooser_(this, MaskTexts::kSelectAPicture)
-                     : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture,
-                                                    dialogStartFolder(documentPath_)));
+    const QString path = fileChooser_
+                             ? fileChooser_(this, MaskTexts::kSelectAPicture)
+                             : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture,
+                                                            dialogStartFolder(documentPath_));
     if (edit_ && !path.isEmpty()) {
         takePictureFile(path);
     }

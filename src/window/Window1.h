@@ -312,8 +312,9 @@ private:
     // Asks where to write, then writes the document in the format and stamps the codes.
     void exportText(QByteArray (*format)(const PuzzleDocument&),
                     const PuzzleExport::TextFileKind& kind, const framework::MacFileCodes& codes);
-    // Shows an export's failure message, if any.
-    void reportExportFailure(const QString& message);
+    // How an export to path ended: its failure message shown, or, written, its folder noted as
+    // the one the file dialogs start in.
+    void reportExport(const QString& path, const QString& failure);
     bool menuPassPending_ = false;
 
     // ---- Documents and their files (Window1Files.cpp)

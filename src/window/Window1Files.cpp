@@ -67,6 +67,9 @@ LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
     if (loaded.refused()) {
         return report;
     }
+    if (loaded.outcome == LoadOutcome::Loaded) {
+        noteFolderUsed(loaded.path);
+    }
     setTitle(loaded.title);
     setDocument(std::move(loaded.document));
     return report;
@@ -82,7 +85,7 @@ QString Window1::askForSaveFile() {
     const QString folder = dialogStartFolder(doc_.saveTo);
     const QString suggested = QDir(folder).filePath(FileTypes::suggestedFileName(Title()));
     if (services_.saveFileChooser) {
-        return noteDialogChoice(services_.saveFileChooser(kSaveTitle, kSavePrompt, suggested));
+        return services_.saveFileChooser(kSaveTitle, kSavePrompt, suggested);
     }
     QFileDialog dialog(this, kSaveTitle, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -93,7 +96,7 @@ QString Window1::askForSaveFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return noteDialogChoice(dialog.selectedFiles().constFirst());
+    return dialog.selectedFiles().constFirst();
 }
 
 bool Window1::writeDocument(const QString& path) {
@@ -102,6 +105,7 @@ bool Window1::writeDocument(const QString& path) {
         framework::alert(result.message, result.detail);
         return false;
     }
+    noteFolderUsed(path);
     documentChanged(doc_.savedAs(path));
     return true;
 }
