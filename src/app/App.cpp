@@ -61,7 +61,8 @@ bool isListedWindow(const QWidget* w) {
         return false;
     }
     const Qt::WindowType type = w->windowType();
-    return type == Qt::Window || type == Qt::Dialog;
+    // A notice is a tool window, so that it stays above the window it stands over.
+    return type == Qt::Window || type == Qt::Dialog || qobject_cast<const MsgWindow*>(w) != nullptr;
 }
 
 // The window a message box stands over: the front one, but never a notice, which closes by
