@@ -24,6 +24,13 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("Save your puzzle");
 const QString kSavePrompt = QStringLiteral("Enter a filename");
+// Why Save is off in the close question.
+const QString kCreateToSave =
+    QStringLiteral("The puzzle must be created before it can be saved. To keep your work, "
+                   "choose Cancel, click Create, then save.");
+const QString kCreateAgainToSave = QStringLiteral(
+    "The puzzle no longer fits its word list and must be created again before it can be saved. "
+    "To keep your work, choose Cancel, click Create, then save.");
 
 // Counts an open dialog of the window for as long as it lives.
 class ModalGuard {
@@ -162,8 +169,12 @@ SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
     QPushButton* dontSave =
         box.addButton(QStringLiteral("&Don't Save"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
-    // Without a valid puzzle there is nothing the format can hold: create it first.
+    // Without a valid puzzle there is nothing the format can hold: create it first. The box
+    // says so, and how to keep the work.
     saveButton->setEnabled(offerSave);
+    if (!offerSave) {
+        box.setInformativeText(doc_.z ? kCreateAgainToSave : kCreateToSave);
+    }
     box.setDefaultButton(offerSave ? saveButton : cancel);
     box.setEscapeButton(cancel);
     fitToTitle(box);
