@@ -221,6 +221,7 @@ void MaskWindow::CreateControls() {
     setTabOrder(BevelClearMask_, BevelClearPicture_);
     setTabOrder(BevelClearPicture_, BevelAutoMask_);
     setTabOrder(BevelAutoMask_, BevelInvertMask_);
+    startFocusOn(OKButton_);
     // No cancel button: Escape must not throw the painting away. The close box still cancels.
     editors::keepOpenOnEscape(this);
 
