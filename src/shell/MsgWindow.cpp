@@ -78,6 +78,14 @@ void MsgWindow::showOver(QWidget* window) {
 }
 
 void MsgWindow::standOver(QWidget* window) {
+    centreOver(window);
+    // The window manager reads the transient parent when the notice is mapped. With none, a
+    // tool window stands above all of the program's windows.
+    winId();
+    windowHandle()->setTransientParent(window != nullptr ? window->windowHandle() : nullptr);
+}
+
+void MsgWindow::centreOver(const QWidget* window) {
     QRect area;
     if (window != nullptr) {
         area = window->frameGeometry();
@@ -89,10 +97,6 @@ void MsgWindow::standOver(QWidget* window) {
         placed.moveCenter(area.center());
         move(placed.topLeft());
     }
-    // The window manager reads the transient parent when the notice is mapped. With none, a
-    // tool window stands above all of the program's windows.
-    winId();
-    windowHandle()->setTransientParent(window != nullptr ? window->windowHandle() : nullptr);
 }
 
 qsizetype MsgWindow::awaitedIndex(const QWidget* window) const {
@@ -179,8 +183,16 @@ void MsgWindow::changeEvent(QEvent* event) {
 
 bool MsgWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::MouseButtonPress) || !watched->isWidgetType() ||
-        !isVisible()) {
+    if (!watched->isWidgetType() || !isVisible()) {
+        return false;
+    }
+    // A window shown before the window manager placed it moves once placed: the notice goes
+    // along, so that it stays centred over it.
+    if ((type == QEvent::Move || type == QEvent::Resize) && watched == over_.data()) {
+        centreOver(over_);
+        return false;
+    }
+    if (type != QEvent::Show && type != QEvent::MouseButtonPress) {
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);

@@ -51,6 +51,8 @@ private:
     void activeWindowChanged(const QWindow* now);
     // Centres the notice over the window and keeps it above it.
     void standOver(QWidget* window);
+    // Centres the notice over the window (none: the screen).
+    void centreOver(const QWidget* window);
     // The awaited window at index came forward: the notice stands over it.
     void settleOn(qsizetype index);
     qsizetype awaitedIndex(const QWidget* window) const;

@@ -140,6 +140,13 @@ TEST_F(AppTest, ANoticeStandsOverItsWindowAndNeverKeepsTheKeyboard) {
         << "the keyboard is handed back";
     QCoreApplication::processEvents();
     EXPECT_TRUE(notice->isVisible()) << "coming back to its own window is no turning away";
+
+    // Placed anew (as the window manager places a window shown before it was ready), the
+    // window takes the notice along.
+    document->setGeometry(230, 170, 520, 410);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notice->frameGeometry().center(), document->frameGeometry().center());
+    EXPECT_TRUE(notice->isVisible());
 }
 
 // What hides a notice is the user turning to another window: a switch to it, or a click in
