@@ -61,7 +61,8 @@ bool isListedWindow(const QWidget* w) {
         return false;
     }
     const Qt::WindowType type = w->windowType();
-    return type == Qt::Window || type == Qt::Dialog;
+    // A notice is a tool window, so that it stays above the window it stands over.
+    return type == Qt::Window || type == Qt::Dialog || qobject_cast<const MsgWindow*>(w) != nullptr;
 }
 
 // The window a message box stands over: the front one, but never a notice, which closes by
@@ -552,10 +553,11 @@ bool App::_FileOpen_Action() {
     const QString filter = FileTypes::dialogFilter({&FileTypes::NewPuzzle(), &FileTypes::Puzzle()});
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const QString path = noteDialogChoice(
+    // Its folder becomes the usual one once the document has been read (see DialogFolder).
+    const QString path =
         fileChooser_ ? fileChooser_(QStringLiteral("Open a Puzzle file"), folder, filter)
                      : QFileDialog::getOpenFileName(
-                           frontWindow(), QStringLiteral("Open a Puzzle file"), folder, filter));
+                           frontWindow(), QStringLiteral("Open a Puzzle file"), folder, filter);
     if (!path.isEmpty()) {
         Event_OpenDocument(path);
     }
@@ -566,9 +568,9 @@ bool App::_MOpenList_Action() {
     const QString filter = FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))});
     const QString title = QStringLiteral("Select a word list file");
     const QString folder = dialogFolder();
-    const QString path = noteDialogChoice(
-        fileChooser_ ? fileChooser_(title, folder, filter)
-                     : QFileDialog::getOpenFileName(frontWindow(), title, folder, filter));
+    const QString path = fileChooser_
+                             ? fileChooser_(title, folder, filter)
+                             : QFileDialog::getOpenFileName(frontWindow(), title, folder, filter);
     if (!path.isEmpty()) {
         newDocumentWindow()->OpenList(path);
     }

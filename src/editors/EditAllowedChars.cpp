@@ -61,6 +61,7 @@ EditAllowedChars::EditAllowedChars(PrefContainer& prefs, QWidget* parent)
     // Reading order: each set's box above its area, then the buttons.
     setTabChain({CBEACRestrict_, EditField1_, CBEACFill_, EditField2_, PBEACOK_, PBEACCancel_,
                  PBEACPrefer_});
+    startFocusOn(CBEACRestrict_);
 
     connect(PBEACOK_, &QPushButton::clicked, this, [this] { PBEACOK_Action(); });
     connect(PBEACCancel_, &QPushButton::clicked, this, [this] { PBEACCancel_Action(); });

@@ -1,10 +1,13 @@
 #include "EditCluesWindow.h"
 
 #include "EditorSupport.h"
+#include "framework/Messages.h"
+#include "puzzle/WordRules.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <utility>
@@ -20,6 +23,27 @@ QPushButton* makeBevel(QWidget* dialog, const char* name, const QString& caption
     return editors::makeButton(dialog, name, caption, place, kTextSize);
 }
 
+// Every edit of the field passes here before it is made: one that would leave more than a
+// document's clue is refused whole, never cut, and the user hears why once it is over.
+class ClueLimit : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& /*pos*/) const override {
+        if (!longerThan(input, kMaxClueLength)) {
+            return Acceptable;
+        }
+        QMetaObject::invokeMethod(
+            parent(),
+            [] {
+                framework::beep();
+                framework::notice(clueTooLongText());
+            },
+            Qt::QueuedConnection);
+        return Invalid;
+    }
+};
+
 } // namespace
 
 EditCluesWindow::EditCluesWindow(QWidget* parent) : QDialog(parent) {
@@ -28,7 +52,7 @@ EditCluesWindow::EditCluesWindow(QWidget* parent) : QDialog(parent) {
     setFixedSize(427, 102);
 
     EditField1_ = editors::makeControl<QLineEdit>(this, "EditField1", {13, 45, 400, 22}, kTextSize);
-    EditField1_->setMaxLength(kClueLimit);
+    EditField1_->setValidator(new ClueLimit(EditField1_));
     StaticText1_ = editors::makeControl<QLabel>(this, "StaticText1", {13, 13, 65, 20}, kTextSize);
     StaticText1_->setText(QStringLiteral("Clue for:"));
     StaticTextWord_ =
@@ -130,9 +154,5 @@ void EditCluesWindow::showWord() {
         return;
     }
     StaticTextWord_->setText(wordList_.GetWord(wordIndex_));
-    // Typing stops at the limit; a longer clue that came with the document is shown whole
-    // (a shorter limit would cut it, and the cut clue would be stored).
-    const QString clue = wordList_.GetClue(wordIndex_);
-    EditField1_->setMaxLength(static_cast<int>(std::max<qsizetype>(kClueLimit, clue.size())));
-    EditField1_->setText(clue);
+    EditField1_->setText(wordList_.GetClue(wordIndex_));
 }

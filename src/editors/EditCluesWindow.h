@@ -16,12 +16,12 @@ class QPushButton;
 // each. It works on a copy of the document's display list and stores the field's text as the
 // current word's clue on every move and on OK; there is no Cancel, so Escape and the close
 // button store and close as OK does. When it is accepted, the opener gives the clues that
-// changed to the words as the document holds them then.
+// changed to the words as the document holds them then. The field holds a clue as long as a
+// document does (kMaxClueLength): a key or a paste that would make it longer is refused whole,
+// with a beep and a notice naming the limit.
 class EditCluesWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kClueLimit = 255;
-
     explicit EditCluesWindow(QWidget* parent = nullptr);
 
     // Starts at the row selected in the document's list (-1: none), or at the first row when

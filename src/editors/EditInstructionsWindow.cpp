@@ -21,6 +21,7 @@ EditInstructionsWindow::EditInstructionsWindow(QWidget* parent) : QDialog(parent
                                     kTextSize, true);
     CancelButton_ = editors::makeButton(this, "CancelButton", QStringLiteral("Cancel"),
                                         {101, 262, 69, 20}, kTextSize);
+    editors::startFocusOn(EditField1_);
 
     connect(OKButton_, &QPushButton::clicked, this, [this] { OKButton_Action(); });
     connect(CancelButton_, &QPushButton::clicked, this, [this] { CancelButton_Action(); });

@@ -33,6 +33,7 @@ EditPhraseWindow::EditPhraseWindow(QWidget* parent) : QDialog(parent) {
         makeCheckBox(this, "RighttoLeftCB", QStringLiteral("Right to Left"), {216, 193, 112, 20});
     BottomtoTopCB_ =
         makeCheckBox(this, "BottomtoTopCB", QStringLiteral("Bottom to Top"), {216, 216, 112, 20});
+    editors::startFocusOn(EditField1_);
 
     new editors::KeyFilter(EditField1_,
                            [this](const QString& key) { return EditField1_KeyDown(key); });

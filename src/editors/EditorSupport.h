@@ -53,5 +53,6 @@ using ::makeButton;
 using ::makeControl;
 using ::makeTextArea;
 using ::setTabChain;
+using ::startFocusOn;
 
 } // namespace editors

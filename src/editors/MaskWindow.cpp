@@ -221,6 +221,7 @@ void MaskWindow::CreateControls() {
     setTabOrder(BevelClearMask_, BevelClearPicture_);
     setTabOrder(BevelClearPicture_, BevelAutoMask_);
     setTabOrder(BevelAutoMask_, BevelInvertMask_);
+    startFocusOn(OKButton_);
     // No cancel button: Escape must not throw the painting away. The close box still cancels.
     editors::keepOpenOnEscape(this);
 
@@ -454,6 +455,7 @@ void MaskWindow::takePictureFile(const QString& path) {
         notAPicture(QFileInfo(path).fileName());
         return;
     }
+    noteFolderUsed(path);
     replaceBackdrop(picture);
 }
 
@@ -494,10 +496,10 @@ bool MaskWindow::_EditPaste_Action() {
 }
 
 bool MaskWindow::_FileImportPicture_Action() {
-    const QString path = noteDialogChoice(
-        fileChooser_ ? fileChooser_(this, MaskTexts::kSelectAPicture)
-                     : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture,
-                                                    dialogStartFolder(documentPath_)));
+    const QString path = fileChooser_
+                             ? fileChooser_(this, MaskTexts::kSelectAPicture)
+                             : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture,
+                                                            dialogStartFolder(documentPath_));
     if (edit_ && !path.isEmpty()) {
         takePictureFile(path);
     }

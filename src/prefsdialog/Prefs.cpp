@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -401,7 +402,7 @@ void Prefs::setUpKeyboard() {
     // Tab walks the tab bar, then the page in front in reading order, then the buttons; the
     // controls of the other pages are hidden and skipped. A block (the number fields, the
     // case buttons, the lengths, the direction grid, a print group) is read whole. The case
-    // buttons, exclusive, are one stop: the arrow keys choose among them.
+    // buttons, exclusive, are one stop, on the checked one: the arrow keys choose among them.
     QList<QWidget*> order{TabPanel1_->tabBar(),
                           // "Chars"
                           CheckBox1_, EditField6_, CheckBoxAsFill_, EditField7_,
@@ -430,6 +431,41 @@ void Prefs::setUpKeyboard() {
           // the buttons, left to right
           << OKbutton_ << ApplyPB_ << CancelButton_;
     setTabChain(order);
+
+    // The pages turn from any control, as the tab bar alone would turn them: the controls lie
+    // on the dialog, outside the tab panel that hears these keys from its own pages.
+    const auto turnPages = [this](int by, const QList<QKeySequence>& keys) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, this, [this, by] { turnPage(by); });
+        }
+    };
+    turnPages(1, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+    turnPages(-1, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                   QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+}
+
+bool Prefs::focusNextPrevChild(bool next) {
+    const bool moved = QDialog::focusNextPrevChild(next);
+    keepTabOnCheckedButton(this, next);
+    return moved;
+}
+
+void Prefs::turnPage(int by) {
+    // The focus on a control of the page that goes would pass to whatever comes next in the
+    // Tab order: it waits on the tab bar instead, from where Tab enters the new page.
+    const QWidget* focus = focusWidget();
+    const bool onPage =
+        std::any_of(pageControls_.begin(), pageControls_.end(),
+                    [focus](const std::pair<int, QWidget*>& control) {
+                        return focus != nullptr &&
+                               (control.second == focus || control.second->isAncestorOf(focus));
+                    });
+    if (onPage) {
+        TabPanel1_->tabBar()->setFocus(Qt::ShortcutFocusReason);
+    }
+    const int count = TabPanel1_->count();
+    TabPanel1_->setCurrentIndex((TabPanel1_->currentIndex() + by + count) % count);
 }
 
 UpDownArrows* Prefs::makeArrows(const char* name, const QRect& place, void (Prefs::*up)(),

@@ -131,6 +131,8 @@ protected:
     void setPrefs();
 
     void showEvent(QShowEvent* event) override;
+    // Tab lands on the checked case button.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
@@ -141,6 +143,8 @@ private:
     void createDirectionControls();
     // Tab walks each page in reading order; the keys of the number fields step them.
     void setUpKeyboard();
+    // Shows the page `by` pages on, round from the last to the first.
+    void turnPage(int by);
     // The controls a page shows while it is in front; pages count from 1.
     void onPage(int page, QWidget* control);
     void showPage(int index);

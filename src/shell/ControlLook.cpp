@@ -55,6 +55,54 @@ void setTabChain(const QList<QWidget*>& controls) {
     }
 }
 
+void keepTabOnCheckedButton(const QWidget* window, bool next) {
+    auto* arrived = qobject_cast<QAbstractButton*>(window->focusWidget());
+    if (arrived == nullptr || !arrived->autoExclusive() || !arrived->isCheckable() ||
+        arrived->isChecked() || arrived->parentWidget() == nullptr) {
+        return;
+    }
+    // Qt makes the buttons of one parent an exclusive group.
+    for (QAbstractButton* button :
+         arrived->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->autoExclusive() && button->isChecked() && button->isVisible() &&
+            button->isEnabled()) {
+            button->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+namespace {
+
+// Marks its window as one the keyboard moves in each time it is shown: Qt clears the mark as
+// a window shows, and styles draw the focus frame of a button or a box only with it.
+class KeyboardMark : public QObject {
+public:
+    explicit KeyboardMark(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
+void startFocusOn(QWidget* control) {
+    // A dialog hands a preset focus widget a Tab's focus as it shows: a line edit would select
+    // its text. Buttons, boxes and text areas take it as it is.
+    control->setFocus(Qt::OtherFocusReason);
+    new KeyboardMark(control->window());
+}
+
 QPushButton* makeButton(QWidget* dialog, const char* name, const QString& caption,
                         const QRect& place, int textSize, bool isDefault) {
     auto* button = makeControl<QPushButton>(dialog, name, place, textSize);

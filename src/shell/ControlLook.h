@@ -24,6 +24,17 @@ void pressOnReturnWhenFocused(QAbstractButton* button);
 // Tab walks the controls in this order, Shift+Tab back; each must take the focus by Tab.
 void setTabChain(const QList<QWidget*>& controls);
 
+// Tab and Shift+Tab into a group of exclusive buttons land on its checked one, where Qt would
+// land on the one the keyboard last left (since unchecked by the program, maybe); the arrow
+// keys then move within the group. With none checked, Tab stays where it arrived. A window
+// calls this from its focusNextPrevChild, once the focus has moved.
+void keepTabOnCheckedButton(const QWidget* window, bool next);
+
+// The window opens with the keyboard on this control, its focus frame showing as it does once
+// Tab has moved the focus (styles draw a button's or a box's frame only then). Not for a line
+// edit of a dialog, which would open with its text selected.
+void startFocusOn(QWidget* control);
+
 // A control of a dialog, owned by it: named, given its text size (0 keeps the default size)
 // before anything else, and placed in the dialog's coordinates.
 template <class Control>

@@ -6,8 +6,8 @@
 
 namespace {
 
-// The folder of the last file chosen in this run.
-QString& lastChosenFolder() {
+// The folder of the last file read or written in this run.
+QString& lastUsedFolder() {
     static QString folder;
     return folder;
 }
@@ -24,7 +24,7 @@ QString folderOf(const QString& filePath) {
 
 QString dialogStartFolder(const QString& documentPath) {
     for (const QString& folder :
-         {folderOf(documentPath), lastChosenFolder(),
+         {folderOf(documentPath), lastUsedFolder(),
           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
         if (isFolder(folder)) {
             return folder;
@@ -33,13 +33,12 @@ QString dialogStartFolder(const QString& documentPath) {
     return QDir::homePath();
 }
 
-QString noteDialogChoice(const QString& chosenPath) {
-    if (!chosenPath.isEmpty()) {
-        lastChosenFolder() = folderOf(chosenPath);
+void noteFolderUsed(const QString& filePath) {
+    if (!filePath.isEmpty()) {
+        lastUsedFolder() = folderOf(filePath);
     }
-    return chosenPath;
 }
 
-void forgetDialogChoice() {
-    lastChosenFolder().clear();
+void forgetFolderUsed() {
+    lastUsedFolder().clear();
 }

@@ -245,17 +245,48 @@ void Canvas::mouseReleaseEvent(QMouseEvent* /*event*/) {
 
 void Canvas::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // From the Menu key: for the middle of the canvas, where no pointer says otherwise.
+        const QPoint middle = rect().center();
+        showContextMenu(middle, mapToGlobal(middle));
+        return;
+    }
+    showContextMenu(event->pos(), event->globalPos());
+}
+
+void Canvas::showContextMenu(QPoint pos, QPoint globalPos) {
     if (!contextMenu_) {
         return;
     }
     QMenu menu(this);
-    if (contextMenu_(menu, event->pos().x(), event->pos().y()) && !menu.isEmpty()) {
-        QAction* chosen =
-            menuRunner_ ? menuRunner_(menu, event->globalPos()) : menu.exec(event->globalPos());
+    if (contextMenu_(menu, pos.x(), pos.y()) && !menu.isEmpty()) {
+        QAction* chosen = menuRunner_ ? menuRunner_(menu, globalPos) : menu.exec(globalPos);
         if (chosen != nullptr && contextMenuAction_) {
             contextMenuAction_(chosen);
         }
     }
+}
+
+void Canvas::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // The Menu key reaches contextMenuEvent by itself; Shift+F10 is its other name.
+    if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        event->accept();
+        const QPoint middle = rect().center();
+        showContextMenu(middle, mapToGlobal(middle));
+        return;
+    }
+    if (key_ && key_(key, modifiers)) {
+        event->accept();
+        return;
+    }
+    // Passed on, an arrow key would move the focus to another control.
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Canvas::wheelEvent(QWheelEvent* event) {

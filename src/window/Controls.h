@@ -115,9 +115,10 @@ private:
     int grabOffset_ = 0; // where in the bar the press happened
 };
 
-// A plain drawing surface whose painting, mouse presses, drags and contextual menu are
+// A plain drawing surface whose painting, mouse presses, drags, keys and contextual menu are
 // handled by its owner. The background is erased before each paint. It takes no focus unless
-// its owner gives it a focus policy, and then shows a frame while it has the focus.
+// its owner gives it a focus policy, and then shows a frame while it has the focus; the arrow
+// keys then stay with it, and the Menu key or Shift+F10 opens its contextual menu for its middle.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -132,6 +133,8 @@ public:
     // trackpad's pixels when it reports them (else none). Answers true when it scrolled.
     using WheelHandler =
         std::function<bool(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers)>;
+    // A key pressed while the canvas has the focus; answers true when it used the key.
+    using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
 
     explicit Canvas(QWidget* parent = nullptr);
 
@@ -143,6 +146,7 @@ public:
         contextMenuAction_ = std::move(chosen);
     }
     void setWheelHandler(WheelHandler handler) { wheel_ = std::move(handler); }
+    void setKeyHandler(KeyHandler handler) { key_ = std::move(handler); }
     // Shows the contextual menu at a global position and answers the item chosen (none when
     // dismissed): the menu's own popup unless replaced.
     using MenuRunner = std::function<QAction*(QMenu& menu, QPoint globalPos)>;
@@ -159,10 +163,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Builds the contextual menu for a point of the canvas and runs what is chosen.
+    void showContextMenu(QPoint pos, QPoint globalPos);
+
     PaintHandler paint_;
     MouseDownHandler mouseDown_;
     MouseDragHandler mouseDrag_;
@@ -170,6 +178,7 @@ private:
     ContextMenuActionHandler contextMenuAction_;
     MenuRunner menuRunner_;
     WheelHandler wheel_;
+    KeyHandler key_;
     Qt::KeyboardModifiers pressModifiers_;
     bool pressIsContextual_ = false;
     bool tracking_ = false;

@@ -227,7 +227,9 @@ bool Window1::focusNextPrevChild(bool next) {
         ui_.content->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    return DocumentWindow::focusNextPrevChild(next);
+    const bool moved = DocumentWindow::focusNextPrevChild(next);
+    keepTabOnCheckedButton(this, next);
+    return moved;
 }
 
 void Window1::restoreParkedFocus() {

@@ -222,6 +222,10 @@ private:
     // The wheel or the trackpad over the canvas: moves the scroll bars. The deltas are a
     // mouse wheel's eighths of a degree, or a trackpad's pixels when it reports them.
     bool WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods);
+    // A key on the focused canvas scrolls the picture: the arrows by a cell, Page Up and Page
+    // Down by a canvas less a cell (sideways with Shift), Home and End to the top and bottom
+    // (with Shift the left and right edges, with Ctrl the corners). True when it was such a key.
+    bool WordCanvas_KeyDown(int key, Qt::KeyboardModifiers mods);
     void hScrollBar_ValueChanged();
     void vScrollBar_ValueChanged();
     bool WordCanvas_MouseDown(int x, int y);
@@ -312,8 +316,9 @@ private:
     // Asks where to write, then writes the document in the format and stamps the codes.
     void exportText(QByteArray (*format)(const PuzzleDocument&),
                     const PuzzleExport::TextFileKind& kind, const framework::MacFileCodes& codes);
-    // Shows an export's failure message, if any.
-    void reportExportFailure(const QString& message);
+    // How an export to path ended: its failure message shown, or, written, its folder noted as
+    // the one the file dialogs start in.
+    void reportExport(const QString& path, const QString& failure);
     bool menuPassPending_ = false;
 
     // ---- Documents and their files (Window1Files.cpp)

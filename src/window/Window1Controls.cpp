@@ -158,6 +158,10 @@ void Window1::connectControls() {
             services_.handlerObserver();
             return runHandler([&] { return WordCanvas_MouseWheel(angleDelta, pixelDelta, mods); });
         });
+    ui_.WordCanvas->setKeyHandler([this](int key, Qt::KeyboardModifiers mods) {
+        services_.handlerObserver();
+        return runHandler([&] { return WordCanvas_KeyDown(key, mods); });
+    });
     ui_.WordCanvas->setMenuRunner(services_.popUpMenu);
     ui_.WordCanvas->setContextMenuHandlers(
         [this](QMenu& base, int x, int y) {

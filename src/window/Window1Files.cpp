@@ -24,6 +24,13 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("Save your puzzle");
 const QString kSavePrompt = QStringLiteral("Enter a filename");
+// Why Save is off in the close question.
+const QString kCreateToSave =
+    QStringLiteral("The puzzle must be created before it can be saved. To keep your work, "
+                   "choose Cancel, click Create, then save.");
+const QString kCreateAgainToSave = QStringLiteral(
+    "The puzzle no longer fits its word list and must be created again before it can be saved. "
+    "To keep your work, choose Cancel, click Create, then save.");
 
 // Counts an open dialog of the window for as long as it lives.
 class ModalGuard {
@@ -67,6 +74,9 @@ LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
     if (loaded.refused()) {
         return report;
     }
+    if (loaded.outcome == LoadOutcome::Loaded) {
+        noteFolderUsed(loaded.path);
+    }
     setTitle(loaded.title);
     setDocument(std::move(loaded.document));
     return report;
@@ -82,7 +92,7 @@ QString Window1::askForSaveFile() {
     const QString folder = dialogStartFolder(doc_.saveTo);
     const QString suggested = QDir(folder).filePath(FileTypes::suggestedFileName(Title()));
     if (services_.saveFileChooser) {
-        return noteDialogChoice(services_.saveFileChooser(kSaveTitle, kSavePrompt, suggested));
+        return services_.saveFileChooser(kSaveTitle, kSavePrompt, suggested);
     }
     QFileDialog dialog(this, kSaveTitle, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -93,7 +103,7 @@ QString Window1::askForSaveFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return noteDialogChoice(dialog.selectedFiles().constFirst());
+    return dialog.selectedFiles().constFirst();
 }
 
 bool Window1::writeDocument(const QString& path) {
@@ -102,6 +112,7 @@ bool Window1::writeDocument(const QString& path) {
         framework::alert(result.message, result.detail);
         return false;
     }
+    noteFolderUsed(path);
     documentChanged(doc_.savedAs(path));
     return true;
 }
@@ -158,8 +169,12 @@ SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
     QPushButton* dontSave =
         box.addButton(QStringLiteral("&Don't Save"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
-    // Without a valid puzzle there is nothing the format can hold: create it first.
+    // Without a valid puzzle there is nothing the format can hold: create it first. The box
+    // says so, and how to keep the work.
     saveButton->setEnabled(offerSave);
+    if (!offerSave) {
+        box.setInformativeText(doc_.z ? kCreateAgainToSave : kCreateToSave);
+    }
     box.setDefaultButton(offerSave ? saveButton : cancel);
     box.setEscapeButton(cancel);
     fitToTitle(box);

@@ -472,11 +472,14 @@ void Window1Form::setUpKeyboard() {
     TabPanel1->setFocusPolicy(Qt::NoFocus);
     // The swatch opens the colour dialog on Space or Return too (the window hears the keys).
     ColourPick->setFocusPolicy(Qt::StrongFocus);
+    // The puzzle scrolls by keys once a click or Tab has put the focus on it.
+    WordCanvas->setFocusPolicy(Qt::StrongFocus);
 
     // Reading order: the left column from the top, each row left to right, the page in front
     // last; on a page, a block of controls (the case buttons, the lengths, the direction grid)
-    // is read whole. The case buttons, exclusive, are one stop: the arrow keys choose among
-    // them. The canvas's scroll bars take no part.
+    // is read whole. The case buttons, exclusive, are one stop, on the checked one: the arrow
+    // keys choose among them. The puzzle on the right comes last; its keys scroll it, so its
+    // scroll bars take no part.
     QList<QWidget*> order{ListBox1,    EditField1,  PushButton1, StartStop,           EditField5,
                           PushButton2, NudgeButton, EFSpacing,   TabPanel1->tabBar(), EditField3,
                           EditField4};
@@ -495,5 +498,8 @@ void Window1Form::setUpKeyboard() {
           << CheckBox1 << EditHeader;
     order << CBPrintWords << UseCluesCheckBox << UsePhraseCheckBox << useInstructionsCheckBox
           << ListBelowCheckBox << theUseLockedCheckbox;
+    order << WordCanvas;
     setTabChain(order);
+    // A new window is ready for its first word.
+    EditField1->setFocus(Qt::OtherFocusReason);
 }

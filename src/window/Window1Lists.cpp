@@ -53,6 +53,7 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
             const DocumentChange change =
                 doc_.addImportedWords(std::move(list.full), std::move(list.display), list.rules);
             setTitle(QFileInfo(path).fileName());
+            noteFolderUsed(path);
             documentChanged(change);
         }
     } catch (...) {
@@ -88,7 +89,7 @@ QString Window1::chooseWordListFile(const QString& suggestedName) {
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (services_.exportChooser) {
         QString unused;
-        return noteDialogChoice(services_.exportChooser(suggestedName, QStringList(), unused));
+        return services_.exportChooser(suggestedName, QStringList(), unused);
     }
     // Qt's own dialog: the platform's has no place for the prompt. Owned by this window, so a
     // window closed while it is up takes it along.
@@ -108,5 +109,5 @@ QString Window1::chooseWordListFile(const QString& suggestedName) {
     if (dialog->exec() != QDialog::Accepted || dialog.isNull()) {
         return {};
     }
-    return noteDialogChoice(dialog->selectedFiles().value(0));
+    return dialog->selectedFiles().value(0);
 }

@@ -264,7 +264,7 @@ bool Window1::_FileSaveList_Action() {
     // The display list as shown: its order, its case, no clues.
     const QString path = chooseWordListFile(Title() + QStringLiteral(" List"));
     if (!path.isEmpty()) {
-        reportExportFailure(WordListFile::write(path, doc_.wordList));
+        reportExport(path, WordListFile::write(path, doc_.wordList));
     }
     return false;
 }
@@ -334,8 +334,8 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
                          });
     if (!path.isEmpty()) {
         const PuzzleExport::PictureTarget target = PuzzleExport::pictureTarget(path, chosenFilter);
-        reportExportFailure(
-            PuzzleExport::writePicture(target.path, view_.p(), target.format.format));
+        reportExport(target.path,
+                     PuzzleExport::writePicture(target.path, view_.p(), target.format.format));
     }
     return false;
 }
@@ -430,7 +430,7 @@ void Window1::exportText(QByteArray (*format)(const PuzzleDocument&),
             return PuzzleExport::textExportPath(chosen, kind);
         });
     if (!path.isEmpty()) {
-        reportExportFailure(PuzzleExport::writeTextExport(path, format(doc_), codes));
+        reportExport(path, PuzzleExport::writeTextExport(path, format(doc_), codes));
     }
 }
 
@@ -444,7 +444,7 @@ QString Window1::chooseExportFile(const QString& suggestedName, const QStringLis
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (services_.exportChooser) {
         const QString chosen = services_.exportChooser(suggestedName, filters, chosenFilter);
-        return noteDialogChoice(chosen.isEmpty() ? chosen : finalName(chosen, chosenFilter));
+        return chosen.isEmpty() ? chosen : finalName(chosen, chosenFilter);
     }
     // Owned by this window, so a window closed while it is up takes it along.
     const QPointer<SaveFileDialog> dialog = new SaveFileDialog(
@@ -459,12 +459,14 @@ QString Window1::chooseExportFile(const QString& suggestedName, const QStringLis
         return {};
     }
     chosenFilter = dialog->selectedNameFilter();
-    return noteDialogChoice(dialog->finalFile());
+    return dialog->finalFile();
 }
 
-void Window1::reportExportFailure(const QString& message) {
-    if (!message.isEmpty()) {
-        framework::alert(message);
+void Window1::reportExport(const QString& path, const QString& failure) {
+    if (failure.isEmpty()) {
+        noteFolderUsed(path);
+    } else {
+        framework::alert(failure);
     }
 }
 

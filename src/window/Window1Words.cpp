@@ -31,7 +31,12 @@ void Window1::caseChange() {
 }
 
 void Window1::addWord(const QString& word) {
-    wordEntered(doc_.addWord(word));
+    const DocumentChange change = doc_.addWord(word);
+    wordEntered(change);
+    // A refused word stays to be put right, selected: a word typed anew replaces it.
+    if (!change.contents) {
+        ui_.EditField1->selectAll();
+    }
 }
 
 void Window1::fillListBox() {

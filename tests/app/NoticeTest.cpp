@@ -4,10 +4,12 @@
 #include "shell/MsgWindow.h"
 #include "support/Waits.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <thread>
 
@@ -74,26 +76,129 @@ TEST_F(AppTest, NoticeClosesOnAClickOrWhenItsTimeIsUpAndTheMenusFollow) {
     EXPECT_TRUE(timed.isNull());
 }
 
-TEST_F(AppTest, TwoNoticesAreIndependentAndADeactivatedOneHidesUntilItsTimeIsUp) {
+// Two notices go their own ways: a second one leaves the first in view. Once the user turns to
+// another window both hide, still open with their timers running, and a click that closes one
+// leaves the other hidden.
+TEST_F(AppTest, TwoNoticesAreIndependentAndHideWhenTheUserTurnsAway) {
     app_->Event_Open();
+    app_->_MenuNew_Action();
+    DocumentWindow* one = lastCreated();
+    app_->_MenuNew_Action();
+    DocumentWindow* two = lastCreated();
+    two->activateWindow();
+    ASSERT_TRUE(waitActive(two));
     app_->smyMsg(QStringLiteral("one"));
     QPointer<MsgWindow> first = notices().first();
-    ASSERT_TRUE(waitActive(first));
     app_->smyMsg(QStringLiteral("two"));
     ASSERT_EQ(notices().size(), 2);
     QPointer<MsgWindow> second = notices().at(notices().at(0) == first ? 1 : 0);
-    ASSERT_TRUE(waitActive(second));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == two->windowHandle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
 
+    one->activateWindow();
+    ASSERT_TRUE(waitActive(one));
     EXPECT_FALSE(first->isVisible()); // hidden, still open, its timer still running
     EXPECT_TRUE(first->Timer1()->isActive());
-    EXPECT_TRUE(second->isVisible());
-    EXPECT_EQ(app_->windowList(), QList<QWidget*>{second.data()});
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(app_->windowList().contains(first.data()));
 
-    QTest::mouseClick(second, Qt::LeftButton);
+    second->Timer1_Action();
     flushDeletes();
     EXPECT_TRUE(second.isNull());
     EXPECT_FALSE(first.isNull());
     EXPECT_FALSE(first->isVisible()); // it does not come back by itself
+}
+
+// A notice is a tool window over the window in front: its transient parent, which the window
+// manager keeps it above. It never takes the keyboard: it asks the window system not to give
+// it, and a platform that gives it anyway (as the offscreen one does) gets it handed back.
+TEST_F(AppTest, ANoticeStandsOverItsWindowAndNeverKeepsTheKeyboard) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    DocumentWindow* document = lastCreated();
+    document->activateWindow();
+    ASSERT_TRUE(waitActive(document));
+    QList<QWindow*> focused; // the windows that had the focus, in turn
+    const QObject context;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &context,
+                     [&focused](QWindow* now) { focused << now; });
+    app_->smyMsg(QStringLiteral("Words of length 1 are not allowed in this puzzle."));
+    QPointer<MsgWindow> notice = notices().first();
+
+    EXPECT_EQ(notice->windowType(), Qt::Tool);
+    EXPECT_TRUE(notice->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(notice->over(), document);
+    EXPECT_EQ(notice->windowHandle()->transientParent(), document->windowHandle());
+
+    ASSERT_TRUE(waitUntil(
+        [&] { return !focused.isEmpty() && focused.last() == document->windowHandle(); }));
+    EXPECT_EQ(focused, (QList<QWindow*>{notice->windowHandle(), document->windowHandle()}))
+        << "the keyboard is handed back";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notice->isVisible()) << "coming back to its own window is no turning away";
+
+    // Placed anew (as the window manager places a window shown before it was ready), the
+    // window takes the notice along.
+    document->setGeometry(230, 170, 520, 410);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notice->frameGeometry().center(), document->frameGeometry().center());
+    EXPECT_TRUE(notice->isVisible());
+}
+
+// What hides a notice is the user turning to another window: a switch to it, or a click in
+// it. A click in the window the notice stands over, or the program bringing forward in the
+// same step the window the notice is about, does not: the notice then stands over that one.
+TEST_F(AppTest, ANoticeHidesWhenTheUserTurnsToAnotherWindowOnly) {
+    app_->Event_Open();
+    app_->_MenuNew_Action();
+    DocumentWindow* older = lastCreated();
+    older->setGeometry(100, 100, 400, 300);
+    older->activateWindow();
+    ASSERT_TRUE(waitActive(older));
+
+    // A notice first, then, in the same step, the window it is about.
+    app_->smyMsg(QStringLiteral("The file was created with a newer version"));
+    QPointer<MsgWindow> notice = notices().first();
+    EXPECT_EQ(notice->over(), older);
+    app_->_MenuNew_Action();
+    DocumentWindow* newer = lastCreated();
+    newer->setGeometry(300, 250, 500, 400);
+    ASSERT_TRUE(waitActive(newer));
+    ASSERT_TRUE(waitUntil([&] { return notice->over() == newer; }));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->frameGeometry().center(), newer->frameGeometry().center());
+    EXPECT_EQ(notice->windowHandle()->transientParent(), newer->windowHandle());
+
+    // A click in its own window changes nothing.
+    QTest::mouseClick(newer, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(notice->isVisible());
+
+    // A click in another one hides it, at once.
+    QTest::mouseClick(older, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_FALSE(notice.isNull()) << "open until its time is up";
+
+    // A later notice hides when the user switches to another window.
+    newer->activateWindow();
+    ASSERT_TRUE(waitActive(newer));
+    app_->smyMsg(QStringLiteral("You cancelled the creation of puzzle Untitled 2."));
+    QPointer<MsgWindow> later;
+    for (MsgWindow* each : notices()) {
+        if (each != notice) {
+            later = each;
+        }
+    }
+    ASSERT_FALSE(later.isNull());
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == newer->windowHandle(); }));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(later->isVisible());
+    older->activateWindow();
+    ASSERT_TRUE(waitActive(older));
+    EXPECT_FALSE(later->isVisible());
 }
 
 TEST_F(AppTest, NoticeFromAnotherThreadIsPostedAndTheCallerGoesOn) {

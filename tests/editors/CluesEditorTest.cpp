@@ -5,7 +5,11 @@
 #include "support/KeyboardWalk.h"
 
 #include "editors/EditCluesWindow.h"
+#include "framework/Messages.h"
+#include "framework/Text.h"
+#include "puzzle/WordRules.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,17 +171,58 @@ TEST_F(CluesEditorTest, EscapeAndTheCloseButtonStoreAndCloseLikeOk) {
     }
 }
 
-TEST_F(CluesEditorTest, TheFieldRefusesThe256thCharacter) {
+// The field holds a clue as long as a document does. A key or a paste that would make it
+// longer is refused whole, never cut, with a beep and a notice naming the limit; a paste that
+// fits goes in.
+TEST_F(CluesEditorTest, TheFieldRefusesTextPastTheDocumentsClueLimit) {
     start(0);
-    type(QString(255, u'x'));
+    framework::ScopedMessageCapture messages;
+    const QString full(kMaxClueLength, u'x');
+    editor_.EditField1()->setText(full.left(kMaxClueLength - 1));
+    editor_.EditField1()->end(false);
     QTest::keyClick(editor_.EditField1(), Qt::Key_Y);
-    EXPECT_EQ(shownClue(), QString(255, u'x'));
+    EXPECT_EQ(shownClue(), full.left(kMaxClueLength - 1) + u'y') << "the last character fits";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.beeps(), 0);
+
+    QTest::keyClick(editor_.EditField1(), Qt::Key_Z);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framework::Len(shownClue()), kMaxClueLength) << "typing";
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(messages.notices(),
+              QStringList{QStringLiteral("Clues may be at most 4096 characters long.")});
+
+    struct Case {
+        const char* name;
+        QString before;
+        QString pasted;
+        bool fits;
+    };
+    const QString astral = QString::fromUcs4(U"🐝"); // one character, two UTF-16 units
+    const Case cases[] = {
+        {"a paste that fits", QString(100, u'a'), QString(kMaxClueLength - 100, u'b'), true},
+        {"a paste one past", QString(100, u'a'), QString(kMaxClueLength - 99, u'b'), false},
+        {"far past", QString(), QString(40000, u'b'), false},
+        {"characters, not units", QString(), astral.repeated(kMaxClueLength), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        editor_.EditField1()->setText(c.before);
+        editor_.EditField1()->end(false);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(editor_.EditField1(), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownClue(), c.fits ? c.before + c.pasted : c.before);
+        EXPECT_EQ(messages.beeps(), c.fits ? 0 : 1);
+        EXPECT_EQ(messages.notices().size(), c.fits ? 0 : 1);
+    }
 }
 
-// A clue that came with the document longer than the field lets one type is shown and kept
-// whole; the walk past it changes nothing.
-TEST_F(CluesEditorTest, ALongerClueFromTheDocumentIsKeptWhole) {
-    const QString longClue(4096, u'q');
+// A clue of the longest length that came with the document is shown and kept whole; the walk
+// past it changes nothing.
+TEST_F(CluesEditorTest, ALongestClueFromTheDocumentIsKeptWhole) {
+    const QString longClue(kMaxClueLength, u'q');
     start(0, wordsWithClues({{QStringLiteral("ant"), longClue},
                              {QStringLiteral("bee"), QStringLiteral("buzzes")}}));
     EXPECT_EQ(shownClue(), longClue);
@@ -186,9 +231,6 @@ TEST_F(CluesEditorTest, ALongerClueFromTheDocumentIsKeptWhole) {
     editor_.NextBevelButton()->click();
     EXPECT_EQ(editor_.wordList().GetClue(0), longClue);
     EXPECT_TRUE(editor_.clueChanges().isEmpty());
-    // The next word's field takes 255 again.
-    type(QString(300, u'x'));
-    EXPECT_EQ(shownClue(), QString(255, u'x'));
 }
 
 // The word is shown as it is, never read as markup.

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -454,6 +455,22 @@ TEST_F(MaskWindowTest, TheWheelAndTheTroughsScrollThePicture) {
     QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, v->height() - 30));
     EXPECT_EQ(v->value(), e->Canvas1()->height());
     EXPECT_EQ(e->Canvas1()->height(), 401);
+}
+
+// The editor opens with the keyboard on OK, its focus frame showing as after a Tab.
+TEST_F(MaskWindowTest, OpensWithTheFocusFrameOnOk) {
+    MaskWindow* e = open(setupOf(4, 3, 10));
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(waitActive(e));
+    EXPECT_EQ(QApplication::focusWidget(), e->OKButton());
+    QStyleOptionButton option;
+    option.initFrom(e->OKButton());
+    EXPECT_TRUE(option.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange);
+    const QImage framed = e->OKButton()->grab().toImage();
+    e->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    EXPECT_NE(e->OKButton()->grab().toImage(), framed) << "the frame shows";
 }
 
 TEST_F(MaskWindowTest, TheKeyboardReachesAndPressesEveryButton) {

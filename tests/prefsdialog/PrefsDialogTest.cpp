@@ -403,8 +403,8 @@ TEST_F(PrefsDialogTest, ReturnPressesTheFocusedButtonElseOk) {
 
 // Tab walks the tab bar, the page in front in reading order (a block, such as the case
 // buttons, the lengths or the direction grid, read whole), then the buttons, and round again.
-// The case buttons are one stop, as Qt makes a set of exclusive buttons: the arrow keys choose
-// among them.
+// The case buttons are one stop, as Qt makes a set of exclusive buttons, on the checked one:
+// the arrow keys choose among them.
 TEST_F(PrefsDialogTest, TabFollowsReadingOrderOnEveryPage) {
     Prefs& d = open();
     d.activateWindow();
@@ -425,8 +425,9 @@ TEST_F(PrefsDialogTest, TabFollowsReadingOrderOnEveryPage) {
     const std::vector<QList<QWidget*>> pages = {
         {d.CheckBox1(), d.EditField6(), d.CheckBoxAsFill(), d.EditField7()},
         QList<QWidget*>{d.PopupMenu1(), d.EditField3(), d.EditField4(), d.EditField5(),
-                        d.EditField1(), d.RadioButton1()} +
-            lengths + directions + QList<QWidget*>{d.CBDuplicates(), d.CBShowSolution()},
+                        d.EditField1(), d.RadioButton3()} + // MiXeD, checked by default
+            lengths +
+            directions + QList<QWidget*>{d.CBDuplicates(), d.CBShowSolution()},
         {d.PMHeaderFontName(), d.EFHFontSize(), d.CBHeaderPrint(), d.PMListFont(),
          d.EFListFontSize(), d.CBListPrint(), d.PMInstructionsFont(), d.EFInstructionsFontSize(),
          d.CBInstructionsPrint(), d.EFESB()},
@@ -448,6 +449,68 @@ TEST_F(PrefsDialogTest, TabFollowsReadingOrderOnEveryPage) {
     QTest::keyClick(d.RadioButton2(), Qt::Key_Space);
     EXPECT_TRUE(d.RadioButton2()->isChecked());
     EXPECT_FALSE(d.RadioButton3()->isChecked());
+}
+
+// Tab and Shift+Tab enter the case buttons on the checked one, whichever it is.
+TEST_F(PrefsDialogTest, TabEntersTheCaseButtonsOnTheCheckedOne) {
+    prefs_.PutBoolean(K::UCase, true);
+    prefs_.PutBoolean(K::LCase, false);
+    prefs_.PutBoolean(K::MCase, false);
+    Prefs& d = open();
+    d.activateWindow();
+    ASSERT_TRUE(waitActive(&d));
+    d.TabPanel1()->setCurrentIndex(1);
+    EXPECT_EQ(tabWalk(d.EditField1(), 1), QList<QWidget*>{d.RadioButton1()});
+    // The arrows move within the group; Tab out and back in lands on the button checked now.
+    pressOn(d.RadioButton1(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(d.focusWidget(), d.RadioButton3());
+    d.RadioButton2()->setChecked(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.CBLength1(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.RadioButton2());
+}
+
+// Ctrl+Tab and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the
+// previous one, round at the ends, from any control as from the tab bar. The focus on a
+// control of the page that goes waits on the tab bar; on the buttons it stays.
+TEST_F(PrefsDialogTest, PagesTurnByKeysFromAnyControl) {
+    Prefs& d = open();
+    d.activateWindow();
+    ASSERT_TRUE(waitActive(&d));
+    struct Case {
+        QWidget* (*from)(Prefs&);
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        QWidget* (*focusAfter)(Prefs&);
+    };
+    const auto area = [](Prefs& p) -> QWidget* { return p.EditField6(); };
+    const auto tabBar = [](Prefs& p) -> QWidget* { return p.TabPanel1()->tabBar(); };
+    const auto fontMenu = [](Prefs& p) -> QWidget* { return p.PMHeaderFontName(); };
+    const auto typeField = [](Prefs& p) -> QWidget* { return p.EFTextFileMacType(); };
+    const auto ok = [](Prefs& p) -> QWidget* { return p.OKbutton(); };
+    const auto letterSize = [](Prefs& p) -> QWidget* { return p.EditField5(); };
+    const Case cases[] = {
+        {area, Qt::Key_Tab, Qt::ControlModifier, 1, tabBar},
+        {letterSize, Qt::Key_PageDown, Qt::ControlModifier, 2, tabBar},
+        {fontMenu, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, tabBar},
+        {tabBar, Qt::Key_PageUp, Qt::ControlModifier, 0, tabBar},
+        {area, Qt::Key_PageUp, Qt::ControlModifier, 3, tabBar},   // round from the first
+        {typeField, Qt::Key_Tab, Qt::ControlModifier, 0, tabBar}, // and from the last
+        {ok, Qt::Key_Tab, Qt::ControlModifier, 1, ok},
+    };
+    d.TabPanel1()->setCurrentIndex(0);
+    for (const Case& c : cases) {
+        QWidget* from = c.from(d);
+        SCOPED_TRACE(::testing::Message() << from->objectName().toStdString() << ' ' << c.key);
+        ASSERT_TRUE(from->isVisible());
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, c.key, c.modifiers);
+        EXPECT_EQ(d.TabPanel1()->currentIndex(), c.page);
+        EXPECT_EQ(QApplication::focusWidget(), c.focusAfter(d));
+    }
 }
 
 // Up and Down step a number field as its arrows do, Page Up and Page Down ten steps, each

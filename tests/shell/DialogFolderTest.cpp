@@ -1,5 +1,6 @@
-// Where file dialogs start: the front document's folder, else the folder last chosen in this
-// run, else the user's Documents folder, else home; folders that are gone are passed over.
+// Where file dialogs start: the front document's folder, else the folder of the last file read
+// or written in this run, else the user's Documents folder, else home; folders that are gone
+// are passed over.
 
 #include "shell/DialogFolder.h"
 
@@ -18,7 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 // The user's folders in a temporary place: Documents named in the desktop's user-dirs file,
-// made or not; a document folder; a folder some file was chosen in; one that is gone.
+// made or not; a document folder; a folder some file was read from; one that is gone.
 class DialogFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,11 +35,11 @@ protected:
         dirs.write("XDG_DOCUMENTS_DIR=\"" + documents_.toUtf8() + "\"\n");
         dirs.close();
         qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
-        forgetDialogChoice();
+        forgetFolderUsed();
     }
 
     void TearDown() override {
-        forgetDialogChoice();
+        forgetFolderUsed();
         qputenv("XDG_CONFIG_HOME", oldConfig_);
     }
 
@@ -51,11 +52,11 @@ protected:
 
 } // namespace
 
-TEST_F(DialogFolderTest, TheFrontDocumentThenTheLastChoiceThenDocumentsThenHome) {
+TEST_F(DialogFolderTest, TheFrontDocumentThenTheLastFileUsedThenDocumentsThenHome) {
     struct Case {
         const char* what;
         QString document;   // the front document's file
-        QString chosen;     // the last file chosen in a dialog; empty: none yet
+        QString chosen;     // the last file read or written; empty: none yet
         bool documentsMade; // whether the Documents folder exists
         QString expected;
     };
@@ -72,26 +73,26 @@ TEST_F(DialogFolderTest, TheFrontDocumentThenTheLastChoiceThenDocumentsThenHome)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        forgetDialogChoice();
+        forgetFolderUsed();
         if (c.documentsMade) {
             ASSERT_TRUE(QDir().mkpath(documents_));
         } else {
             ASSERT_TRUE(QDir(documents_).removeRecursively());
         }
-        EXPECT_EQ(noteDialogChoice(c.chosen), c.chosen) << "the choice is handed back";
+        noteFolderUsed(c.chosen);
         EXPECT_EQ(dialogStartFolder(c.document), c.expected);
     }
 }
 
-TEST_F(DialogFolderTest, ACancelledDialogKeepsTheLastChoice) {
+TEST_F(DialogFolderTest, NoFileKeepsTheLastFolderUsed) {
     ASSERT_TRUE(QDir().mkpath(documents_));
     const QString chosen = at(QStringLiteral("chosen"));
-    noteDialogChoice(chosen + QStringLiteral("/one.txt"));
-    EXPECT_EQ(noteDialogChoice(QString()), QString());
+    noteFolderUsed(chosen + QStringLiteral("/one.txt"));
+    noteFolderUsed(QString());
     EXPECT_EQ(dialogStartFolder(QString()), chosen);
-    // A later choice replaces it.
-    noteDialogChoice(at(QStringLiteral("work/two.RezI")));
+    // A later file replaces it.
+    noteFolderUsed(at(QStringLiteral("work/two.RezI")));
     EXPECT_EQ(dialogStartFolder(QString()), at(QStringLiteral("work")));
-    forgetDialogChoice();
+    forgetFolderUsed();
     EXPECT_EQ(dialogStartFolder(QString()), documents_);
 }

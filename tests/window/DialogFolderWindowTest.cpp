@@ -6,6 +6,8 @@
 
 #include "editors/MaskWindow.h"
 #include "files/DocumentTestSupport.h"
+#include "files/PuzzleDatabase.h"
+#include "framework/Messages.h"
 #include "shell/DialogFolder.h"
 #include "shell/MenuNames.h"
 
@@ -79,11 +81,11 @@ protected:
         ASSERT_TRUE(QDir().mkpath(documents_));
         writeFile(QStringLiteral("user-dirs.dirs"),
                   "XDG_DOCUMENTS_DIR=\"" + documents_.toUtf8() + "\"\n");
-        forgetDialogChoice();
+        forgetFolderUsed();
     }
 
     void TearDown() override {
-        forgetDialogChoice();
+        forgetFolderUsed();
         WindowTest::TearDown();
     }
 
@@ -151,4 +153,74 @@ TEST_F(DialogFolderWindowTest, WithoutAFileTheLastFolderChosenElseDocuments) {
     EXPECT_EQ(startFolderOf([w] { w->handleMenuItem(N::FileSaveList, 0); }), work.path());
     showEdited(*w, [](PuzzleDocument& d) { d.saveTo.clear(); });
     EXPECT_EQ(startFolderOf([this] { app_->_FileOpen_Action(); }), elsewhere.path());
+}
+
+// Only a file read or written moves the start folder: a Save As or an export that failed, and
+// an Open of a file that is no document, leave it where it was; a document read, a list
+// imported, a document saved and an export written each move it to their folder.
+TEST_F(DialogFolderWindowTest, OnlyAFileReadOrWrittenMovesTheStartFolder) {
+    platformFileDialogs_ = false; // the test answers the dialogs of the windows made from now on
+    Window1* w = frontWindow();
+    w->setDocument(docs::sampleDocument());
+    QTemporaryDir work;
+    const QDir folder(work.path());
+    for (const char* name : {"docs", "lists", "saved", "exports"}) {
+        ASSERT_TRUE(folder.mkpath(QString::fromLatin1(name)));
+    }
+    // A file where a folder should be: nobody can write below it, not even root.
+    const QString plain = folder.filePath(QStringLiteral("plain"));
+    docs::writeBytes(plain, "not a folder");
+    const QString document = folder.filePath(QStringLiteral("docs/animals.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), document).saved);
+    const QString list = folder.filePath(QStringLiteral("lists/words.txt"));
+    const QString notADocument = folder.filePath(QStringLiteral("lists/notes.RezI"));
+    docs::writeBytes(notADocument, "plain text");
+
+    QString chosen;
+    saveFileChooser_ = [&chosen](const QString&, const QString&, const QString&) { return chosen; };
+    exportChooser_ = [&chosen](const QString&, const QStringList&, QString&) { return chosen; };
+    app_->setFileChooser(
+        [&chosen](const QString&, const QString&, const QString&) { return chosen; });
+    // The words of a list, as the reader (which needs the plug-in) would split them.
+    setListReader([](const QString&, const QString&, std::stop_token) {
+        return WordListFile::ReadResult{WordListFile::ReadProblem::None, {"ant", "bee"}};
+    });
+    framework::ScopedMessageCapture messages; // the failures' messages wait for nobody
+    struct Case {
+        const char* what;
+        QString file;
+        std::function<void()> command;
+        QString startsIn; // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a Save As that failed", plain + QStringLiteral("/animals.RezI"),
+         [w] { w->handleMenuItem(N::FileSaveAs, 0); }, documents_},
+        {"an Open of no document", notADocument, [this] { app_->_FileOpen_Action(); }, documents_},
+        {"a document read", document, [this] { app_->_FileOpen_Action(); },
+         folder.filePath(QStringLiteral("docs"))},
+        {"an export that failed", plain + QStringLiteral("/list.txt"),
+         [w] { w->handleMenuItem(N::FileSaveList, 0); }, folder.filePath(QStringLiteral("docs"))},
+        {"a list imported", list,
+         [this] {
+             app_->_MOpenList_Action();
+             const QPointer<Window1> importing = static_cast<Window1*>(app_->placeholder.data());
+             ASSERT_TRUE(waitUntil([importing] { return !importing->importingList(); }));
+             EXPECT_EQ(rowsOf(importing->form().ListBox1),
+                       (QStringList{QStringLiteral("ant"), QStringLiteral("bee")}));
+         },
+         folder.filePath(QStringLiteral("lists"))},
+        {"a document saved", folder.filePath(QStringLiteral("saved/animals.RezI")),
+         [w] { w->handleMenuItem(N::FileSaveAs, 0); }, folder.filePath(QStringLiteral("saved"))},
+        {"an export written", folder.filePath(QStringLiteral("exports/animals List.txt")),
+         [w] { w->handleMenuItem(N::FileSaveList, 0); },
+         folder.filePath(QStringLiteral("exports"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chosen = c.file;
+        c.command();
+        settle();
+        EXPECT_EQ(dialogStartFolder(QString()), c.startsIn);
+    }
+    EXPECT_EQ(messages.alerts().size(), 2) << "the two failed writes said so";
 }

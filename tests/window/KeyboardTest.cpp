@@ -1,9 +1,13 @@
-// The document window from the keyboard: Tab's way through its controls, the keys that step
-// its number fields, Return and Space on its buttons, toggles and colour swatch, and the
-// access keys of the close question.
+// The document window from the keyboard: where the keyboard starts, Tab's way through its
+// controls, the keys that step its number fields, Return and Space on its buttons, toggles and
+// colour swatch, the keys of the puzzle, typing on under a notice, and the close question.
 
 #include "WindowTestSupport.h"
 
+#include "files/DocumentTestSupport.h"
+#include "files/PuzzleDatabase.h"
+#include "framework/Messages.h"
+#include "shell/MsgWindow.h"
 #include "support/KeyboardWalk.h"
 
 #include <QCheckBox>
@@ -12,8 +16,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
 
 namespace {
 
@@ -26,13 +33,45 @@ protected:
         }
         return s;
     }
+
+    // The case button that is checked.
+    static QWidget* checkedCase(const Window1& w) {
+        for (QRadioButton* button :
+             {w.form().RadioButton1, w.form().RadioButton2, w.form().RadioButton3}) {
+            if (button->isChecked()) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
 };
+
+// Keys as the keyboard sends them: to whatever window has the focus, and there to its focused
+// control.
+void typeToFocus(const QString& text) {
+    for (const QChar c : text) {
+        QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+    }
+}
+
+void pressToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
+}
+
+MsgWindow* shownNotice() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* notice = qobject_cast<MsgWindow*>(w); notice != nullptr && notice->isVisible()) {
+            return notice;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
 // Tab walks the left column from the top, each row left to right, then the page in front
-// (a block, such as the direction grid, the case buttons or the lengths, read whole), and
-// round again. The canvas and its scroll bars are the mouse's.
+// (a block, such as the direction grid, the case buttons or the lengths, read whole), then the
+// puzzle, and round again. The canvas's scroll bars are the mouse's: its keys scroll it.
 TEST_F(KeyboardTest, TabFollowsReadingOrderOnEveryPage) {
     Window1* w = frontWindow();
     ControlNames names;
@@ -59,7 +98,7 @@ TEST_F(KeyboardTest, TabFollowsReadingOrderOnEveryPage) {
                                  w->form().NudgeButton, w->form().EFSpacing,  tabs};
     const std::vector<QList<QWidget*>> pages = {
         QList<QWidget*>{w->form().EditField3, w->form().EditField4} + grid,
-        QList<QWidget*>{w->form().RadioButton1} + lengths, // the case buttons: one stop
+        QList<QWidget*>{checkedCase(*w)} + lengths, // the case buttons: one stop
         {w->form().CBFillUsed, w->form().CBDuplicates, w->form().CBShowSolution,
          w->form().ColourPick, w->form().CBPrintHeader, w->form().CheckBox1, w->form().EditHeader},
         {w->form().CBPrintWords, w->form().UseCluesCheckBox, w->form().UsePhraseCheckBox,
@@ -70,7 +109,7 @@ TEST_F(KeyboardTest, TabFollowsReadingOrderOnEveryPage) {
         SCOPED_TRACE(w->form().TabPanel1->tabText(page).toStdString());
         w->form().TabPanel1->setCurrentIndex(page);
         const QList<QWidget*> order = column.mid(1) + pages.at(static_cast<std::size_t>(page)) +
-                                      QList<QWidget*>{w->form().ListBox1};
+                                      QList<QWidget*>{w->form().WordCanvas, w->form().ListBox1};
         EXPECT_EQ(names.of(tabWalk(w->form().ListBox1, order.size())), names.of(order));
     }
 }
@@ -219,4 +258,267 @@ TEST_F(KeyboardTest, TheCloseQuestionsAnswersHaveAccessKeys) {
     }
     EXPECT_GT(titleWidth, 0) << "the box has a title";
     EXPECT_GT(boxWidth, titleWidth);
+}
+
+// A new window, and one showing a document read from a file, start with the keyboard in the
+// word entry field: typing a word and Return adds it.
+TEST_F(KeyboardTest, ANewOrOpenedWindowStartsInTheWordEntryField) {
+    Window1* w = frontWindow();
+    EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1);
+    typeToFocus(QStringLiteral("cab"));
+    pressToFocus(Qt::Key_Return);
+    EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{QStringLiteral("cab")});
+
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("animals.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
+    app_->Event_OpenDocument(file);
+    auto* opened = static_cast<Window1*>(app_->placeholder.data());
+    ASSERT_NE(opened, w);
+    ASSERT_TRUE(waitActive(opened));
+    EXPECT_EQ(QApplication::focusWidget(), opened->form().EditField1);
+}
+
+// A notice leaves the keyboard in the window: after "x" and Return is refused with its notice,
+// the next words typed are added while the notice is still up.
+TEST_F(KeyboardTest, TypingGoesOnInTheWindowUnderANotice) {
+    Window1* w = frontWindow();
+    QList<QWindow*> focused; // the windows that had the focus, in turn
+    const QObject context;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &context,
+                     [&focused](QWindow* now) { focused << now; });
+    typeToFocus(QStringLiteral("x"));
+    pressToFocus(Qt::Key_Return);
+    QPointer<MsgWindow> notice = shownNotice();
+    ASSERT_FALSE(notice.isNull());
+    // The offscreen platform gives every window it shows the focus; the notice hands it back.
+    ASSERT_TRUE(waitUntil([&] { return focused.size() >= 2; }));
+    ASSERT_EQ(focused, (QList<QWindow*>{notice->windowHandle(), w->windowHandle()}));
+
+    typeToFocus(QStringLiteral("kiwi"));
+    pressToFocus(Qt::Key_Return);
+    typeToFocus(QStringLiteral("lime"));
+    pressToFocus(Qt::Key_Return);
+    EXPECT_EQ(rowsOf(w->form().ListBox1),
+              (QStringList{QStringLiteral("kiwi"), QStringLiteral("lime")}));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1);
+}
+
+// The puzzle takes the keyboard by a click or by Tab, and its keys scroll it: the arrows by a
+// cell, Page Up and Page Down by a canvas less a cell (sideways with Shift), Home and End to the
+// top and bottom (with Shift the left and right edges, with Ctrl the corners). No key moves
+// the focus off it or changes a setting, not even an arrow at the end of its range.
+TEST_F(KeyboardTest, ThePuzzleScrollsByItsKeysAndKeepsTheFocus) {
+    Window1* w = frontWindow();
+    showEdited(*w,
+               [](PuzzleDocument& d) { d.z = letterPuzzle(QStringList(120, QString(120, u'Q'))); });
+    Canvas* canvas = w->form().WordCanvas;
+    QScrollBar* h = w->form().hScrollBar;
+    QScrollBar* v = w->form().vScrollBar;
+    const int t = w->view().GSIZE();
+    const int down = canvas->height() - t;
+    const int across = canvas->width() - t;
+    ASSERT_GT(t, 0);
+    ASSERT_GT(v->maximum(), 2 * down + t);
+    ASSERT_GT(h->maximum(), 2 * across + t);
+    const int letterSize = w->document().theFontSize;
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int x; // afterwards; -1: the end of the range
+        int y;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, {}, 0, t},
+        {Qt::Key_Down, {}, 0, 2 * t},
+        {Qt::Key_Right, {}, t, 2 * t},
+        {Qt::Key_Up, {}, t, t},
+        {Qt::Key_Left, {}, 0, t},
+        {Qt::Key_Left, {}, 0, t}, // at the left edge
+        {Qt::Key_PageDown, {}, 0, t + down},
+        {Qt::Key_PageDown, Qt::ShiftModifier, across, t + down},
+        {Qt::Key_PageUp, {}, across, t},
+        {Qt::Key_PageUp, Qt::ShiftModifier, 0, t},
+        {Qt::Key_PageUp, {}, 0, 0}, // no further than the top
+        {Qt::Key_Up, {}, 0, 0},     // at the top
+        {Qt::Key_End, {}, 0, -1},
+        {Qt::Key_Down, {}, 0, -1}, // at the bottom
+        {Qt::Key_End, Qt::ShiftModifier, -1, -1},
+        {Qt::Key_Right, {}, -1, -1}, // at the right edge
+        {Qt::Key_Home, {}, -1, 0},
+        {Qt::Key_Home, Qt::ShiftModifier, 0, 0},
+        {Qt::Key_End, Qt::ControlModifier, -1, -1},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << ' ' << c.modifiers);
+        pressToFocus(c.key, c.modifiers);
+        EXPECT_EQ(h->value(), c.x < 0 ? h->maximum() : c.x);
+        EXPECT_EQ(v->value(), c.y < 0 ? v->maximum() : c.y);
+        EXPECT_EQ(w->view().ScrollY(), v->value());
+        EXPECT_EQ(QApplication::focusWidget(), canvas);
+        EXPECT_EQ(w->document().theFontSize, letterSize);
+    }
+
+    // Tab leaves it for the first control, Shift+Tab comes back; its frame shows the focus.
+    pressToFocus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->form().ListBox1);
+    pressToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), canvas);
+    const QImage shown = canvas->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, canvas->height() / 2),
+              canvas->palette().color(QPalette::Highlight));
+}
+
+// The Menu key and Shift+F10 open the puzzle's contextual menu for the cell in the middle of
+// the view, wherever it is scrolled to, and what is chosen there is placed as by the mouse.
+TEST_F(KeyboardTest, TheMenuKeyOpensTheContextualMenuForTheMiddleCell) {
+    Window1* w = frontWindow();
+    constexpr int kSide = 60;
+    showEdited(*w, [](PuzzleDocument& d) {
+        QStringList rows;
+        for (int r = 0; r < kSide; ++r) {
+            QString row;
+            for (int c = 0; c < kSide; ++c) {
+                row += QChar(u'A' + (c + 3 * r) % 26);
+            }
+            rows << row;
+        }
+        d.z = letterPuzzle(rows);
+        for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+            d.wordList.Add(QString(QChar(letter)) + QStringLiteral("a"), {});
+        }
+        d.wordList.CleanAlpha();
+    });
+    Canvas* canvas = w->form().WordCanvas;
+    const int t = w->view().GSIZE();
+    QStringList offered;
+    QList<QPoint> shownAt;
+    menuChoice_ = [&](QMenu& menu) -> QAction* {
+        offered.clear();
+        for (QAction* item : menu.actions()) {
+            offered << item->data().toString();
+        }
+        return nullptr;
+    };
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    const auto middleWord = [&] {
+        const QPoint middle = canvas->rect().center();
+        const int column = (middle.x() + w->view().ScrollX()) / t - 1;
+        const int row = (middle.y() + w->view().ScrollY()) / t - 1;
+        return QString(QChar(u'A' + (column + 3 * row) % 26)) + QStringLiteral("a");
+    };
+    for (const QPoint scroll : {QPoint(0, 0), QPoint(7, 3)}) {
+        SCOPED_TRACE(::testing::Message() << scroll.x() << ',' << scroll.y());
+        w->form().hScrollBar->setValue(scroll.x() * t);
+        w->form().vScrollBar->setValue(scroll.y() * t);
+        // The Menu key reaches the focused control as a keyboard's contextual menu request,
+        // at the pointer's place, which says nothing about the puzzle.
+        offered.clear();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                  canvas->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(canvas, &menuKey);
+        EXPECT_EQ(offered, QStringList{middleWord()}) << "the Menu key";
+        offered.clear();
+        pressToFocus(Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(offered, QStringList{middleWord()}) << "Shift+F10";
+    }
+    menuChoice_ = nullptr;
+}
+
+// Tab and Shift+Tab into the case buttons land on the checked one, whichever it is now.
+TEST_F(KeyboardTest, TabEntersTheCaseButtonsOnTheCheckedOne) {
+    Window1* w = frontWindow();
+    w->form().TabPanel1->setCurrentIndex(1);
+    QTabBar* tabs = w->form().TabPanel1->tabBar();
+    const std::array<QRadioButton*, 3> buttons{w->form().RadioButton1, w->form().RadioButton2,
+                                               w->form().RadioButton3};
+    for (const int checked : {2, 0, 1, 2}) {
+        SCOPED_TRACE(checked);
+        showEdited(*w, [checked](PuzzleDocument& d) {
+            d.RadioButton1 = checked == 0;
+            d.RadioButton2 = checked == 1;
+            d.RadioButton3 = checked == 2;
+        });
+        const QRadioButton* on = buttons.at(static_cast<std::size_t>(checked));
+        ASSERT_TRUE(on->isChecked());
+        EXPECT_EQ(tabWalk(tabs, 1), QList<QWidget*>{buttons.at(static_cast<std::size_t>(checked))})
+            << "Tab";
+        w->form().CBLength1(0)->setFocus(Qt::TabFocusReason);
+        pressToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), on) << "Shift+Tab";
+        // The arrows move within the group; the next Tab in comes back to the checked one.
+        pressToFocus(checked == 2 ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_NE(QApplication::focusWidget(), on);
+        EXPECT_TRUE(buttons.at(0)->isChecked() + buttons.at(1)->isChecked() +
+                        buttons.at(2)->isChecked() ==
+                    1);
+    }
+}
+
+// When Save cannot be offered, the close question says why and how to keep the work; when it
+// can, it adds nothing.
+TEST_F(KeyboardTest, TheCloseQuestionSaysWhySaveIsOff) {
+    app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
+        WindowServices own = services();
+        own.closeQuestion = nullptr; // the real question
+        return new Window1(shell, prefs, std::move(own));
+    });
+    struct Case {
+        const char* name;
+        std::function<void(Window1&)> state;
+        bool saveOn;
+        const char* because; // the start of the informative text, when Save is off
+    };
+    const std::vector<Case> cases = {
+        {"words and no puzzle", [](Window1& w) { enterWords(w, {QStringLiteral("cab")}); }, false,
+         "The puzzle must be created before it can be saved."},
+        {"a word added to a puzzle",
+         [](Window1& w) {
+             w.setDocument(docs::sampleDocument());
+             enterWords(w, {QStringLiteral("newt")});
+         },
+         false, "The puzzle no longer fits its word list"},
+        {"a valid puzzle changed",
+         [](Window1& w) {
+             w.setDocument(docs::sampleDocument());
+             w.form().CBPrintHeader->click();
+         },
+         true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<Window1> w = openWindow();
+        c.state(*w);
+        ASSERT_TRUE(w->isWindowModified());
+        bool saveEnabled = !c.saveOn;
+        QString informative = QStringLiteral("(no box)");
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QStringLiteral("&Save")) {
+                    saveEnabled = button->isEnabled();
+                }
+            }
+            informative = box->informativeText();
+            QTest::keyClick(box, Qt::Key_D); // Don't Save
+        });
+        w->close();
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+        EXPECT_EQ(saveEnabled, c.saveOn);
+        if (c.saveOn) {
+            EXPECT_TRUE(informative.isEmpty()) << informative.toStdString();
+        } else {
+            EXPECT_TRUE(informative.startsWith(QString::fromUtf8(c.because)))
+                << informative.toStdString();
+            EXPECT_TRUE(informative.endsWith(
+                QStringLiteral("To keep your work, choose Cancel, click Create, then save.")));
+        }
+    }
 }
