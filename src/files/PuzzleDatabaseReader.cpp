@@ -501,6 +501,9 @@ std::optional<QByteArray> logBeside(const QString& path, const QString& suffix) 
     case framework::ReadStatus::Failed:
         break;
     }
+    if (log.error == ENAMETOOLONG) {
+        return std::nullopt; // the file's name leaves no room for a log's
+    }
     throw UnreadableFile(ReadFailure::System, QStringLiteral("Its log could not be read"),
                          log.error);
 }

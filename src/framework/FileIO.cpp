@@ -188,21 +188,49 @@ namespace {
 
 // ---- Replacing a file
 
-// A new file is ".NAME.XXXXXXXX.tmp", eight hex digits. A database engine may keep its journal
-// beside it as "….tmp-journal" while it writes.
+// A new file is ".STEM.XXXXXXXX.tmp", eight hex digits, STEM the replaced file's name or as
+// much of it as fits. A database engine may keep its journal beside it as "….tmp-journal"
+// while it writes.
 constexpr int kTempDigits = 8;
 const QString kTempSuffix = QStringLiteral(".tmp");
 const QString kJournalSuffix = QStringLiteral("-journal");
+// What a new file's name adds to its stem: two dots, the digits, the suffix and room for a
+// journal's suffix.
+constexpr qsizetype kTempNameExtra = 2 + kTempDigits + 4 + 8;
 // As many links as the system itself follows before it gives up with ELOOP.
 constexpr int kMaxLinkHops = 40;
+// The longest name where the system does not say (as on every common Linux file system).
+constexpr long kDefaultNameMax = 255;
 
-QString tempPrefix(const QString& name) {
-    return QLatin1Char('.') + name + QLatin1Char('.');
+// The longest name, in bytes, a file in folder may have.
+long longestName(const QByteArray& folder) {
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : kDefaultNameMax;
 }
 
-// Whether entry is a new file (or its journal) of a replacement of the file named name.
-bool isTempOf(const QString& entry, const QString& name) {
-    const QString prefix = tempPrefix(name);
+// The part of the name a new file's name carries: the whole name when the new file's (and its
+// journal's) name then fits the folder's longest name, else its first bytes, cut where a
+// character begins so the stem stays whole characters.
+QString tempStem(const QString& name, long nameMax) {
+    const QByteArray bytes = QFile::encodeName(name);
+    const qsizetype room = std::max<qsizetype>(nameMax - kTempNameExtra, 0);
+    if (bytes.size() <= room) {
+        return name;
+    }
+    qsizetype cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80) {
+        --cut; // a UTF-8 continuation byte
+    }
+    return QFile::decodeName(bytes.left(cut));
+}
+
+QString tempPrefix(const QString& stem) {
+    return QLatin1Char('.') + stem + QLatin1Char('.');
+}
+
+// Whether entry is a new file (or its journal) of a replacement of a file of the given stem.
+bool isTempOf(const QString& entry, const QString& stem) {
+    const QString prefix = tempPrefix(stem);
     if (!entry.startsWith(prefix)) {
         return false;
     }
@@ -270,15 +298,16 @@ int writeRefusal(const QByteArray& path) {
     return 0;
 }
 
-// Removes the new files that replacements of the file named name in folder left when they
-// were killed part way. A replacement under way holds a lock on its new file, so its files
-// stay.
-void removeLeftovers(const QByteArray& folder, const QString& name) {
+// Removes the new files that replacements of the file of the given stem in folder left when
+// they were killed part way. A replacement under way holds a lock on its new file, so its
+// files stay. (A longer name cut to the same stem shares them: a leftover is no one's once its
+// replacement is gone.)
+void removeLeftovers(const QByteArray& folder, const QString& stem) {
     const QDir dir(QFile::decodeName(folder));
     const QStringList entries =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
-        if (!isTempOf(entry, name) || entry.endsWith(kJournalSuffix)) {
+        if (!isTempOf(entry, stem) || entry.endsWith(kJournalSuffix)) {
             continue;
         }
         const QByteArray temp = QFile::encodeName(dir.filePath(entry));
@@ -296,7 +325,7 @@ void removeLeftovers(const QByteArray& folder, const QString& name) {
     }
     // A journal whose new file is gone belongs to no replacement.
     for (const QString& entry : entries) {
-        if (isTempOf(entry, name) && entry.endsWith(kJournalSuffix) &&
+        if (isTempOf(entry, stem) && entry.endsWith(kJournalSuffix) &&
             !QFileInfo::exists(dir.filePath(entry.chopped(kJournalSuffix.size())))) {
             ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
         }
@@ -309,12 +338,12 @@ void removeLeftovers(const QByteArray& folder, const QString& name) {
 class NewFile {
 public:
     // A file of a name no other has, made in folder with the given mode (umask applied).
-    static std::variant<NewFile, int> create(const QByteArray& folder, const QString& name,
+    static std::variant<NewFile, int> create(const QByteArray& folder, const QString& stem,
                                              mode_t mode) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray path =
                 folder + '/' +
-                QFile::encodeName(tempPrefix(name) +
+                QFile::encodeName(tempPrefix(stem) +
                                   QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
                                                            kTempDigits, 16, QLatin1Char('0')) +
                                   kTempSuffix);
@@ -391,11 +420,12 @@ Replacement replace(const QString& path,
     }
 
     const QByteArray folder = folderOf(target);
-    const QString name = QFile::decodeName(target.mid(target.lastIndexOf('/') + 1));
-    removeLeftovers(folder, name);
+    const QString stem =
+        tempStem(QFile::decodeName(target.mid(target.lastIndexOf('/') + 1)), longestName(folder));
+    removeLeftovers(folder, stem);
     // A new file over an old one is the owner's alone until it has the old one's mode: what
     // the old file kept from others is not shown to them while it is written.
-    std::variant<NewFile, int> created = NewFile::create(folder, name, replacing ? 0600 : 0666);
+    std::variant<NewFile, int> created = NewFile::create(folder, stem, replacing ? 0600 : 0666);
     if (const int* error = std::get_if<int>(&created)) {
         return stoppedAt(result, ReplaceStep::Temporary, *error);
     }
@@ -446,7 +476,7 @@ int removeFilesBeside(const QString& file, const QStringList& suffixes) {
         const QByteArray beside = path + QFile::encodeName(suffix);
         if (::unlink(beside.constData()) == 0) {
             removed = true;
-        } else if (errno != ENOENT && errno != EISDIR && firstError == 0) {
+        } else if (errno != ENOENT && errno != EISDIR && errno != ENAMETOOLONG && firstError == 0) {
             firstError = lastError();
         }
     }

@@ -42,16 +42,17 @@ QString errorText(int error);
 // ---- Replacing a file
 //
 // Every file the program writes is replaced whole: a new file is made beside it (named
-// ".NAME.XXXXXXXX.tmp", eight hex digits, and locked while it lives), filled, given the old
-// file's permissions, synced, and renamed over it; then the folder is synced. A failure at any
-// step removes the new file and leaves the old one as it was. A symbolic link is followed to
-// the file it names (made when it is not there yet), so the link stays. A folder, a file that
-// may not be written (the file system's own answer to opening it for writing) and a loop of
-// links are refused before anything is made. Before it starts, a replacement removes the new
-// files that earlier replacements of the same file left when they were killed part way: those
-// of its own name pattern (and a "-journal" beside one) that no replacement under way holds
-// locked. Steps that belong after the rename (stamping the file's codes, say) are the caller's,
-// on Replacement::file once it is done.
+// ".NAME.XXXXXXXX.tmp", eight hex digits, and locked while it lives; NAME is cut short, on a
+// character boundary, where the whole would not fit the folder's longest name), filled, given
+// the old file's permissions, synced, and renamed over it; then the folder is synced. A
+// failure at any step removes the new file and leaves the old one as it was. A symbolic link
+// is followed to the file it names (made when it is not there yet), so the link stays. A
+// folder, a file that may not be written (the file system's own answer to opening it for
+// writing) and a loop of links are refused before anything is made. Before it starts, a
+// replacement removes the new files that earlier replacements of the same file left when they
+// were killed part way: those of its own name pattern (and a "-journal" beside one) that no
+// replacement under way holds locked. Steps that belong after the rename (stamping the file's
+// codes, say) are the caller's, on Replacement::file once it is done.
 
 // How far a replacement got.
 enum class ReplaceStep {
@@ -83,8 +84,8 @@ Replacement replaceFile(const QString& path, const FileFiller& fill);
 
 // Removes the files named file followed by each suffix (what other programs keep beside a
 // file, such as a database engine's logs), then syncs the folder so the removals last. A name
-// with nothing there, or a folder, is no failure. Answers 0, or the errno value of the first
-// that could not be removed.
+// with nothing there, a folder, or one too long to be there is no failure. Answers 0, or the
+// errno value of the first that could not be removed.
 int removeFilesBeside(const QString& file, const QStringList& suffixes);
 
 // The system calls a replacement makes on the new file (a filler's own writes aside). Tests

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using framework::ReplaceStep;
@@ -223,4 +225,52 @@ TEST_F(ReplaceFileTest, ALaterReplacementRemovesWhatKilledOnesLeft) {
     EXPECT_EQ(bytesOf(doc), QByteArray("new"));
     EXPECT_EQ(entries(path("a")), (QStringList{".doc.fedcba98.tmp", ".other.0123abcd.tmp", "doc"}));
     ::close(lock);
+}
+
+// Any name the folder takes can be replaced: the new file's name (with room for a journal's
+// suffix) carries as much of the name as fits, whole characters only, and the next replacement
+// still knows a killed one's leftover for its own.
+TEST_F(ReplaceFileTest, TheLongestNamesAreReplacedWithTheNewFileNameCutToFit) {
+    const QStringList names{
+        QString(255, u'n'),
+        QString(85, u'\u4E2D'),                                               // three bytes each
+        QString(254, u'n'),                                                   // cut inside a name
+        QStringLiteral("abc") + QString::fromUtf8("\U0001D538").repeated(63), // four bytes each
+        QStringLiteral("short"),
+    };
+    for (const QString& name : names) {
+        const QByteArray bytes = QFile::encodeName(name);
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes: " + name.left(4).toStdString());
+        ASSERT_LE(bytes.size(), 255);
+        const QString doc = path("a/") + name;
+        put(doc, "old");
+        QString seen;
+        const framework::Replacement replaced =
+            framework::replaceFile(doc, [&](const QString& newFile) {
+                seen = QFileInfo(newFile).fileName();
+                put(newFile, "new");
+                return 0;
+            });
+        ASSERT_TRUE(replaced.done()) << replaced.error;
+        EXPECT_EQ(bytesOf(doc), QByteArray("new"));
+        const QByteArray seenBytes = QFile::encodeName(seen);
+        EXPECT_LE(seenBytes.size() + qsizetype{8}, 255) << "no room for a journal beside it";
+        EXPECT_EQ(QString::fromUtf8(seenBytes).toUtf8(), seenBytes) << "a character cut in two";
+        const QRegularExpression pattern(QStringLiteral("^\\.(.*)\\.[0-9a-f]{8}\\.tmp$"));
+        const QRegularExpressionMatch match = pattern.match(seen);
+        ASSERT_TRUE(match.hasMatch()) << seen.toStdString();
+        const QString stem = match.captured(1);
+        EXPECT_TRUE(name.startsWith(stem));
+        if (bytes.size() <= 255 - 22) {
+            EXPECT_EQ(stem, name);
+        } else {
+            EXPECT_GT(QFile::encodeName(stem).size(), 255 - 22 - 4) << "cut more than needed";
+        }
+
+        // A leftover of the same name, unlocked, goes with the next replacement.
+        put(path("a/") + seen, "left");
+        EXPECT_TRUE(framework::replaceFile(doc, "newer").done());
+        EXPECT_EQ(entries(path("a")), QStringList{name});
+        QFile::remove(doc);
+    }
 }
