@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,15 +97,26 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 // the file and its logs are only read); its schema must hold the seven names as plain tables
 // and no view or trigger; a table is read only when its columns are those of its create text,
 // by name and in order, with none hidden or generated; the engine's work is bounded in steps
-// and in time; and every size, length, position, direction, count and the picture are checked
-// before they are used (a word or clue longer than any the program takes refuses the file as
-// WordTooLong or ClueTooLong). Its
-// version is read from "versions" before the other six tables are asked for (so a newer file
-// is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole
-// read ends finished (finishLoading, with the allowed fill characters). Never throws for
-// anything the file holds. A read on a worker thread gives the puzzle's startDraw (see
-// Puzzle::create): nothing else of it touches what belongs to the main thread.
+// and in the reading thread's processor time (a file that spends it all is TooComplex, on an
+// idle machine as on a busy one); and every size, length, position, direction, count and the
+// picture are checked before they are used (a word or clue longer than any the program takes
+// refuses the file as WordTooLong or ClueTooLong). Its version is read from "versions" before
+// the other six tables are asked for (so a newer file is refused as newer); a picture that
+// cannot be decoded is left out (pictureLeftOut). A whole read ends finished (finishLoading,
+// with the allowed fill characters). Never throws for anything the file holds. A read on a
+// worker thread gives the puzzle's startDraw (see Puzzle::create): nothing else of it touches
+// what belongs to the main thread.
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
                     std::optional<double> startDraw = std::nullopt);
+
+// Test hook: while alive, reads may spend the given engine steps and processor time instead of
+// kWorkBudget and kCpuBudget. Not nestable; no read may run on another thread meanwhile.
+class ScopedReadBudget {
+public:
+    ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu);
+    ~ScopedReadBudget();
+    ScopedReadBudget(const ScopedReadBudget&) = delete;
+    ScopedReadBudget& operator=(const ScopedReadBudget&) = delete;
+};
 
 } // namespace PuzzleDatabase

@@ -562,6 +562,17 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
     }
 }
 
+// What a read may spend: the format's budget, or a test's.
+struct ReadBudget {
+    std::int64_t steps = kWorkBudget;
+    std::chrono::milliseconds cpu = kCpuBudget;
+};
+
+ReadBudget& readBudget() {
+    static ReadBudget budget;
+    return budget;
+}
+
 // Why the engine could not go on with the file.
 ReadFailure failureOf(const sqlite::SqliteError& e) {
     switch (e.code() & 0xFF) {
@@ -573,12 +584,20 @@ ReadFailure failureOf(const sqlite::SqliteError& e) {
     case SQLITE_NOMEM:
         return ReadFailure::NoMemory;
     default:
-        // Corrupt, a value too long, the work budget spent: the file is to blame.
+        // Corrupt, a value too long: the file is to blame.
         return ReadFailure::Damaged;
     }
 }
 
 } // namespace
+
+ScopedReadBudget::ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu) {
+    readBudget() = {steps, cpu};
+}
+
+ScopedReadBudget::~ScopedReadBudget() {
+    readBudget() = {};
+}
 
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
                     std::optional<double> startDraw) {
@@ -602,8 +621,9 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             if (file.status != framework::ReadStatus::Read) {
                 throwUnread(path, file.status, file.error);
             }
-            sqlite::Db db = sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
-                                                      kMaxValueBytes, kWorkBudget, kTimeBudget);
+            sqlite::Db db =
+                sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
+                                          kMaxValueBytes, readBudget().steps, readBudget().cpu);
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
             const Schema schema = readSchema(db);
@@ -621,6 +641,8 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             checkSchema<Damaged>(schema, kTables);
             loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget, startDraw);
             return LoadOutcome::Loaded;
+        } catch (const sqlite::WorkSpent& e) {
+            throw UnreadableFile(ReadFailure::TooComplex, e.message());
         } catch (const sqlite::SqliteError& e) {
             throw UnreadableFile(failureOf(e), e.message());
         }

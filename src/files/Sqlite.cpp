@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <pthread.h>
+#include <time.h>
+
 #include <cstring>
 #include <utility>
 
@@ -15,6 +18,13 @@ namespace {
 
 // How often the engine reports its steps to the budget.
 constexpr int kStepsPerReport = 1000;
+// Reading a thread's processor time is a system call, so a report looks at it only when this
+// long has passed since the last look; the verdict goes by the processor time alone.
+constexpr std::chrono::milliseconds kLookAtProcessorTimeEvery{2};
+// The longest SQL text an untrusted connection parses, its schema's included: the engine
+// parses with no step counted, so each entry's share of the work stays small and the budget
+// is looked at often.
+constexpr int kMaxSqlLength = 32 << 10;
 
 using Clock = std::chrono::steady_clock;
 
@@ -144,45 +154,60 @@ private:
     bool registered_ = false;
 };
 
+// A thread's processor time so far.
+std::chrono::nanoseconds processorTime(clockid_t clock) {
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) {
+        return {};
+    }
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 } // namespace
 
 // The bytes an untrusted connection reads, and what its engine may still spend.
 struct Untrusted {
     QByteArray image;
+    std::int64_t stepBudget = 0;
     std::int64_t stepsLeft = 0;
-    Clock::duration timeLeft{};
-    Clock::time_point runningSince; // when the engine's current call began
+    // The opening thread's processor time: its clock, at the open, and what may be spent.
+    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+    std::chrono::nanoseconds processorAtOpen{};
+    std::chrono::nanoseconds processorBudget{};
+    Clock::time_point nextLook;
+    bool spent = false; // the engine was stopped for it
+
+    bool processorTimeSpent() {
+        const Clock::time_point now = Clock::now();
+        if (now < nextLook) {
+            return false;
+        }
+        nextLook = now + kLookAtProcessorTimeEvery;
+        return processorTime(clock) - processorAtOpen > processorBudget;
+    }
 };
 
 namespace {
-
-// Counts the engine's time for the length of one call into it on an untrusted connection.
-class EngineCall {
-public:
-    explicit EngineCall(Untrusted* untrusted) : untrusted_(untrusted) {
-        if (untrusted_ != nullptr) {
-            untrusted_->runningSince = Clock::now();
-        }
-    }
-    ~EngineCall() {
-        if (untrusted_ != nullptr) {
-            untrusted_->timeLeft -= Clock::now() - untrusted_->runningSince;
-        }
-    }
-    EngineCall(const EngineCall&) = delete;
-    EngineCall& operator=(const EngineCall&) = delete;
-
-private:
-    Untrusted* untrusted_;
-};
 
 // Called by the engine every kStepsPerReport steps; non-zero interrupts the statement.
 int spendBudget(void* context) {
     auto* untrusted = static_cast<Untrusted*>(context);
     untrusted->stepsLeft -= kStepsPerReport;
-    const bool spent =
-        untrusted->stepsLeft < 0 || Clock::now() - untrusted->runningSince > untrusted->timeLeft;
-    return spent ? 1 : 0;
+    if (untrusted->stepsLeft < 0 || untrusted->processorTimeSpent()) {
+        untrusted->spent = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Throws what a failure of an engine call on db stands for: WorkSpent when the untrusted
+// connection's budget stopped it.
+[[noreturn]] void throwFailure(sqlite3* db, const Untrusted* untrusted, const char* what) {
+    const int code = errorCode(db);
+    if (untrusted != nullptr && untrusted->spent && (code & 0xFF) == SQLITE_INTERRUPT) {
+        throw WorkSpent(errorText(db, what), code);
+    }
+    throw SqliteError(errorText(db, what), code);
 }
 
 } // namespace
@@ -221,8 +246,8 @@ Db Db::create(const QString& path) {
     return db;
 }
 
-Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
-                     std::chrono::milliseconds timeBudget) {
+Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudget,
+                     std::chrono::milliseconds cpuBudget) {
     sqlite3* raw = nullptr;
     // One reader on one thread uses the connection: no lock around every call it makes.
     const int rc =
@@ -237,6 +262,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
     }
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kMaxSqlLength);
     // Without the log beside it, the main file is all there is to read: the engine is told it
     // is a plain one, or it would look for the log and read nothing.
     if (image.size() > kReadVersionAt && image[kWriteVersionAt] == kWriteAheadLog &&
@@ -246,9 +272,11 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
     }
     db.untrusted_ = std::make_shared<Untrusted>();
     db.untrusted_->image = std::move(image);
-    db.untrusted_->stepsLeft = workBudget;
-    db.untrusted_->timeLeft = timeBudget;
-    db.untrusted_->runningSince = Clock::now();
+    db.untrusted_->stepBudget = stepBudget;
+    db.untrusted_->stepsLeft = stepBudget;
+    pthread_getcpuclockid(pthread_self(), &db.untrusted_->clock);
+    db.untrusted_->processorAtOpen = processorTime(db.untrusted_->clock);
+    db.untrusted_->processorBudget = cpuBudget;
     sqlite3_progress_handler(raw, kStepsPerReport, spendBudget, db.untrusted_.get());
     // The engine reads the bytes where they are (read-only); the connection and its
     // statements keep them.
@@ -293,7 +321,6 @@ void Db::recoverInFolder(const QString& path) {
 }
 
 void Db::exec(const char* sql) {
-    const EngineCall call(untrusted_.get());
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     sqlite3_free(message); // the connection's error text says the same
@@ -303,7 +330,6 @@ void Db::exec(const char* sql) {
 }
 
 Statement Db::prepare(std::string_view sql) {
-    const EngineCall call(untrusted_.get()); // reading the schema is the engine's work
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -325,7 +351,11 @@ void Db::close() {
 }
 
 void Db::fail(const char* what) const {
-    throw SqliteError(errorText(db_, what), errorCode(db_));
+    throwFailure(db_, untrusted_.get(), what);
+}
+
+std::int64_t Db::stepsSpent() const {
+    return untrusted_ ? untrusted_->stepBudget - untrusted_->stepsLeft : 0;
 }
 
 // ---- Statement
@@ -376,10 +406,7 @@ void Statement::bindBlob(int index, const QByteArray& bytes) {
 }
 
 bool Statement::step() {
-    const int rc = [this] {
-        const EngineCall call(untrusted_.get());
-        return sqlite3_step(stmt_);
-    }();
+    const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         return true;
     }
@@ -451,7 +478,7 @@ QByteArrayView Statement::columnView(int column) const {
 }
 
 void Statement::fail(const char* what) const {
-    throw SqliteError(errorText(db_, what), errorCode(db_));
+    throwFailure(db_, untrusted_.get(), what);
 }
 
 } // namespace sqlite

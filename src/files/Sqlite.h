@@ -30,6 +30,12 @@ private:
     int code_;
 };
 
+// An untrusted connection's statement was stopped: the work it may spend is spent.
+class WorkSpent : public SqliteError {
+public:
+    using SqliteError::SqliteError;
+};
+
 class Statement;
 struct Untrusted;
 
@@ -41,13 +47,14 @@ public:
     // The bytes of a database file, opened read-only as untrusted input: the engine reads them
     // in memory and touches no file (no journal, lock or shared-memory file, nothing that
     // blocks), its schema is not trusted, no single value may exceed maxValueBytes, and every
-    // statement fails once the engine has run, for this connection, about workBudget steps or
-    // for timeBudget in all, whichever comes first (the time the program spends between the
-    // engine's calls is not counted). A file written in write-ahead-log mode is read as its
-    // main file alone: give it to recoverInFolder first when its log is at hand. The
-    // connection takes no locks: one thread at a time uses it.
-    static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
-                            std::chrono::milliseconds timeBudget);
+    // statement fails with WorkSpent once, for this connection, the engine has run about
+    // stepBudget steps or the opening thread has used cpuBudget of processor time since the
+    // open, whichever comes first. Both count work done, never time waited: a busy machine
+    // gives the same verdict as an idle one. A file written in write-ahead-log mode is read as
+    // its main file alone: give it to recoverInFolder first when its log is at hand. The
+    // connection takes no locks: the thread that opened it uses it.
+    static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudget,
+                            std::chrono::milliseconds cpuBudget);
 
     // Has the engine bring the database file at path up to date with the logs beside it, as
     // any engine opening it would: a write-ahead log's committed changes are written into it,
@@ -56,6 +63,9 @@ public:
     // log that names some other file (a journal's super-journal) finds nothing there, and it
     // is opened with the same defensive settings as openUntrusted.
     static void recoverInFolder(const QString& path);
+
+    // The engine steps an untrusted connection has spent so far (counted by the thousand).
+    std::int64_t stepsSpent() const;
 
     Db(Db&& other) noexcept;
     Db& operator=(Db&& other) noexcept;
