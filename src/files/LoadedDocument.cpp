@@ -33,6 +33,8 @@ QString reason(ReadFailure failure, int error) {
         return kTooLarge;
     case ReadFailure::TooComplex:
         return kTooComplex;
+    case ReadFailure::NoRoomForLog:
+        return kNoRoomForLog;
     case ReadFailure::Folder:
         return kFolder;
     case ReadFailure::NotAFile:

@@ -93,19 +93,20 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 // Reads the document at path over base (a new window's document), as untrusted input: the
 // file is read once into memory (a regular file only, never waited on) and only read there,
 // as an engine opening it would find it: with the committed changes of a write-ahead log
-// beside it, or a hot journal beside it rolled back (Db::recoverInFolder, on private copies;
-// the file and its logs are only read); its schema must hold the seven names as plain tables
-// and no view or trigger; a table is read only when its columns are those of its create text,
-// by name and in order, with none hidden or generated; the engine's work is bounded in steps
-// and in the reading thread's processor time (a file that spends it all is TooComplex, on an
-// idle machine as on a busy one); and every size, length, position, direction, count and the
-// picture are checked before they are used (a word or clue longer than any the program takes
-// refuses the file as WordTooLong or ClueTooLong). Its version is read from "versions" before
-// the other six tables are asked for (so a newer file is refused as newer); a picture that
-// cannot be decoded is left out (pictureLeftOut). A whole read ends finished (finishLoading,
-// with the allowed fill characters). Never throws for anything the file holds. A read on a
-// worker thread gives the puzzle's startDraw (see Puzzle::create): nothing else of it touches
-// what belongs to the main thread.
+// beside it, or a hot journal beside it rolled back (Db::recoverInFolder, on private copies
+// in the temporary folder; the file and its logs are only read; a temporary folder without
+// room for them is NoRoomForLog, never damage); its schema must hold the seven names as plain
+// tables and no view or trigger; a table is read only when its columns are those of its
+// create text, by name and in order, with none hidden or generated; the engine's work is
+// bounded in steps and in the reading thread's processor time (a file that spends it all is
+// TooComplex, on an idle machine as on a busy one); and every size, length, position,
+// direction, count and the picture are checked before they are used (a word or clue longer
+// than any the program takes refuses the file as WordTooLong or ClueTooLong). Its version is
+// read from "versions" before the other six tables are asked for (so a newer file is refused
+// as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole read ends
+// finished (finishLoading, with the allowed fill characters). Never throws for anything the
+// file holds. A read on a worker thread gives the puzzle's startDraw (see Puzzle::create):
+// nothing else of it touches what belongs to the main thread.
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
                     std::optional<double> startDraw = std::nullopt);
 

@@ -508,11 +508,43 @@ std::optional<QByteArray> logBeside(const QString& path, const QString& suffix) 
                          log.error);
 }
 
+// Whether the system's reason is a full disk (or the user's share of it used up).
+bool noRoom(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// The temporary folder could not take what recovering the document's log needs (error: the
+// errno value): a full folder says so; the document itself is not to blame.
+[[noreturn]] void privateFolderFailed(const QString& detail, int error) {
+    if (noRoom(error)) {
+        throw UnreadableFile(ReadFailure::NoRoomForLog, detail);
+    }
+    throw UnreadableFile(ReadFailure::System, detail, error != 0 ? error : EIO);
+}
+
 // Puts bytes into the private folder as the file name, or says why not.
 void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
     const framework::Replacement copy = framework::replaceFile(folder.filePath(name), bytes);
     if (!copy.done()) {
-        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), copy.error);
+        privateFolderFailed(QStringLiteral("No private copy"), copy.error);
+    }
+}
+
+// The engine brings the private copy up to date with its logs. What the temporary folder
+// fails to give it (room, or the system's file calls) is the folder's failure, never the
+// document's.
+void recoverCopy(const QString& copyPath) {
+    try {
+        sqlite::Db::recoverInFolder(copyPath);
+    } catch (const sqlite::SqliteError& e) {
+        const int primary = e.code() & 0xFF;
+        if (primary == SQLITE_FULL || noRoom(e.systemError())) {
+            throw UnreadableFile(ReadFailure::NoRoomForLog, e.message());
+        }
+        if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+            privateFolderFailed(e.message(), e.systemError());
+        }
+        throw;
     }
 }
 
@@ -532,9 +564,7 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
     }
     const QTemporaryDir folder;
     if (!folder.isValid()) {
-        const int error = errno;
-        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private folder"),
-                             error != 0 ? error : EIO);
+        privateFolderFailed(QStringLiteral("No private folder"), errno);
     }
     const QString copy = QStringLiteral("document");
     copyInto(folder, copy, image);
@@ -549,13 +579,15 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
     if (copyPath.isEmpty()) {
         throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), ENOENT);
     }
-    sqlite::Db::recoverInFolder(copyPath);
+    recoverCopy(copyPath);
     framework::FileContents recovered = framework::readRegularFile(copyPath, kMaxFileBytes);
     switch (recovered.status) {
     case framework::ReadStatus::Read:
         return std::move(recovered.data);
     case framework::ReadStatus::TooLarge:
         throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large with its log"));
+    case framework::ReadStatus::Failed:
+        privateFolderFailed(QStringLiteral("The private copy could not be read"), recovered.error);
     default:
         // Only what the logs made the engine do can take the copy away.
         throw Damaged(QStringLiteral("The logs left no document"));

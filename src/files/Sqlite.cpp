@@ -43,6 +43,10 @@ int errorCode(sqlite3* db) {
     return db != nullptr ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
 }
 
+int systemError(sqlite3* db) {
+    return db != nullptr ? sqlite3_system_errno(db) : 0;
+}
+
 // The schema comes from the file: none of its triggers, views or defaults may call functions
 // with side effects, and no extension may load.
 bool configureUntrusted(sqlite3* db) {
@@ -207,7 +211,7 @@ int spendBudget(void* context) {
     if (untrusted != nullptr && untrusted->spent && (code & 0xFF) == SQLITE_INTERRUPT) {
         throw WorkSpent(errorText(db, what), code);
     }
-    throw SqliteError(errorText(db, what), code);
+    throw SqliteError(errorText(db, what), code, systemError(db));
 }
 
 } // namespace

@@ -22,12 +22,16 @@ namespace sqlite {
 
 class SqliteError : public framework::IOException {
 public:
-    SqliteError(const QString& message, int code) : framework::IOException(message), code_(code) {}
+    SqliteError(const QString& message, int code, int systemError = 0)
+        : framework::IOException(message), code_(code), systemError_(systemError) {}
     // The engine's extended result code (SQLITE_NOMEM when it had no connection to give one).
     int code() const noexcept { return code_; }
+    // The errno value of the system call that failed under it; 0 when none did.
+    int systemError() const noexcept { return systemError_; }
 
 private:
     int code_;
+    int systemError_;
 };
 
 // An untrusted connection's statement was stopped: the work it may spend is spent.

@@ -2,8 +2,11 @@
 // none that would play into the new file, and a read sees what an engine opening the file sees.
 
 #include "DocumentTestSupport.h"
+#include "EngineFileCalls.h"
 
 #include "files/PuzzleDatabase.h"
+#include "framework/FileIO.h"
+#include "support/SmallDisk.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,7 +18,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace docs;
@@ -77,9 +82,9 @@ private:
 };
 
 // The sample document with a full list long enough to take many pages of the file.
-PuzzleDocument longDocument() {
+PuzzleDocument longDocument(int words = 1500) {
     PuzzleDocument doc = sampleDocument();
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < words; ++i) {
         doc.fullWordList.Add(QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0')),
                              QStringLiteral("clue number %1").arg(i));
     }
@@ -276,4 +281,116 @@ TEST_F(DatabaseLogsTest, AHotJournalIsRolledBackAndNamesNoFileToRemove) {
     EXPECT_TRUE(named.outcome == LoadOutcome::Loaded || named.outcome == LoadOutcome::Unreadable);
     EXPECT_EQ(fileBytes(victim), QByteArray("precious\n"));
     EXPECT_EQ(fileBytes(journal), super) << "only read";
+}
+
+namespace {
+
+// The earlier document at a name, as another program's engine left it: its files (the name's
+// own and what is beside it, by suffix), and what the name must open as.
+struct EarlierDocument {
+    const char* name;
+    std::vector<std::pair<QString, QByteArray>> files;
+    std::function<void(const PuzzleDocument&)> expectOpened;
+    QString header; // the editHeader it opens with
+
+    void putAt(const QString& file) const {
+        for (const auto& [suffix, bytes] : files) {
+            writeBytes(file + suffix, bytes);
+        }
+    }
+};
+
+// Changed in write-ahead-log mode, the committed changes still in the log beside it.
+EarlierDocument withStaleLog(const QString& file, int words = 1500) {
+    EarlierDocument earlier{"beside a stale write-ahead log", {}, {}, "changed in its log"};
+    EXPECT_TRUE(PuzzleDatabase::write(longDocument(words), file).saved);
+    {
+        Engine engine(file);
+        engine.exec("pragma journal_mode = wal");
+        engine.exec("pragma wal_autocheckpoint = 0");
+        engine.exec("update grid set editHeader = 'changed in its log'");
+        engine.exec("insert into fullwordlist values ('zebra', 'striped')");
+        engine.leaveLog();
+    }
+    EXPECT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        earlier.files.emplace_back(suffix, fileBytes(file + suffix));
+    }
+    earlier.expectOpened = [words](const PuzzleDocument& d) {
+        EXPECT_EQ(d.EditHeader, QStringLiteral("changed in its log"));
+        const int zebra = d.fullWordList.indexOfKey(QStringLiteral("zebra"));
+        ASSERT_GE(zebra, 0) << "the log's changes are lost";
+        EXPECT_EQ(d.fullWordList.GetClue(zebra), QStringLiteral("striped"));
+        EXPECT_EQ(d.fullWordList.GetNumber(), longDocument(words).fullWordList.GetNumber() + 1);
+    };
+    return earlier;
+}
+
+} // namespace
+
+// A document with a log is recovered in the temporary folder: a folder without the room for
+// its copies, or for the engine's work on them, says so, and never that the document is
+// damaged. On a real small disk when this process may mount one, else on a device and an
+// engine that run out of room at the same points.
+TEST_F(DatabaseLogsTest, AFullTemporaryFolderSaysSoAndNeverThatTheDocumentIsDamaged) {
+    const QString file = path(QStringLiteral("logged.RezI"));
+    const EarlierDocument logged = withStaleLog(file);
+    const qint64 image = QFileInfo(file).size();
+    const qint64 log = QFileInfo(file + QStringLiteral("-wal")).size();
+    const auto pages = [](qint64 bytes) { return (bytes + 4095) / 4096 * 4096; };
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    struct Room {
+        const char* name;
+        qint64 bytes;
+    };
+    const std::vector<Room> rooms = {
+        {"no room at all", 0},
+        {"room for the document, not its log", pages(image)},
+        {"room for both copies, not for the engine's work", pages(image) + pages(log)},
+    };
+    for (const Room& room : rooms) {
+        SCOPED_TRACE(room.name);
+        QTemporaryDir mountPoint;
+        ASSERT_TRUE(mountPoint.isValid());
+        const QString tmp = QDir(mountPoint.path()).filePath(QStringLiteral("tmp"));
+        SmallTmpfs disk(tmp, 128);
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        std::optional<framework::ScopedFileSystemCalls> device;
+        std::optional<EngineFileCalls> engine;
+        if (disk.mounted()) {
+            ASSERT_TRUE(disk.fillLeaving(QStringLiteral("filler"), room.bytes));
+        } else {
+            const qint64 copies = pages(image) + pages(log);
+            device.emplace(deviceWithRoom(static_cast<std::size_t>(room.bytes), ENOSPC));
+            if (room.bytes >= copies) {
+                const QByteArray inTmp = QFile::encodeName(tmp);
+                engine.emplace([inTmp](EngineFileCalls::Call call, const char* name) {
+                    const bool there = name != nullptr && QByteArray(name).startsWith(inTmp);
+                    return there && call == EngineFileCalls::Call::Write ? SQLITE_FULL : SQLITE_OK;
+                });
+            }
+        }
+        const LoadedDocument loaded = open(file);
+        engine.reset();
+        device.reset();
+        EXPECT_EQ(loaded.outcome, LoadOutcome::Unreadable)
+            << (disk.mounted() ? "tmpfs" : "injected device");
+        EXPECT_EQ(loaded.failure, ReadFailure::NoRoomForLog) << loaded.message().toStdString();
+        EXPECT_EQ(loaded.message(),
+                  OpenTexts::kCannotOpen.arg(QStringLiteral("logged.RezI"),
+                                             QStringLiteral("There is not enough room in the "
+                                                            "temporary folder to recover its "
+                                                            "database log.")));
+        QStringList left =
+            QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral("filler"));
+        EXPECT_EQ(left, QStringList()) << "the private copies go";
+    }
+    qputenv("TMPDIR", tmpBefore);
+    if (tmpBefore.isNull()) {
+        qunsetenv("TMPDIR");
+    }
+    const LoadedDocument roomy = open(file);
+    ASSERT_EQ(roomy.outcome, LoadOutcome::Loaded) << roomy.message().toStdString();
+    logged.expectOpened(roomy.document);
 }
