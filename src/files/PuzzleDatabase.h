@@ -78,16 +78,19 @@ void saveAllDBCreateDB(sqlite::Db& db);
 void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& afterTable = {});
 
 // Saves the document as the file at path, never destroying what is there: the checked writer
-// (framework::replaceFile) has a complete new database written beside it, without a journal,
-// and puts it in the file's place; the file is then stamped with the document's Mac codes, and
-// the logs another program's database engine left beside the earlier file ("-wal", "-shm",
-// "-journal") are removed, as the next engine to open the file would play them into it. A
-// failure leaves the earlier file as it was and no stray file behind; so does a read-only
-// file, which is refused with the system's reason. A document whose puzzle's placements do not
-// spell its display list's words (checkPlacementsSpell), or that holds anything its reader
-// would refuse (a word or clue longer than kMaxWordLength or kMaxClueLength, more rows, a
-// larger grid, or more text in a row or in all than a read takes), is refused with the reason,
-// and the file at path is left as it was.
+// (framework::replaceFile) has a complete new database written beside it, without a journal;
+// then the logs another program's database engine left beside the earlier file ("-wal",
+// "-shm", "-journal"), which the next engine to open the file would play into it, are taken
+// out of the way (what they hold is first taken into the earlier file where it is, so a save
+// cut off at any instant leaves the name opening as the earlier document, with its logs'
+// changes, or as the new one); only then does the new file take the name, and it is stamped
+// with the document's Mac codes. A failure leaves the earlier document as it opened and no
+// stray file behind; so does a read-only file, which is refused with the system's reason. A
+// document whose puzzle's placements do not spell its display list's words
+// (checkPlacementsSpell), or that holds anything its reader would refuse (a word or clue
+// longer than kMaxWordLength or kMaxClueLength, more rows, a larger grid, or more text in a
+// row or in all than a read takes), is refused with the reason, and the file at path is left
+// as it was.
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the

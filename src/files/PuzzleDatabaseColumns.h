@@ -6,6 +6,7 @@
 
 #include "document/PuzzleDocument.h"
 
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <array>
@@ -14,6 +15,9 @@
 #include <string_view>
 
 namespace PuzzleDatabase {
+
+// Every database file begins with these 16 bytes.
+inline constexpr QByteArrayView kDatabaseHeader("SQLite format 3", 16);
 
 // Far beyond any document the program writes, well within what a reader can hold.
 inline constexpr int kMaxValueBytes = 64 << 20; // any one value, and any one row in all

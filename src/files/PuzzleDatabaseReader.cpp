@@ -39,10 +39,6 @@ constexpr int kMaxPicScale = 100;
 constexpr int kMaxPictureSide = 16384;
 constexpr int kPictureAllocationMB = 256;
 
-// Every database file begins with these 16 bytes.
-constexpr char kDatabaseHeader[] = "SQLite format 3";
-constexpr qint64 kDatabaseHeaderSize = sizeof(kDatabaseHeader);
-
 // The file holds something no document holds.
 class Damaged : public UnreadableFile {
 public:
@@ -639,11 +635,11 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             // A file that does not begin as a database is none: told without reading it
             // whole, however large it is.
             const framework::FileContents head =
-                framework::readRegularFileHead(path, kDatabaseHeaderSize);
+                framework::readRegularFileHead(path, kDatabaseHeader.size());
             if (head.status != framework::ReadStatus::Read) {
                 throwUnread(path, head.status, head.error);
             }
-            if (head.data != QByteArray(kDatabaseHeader, kDatabaseHeaderSize)) {
+            if (head.data != kDatabaseHeader) {
                 throw NotADocument(QStringLiteral("No database"));
             }
             // Opened once, without waiting, and read only when it is a regular file: a FIFO

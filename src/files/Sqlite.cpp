@@ -9,6 +9,8 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -57,22 +59,33 @@ bool configureUntrusted(sqlite3* db) {
            sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK;
 }
 
-// The engine's file system kept to one folder: every other file is missing to it and can be
-// neither opened nor removed, whatever a file it reads names. Registered under a name of its
-// own while it lives; everything else goes to the engine's own file system.
-class FolderVfs {
+// The engine's file system kept to one database file and its own logs: every other file is
+// missing to it and can be neither opened nor removed, whatever a file it reads names (a
+// journal's super-journal, say). Registered under a name of its own while it lives;
+// everything else goes to the engine's own file system.
+class FileAndLogsVfs {
 public:
-    explicit FolderVfs(const QByteArray& folder)
-        : base_(sqlite3_vfs_find(nullptr)), folder_(folder + '/'),
-          name_("kestrane-folder-" + QByteArray::number(nextNumber())) {
+    explicit FileAndLogsVfs(const QByteArray& file)
+        : base_(sqlite3_vfs_find(nullptr)),
+          name_("kestrane-file-and-logs-" + QByteArray::number(nextNumber())) {
+        // The names as the engine asks for them: the file's full name as its file system
+        // gives it, the logs' made from that.
+        QByteArray full(base_->mxPathname + 1, '\0');
+        if (base_->xFullPathname(base_, file.constData(), static_cast<int>(full.size()),
+                                 full.data()) == SQLITE_OK) {
+            full.truncate(static_cast<qsizetype>(std::strlen(full.constData())));
+        } else {
+            full = file;
+        }
+        files_ = {full, full + "-journal", full + "-wal", full + "-shm"};
         vfs_.iVersion = 2;
         vfs_.szOsFile = base_->szOsFile;
         vfs_.mxPathname = base_->mxPathname;
         vfs_.zName = name_.constData();
         vfs_.pAppData = this;
-        vfs_.xOpen = &FolderVfs::open;
-        vfs_.xDelete = &FolderVfs::remove;
-        vfs_.xAccess = &FolderVfs::access;
+        vfs_.xOpen = &FileAndLogsVfs::open;
+        vfs_.xDelete = &FileAndLogsVfs::remove;
+        vfs_.xAccess = &FileAndLogsVfs::access;
         vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) {
             return base(v)->xFullPathname(base(v), name, n, out);
         };
@@ -101,13 +114,13 @@ public:
         };
         registered_ = sqlite3_vfs_register(&vfs_, 0) == SQLITE_OK;
     }
-    ~FolderVfs() {
+    ~FileAndLogsVfs() {
         if (registered_) {
             sqlite3_vfs_unregister(&vfs_);
         }
     }
-    FolderVfs(const FolderVfs&) = delete;
-    FolderVfs& operator=(const FolderVfs&) = delete;
+    FileAndLogsVfs(const FileAndLogsVfs&) = delete;
+    FileAndLogsVfs& operator=(const FileAndLogsVfs&) = delete;
 
     bool registered() const { return registered_; }
     const char* name() const { return name_.constData(); }
@@ -117,15 +130,14 @@ private:
         static QAtomicInteger<int> count;
         return count.fetchAndAddRelaxed(1);
     }
-    static FolderVfs* self(sqlite3_vfs* v) { return static_cast<FolderVfs*>(v->pAppData); }
+    static FileAndLogsVfs* self(sqlite3_vfs* v) {
+        return static_cast<FileAndLogsVfs*>(v->pAppData);
+    }
     static sqlite3_vfs* base(sqlite3_vfs* v) { return self(v)->base_; }
 
-    // A file right in the folder; nothing below it, nothing that climbs out.
+    // The database file or one of its logs, by its exact name.
     bool inside(const char* path) const {
-        const std::size_t n = std::strlen(path);
-        const auto prefix = static_cast<std::size_t>(folder_.size());
-        return n > prefix && std::memcmp(path, folder_.constData(), prefix) == 0 &&
-               std::memchr(path + prefix, '/', n - prefix) == nullptr;
+        return std::find(files_.begin(), files_.end(), QByteArrayView(path)) != files_.end();
     }
 
     static int open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* file, int flags,
@@ -153,7 +165,7 @@ private:
 
     sqlite3_vfs vfs_{};
     sqlite3_vfs* base_;
-    QByteArray folder_;
+    std::array<QByteArray, 4> files_;
     QByteArray name_;
     bool registered_ = false;
 };
@@ -209,7 +221,7 @@ int spendBudget(void* context) {
 [[noreturn]] void throwFailure(sqlite3* db, const Untrusted* untrusted, const char* what) {
     const int code = errorCode(db);
     if (untrusted != nullptr && untrusted->spent && (code & 0xFF) == SQLITE_INTERRUPT) {
-        throw WorkSpent(errorText(db, what), code);
+        throw WorkSpent(errorText(db, what), code, 0);
     }
     throw SqliteError(errorText(db, what), code, systemError(db));
 }
@@ -296,7 +308,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudge
 
 void Db::recoverInFolder(const QString& path) {
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const FolderVfs vfs(file.left(file.lastIndexOf('/')));
+    const FileAndLogsVfs vfs(file);
     if (!vfs.registered()) {
         throw SqliteError(QStringLiteral("recover: no file system"), SQLITE_ERROR);
     }
@@ -316,8 +328,41 @@ void Db::recoverInFolder(const QString& path) {
     // The log's changes go into the file, and the file becomes a plain one.
     {
         Statement mode = db.prepare("pragma journal_mode = delete");
-        if (!mode.step() || mode.columnBytes(0).toLower() != "delete") {
+        if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
             throw SqliteError(QStringLiteral("recover: the log could not be taken in"),
+                              SQLITE_ERROR);
+        }
+    }
+    db.close();
+}
+
+void Db::takeLogsIn(const QString& path) {
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const FileAndLogsVfs vfs(file);
+    if (!vfs.registered()) {
+        throw SqliteError(QStringLiteral("take in: no file system"), SQLITE_ERROR);
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfs.name());
+    Db db(raw); // closed before its file system goes
+    if (rc != SQLITE_OK) {
+        db.fail("open");
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    if (!configureUntrusted(raw)) {
+        db.fail("configure");
+    }
+    // Every page the logs give the file is synced into it before the log that gave it goes.
+    db.exec("pragma synchronous = full");
+    // The first read rolls a hot journal back; a write-ahead log is read.
+    db.exec("pragma schema_version");
+    // A write-ahead log's committed changes go into the file, then the log goes; the change of
+    // mode commits (or fails) only as the statement ends.
+    {
+        Statement mode = db.prepare("pragma journal_mode = delete");
+        if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
+            throw SqliteError(QStringLiteral("take in: the log could not be taken in"),
                               SQLITE_ERROR);
         }
     }

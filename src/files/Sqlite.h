@@ -63,10 +63,18 @@ public:
     // Has the engine bring the database file at path up to date with the logs beside it, as
     // any engine opening it would: a write-ahead log's committed changes are written into it,
     // a hot journal is rolled back. The file is then a plain one with no log. The file and its
-    // logs must be copies in a folder of their own: the engine is kept to that folder, so a
-    // log that names some other file (a journal's super-journal) finds nothing there, and it
-    // is opened with the same defensive settings as openUntrusted.
+    // logs must be copies in a folder of their own; the engine is kept to the file and its
+    // logs, so a log that names some other file (a journal's super-journal) finds nothing, and
+    // it is opened with the same defensive settings as openUntrusted.
     static void recoverInFolder(const QString& path);
+
+    // Brings the database file at path up to date with its logs where it is, as any engine
+    // opening it would (see recoverInFolder), before something else takes its name: the
+    // engine only replaces what the logs replace, synced, and removes a log only once what it
+    // held is in the file, so the file and its logs open as the same document at every instant
+    // of the work. The engine touches only the file and its own logs, with the same defensive
+    // settings, and does not wait for another program holding the file.
+    static void takeLogsIn(const QString& path);
 
     // The engine steps an untrusted connection has spent so far (counted by the thousand).
     std::int64_t stepsSpent() const;

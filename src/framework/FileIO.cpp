@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace framework {
 
@@ -75,6 +76,16 @@ int renameCall(const char* from, const char* to) {
     return call ? call(from, to) : ::rename(from, to);
 }
 
+int unlinkCall(const char* path) {
+    const auto& call = injected().unlink;
+    return call ? call(path) : ::unlink(path);
+}
+
+int syncFolderCall(int fd) {
+    const auto& call = injected().syncFolder;
+    return call ? call(fd) : ::fsync(fd);
+}
+
 // Writes every byte or answers the errno value of the failure.
 int writeAll(int fd, const QByteArray& data) {
     const char* p = data.constData();
@@ -96,13 +107,19 @@ int writeAll(int fd, const QByteArray& data) {
     return 0;
 }
 
-// Makes the rename itself durable; the new file is in place whatever this answers.
-void syncFolder(const QByteArray& folder) {
+// Makes the folder's last changes (names made, renamed or removed) durable. 0, or the errno
+// value of a sync that failed; a folder this user may not open, or a file system that syncs no
+// folders, has nothing to sync.
+int syncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) {
+        return 0;
     }
+    const Descriptor opened(fd);
+    if (syncFolderCall(fd) != 0 && errno != EINVAL && errno != EOPNOTSUPP) {
+        return lastError();
+    }
+    return 0;
 }
 
 } // namespace
@@ -394,10 +411,53 @@ Replacement stoppedAt(Replacement result, ReplaceStep step, int error) {
     return result;
 }
 
-// Makes the new file, has fill write it (given its descriptor and path), and puts it in the
-// old file's place.
+// Takes what the old file (target) keeps beside it out of the way before the new file takes
+// its name. 0, or the errno value of the step that failed.
+//
+// A kill (or a failure) at any point leaves the name opening as the old document, with what
+// its logs held, or as the new one:
+//  1. takeIn brings the old file up to date with its logs, in place. The engine's own order
+//     keeps the pair whole when it is cut off: a log goes only after what it held is synced
+//     into the file, and the next engine to open the pair finishes the work.
+//  2. The names are removed: the old file no longer needs them, so it opens the same without.
+//  3. The folder is synced: the removals reach the disk before the rename can.
+//  4. (The caller) renames the new file in: nothing is left beside it to play into it.
+int clearBeside(const QByteArray& target, const QByteArray& folder, bool replacing,
+                const BesideOldFile& beside) {
+    // The names there now; one too long for the folder cannot be there.
+    const auto present = [&target, &beside] {
+        std::vector<QByteArray> names;
+        for (const QString& suffix : beside.suffixes) {
+            const QByteArray name = target + QFile::encodeName(suffix);
+            struct stat info {};
+            if (::lstat(name.constData(), &info) == 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    };
+    if (present().empty()) {
+        return 0;
+    }
+    if (replacing && beside.takeIn) {
+        if (const int error = beside.takeIn(QFile::decodeName(target))) {
+            return error;
+        }
+    }
+    // What takeIn left, made or did not need (a folder is no engine's).
+    for (const QByteArray& name : present()) {
+        if (unlinkCall(name.constData()) != 0 && errno != ENOENT && errno != EISDIR) {
+            return lastError();
+        }
+    }
+    return syncFolder(folder);
+}
+
+// Makes the new file, has fill write it (given its descriptor and path), takes what the old
+// file keeps beside it out of the way, and puts the new file in the old one's place.
 Replacement replace(const QString& path,
-                    const std::function<int(int fd, const QString& newFile)>& fill) {
+                    const std::function<int(int fd, const QString& newFile)>& fill,
+                    const BesideOldFile& beside) {
     Replacement result;
     if (path.isEmpty()) {
         return stoppedAt(result, ReplaceStep::Target, ENOENT);
@@ -450,44 +510,32 @@ Replacement replace(const QString& path,
     if (closeCall(contents.release()) != 0) {
         return stoppedAt(result, ReplaceStep::Commit, lastError());
     }
+    // Only once the new file is whole: a save that fails before leaves the old pair alone.
+    if (const int error = clearBeside(target, folder, replacing, beside)) {
+        return stoppedAt(result, ReplaceStep::Beside, error);
+    }
     if (renameCall(file.path().constData(), target.constData()) != 0) {
         return stoppedAt(result, ReplaceStep::Commit, lastError());
     }
     file.keep();
-    syncFolder(folder);
+    syncFolder(folder); // the new file is in place whatever this answers
     return result;
 }
 
 } // namespace
 
 Replacement replaceFile(const QString& path, const QByteArray& data) {
-    return replace(path, [&data](int fd, const QString&) { return writeAll(fd, data); });
+    return replace(path, [&data](int fd, const QString&) { return writeAll(fd, data); }, {});
 }
 
-Replacement replaceFile(const QString& path, const FileFiller& fill) {
-    return replace(path, [&fill](int, const QString& newFile) { return fill(newFile); });
-}
-
-int removeFilesBeside(const QString& file, const QStringList& suffixes) {
-    const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
-    int firstError = 0;
-    bool removed = false;
-    for (const QString& suffix : suffixes) {
-        const QByteArray beside = path + QFile::encodeName(suffix);
-        if (::unlink(beside.constData()) == 0) {
-            removed = true;
-        } else if (errno != ENOENT && errno != EISDIR && errno != ENAMETOOLONG && firstError == 0) {
-            firstError = lastError();
-        }
-    }
-    if (removed) {
-        syncFolder(folderOf(path));
-    }
-    return firstError;
+Replacement replaceFile(const QString& path, const FileFiller& fill, const BesideOldFile& beside) {
+    return replace(
+        path, [&fill](int, const QString& newFile) { return fill(newFile); }, beside);
 }
 
 ScopedFileSystemCalls::ScopedFileSystemCalls(FileSystemCalls calls) {
-    assert(!injected().write && !injected().fsync && !injected().close && !injected().rename);
+    assert(!injected().write && !injected().fsync && !injected().close && !injected().rename &&
+           !injected().unlink && !injected().syncFolder);
     injected() = std::move(calls);
 }
 

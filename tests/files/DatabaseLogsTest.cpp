@@ -15,7 +15,11 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,6 +96,29 @@ PuzzleDocument longDocument(int words = 1500) {
     return doc;
 }
 
+// The journal with a record at its end naming file as its transaction's super-journal.
+QByteArray namingSuperJournal(QByteArray journal, const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    journal.append(QByteArray((512 - journal.size() % 512) % 512, '\0'));
+    const auto be32 = [&journal](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            journal.append(static_cast<char>((v >> shift) & 0xFF));
+        }
+    };
+    std::uint32_t sum = 0;
+    for (const char c : name) {
+        sum += static_cast<unsigned char>(c);
+    }
+    be32((0x40000000U / 4096U) + 1U); // the page number the record stands in for
+    journal.append(name);
+    be32(static_cast<std::uint32_t>(name.size()));
+    be32(sum);
+    journal.append(QByteArray::fromHex("d9d505f920a163d7"));
+    return journal;
+}
+
+struct EarlierDocument;
+
 class DatabaseLogsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
@@ -135,6 +162,8 @@ protected:
         }
         ASSERT_GT(QFileInfo(at + suffix).size(), 0);
     }
+
+    void cutOffAnywhere(const EarlierDocument& earlier);
 
     QTemporaryDir folder_;
 };
@@ -258,23 +287,7 @@ TEST_F(DatabaseLogsTest, AHotJournalIsRolledBackAndNamesNoFileToRemove) {
     // rolling it back removes. The file it names here is left alone.
     const QString victim = path(QStringLiteral("victim.txt"));
     writeBytes(victim, QByteArray("precious\n"));
-    const QByteArray name = QFile::encodeName(victim);
-    QByteArray super = journalBytes;
-    super.append(QByteArray((512 - super.size() % 512) % 512, '\0'));
-    const auto be32 = [&super](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            super.append(static_cast<char>((v >> shift) & 0xFF));
-        }
-    };
-    std::uint32_t sum = 0;
-    for (const char c : name) {
-        sum += static_cast<unsigned char>(c);
-    }
-    be32((0x40000000U / 4096U) + 1U); // the page number the record stands in for
-    super.append(name);
-    be32(static_cast<std::uint32_t>(name.size()));
-    be32(sum);
-    super.append(QByteArray::fromHex("d9d505f920a163d7"));
+    const QByteArray super = namingSuperJournal(journalBytes, victim);
     writeBytes(journal, super);
 
     const LoadedDocument named = open(cut);
@@ -326,7 +339,222 @@ EarlierDocument withStaleLog(const QString& file, int words = 1500) {
     return earlier;
 }
 
+// Cut off part way through a change: part of it in the file, a hot journal beside it.
+EarlierDocument withHotJournal(const QString& file, int words = 1500) {
+    const PuzzleDocument doc = longDocument(words);
+    EarlierDocument earlier{"beside a hot journal", {}, {}, doc.EditHeader};
+    const QString work = file + QStringLiteral(".work");
+    EXPECT_TRUE(PuzzleDatabase::write(doc, work).saved);
+    {
+        Engine engine(work);
+        engine.exec("pragma cache_size = 5");
+        engine.exec("begin");
+        engine.exec("update fullwordlist set clue = 'changed'");
+        engine.exec("update grid set editHeader = 'never committed'");
+        earlier.files.emplace_back(QString(), fileBytes(work));
+        earlier.files.emplace_back(QStringLiteral("-journal"),
+                                   fileBytes(work + QStringLiteral("-journal")));
+        engine.exec("rollback");
+    }
+    EXPECT_NE(earlier.files.front().second, fileBytes(work)) << "part of the change is in it";
+    QFile::remove(work);
+    earlier.putAt(file);
+    earlier.expectOpened = [doc](const PuzzleDocument& d) { expectSameStoredDocument(doc, d); };
+    return earlier;
+}
+
+// Where a save is cut off: at the n-th call it makes that changes a file (the engine's, on the
+// new file and on the earlier one, and the writer's own), the process is killed before the
+// call, or the call fails.
+enum class Cut { Kill, Fail };
+enum class SaveEnd { Killed, Saved, Failed, PastTheLastCall };
+
+SaveEnd saveCutAt(const PuzzleDocument& doc, const QString& file, int n, Cut cut) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int calls = 0;
+        // Whether this call is the one to fail; the one to kill never returns.
+        const auto cutHere = [&calls, n, cut] {
+            if (++calls != n) {
+                return false;
+            }
+            if (cut == Cut::Kill) {
+                ::raise(SIGKILL);
+            }
+            return true;
+        };
+        const auto fail = [](int error) {
+            errno = error;
+            return -1;
+        };
+        framework::FileSystemCalls system;
+        system.write = [&](int fd, const void* buffer, std::size_t count) -> ssize_t {
+            return cutHere() ? fail(EIO) : ::write(fd, buffer, count);
+        };
+        system.fsync = [&](int fd) { return cutHere() ? fail(EIO) : ::fsync(fd); };
+        system.close = [&](int fd) {
+            const bool failed = cutHere();
+            const int rc = ::close(fd);
+            return failed ? fail(EIO) : rc;
+        };
+        system.rename = [&](const char* from, const char* to) {
+            return cutHere() ? fail(EIO) : ::rename(from, to);
+        };
+        system.unlink = [&](const char* name) { return cutHere() ? fail(EACCES) : ::unlink(name); };
+        system.syncFolder = [&](int fd) { return cutHere() ? fail(EIO) : ::fsync(fd); };
+        const framework::ScopedFileSystemCalls calls1(system);
+        const EngineFileCalls engine([&](EngineFileCalls::Call, const char*) {
+            return cutHere() ? SQLITE_IOERR : SQLITE_OK;
+        });
+        const bool saved = PuzzleDatabase::write(doc, file).saved;
+        ::_exit(calls < n ? 3 : saved ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "no child";
+        return SaveEnd::Failed;
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        return SaveEnd::Killed;
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    switch (WEXITSTATUS(status)) {
+    case 0:
+        return SaveEnd::Saved;
+    case 3:
+        return SaveEnd::PastTheLastCall;
+    default:
+        return SaveEnd::Failed;
+    }
+}
+
 } // namespace
+
+// A save over a document beside another program's log, cut off at every call it makes that
+// changes a file (killed, or the call failing): the name opens each time as the earlier
+// document, with what its log holds, or as the new one, and any engine finds the file whole.
+// A killed save opens as the new document only from some call on; a failed one only when it
+// said it saved.
+void DatabaseLogsTest::cutOffAnywhere(const EarlierDocument& earlier) {
+    PuzzleDocument next = sampleDocument();
+    next.EditHeader = QStringLiteral("the new document");
+    const QString file = path(QStringLiteral("doc.RezI"));
+    const QString scratch = path(QStringLiteral("scratch"));
+    const auto clear = [this] {
+        for (const QString& name : folderEntries(folder_.path())) {
+            QFile::remove(path(name));
+        }
+    };
+    for (const Cut cut : {Cut::Kill, Cut::Fail}) {
+        const char* cutName = cut == Cut::Kill ? "killed" : "failed";
+        int openedNew = 0;
+        int calls = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(earlier.name) + ", " + cutName + " at call " +
+                         std::to_string(n));
+            clear();
+            earlier.putAt(file);
+            const SaveEnd end = saveCutAt(next, file, n, cut);
+            const LoadedDocument loaded = open(file);
+            ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+            const bool isNew = loaded.document.EditHeader == next.EditHeader;
+            if (isNew) {
+                expectSameStoredDocument(next, loaded.document);
+            } else {
+                earlier.expectOpened(loaded.document);
+            }
+            // What another program's engine makes of the name and what is beside it.
+            QDir(scratch).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(scratch));
+            for (const QString& suffix : QStringList{QString()} + kLogSuffixes) {
+                if (QFileInfo::exists(file + suffix)) {
+                    writeBytes(scratch + QStringLiteral("/doc") + suffix, fileBytes(file + suffix));
+                }
+            }
+            {
+                Engine engine(scratch + QStringLiteral("/doc"));
+                EXPECT_EQ(engine.column("pragma integrity_check"), std::vector<std::string>{"ok"});
+                EXPECT_EQ(engine.column("select editHeader from grid"),
+                          std::vector<std::string>{
+                              (isNew ? next.EditHeader : earlier.header).toStdString()});
+            }
+            if (end == SaveEnd::PastTheLastCall) {
+                EXPECT_TRUE(isNew) << "saved whole";
+                calls = n - 1;
+                break;
+            }
+            if (cut == Cut::Kill) {
+                EXPECT_EQ(end, SaveEnd::Killed);
+                EXPECT_TRUE(isNew || openedNew == 0) << "back to the earlier document";
+                openedNew += isNew ? 1 : 0;
+            } else {
+                EXPECT_EQ(isNew, end == SaveEnd::Saved)
+                    << "said it saved: " << (end == SaveEnd::Saved);
+                QStringList left = folderEntries(folder_.path());
+                left.removeIf([](const QString& name) { return !name.startsWith(u'.'); });
+                EXPECT_EQ(left, QStringList()) << "a failed save leaves no new file";
+            }
+        }
+        SCOPED_TRACE(std::string(earlier.name) + ", " + cutName);
+        // The earlier document's log takes calls of its own to take in.
+        EXPECT_GT(calls, 20);
+        if (cut == Cut::Kill) {
+            EXPECT_GE(openedNew, 1) << "killed after the rename";
+            EXPECT_LT(openedNew, calls - 10) << "killed before the rename";
+        }
+    }
+    clear();
+}
+
+// Small documents: each save is cut off at each of some fifty calls, twice.
+constexpr int kWordsToCut = 600;
+
+TEST_F(DatabaseLogsTest, ASaveBesideAStaleLogCutOffAnywhereLeavesTheEarlierDocumentOrTheNew) {
+    cutOffAnywhere(withStaleLog(path(QStringLiteral("made.RezI")), kWordsToCut));
+}
+
+TEST_F(DatabaseLogsTest, ASaveBesideAHotJournalCutOffAnywhereLeavesTheEarlierDocumentOrTheNew) {
+    cutOffAnywhere(withHotJournal(path(QStringLiteral("made.RezI")), kWordsToCut));
+}
+
+// A log that cannot be taken into the earlier file, as while another program still holds the
+// file: the save fails and says why, and the earlier document opens as it did. A journal
+// naming another file as its super-journal takes nothing else with it.
+TEST_F(DatabaseLogsTest, AnEarlierFileWhoseLogCannotBeTakenInStaysAsItOpened) {
+    const QString file = path(QStringLiteral("held.RezI"));
+    const EarlierDocument earlier = withStaleLog(file);
+    PuzzleDocument next = sampleDocument();
+    next.EditHeader = QStringLiteral("the new document");
+    {
+        Engine holder(file);
+        holder.exec("begin immediate");
+        const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(next, file);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, QStringLiteral("A file error ocurred"));
+        EXPECT_EQ(result.detail,
+                  QStringLiteral("\"held.RezI\" could not be written: The database log beside "
+                                 "the earlier file could not be taken into it: database is "
+                                 "locked"));
+        const LoadedDocument loaded = open(file);
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        earlier.expectOpened(loaded.document);
+        holder.exec("rollback");
+    }
+    QStringList left = folderEntries(folder_.path());
+    left.removeIf([](const QString& name) { return !name.startsWith(u'.'); });
+    EXPECT_EQ(left, QStringList()) << "no new file left";
+
+    const QString cut = path(QStringLiteral("cut.RezI"));
+    const EarlierDocument journalled = withHotJournal(cut);
+    const QString victim = path(QStringLiteral("victim.txt"));
+    writeBytes(victim, QByteArray("precious\n"));
+    writeBytes(cut + QStringLiteral("-journal"),
+               namingSuperJournal(fileBytes(cut + QStringLiteral("-journal")), victim));
+    const PuzzleDatabase::SaveResult saved = PuzzleDatabase::write(next, cut);
+    ASSERT_TRUE(saved.saved) << saved.detail.toStdString();
+    EXPECT_EQ(fileBytes(victim), QByteArray("precious\n"));
+    expectSameStoredDocument(next, open(cut).document);
+}
 
 // A document with a log is recovered in the temporary folder: a folder without the room for
 // its copies, or for the engine's work on them, says so, and never that the document is
