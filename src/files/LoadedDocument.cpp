@@ -31,6 +31,10 @@ QString reason(ReadFailure failure, int error) {
         return kClueTooLong.arg(kMaxClueLength);
     case ReadFailure::TooLarge:
         return kTooLarge;
+    case ReadFailure::TooComplex:
+        return kTooComplex;
+    case ReadFailure::NoRoomForLog:
+        return kNoRoomForLog;
     case ReadFailure::Folder:
         return kFolder;
     case ReadFailure::NotAFile:

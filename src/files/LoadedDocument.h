@@ -24,6 +24,8 @@ enum class ReadFailure {
     WordTooLong,  // damaged: a word longer than any puzzle holds (kMaxWordLength)
     ClueTooLong,  // damaged: a clue longer than kMaxClueLength
     TooLarge,     // larger than any document: not read
+    TooComplex,   // it takes more work to read than any document: the read was stopped
+    NoRoomForLog, // its database log could not be recovered: the temporary folder is full
     Folder,       // not opened for reading
     NotAFile,     // a FIFO, device or socket: not opened for reading
     BusyOrLocked, // the database engine found it busy or locked
@@ -51,6 +53,9 @@ inline const QString kNotAPuzzle = QStringLiteral("It is not a puzzle document."
 inline const QString kDamaged = QStringLiteral("It is damaged.");
 inline const QString kTooLarge = QStringLiteral("It is larger than any puzzle document.");
 inline const QString kNoMemory = QStringLiteral("There is not enough memory to read it.");
+inline const QString kTooComplex = QStringLiteral("It is too large or too complex to read.");
+inline const QString kNoRoomForLog =
+    QStringLiteral("There is not enough room in the temporary folder to recover its database log.");
 // %1: the longest word or clue, in characters.
 inline const QString kWordTooLong =
     QStringLiteral("It is damaged: it holds a word longer than %1 characters.");

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,34 +78,49 @@ void saveAllDBCreateDB(sqlite::Db& db);
 void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& afterTable = {});
 
 // Saves the document as the file at path, never destroying what is there: the checked writer
-// (framework::replaceFile) has a complete new database written beside it, without a journal,
-// and puts it in the file's place; the file is then stamped with the document's Mac codes, and
-// the logs another program's database engine left beside the earlier file ("-wal", "-shm",
-// "-journal") are removed, as the next engine to open the file would play them into it. A
-// failure leaves the earlier file as it was and no stray file behind; so does a read-only
-// file, which is refused with the system's reason. A document whose puzzle's placements do not
-// spell its display list's words (checkPlacementsSpell), or that holds anything its reader
-// would refuse (a word or clue longer than kMaxWordLength or kMaxClueLength, more rows, a
-// larger grid, or more text in a row or in all than a read takes), is refused with the reason,
-// and the file at path is left as it was.
+// (framework::replaceFile) has a complete new database written beside it, without a journal;
+// then the logs another program's database engine left beside the earlier file ("-wal",
+// "-shm", "-journal"), which the next engine to open the file would play into it, are taken
+// out of the way (what they hold is first taken into the earlier file where it is, so a save
+// cut off at any instant leaves the name opening as the earlier document, with its logs'
+// changes, or as the new one); only then does the new file take the name, and it is stamped
+// with the document's Mac codes. A failure leaves the earlier document as it opened and no
+// stray file behind; so does a read-only file, which is refused with the system's reason. A
+// document whose puzzle's placements do not spell its display list's words
+// (checkPlacementsSpell), or that holds anything its reader would refuse (a word or clue
+// longer than kMaxWordLength or kMaxClueLength, more rows, a larger grid, or more text in a
+// row or in all than a read takes), is refused with the reason, and the file at path is left
+// as it was.
 SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook& afterTable = {});
 
 // Reads the document at path over base (a new window's document), as untrusted input: the
 // file is read once into memory (a regular file only, never waited on) and only read there,
 // as an engine opening it would find it: with the committed changes of a write-ahead log
-// beside it, or a hot journal beside it rolled back (Db::recoverInFolder, on private copies;
-// the file and its logs are only read); its schema must hold the seven names as plain tables
-// and no view or trigger; a table is read only when its columns are those of its create text,
-// by name and in order, with none hidden or generated; the engine's work is bounded in steps
-// and in time; and every size, length, position, direction, count and the picture are checked
-// before they are used (a word or clue longer than any the program takes refuses the file as
-// WordTooLong or ClueTooLong). Its
-// version is read from "versions" before the other six tables are asked for (so a newer file
-// is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole
-// read ends finished (finishLoading, with the allowed fill characters). Never throws for
-// anything the file holds. A read on a worker thread gives the puzzle's startDraw (see
-// Puzzle::create): nothing else of it touches what belongs to the main thread.
+// beside it, or a hot journal beside it rolled back (Db::recoverInFolder, on private copies
+// in the temporary folder; the file and its logs are only read; a temporary folder without
+// room for them is NoRoomForLog, never damage); its schema must hold the seven names as plain
+// tables and no view or trigger; a table is read only when its columns are those of its
+// create text, by name and in order, with none hidden or generated; the engine's work is
+// bounded in steps and in the reading thread's processor time (a file that spends it all is
+// TooComplex, on an idle machine as on a busy one); and every size, length, position,
+// direction, count and the picture are checked before they are used (a word or clue longer
+// than any the program takes refuses the file as WordTooLong or ClueTooLong). Its version is
+// read from "versions" before the other six tables are asked for (so a newer file is refused
+// as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole read ends
+// finished (finishLoading, with the allowed fill characters). Never throws for anything the
+// file holds. A read on a worker thread gives the puzzle's startDraw (see Puzzle::create):
+// nothing else of it touches what belongs to the main thread.
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
                     std::optional<double> startDraw = std::nullopt);
+
+// Test hook: while alive, reads may spend the given engine steps and processor time instead of
+// kWorkBudget and kCpuBudget. Not nestable; no read may run on another thread meanwhile.
+class ScopedReadBudget {
+public:
+    ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu);
+    ~ScopedReadBudget();
+    ScopedReadBudget(const ScopedReadBudget&) = delete;
+    ScopedReadBudget& operator=(const ScopedReadBudget&) = delete;
+};
 
 } // namespace PuzzleDatabase

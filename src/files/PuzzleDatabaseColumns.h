@@ -6,6 +6,7 @@
 
 #include "document/PuzzleDocument.h"
 
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <array>
@@ -15,11 +16,17 @@
 
 namespace PuzzleDatabase {
 
+// Every database file begins with these 16 bytes.
+inline constexpr QByteArrayView kDatabaseHeader("SQLite format 3", 16);
+
 // Far beyond any document the program writes, well within what a reader can hold.
 inline constexpr int kMaxValueBytes = 64 << 20; // any one value, and any one row in all
 inline constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all values together
-inline constexpr std::int64_t kWorkBudget = 200'000'000;               // engine steps
-inline constexpr std::chrono::seconds kTimeBudget{10};                 // engine time, in all
+// The work a read may take, counted in engine steps and in the reading thread's processor
+// time (never time waited, which a busy machine stretches): far beyond what the largest
+// document takes.
+inline constexpr std::int64_t kWorkBudget = 200'000'000; // engine steps
+inline constexpr std::chrono::seconds kCpuBudget{60};    // processor time, from the open
 // More than all the values a read may take, with room for the file's own structure.
 inline constexpr qint64 kMaxFileBytes = kMaxTextBytes + kMaxValueBytes;
 inline constexpr int kMaxRows = 1'000'000; // per table

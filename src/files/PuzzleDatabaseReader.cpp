@@ -39,10 +39,6 @@ constexpr int kMaxPicScale = 100;
 constexpr int kMaxPictureSide = 16384;
 constexpr int kPictureAllocationMB = 256;
 
-// Every database file begins with these 16 bytes.
-constexpr char kDatabaseHeader[] = "SQLite format 3";
-constexpr qint64 kDatabaseHeaderSize = sizeof(kDatabaseHeader);
-
 // The file holds something no document holds.
 class Damaged : public UnreadableFile {
 public:
@@ -501,15 +497,50 @@ std::optional<QByteArray> logBeside(const QString& path, const QString& suffix) 
     case framework::ReadStatus::Failed:
         break;
     }
+    if (log.error == ENAMETOOLONG) {
+        return std::nullopt; // the file's name leaves no room for a log's
+    }
     throw UnreadableFile(ReadFailure::System, QStringLiteral("Its log could not be read"),
                          log.error);
+}
+
+// Whether the system's reason is a full disk (or the user's share of it used up).
+bool noRoom(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// The temporary folder could not take what recovering the document's log needs (error: the
+// errno value): a full folder says so; the document itself is not to blame.
+[[noreturn]] void privateFolderFailed(const QString& detail, int error) {
+    if (noRoom(error)) {
+        throw UnreadableFile(ReadFailure::NoRoomForLog, detail);
+    }
+    throw UnreadableFile(ReadFailure::System, detail, error != 0 ? error : EIO);
 }
 
 // Puts bytes into the private folder as the file name, or says why not.
 void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
     const framework::Replacement copy = framework::replaceFile(folder.filePath(name), bytes);
     if (!copy.done()) {
-        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), copy.error);
+        privateFolderFailed(QStringLiteral("No private copy"), copy.error);
+    }
+}
+
+// The engine brings the private copy up to date with its logs. What the temporary folder
+// fails to give it (room, or the system's file calls) is the folder's failure, never the
+// document's.
+void recoverCopy(const QString& copyPath) {
+    try {
+        sqlite::Db::recoverInFolder(copyPath);
+    } catch (const sqlite::SqliteError& e) {
+        const int primary = e.code() & 0xFF;
+        if (primary == SQLITE_FULL || noRoom(e.systemError())) {
+            throw UnreadableFile(ReadFailure::NoRoomForLog, e.message());
+        }
+        if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+            privateFolderFailed(e.message(), e.systemError());
+        }
+        throw;
     }
 }
 
@@ -529,9 +560,7 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
     }
     const QTemporaryDir folder;
     if (!folder.isValid()) {
-        const int error = errno;
-        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private folder"),
-                             error != 0 ? error : EIO);
+        privateFolderFailed(QStringLiteral("No private folder"), errno);
     }
     const QString copy = QStringLiteral("document");
     copyInto(folder, copy, image);
@@ -546,17 +575,30 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
     if (copyPath.isEmpty()) {
         throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), ENOENT);
     }
-    sqlite::Db::recoverInFolder(copyPath);
+    recoverCopy(copyPath);
     framework::FileContents recovered = framework::readRegularFile(copyPath, kMaxFileBytes);
     switch (recovered.status) {
     case framework::ReadStatus::Read:
         return std::move(recovered.data);
     case framework::ReadStatus::TooLarge:
         throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large with its log"));
+    case framework::ReadStatus::Failed:
+        privateFolderFailed(QStringLiteral("The private copy could not be read"), recovered.error);
     default:
         // Only what the logs made the engine do can take the copy away.
         throw Damaged(QStringLiteral("The logs left no document"));
     }
+}
+
+// What a read may spend: the format's budget, or a test's.
+struct ReadBudget {
+    std::int64_t steps = kWorkBudget;
+    std::chrono::milliseconds cpu = kCpuBudget;
+};
+
+ReadBudget& readBudget() {
+    static ReadBudget budget;
+    return budget;
 }
 
 // Why the engine could not go on with the file.
@@ -570,12 +612,20 @@ ReadFailure failureOf(const sqlite::SqliteError& e) {
     case SQLITE_NOMEM:
         return ReadFailure::NoMemory;
     default:
-        // Corrupt, a value too long, the work budget spent: the file is to blame.
+        // Corrupt, a value too long: the file is to blame.
         return ReadFailure::Damaged;
     }
 }
 
 } // namespace
+
+ScopedReadBudget::ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu) {
+    readBudget() = {steps, cpu};
+}
+
+ScopedReadBudget::~ScopedReadBudget() {
+    readBudget() = {};
+}
 
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
                     std::optional<double> startDraw) {
@@ -585,11 +635,11 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             // A file that does not begin as a database is none: told without reading it
             // whole, however large it is.
             const framework::FileContents head =
-                framework::readRegularFileHead(path, kDatabaseHeaderSize);
+                framework::readRegularFileHead(path, kDatabaseHeader.size());
             if (head.status != framework::ReadStatus::Read) {
                 throwUnread(path, head.status, head.error);
             }
-            if (head.data != QByteArray(kDatabaseHeader, kDatabaseHeaderSize)) {
+            if (head.data != kDatabaseHeader) {
                 throw NotADocument(QStringLiteral("No database"));
             }
             // Opened once, without waiting, and read only when it is a regular file: a FIFO
@@ -599,8 +649,9 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             if (file.status != framework::ReadStatus::Read) {
                 throwUnread(path, file.status, file.error);
             }
-            sqlite::Db db = sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
-                                                      kMaxValueBytes, kWorkBudget, kTimeBudget);
+            sqlite::Db db =
+                sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
+                                          kMaxValueBytes, readBudget().steps, readBudget().cpu);
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
             const Schema schema = readSchema(db);
@@ -618,6 +669,8 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             checkSchema<Damaged>(schema, kTables);
             loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget, startDraw);
             return LoadOutcome::Loaded;
+        } catch (const sqlite::WorkSpent& e) {
+            throw UnreadableFile(ReadFailure::TooComplex, e.message());
         } catch (const sqlite::SqliteError& e) {
             throw UnreadableFile(failureOf(e), e.message());
         }

@@ -15,6 +15,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,6 +65,12 @@ std::vector<Value> valuesOf(const std::array<FlagColumn, N>& columns, const Puzz
 // The document holds more than a file may: the reader would refuse the file. The message
 // says why, in the user's terms.
 class BeyondTheFormat : public framework::IOException {
+public:
+    using framework::IOException::IOException;
+};
+
+// The earlier file's database logs hold changes that could not be taken into it first.
+class LogsNotTakenIn : public framework::IOException {
 public:
     using framework::IOException::IOException;
 };
@@ -237,6 +245,37 @@ std::optional<SaveResult> unsaveable(const PuzzleDocument& doc, const QString& p
     return std::nullopt;
 }
 
+// Brings the earlier file up to date with the logs another program's engine left beside it,
+// where it is, before they are removed and the new file takes its name (framework::
+// replaceFile does both once this is done): until the rename the name still opens as the
+// earlier document, with what its logs hold. A file that is no database, or that the engine
+// takes for none, has no use for logs: they are only removed.
+int takeLogsIntoEarlierFile(const QString& earlier) {
+    if (!QFileInfo::exists(earlier + QStringLiteral("-wal")) &&
+        !QFileInfo::exists(earlier + QStringLiteral("-journal"))) {
+        return 0;
+    }
+    const framework::FileContents head =
+        framework::readRegularFileHead(earlier, kDatabaseHeader.size());
+    if (head.status != framework::ReadStatus::Read || head.data != kDatabaseHeader) {
+        return 0;
+    }
+    try {
+        sqlite::Db::takeLogsIn(earlier);
+    } catch (const sqlite::SqliteError& e) {
+        if ((e.code() & 0xFF) == SQLITE_NOTADB) {
+            return 0;
+        }
+        const QString reason = e.systemError() != 0 ? framework::errorText(e.systemError())
+                                                    : QString::fromUtf8(sqlite3_errstr(e.code()));
+        throw LogsNotTakenIn(
+            QStringLiteral("The database log beside the earlier file could not be taken into "
+                           "it: %1")
+                .arg(reason));
+    }
+    return 0;
+}
+
 } // namespace
 
 void saveAllDBCreateDB(sqlite::Db& db) {
@@ -365,7 +404,7 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
     bool created = false;
     framework::Replacement replaced;
     try {
-        replaced = framework::replaceFile(path, [&](const QString& newFile) {
+        const framework::FileFiller fill = [&](const QString& newFile) {
             sqlite::Db db = sqlite::Db::create(newFile);
             created = true;
             // No journal: the new file is of no use until it is whole, and the rename that
@@ -381,8 +420,12 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
                 throw BeyondTheFormat(kTooMuchText);
             }
             return 0;
-        });
+        };
+        replaced =
+            framework::replaceFile(path, fill, {kEngineLogSuffixes, takeLogsIntoEarlierFile});
     } catch (const BeyondTheFormat& e) {
+        return {false, SaveTexts::kSaveFailed, notWritten(path, e.message())};
+    } catch (const LogsNotTakenIn& e) {
         return {false, SaveTexts::kSaveFailed, notWritten(path, e.message())};
     } catch (const sqlite::SqliteError&) {
         return {false, created ? SaveTexts::kSaveFailed : SaveTexts::kNotCreated, {}};
@@ -400,19 +443,16 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
     case framework::ReplaceStep::Contents:
     case framework::ReplaceStep::Commit:
         return {false, SaveTexts::kSaveFailed, notWritten(path, replaced.error)};
+    case framework::ReplaceStep::Beside:
+        return {false, SaveTexts::kSaveFailed,
+                notWritten(path, QStringLiteral("The database logs beside the earlier file could "
+                                                "not be removed: %1")
+                                     .arg(framework::errorText(replaced.error)))};
     }
     // A new file carries none of the old one's attributes. A refusal is no failure: the
     // document is recognised by its contents too.
     framework::writeMacFileCodes(
         replaced.file, {FileTypes::NewPuzzle().macType, FileTypes::NewPuzzle().macCreator});
-    // Logs another program's engine left beside the old file belong to no file now; the next
-    // engine to open this one would play them into it and ruin it.
-    if (const int error = framework::removeFilesBeside(replaced.file, kEngineLogSuffixes)) {
-        return {false, SaveTexts::kSaveFailed,
-                QStringLiteral("\"%1\" was written, but the database logs beside it could not be "
-                               "removed: %2")
-                    .arg(QFileInfo(path).fileName(), framework::errorText(error))};
-    }
     return {true, {}, {}};
 }
 

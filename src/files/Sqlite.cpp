@@ -6,6 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +20,13 @@ namespace {
 
 // How often the engine reports its steps to the budget.
 constexpr int kStepsPerReport = 1000;
+// Reading a thread's processor time is a system call, so a report looks at it only when this
+// long has passed since the last look; the verdict goes by the processor time alone.
+constexpr std::chrono::milliseconds kLookAtProcessorTimeEvery{2};
+// The longest SQL text an untrusted connection parses, its schema's included: the engine
+// parses with no step counted, so each entry's share of the work stays small and the budget
+// is looked at often.
+constexpr int kMaxSqlLength = 32 << 10;
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,6 +45,10 @@ int errorCode(sqlite3* db) {
     return db != nullptr ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
 }
 
+int systemError(sqlite3* db) {
+    return db != nullptr ? sqlite3_system_errno(db) : 0;
+}
+
 // The schema comes from the file: none of its triggers, views or defaults may call functions
 // with side effects, and no extension may load.
 bool configureUntrusted(sqlite3* db) {
@@ -43,22 +59,33 @@ bool configureUntrusted(sqlite3* db) {
            sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK;
 }
 
-// The engine's file system kept to one folder: every other file is missing to it and can be
-// neither opened nor removed, whatever a file it reads names. Registered under a name of its
-// own while it lives; everything else goes to the engine's own file system.
-class FolderVfs {
+// The engine's file system kept to one database file and its own logs: every other file is
+// missing to it and can be neither opened nor removed, whatever a file it reads names (a
+// journal's super-journal, say). Registered under a name of its own while it lives;
+// everything else goes to the engine's own file system.
+class FileAndLogsVfs {
 public:
-    explicit FolderVfs(const QByteArray& folder)
-        : base_(sqlite3_vfs_find(nullptr)), folder_(folder + '/'),
-          name_("kestrane-folder-" + QByteArray::number(nextNumber())) {
+    explicit FileAndLogsVfs(const QByteArray& file)
+        : base_(sqlite3_vfs_find(nullptr)),
+          name_("kestrane-file-and-logs-" + QByteArray::number(nextNumber())) {
+        // The names as the engine asks for them: the file's full name as its file system
+        // gives it, the logs' made from that.
+        QByteArray full(base_->mxPathname + 1, '\0');
+        if (base_->xFullPathname(base_, file.constData(), static_cast<int>(full.size()),
+                                 full.data()) == SQLITE_OK) {
+            full.truncate(static_cast<qsizetype>(std::strlen(full.constData())));
+        } else {
+            full = file;
+        }
+        files_ = {full, full + "-journal", full + "-wal", full + "-shm"};
         vfs_.iVersion = 2;
         vfs_.szOsFile = base_->szOsFile;
         vfs_.mxPathname = base_->mxPathname;
         vfs_.zName = name_.constData();
         vfs_.pAppData = this;
-        vfs_.xOpen = &FolderVfs::open;
-        vfs_.xDelete = &FolderVfs::remove;
-        vfs_.xAccess = &FolderVfs::access;
+        vfs_.xOpen = &FileAndLogsVfs::open;
+        vfs_.xDelete = &FileAndLogsVfs::remove;
+        vfs_.xAccess = &FileAndLogsVfs::access;
         vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) {
             return base(v)->xFullPathname(base(v), name, n, out);
         };
@@ -87,13 +114,13 @@ public:
         };
         registered_ = sqlite3_vfs_register(&vfs_, 0) == SQLITE_OK;
     }
-    ~FolderVfs() {
+    ~FileAndLogsVfs() {
         if (registered_) {
             sqlite3_vfs_unregister(&vfs_);
         }
     }
-    FolderVfs(const FolderVfs&) = delete;
-    FolderVfs& operator=(const FolderVfs&) = delete;
+    FileAndLogsVfs(const FileAndLogsVfs&) = delete;
+    FileAndLogsVfs& operator=(const FileAndLogsVfs&) = delete;
 
     bool registered() const { return registered_; }
     const char* name() const { return name_.constData(); }
@@ -103,15 +130,14 @@ private:
         static QAtomicInteger<int> count;
         return count.fetchAndAddRelaxed(1);
     }
-    static FolderVfs* self(sqlite3_vfs* v) { return static_cast<FolderVfs*>(v->pAppData); }
+    static FileAndLogsVfs* self(sqlite3_vfs* v) {
+        return static_cast<FileAndLogsVfs*>(v->pAppData);
+    }
     static sqlite3_vfs* base(sqlite3_vfs* v) { return self(v)->base_; }
 
-    // A file right in the folder; nothing below it, nothing that climbs out.
+    // The database file or one of its logs, by its exact name.
     bool inside(const char* path) const {
-        const std::size_t n = std::strlen(path);
-        const auto prefix = static_cast<std::size_t>(folder_.size());
-        return n > prefix && std::memcmp(path, folder_.constData(), prefix) == 0 &&
-               std::memchr(path + prefix, '/', n - prefix) == nullptr;
+        return std::find(files_.begin(), files_.end(), QByteArrayView(path)) != files_.end();
     }
 
     static int open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* file, int flags,
@@ -139,50 +165,65 @@ private:
 
     sqlite3_vfs vfs_{};
     sqlite3_vfs* base_;
-    QByteArray folder_;
+    std::array<QByteArray, 4> files_;
     QByteArray name_;
     bool registered_ = false;
 };
+
+// A thread's processor time so far.
+std::chrono::nanoseconds processorTime(clockid_t clock) {
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) {
+        return {};
+    }
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 } // namespace
 
 // The bytes an untrusted connection reads, and what its engine may still spend.
 struct Untrusted {
     QByteArray image;
+    std::int64_t stepBudget = 0;
     std::int64_t stepsLeft = 0;
-    Clock::duration timeLeft{};
-    Clock::time_point runningSince; // when the engine's current call began
+    // The opening thread's processor time: its clock, at the open, and what may be spent.
+    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+    std::chrono::nanoseconds processorAtOpen{};
+    std::chrono::nanoseconds processorBudget{};
+    Clock::time_point nextLook;
+    bool spent = false; // the engine was stopped for it
+
+    bool processorTimeSpent() {
+        const Clock::time_point now = Clock::now();
+        if (now < nextLook) {
+            return false;
+        }
+        nextLook = now + kLookAtProcessorTimeEvery;
+        return processorTime(clock) - processorAtOpen > processorBudget;
+    }
 };
 
 namespace {
-
-// Counts the engine's time for the length of one call into it on an untrusted connection.
-class EngineCall {
-public:
-    explicit EngineCall(Untrusted* untrusted) : untrusted_(untrusted) {
-        if (untrusted_ != nullptr) {
-            untrusted_->runningSince = Clock::now();
-        }
-    }
-    ~EngineCall() {
-        if (untrusted_ != nullptr) {
-            untrusted_->timeLeft -= Clock::now() - untrusted_->runningSince;
-        }
-    }
-    EngineCall(const EngineCall&) = delete;
-    EngineCall& operator=(const EngineCall&) = delete;
-
-private:
-    Untrusted* untrusted_;
-};
 
 // Called by the engine every kStepsPerReport steps; non-zero interrupts the statement.
 int spendBudget(void* context) {
     auto* untrusted = static_cast<Untrusted*>(context);
     untrusted->stepsLeft -= kStepsPerReport;
-    const bool spent =
-        untrusted->stepsLeft < 0 || Clock::now() - untrusted->runningSince > untrusted->timeLeft;
-    return spent ? 1 : 0;
+    if (untrusted->stepsLeft < 0 || untrusted->processorTimeSpent()) {
+        untrusted->spent = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Throws what a failure of an engine call on db stands for: WorkSpent when the untrusted
+// connection's budget stopped it.
+[[noreturn]] void throwFailure(sqlite3* db, const Untrusted* untrusted, const char* what) {
+    const int code = errorCode(db);
+    if (untrusted != nullptr && untrusted->spent && (code & 0xFF) == SQLITE_INTERRUPT) {
+        throw WorkSpent(errorText(db, what), code, 0);
+    }
+    throw SqliteError(errorText(db, what), code, systemError(db));
 }
 
 } // namespace
@@ -221,8 +262,8 @@ Db Db::create(const QString& path) {
     return db;
 }
 
-Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
-                     std::chrono::milliseconds timeBudget) {
+Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudget,
+                     std::chrono::milliseconds cpuBudget) {
     sqlite3* raw = nullptr;
     // One reader on one thread uses the connection: no lock around every call it makes.
     const int rc =
@@ -237,6 +278,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
     }
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kMaxSqlLength);
     // Without the log beside it, the main file is all there is to read: the engine is told it
     // is a plain one, or it would look for the log and read nothing.
     if (image.size() > kReadVersionAt && image[kWriteVersionAt] == kWriteAheadLog &&
@@ -246,9 +288,11 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
     }
     db.untrusted_ = std::make_shared<Untrusted>();
     db.untrusted_->image = std::move(image);
-    db.untrusted_->stepsLeft = workBudget;
-    db.untrusted_->timeLeft = timeBudget;
-    db.untrusted_->runningSince = Clock::now();
+    db.untrusted_->stepBudget = stepBudget;
+    db.untrusted_->stepsLeft = stepBudget;
+    pthread_getcpuclockid(pthread_self(), &db.untrusted_->clock);
+    db.untrusted_->processorAtOpen = processorTime(db.untrusted_->clock);
+    db.untrusted_->processorBudget = cpuBudget;
     sqlite3_progress_handler(raw, kStepsPerReport, spendBudget, db.untrusted_.get());
     // The engine reads the bytes where they are (read-only); the connection and its
     // statements keep them.
@@ -264,7 +308,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudge
 
 void Db::recoverInFolder(const QString& path) {
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const FolderVfs vfs(file.left(file.lastIndexOf('/')));
+    const FileAndLogsVfs vfs(file);
     if (!vfs.registered()) {
         throw SqliteError(QStringLiteral("recover: no file system"), SQLITE_ERROR);
     }
@@ -284,7 +328,7 @@ void Db::recoverInFolder(const QString& path) {
     // The log's changes go into the file, and the file becomes a plain one.
     {
         Statement mode = db.prepare("pragma journal_mode = delete");
-        if (!mode.step() || mode.columnBytes(0).toLower() != "delete") {
+        if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
             throw SqliteError(QStringLiteral("recover: the log could not be taken in"),
                               SQLITE_ERROR);
         }
@@ -292,8 +336,40 @@ void Db::recoverInFolder(const QString& path) {
     db.close();
 }
 
+void Db::takeLogsIn(const QString& path) {
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const FileAndLogsVfs vfs(file);
+    if (!vfs.registered()) {
+        throw SqliteError(QStringLiteral("take in: no file system"), SQLITE_ERROR);
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfs.name());
+    Db db(raw); // closed before its file system goes
+    if (rc != SQLITE_OK) {
+        db.fail("open");
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    if (!configureUntrusted(raw)) {
+        db.fail("configure");
+    }
+    // Every page the logs give the file is synced into it before the log that gave it goes.
+    db.exec("pragma synchronous = full");
+    // The first read rolls a hot journal back; a write-ahead log is read.
+    db.exec("pragma schema_version");
+    // A write-ahead log's committed changes go into the file, then the log goes; the change of
+    // mode commits (or fails) only as the statement ends.
+    {
+        Statement mode = db.prepare("pragma journal_mode = delete");
+        if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
+            throw SqliteError(QStringLiteral("take in: the log could not be taken in"),
+                              SQLITE_ERROR);
+        }
+    }
+    db.close();
+}
+
 void Db::exec(const char* sql) {
-    const EngineCall call(untrusted_.get());
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     sqlite3_free(message); // the connection's error text says the same
@@ -303,7 +379,6 @@ void Db::exec(const char* sql) {
 }
 
 Statement Db::prepare(std::string_view sql) {
-    const EngineCall call(untrusted_.get()); // reading the schema is the engine's work
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -325,7 +400,11 @@ void Db::close() {
 }
 
 void Db::fail(const char* what) const {
-    throw SqliteError(errorText(db_, what), errorCode(db_));
+    throwFailure(db_, untrusted_.get(), what);
+}
+
+std::int64_t Db::stepsSpent() const {
+    return untrusted_ ? untrusted_->stepBudget - untrusted_->stepsLeft : 0;
 }
 
 // ---- Statement
@@ -376,10 +455,7 @@ void Statement::bindBlob(int index, const QByteArray& bytes) {
 }
 
 bool Statement::step() {
-    const int rc = [this] {
-        const EngineCall call(untrusted_.get());
-        return sqlite3_step(stmt_);
-    }();
+    const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         return true;
     }
@@ -451,7 +527,7 @@ QByteArrayView Statement::columnView(int column) const {
 }
 
 void Statement::fail(const char* what) const {
-    throw SqliteError(errorText(db_, what), errorCode(db_));
+    throwFailure(db_, untrusted_.get(), what);
 }
 
 } // namespace sqlite

@@ -22,12 +22,22 @@ namespace sqlite {
 
 class SqliteError : public framework::IOException {
 public:
-    SqliteError(const QString& message, int code) : framework::IOException(message), code_(code) {}
+    SqliteError(const QString& message, int code, int systemError = 0)
+        : framework::IOException(message), code_(code), systemError_(systemError) {}
     // The engine's extended result code (SQLITE_NOMEM when it had no connection to give one).
     int code() const noexcept { return code_; }
+    // The errno value of the system call that failed under it; 0 when none did.
+    int systemError() const noexcept { return systemError_; }
 
 private:
     int code_;
+    int systemError_;
+};
+
+// An untrusted connection's statement was stopped: the work it may spend is spent.
+class WorkSpent : public SqliteError {
+public:
+    using SqliteError::SqliteError;
 };
 
 class Statement;
@@ -41,21 +51,33 @@ public:
     // The bytes of a database file, opened read-only as untrusted input: the engine reads them
     // in memory and touches no file (no journal, lock or shared-memory file, nothing that
     // blocks), its schema is not trusted, no single value may exceed maxValueBytes, and every
-    // statement fails once the engine has run, for this connection, about workBudget steps or
-    // for timeBudget in all, whichever comes first (the time the program spends between the
-    // engine's calls is not counted). A file written in write-ahead-log mode is read as its
-    // main file alone: give it to recoverInFolder first when its log is at hand. The
-    // connection takes no locks: one thread at a time uses it.
-    static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t workBudget,
-                            std::chrono::milliseconds timeBudget);
+    // statement fails with WorkSpent once, for this connection, the engine has run about
+    // stepBudget steps or the opening thread has used cpuBudget of processor time since the
+    // open, whichever comes first. Both count work done, never time waited: a busy machine
+    // gives the same verdict as an idle one. A file written in write-ahead-log mode is read as
+    // its main file alone: give it to recoverInFolder first when its log is at hand. The
+    // connection takes no locks: the thread that opened it uses it.
+    static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudget,
+                            std::chrono::milliseconds cpuBudget);
 
     // Has the engine bring the database file at path up to date with the logs beside it, as
     // any engine opening it would: a write-ahead log's committed changes are written into it,
     // a hot journal is rolled back. The file is then a plain one with no log. The file and its
-    // logs must be copies in a folder of their own: the engine is kept to that folder, so a
-    // log that names some other file (a journal's super-journal) finds nothing there, and it
-    // is opened with the same defensive settings as openUntrusted.
+    // logs must be copies in a folder of their own; the engine is kept to the file and its
+    // logs, so a log that names some other file (a journal's super-journal) finds nothing, and
+    // it is opened with the same defensive settings as openUntrusted.
     static void recoverInFolder(const QString& path);
+
+    // Brings the database file at path up to date with its logs where it is, as any engine
+    // opening it would (see recoverInFolder), before something else takes its name: the
+    // engine only replaces what the logs replace, synced, and removes a log only once what it
+    // held is in the file, so the file and its logs open as the same document at every instant
+    // of the work. The engine touches only the file and its own logs, with the same defensive
+    // settings, and does not wait for another program holding the file.
+    static void takeLogsIn(const QString& path);
+
+    // The engine steps an untrusted connection has spent so far (counted by the thousand).
+    std::int64_t stepsSpent() const;
 
     Db(Db&& other) noexcept;
     Db& operator=(Db&& other) noexcept;

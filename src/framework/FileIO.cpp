@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace framework {
 
@@ -75,6 +76,16 @@ int renameCall(const char* from, const char* to) {
     return call ? call(from, to) : ::rename(from, to);
 }
 
+int unlinkCall(const char* path) {
+    const auto& call = injected().unlink;
+    return call ? call(path) : ::unlink(path);
+}
+
+int syncFolderCall(int fd) {
+    const auto& call = injected().syncFolder;
+    return call ? call(fd) : ::fsync(fd);
+}
+
 // Writes every byte or answers the errno value of the failure.
 int writeAll(int fd, const QByteArray& data) {
     const char* p = data.constData();
@@ -96,13 +107,19 @@ int writeAll(int fd, const QByteArray& data) {
     return 0;
 }
 
-// Makes the rename itself durable; the new file is in place whatever this answers.
-void syncFolder(const QByteArray& folder) {
+// Makes the folder's last changes (names made, renamed or removed) durable. 0, or the errno
+// value of a sync that failed; a folder this user may not open, or a file system that syncs no
+// folders, has nothing to sync.
+int syncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) {
+        return 0;
     }
+    const Descriptor opened(fd);
+    if (syncFolderCall(fd) != 0 && errno != EINVAL && errno != EOPNOTSUPP) {
+        return lastError();
+    }
+    return 0;
 }
 
 } // namespace
@@ -188,21 +205,49 @@ namespace {
 
 // ---- Replacing a file
 
-// A new file is ".NAME.XXXXXXXX.tmp", eight hex digits. A database engine may keep its journal
-// beside it as "….tmp-journal" while it writes.
+// A new file is ".STEM.XXXXXXXX.tmp", eight hex digits, STEM the replaced file's name or as
+// much of it as fits. A database engine may keep its journal beside it as "….tmp-journal"
+// while it writes.
 constexpr int kTempDigits = 8;
 const QString kTempSuffix = QStringLiteral(".tmp");
 const QString kJournalSuffix = QStringLiteral("-journal");
+// What a new file's name adds to its stem: two dots, the digits, the suffix and room for a
+// journal's suffix.
+constexpr qsizetype kTempNameExtra = 2 + kTempDigits + 4 + 8;
 // As many links as the system itself follows before it gives up with ELOOP.
 constexpr int kMaxLinkHops = 40;
+// The longest name where the system does not say (as on every common Linux file system).
+constexpr long kDefaultNameMax = 255;
 
-QString tempPrefix(const QString& name) {
-    return QLatin1Char('.') + name + QLatin1Char('.');
+// The longest name, in bytes, a file in folder may have.
+long longestName(const QByteArray& folder) {
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : kDefaultNameMax;
 }
 
-// Whether entry is a new file (or its journal) of a replacement of the file named name.
-bool isTempOf(const QString& entry, const QString& name) {
-    const QString prefix = tempPrefix(name);
+// The part of the name a new file's name carries: the whole name when the new file's (and its
+// journal's) name then fits the folder's longest name, else its first bytes, cut where a
+// character begins so the stem stays whole characters.
+QString tempStem(const QString& name, long nameMax) {
+    const QByteArray bytes = QFile::encodeName(name);
+    const qsizetype room = std::max<qsizetype>(nameMax - kTempNameExtra, 0);
+    if (bytes.size() <= room) {
+        return name;
+    }
+    qsizetype cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80) {
+        --cut; // a UTF-8 continuation byte
+    }
+    return QFile::decodeName(bytes.left(cut));
+}
+
+QString tempPrefix(const QString& stem) {
+    return QLatin1Char('.') + stem + QLatin1Char('.');
+}
+
+// Whether entry is a new file (or its journal) of a replacement of a file of the given stem.
+bool isTempOf(const QString& entry, const QString& stem) {
+    const QString prefix = tempPrefix(stem);
     if (!entry.startsWith(prefix)) {
         return false;
     }
@@ -270,15 +315,16 @@ int writeRefusal(const QByteArray& path) {
     return 0;
 }
 
-// Removes the new files that replacements of the file named name in folder left when they
-// were killed part way. A replacement under way holds a lock on its new file, so its files
-// stay.
-void removeLeftovers(const QByteArray& folder, const QString& name) {
+// Removes the new files that replacements of the file of the given stem in folder left when
+// they were killed part way. A replacement under way holds a lock on its new file, so its
+// files stay. (A longer name cut to the same stem shares them: a leftover is no one's once its
+// replacement is gone.)
+void removeLeftovers(const QByteArray& folder, const QString& stem) {
     const QDir dir(QFile::decodeName(folder));
     const QStringList entries =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
-        if (!isTempOf(entry, name) || entry.endsWith(kJournalSuffix)) {
+        if (!isTempOf(entry, stem) || entry.endsWith(kJournalSuffix)) {
             continue;
         }
         const QByteArray temp = QFile::encodeName(dir.filePath(entry));
@@ -296,7 +342,7 @@ void removeLeftovers(const QByteArray& folder, const QString& name) {
     }
     // A journal whose new file is gone belongs to no replacement.
     for (const QString& entry : entries) {
-        if (isTempOf(entry, name) && entry.endsWith(kJournalSuffix) &&
+        if (isTempOf(entry, stem) && entry.endsWith(kJournalSuffix) &&
             !QFileInfo::exists(dir.filePath(entry.chopped(kJournalSuffix.size())))) {
             ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
         }
@@ -309,12 +355,12 @@ void removeLeftovers(const QByteArray& folder, const QString& name) {
 class NewFile {
 public:
     // A file of a name no other has, made in folder with the given mode (umask applied).
-    static std::variant<NewFile, int> create(const QByteArray& folder, const QString& name,
+    static std::variant<NewFile, int> create(const QByteArray& folder, const QString& stem,
                                              mode_t mode) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray path =
                 folder + '/' +
-                QFile::encodeName(tempPrefix(name) +
+                QFile::encodeName(tempPrefix(stem) +
                                   QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
                                                            kTempDigits, 16, QLatin1Char('0')) +
                                   kTempSuffix);
@@ -365,10 +411,53 @@ Replacement stoppedAt(Replacement result, ReplaceStep step, int error) {
     return result;
 }
 
-// Makes the new file, has fill write it (given its descriptor and path), and puts it in the
-// old file's place.
+// Takes what the old file (target) keeps beside it out of the way before the new file takes
+// its name. 0, or the errno value of the step that failed.
+//
+// A kill (or a failure) at any point leaves the name opening as the old document, with what
+// its logs held, or as the new one:
+//  1. takeIn brings the old file up to date with its logs, in place. The engine's own order
+//     keeps the pair whole when it is cut off: a log goes only after what it held is synced
+//     into the file, and the next engine to open the pair finishes the work.
+//  2. The names are removed: the old file no longer needs them, so it opens the same without.
+//  3. The folder is synced: the removals reach the disk before the rename can.
+//  4. (The caller) renames the new file in: nothing is left beside it to play into it.
+int clearBeside(const QByteArray& target, const QByteArray& folder, bool replacing,
+                const BesideOldFile& beside) {
+    // The names there now; one too long for the folder cannot be there.
+    const auto present = [&target, &beside] {
+        std::vector<QByteArray> names;
+        for (const QString& suffix : beside.suffixes) {
+            const QByteArray name = target + QFile::encodeName(suffix);
+            struct stat info {};
+            if (::lstat(name.constData(), &info) == 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    };
+    if (present().empty()) {
+        return 0;
+    }
+    if (replacing && beside.takeIn) {
+        if (const int error = beside.takeIn(QFile::decodeName(target))) {
+            return error;
+        }
+    }
+    // What takeIn left, made or did not need (a folder is no engine's).
+    for (const QByteArray& name : present()) {
+        if (unlinkCall(name.constData()) != 0 && errno != ENOENT && errno != EISDIR) {
+            return lastError();
+        }
+    }
+    return syncFolder(folder);
+}
+
+// Makes the new file, has fill write it (given its descriptor and path), takes what the old
+// file keeps beside it out of the way, and puts the new file in the old one's place.
 Replacement replace(const QString& path,
-                    const std::function<int(int fd, const QString& newFile)>& fill) {
+                    const std::function<int(int fd, const QString& newFile)>& fill,
+                    const BesideOldFile& beside) {
     Replacement result;
     if (path.isEmpty()) {
         return stoppedAt(result, ReplaceStep::Target, ENOENT);
@@ -391,11 +480,12 @@ Replacement replace(const QString& path,
     }
 
     const QByteArray folder = folderOf(target);
-    const QString name = QFile::decodeName(target.mid(target.lastIndexOf('/') + 1));
-    removeLeftovers(folder, name);
+    const QString stem =
+        tempStem(QFile::decodeName(target.mid(target.lastIndexOf('/') + 1)), longestName(folder));
+    removeLeftovers(folder, stem);
     // A new file over an old one is the owner's alone until it has the old one's mode: what
     // the old file kept from others is not shown to them while it is written.
-    std::variant<NewFile, int> created = NewFile::create(folder, name, replacing ? 0600 : 0666);
+    std::variant<NewFile, int> created = NewFile::create(folder, stem, replacing ? 0600 : 0666);
     if (const int* error = std::get_if<int>(&created)) {
         return stoppedAt(result, ReplaceStep::Temporary, *error);
     }
@@ -420,44 +510,32 @@ Replacement replace(const QString& path,
     if (closeCall(contents.release()) != 0) {
         return stoppedAt(result, ReplaceStep::Commit, lastError());
     }
+    // Only once the new file is whole: a save that fails before leaves the old pair alone.
+    if (const int error = clearBeside(target, folder, replacing, beside)) {
+        return stoppedAt(result, ReplaceStep::Beside, error);
+    }
     if (renameCall(file.path().constData(), target.constData()) != 0) {
         return stoppedAt(result, ReplaceStep::Commit, lastError());
     }
     file.keep();
-    syncFolder(folder);
+    syncFolder(folder); // the new file is in place whatever this answers
     return result;
 }
 
 } // namespace
 
 Replacement replaceFile(const QString& path, const QByteArray& data) {
-    return replace(path, [&data](int fd, const QString&) { return writeAll(fd, data); });
+    return replace(path, [&data](int fd, const QString&) { return writeAll(fd, data); }, {});
 }
 
-Replacement replaceFile(const QString& path, const FileFiller& fill) {
-    return replace(path, [&fill](int, const QString& newFile) { return fill(newFile); });
-}
-
-int removeFilesBeside(const QString& file, const QStringList& suffixes) {
-    const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
-    int firstError = 0;
-    bool removed = false;
-    for (const QString& suffix : suffixes) {
-        const QByteArray beside = path + QFile::encodeName(suffix);
-        if (::unlink(beside.constData()) == 0) {
-            removed = true;
-        } else if (errno != ENOENT && errno != EISDIR && firstError == 0) {
-            firstError = lastError();
-        }
-    }
-    if (removed) {
-        syncFolder(folderOf(path));
-    }
-    return firstError;
+Replacement replaceFile(const QString& path, const FileFiller& fill, const BesideOldFile& beside) {
+    return replace(
+        path, [&fill](int, const QString& newFile) { return fill(newFile); }, beside);
 }
 
 ScopedFileSystemCalls::ScopedFileSystemCalls(FileSystemCalls calls) {
-    assert(!injected().write && !injected().fsync && !injected().close && !injected().rename);
+    assert(!injected().write && !injected().fsync && !injected().close && !injected().rename &&
+           !injected().unlink && !injected().syncFolder);
     injected() = std::move(calls);
 }
 

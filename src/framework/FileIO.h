@@ -42,16 +42,17 @@ QString errorText(int error);
 // ---- Replacing a file
 //
 // Every file the program writes is replaced whole: a new file is made beside it (named
-// ".NAME.XXXXXXXX.tmp", eight hex digits, and locked while it lives), filled, given the old
-// file's permissions, synced, and renamed over it; then the folder is synced. A failure at any
-// step removes the new file and leaves the old one as it was. A symbolic link is followed to
-// the file it names (made when it is not there yet), so the link stays. A folder, a file that
-// may not be written (the file system's own answer to opening it for writing) and a loop of
-// links are refused before anything is made. Before it starts, a replacement removes the new
-// files that earlier replacements of the same file left when they were killed part way: those
-// of its own name pattern (and a "-journal" beside one) that no replacement under way holds
-// locked. Steps that belong after the rename (stamping the file's codes, say) are the caller's,
-// on Replacement::file once it is done.
+// ".NAME.XXXXXXXX.tmp", eight hex digits, and locked while it lives; NAME is cut short, on a
+// character boundary, where the whole would not fit the folder's longest name), filled, given
+// the old file's permissions, synced, and renamed over it; then the folder is synced. A
+// failure at any step removes the new file and leaves the old one as it was. A symbolic link
+// is followed to the file it names (made when it is not there yet), so the link stays. A
+// folder, a file that may not be written (the file system's own answer to opening it for
+// writing) and a loop of links are refused before anything is made. Before it starts, a
+// replacement removes the new files that earlier replacements of the same file left when they
+// were killed part way: those of its own name pattern (and a "-journal" beside one) that no
+// replacement under way holds locked. Steps that belong after the rename (stamping the file's
+// codes, say) are the caller's, on Replacement::file once it is done.
 
 // How far a replacement got.
 enum class ReplaceStep {
@@ -59,6 +60,7 @@ enum class ReplaceStep {
     Target,    // the file may not be replaced: nothing was made
     Temporary, // no new file could be made beside it
     Contents,  // the new file could not be written in full
+    Beside,    // what the old file keeps beside it could not be taken in or removed
     Commit,    // it could not be synced, closed or renamed over the old one
 };
 
@@ -75,25 +77,36 @@ struct Replacement {
 // the exception passes on.
 using FileFiller = std::function<int(const QString& newFile)>;
 
+// What another program keeps beside the old file and plays into whatever file has its name
+// (a database engine's logs): it must be gone before the new file takes the name, and what it
+// holds for the old file must not be lost on the way. Once the new file is written whole,
+// takeIn brings the old file up to date with it (answering 0, or the errno value of why not;
+// it may throw instead, as a filler may), the names are removed and the folder synced; only
+// then is the new file renamed in. takeIn is called only when the old file and one of the
+// names are there.
+struct BesideOldFile {
+    QStringList suffixes; // the names: the file's own name followed by each
+    std::function<int(const QString& oldFile)> takeIn;
+};
+
 // Replaces the file at path with data, every write checked.
 Replacement replaceFile(const QString& path, const QByteArray& data);
 
-// Replaces the file at path with what fill writes into the new file.
-Replacement replaceFile(const QString& path, const FileFiller& fill);
+// Replaces the file at path with what fill writes into the new file, taking what the old file
+// keeps beside it out of the way first.
+Replacement replaceFile(const QString& path, const FileFiller& fill,
+                        const BesideOldFile& beside = {});
 
-// Removes the files named file followed by each suffix (what other programs keep beside a
-// file, such as a database engine's logs), then syncs the folder so the removals last. A name
-// with nothing there, or a folder, is no failure. Answers 0, or the errno value of the first
-// that could not be removed.
-int removeFilesBeside(const QString& file, const QStringList& suffixes);
-
-// The system calls a replacement makes on the new file (a filler's own writes aside). Tests
-// put failing ones in their place; a replacement close must still close the descriptor.
+// The system calls a replacement makes (a filler's and takeIn's own aside): on the new file,
+// removing the names beside the old one, and syncing the folder. Tests put failing or killing
+// ones in their place; a replacement close must still close the descriptor.
 struct FileSystemCalls {
     std::function<ssize_t(int fd, const void* buffer, std::size_t count)> write;
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
+    std::function<int(const char* path)> unlink;
+    std::function<int(int folderFd)> syncFolder;
 };
 
 // Test hook: while alive, every replacement uses the given calls; an empty one keeps the real

@@ -2,8 +2,11 @@
 // none that would play into the new file, and a read sees what an engine opening the file sees.
 
 #include "DocumentTestSupport.h"
+#include "EngineFileCalls.h"
 
 #include "files/PuzzleDatabase.h"
+#include "framework/FileIO.h"
+#include "support/SmallDisk.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,10 +15,16 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace docs;
@@ -77,15 +86,38 @@ private:
 };
 
 // The sample document with a full list long enough to take many pages of the file.
-PuzzleDocument longDocument() {
+PuzzleDocument longDocument(int words = 1500) {
     PuzzleDocument doc = sampleDocument();
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < words; ++i) {
         doc.fullWordList.Add(QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0')),
                              QStringLiteral("clue number %1").arg(i));
     }
     doc.fullWordList.CleanAlpha();
     return doc;
 }
+
+// The journal with a record at its end naming file as its transaction's super-journal.
+QByteArray namingSuperJournal(QByteArray journal, const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    journal.append(QByteArray((512 - journal.size() % 512) % 512, '\0'));
+    const auto be32 = [&journal](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            journal.append(static_cast<char>((v >> shift) & 0xFF));
+        }
+    };
+    std::uint32_t sum = 0;
+    for (const char c : name) {
+        sum += static_cast<unsigned char>(c);
+    }
+    be32((0x40000000U / 4096U) + 1U); // the page number the record stands in for
+    journal.append(name);
+    be32(static_cast<std::uint32_t>(name.size()));
+    be32(sum);
+    journal.append(QByteArray::fromHex("d9d505f920a163d7"));
+    return journal;
+}
+
+struct EarlierDocument;
 
 class DatabaseLogsTest : public ::testing::Test {
 protected:
@@ -130,6 +162,8 @@ protected:
         }
         ASSERT_GT(QFileInfo(at + suffix).size(), 0);
     }
+
+    void cutOffAnywhere(const EarlierDocument& earlier);
 
     QTemporaryDir folder_;
 };
@@ -253,27 +287,338 @@ TEST_F(DatabaseLogsTest, AHotJournalIsRolledBackAndNamesNoFileToRemove) {
     // rolling it back removes. The file it names here is left alone.
     const QString victim = path(QStringLiteral("victim.txt"));
     writeBytes(victim, QByteArray("precious\n"));
-    const QByteArray name = QFile::encodeName(victim);
-    QByteArray super = journalBytes;
-    super.append(QByteArray((512 - super.size() % 512) % 512, '\0'));
-    const auto be32 = [&super](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            super.append(static_cast<char>((v >> shift) & 0xFF));
-        }
-    };
-    std::uint32_t sum = 0;
-    for (const char c : name) {
-        sum += static_cast<unsigned char>(c);
-    }
-    be32((0x40000000U / 4096U) + 1U); // the page number the record stands in for
-    super.append(name);
-    be32(static_cast<std::uint32_t>(name.size()));
-    be32(sum);
-    super.append(QByteArray::fromHex("d9d505f920a163d7"));
+    const QByteArray super = namingSuperJournal(journalBytes, victim);
     writeBytes(journal, super);
 
     const LoadedDocument named = open(cut);
     EXPECT_TRUE(named.outcome == LoadOutcome::Loaded || named.outcome == LoadOutcome::Unreadable);
     EXPECT_EQ(fileBytes(victim), QByteArray("precious\n"));
     EXPECT_EQ(fileBytes(journal), super) << "only read";
+}
+
+namespace {
+
+// The earlier document at a name, as another program's engine left it: its files (the name's
+// own and what is beside it, by suffix), and what the name must open as.
+struct EarlierDocument {
+    const char* name;
+    std::vector<std::pair<QString, QByteArray>> files;
+    std::function<void(const PuzzleDocument&)> expectOpened;
+    QString header; // the editHeader it opens with
+
+    void putAt(const QString& file) const {
+        for (const auto& [suffix, bytes] : files) {
+            writeBytes(file + suffix, bytes);
+        }
+    }
+};
+
+// Changed in write-ahead-log mode, the committed changes still in the log beside it.
+EarlierDocument withStaleLog(const QString& file, int words = 1500) {
+    EarlierDocument earlier{"beside a stale write-ahead log", {}, {}, "changed in its log"};
+    EXPECT_TRUE(PuzzleDatabase::write(longDocument(words), file).saved);
+    {
+        Engine engine(file);
+        engine.exec("pragma journal_mode = wal");
+        engine.exec("pragma wal_autocheckpoint = 0");
+        engine.exec("update grid set editHeader = 'changed in its log'");
+        engine.exec("insert into fullwordlist values ('zebra', 'striped')");
+        engine.leaveLog();
+    }
+    EXPECT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        earlier.files.emplace_back(suffix, fileBytes(file + suffix));
+    }
+    earlier.expectOpened = [words](const PuzzleDocument& d) {
+        EXPECT_EQ(d.EditHeader, QStringLiteral("changed in its log"));
+        const int zebra = d.fullWordList.indexOfKey(QStringLiteral("zebra"));
+        ASSERT_GE(zebra, 0) << "the log's changes are lost";
+        EXPECT_EQ(d.fullWordList.GetClue(zebra), QStringLiteral("striped"));
+        EXPECT_EQ(d.fullWordList.GetNumber(), longDocument(words).fullWordList.GetNumber() + 1);
+    };
+    return earlier;
+}
+
+// Cut off part way through a change: part of it in the file, a hot journal beside it.
+EarlierDocument withHotJournal(const QString& file, int words = 1500) {
+    const PuzzleDocument doc = longDocument(words);
+    EarlierDocument earlier{"beside a hot journal", {}, {}, doc.EditHeader};
+    const QString work = file + QStringLiteral(".work");
+    EXPECT_TRUE(PuzzleDatabase::write(doc, work).saved);
+    {
+        Engine engine(work);
+        engine.exec("pragma cache_size = 5");
+        engine.exec("begin");
+        engine.exec("update fullwordlist set clue = 'changed'");
+        engine.exec("update grid set editHeader = 'never committed'");
+        earlier.files.emplace_back(QString(), fileBytes(work));
+        earlier.files.emplace_back(QStringLiteral("-journal"),
+                                   fileBytes(work + QStringLiteral("-journal")));
+        engine.exec("rollback");
+    }
+    EXPECT_NE(earlier.files.front().second, fileBytes(work)) << "part of the change is in it";
+    QFile::remove(work);
+    earlier.putAt(file);
+    earlier.expectOpened = [doc](const PuzzleDocument& d) { expectSameStoredDocument(doc, d); };
+    return earlier;
+}
+
+// Where a save is cut off: at the n-th call it makes that changes a file (the engine's, on the
+// new file and on the earlier one, and the writer's own), the process is killed before the
+// call, or the call fails.
+enum class Cut { Kill, Fail };
+enum class SaveEnd { Killed, Saved, Failed, PastTheLastCall };
+
+SaveEnd saveCutAt(const PuzzleDocument& doc, const QString& file, int n, Cut cut) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int calls = 0;
+        // Whether this call is the one to fail; the one to kill never returns.
+        const auto cutHere = [&calls, n, cut] {
+            if (++calls != n) {
+                return false;
+            }
+            if (cut == Cut::Kill) {
+                ::raise(SIGKILL);
+            }
+            return true;
+        };
+        const auto fail = [](int error) {
+            errno = error;
+            return -1;
+        };
+        framework::FileSystemCalls system;
+        system.write = [&](int fd, const void* buffer, std::size_t count) -> ssize_t {
+            return cutHere() ? fail(EIO) : ::write(fd, buffer, count);
+        };
+        system.fsync = [&](int fd) { return cutHere() ? fail(EIO) : ::fsync(fd); };
+        system.close = [&](int fd) {
+            const bool failed = cutHere();
+            const int rc = ::close(fd);
+            return failed ? fail(EIO) : rc;
+        };
+        system.rename = [&](const char* from, const char* to) {
+            return cutHere() ? fail(EIO) : ::rename(from, to);
+        };
+        system.unlink = [&](const char* name) { return cutHere() ? fail(EACCES) : ::unlink(name); };
+        system.syncFolder = [&](int fd) { return cutHere() ? fail(EIO) : ::fsync(fd); };
+        const framework::ScopedFileSystemCalls calls1(system);
+        const EngineFileCalls engine([&](EngineFileCalls::Call, const char*) {
+            return cutHere() ? SQLITE_IOERR : SQLITE_OK;
+        });
+        const bool saved = PuzzleDatabase::write(doc, file).saved;
+        ::_exit(calls < n ? 3 : saved ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "no child";
+        return SaveEnd::Failed;
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        return SaveEnd::Killed;
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    switch (WEXITSTATUS(status)) {
+    case 0:
+        return SaveEnd::Saved;
+    case 3:
+        return SaveEnd::PastTheLastCall;
+    default:
+        return SaveEnd::Failed;
+    }
+}
+
+} // namespace
+
+// A save over a document beside another program's log, cut off at every call it makes that
+// changes a file (killed, or the call failing): the name opens each time as the earlier
+// document, with what its log holds, or as the new one, and any engine finds the file whole.
+// A killed save opens as the new document only from some call on; a failed one only when it
+// said it saved.
+void DatabaseLogsTest::cutOffAnywhere(const EarlierDocument& earlier) {
+    PuzzleDocument next = sampleDocument();
+    next.EditHeader = QStringLiteral("the new document");
+    const QString file = path(QStringLiteral("doc.RezI"));
+    const QString scratch = path(QStringLiteral("scratch"));
+    const auto clear = [this] {
+        for (const QString& name : folderEntries(folder_.path())) {
+            QFile::remove(path(name));
+        }
+    };
+    for (const Cut cut : {Cut::Kill, Cut::Fail}) {
+        const char* cutName = cut == Cut::Kill ? "killed" : "failed";
+        int openedNew = 0;
+        int calls = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(earlier.name) + ", " + cutName + " at call " +
+                         std::to_string(n));
+            clear();
+            earlier.putAt(file);
+            const SaveEnd end = saveCutAt(next, file, n, cut);
+            const LoadedDocument loaded = open(file);
+            ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+            const bool isNew = loaded.document.EditHeader == next.EditHeader;
+            if (isNew) {
+                expectSameStoredDocument(next, loaded.document);
+            } else {
+                earlier.expectOpened(loaded.document);
+            }
+            // What another program's engine makes of the name and what is beside it.
+            QDir(scratch).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(scratch));
+            for (const QString& suffix : QStringList{QString()} + kLogSuffixes) {
+                if (QFileInfo::exists(file + suffix)) {
+                    writeBytes(scratch + QStringLiteral("/doc") + suffix, fileBytes(file + suffix));
+                }
+            }
+            {
+                Engine engine(scratch + QStringLiteral("/doc"));
+                EXPECT_EQ(engine.column("pragma integrity_check"), std::vector<std::string>{"ok"});
+                EXPECT_EQ(engine.column("select editHeader from grid"),
+                          std::vector<std::string>{
+                              (isNew ? next.EditHeader : earlier.header).toStdString()});
+            }
+            if (end == SaveEnd::PastTheLastCall) {
+                EXPECT_TRUE(isNew) << "saved whole";
+                calls = n - 1;
+                break;
+            }
+            if (cut == Cut::Kill) {
+                EXPECT_EQ(end, SaveEnd::Killed);
+                EXPECT_TRUE(isNew || openedNew == 0) << "back to the earlier document";
+                openedNew += isNew ? 1 : 0;
+            } else {
+                EXPECT_EQ(isNew, end == SaveEnd::Saved)
+                    << "said it saved: " << (end == SaveEnd::Saved);
+                QStringList left = folderEntries(folder_.path());
+                left.removeIf([](const QString& name) { return !name.startsWith(u'.'); });
+                EXPECT_EQ(left, QStringList()) << "a failed save leaves no new file";
+            }
+        }
+        SCOPED_TRACE(std::string(earlier.name) + ", " + cutName);
+        // The earlier document's log takes calls of its own to take in.
+        EXPECT_GT(calls, 20);
+        if (cut == Cut::Kill) {
+            EXPECT_GE(openedNew, 1) << "killed after the rename";
+            EXPECT_LT(openedNew, calls - 10) << "killed before the rename";
+        }
+    }
+    clear();
+}
+
+// Small documents: each save is cut off at each of some fifty calls, twice.
+constexpr int kWordsToCut = 600;
+
+TEST_F(DatabaseLogsTest, ASaveBesideAStaleLogCutOffAnywhereLeavesTheEarlierDocumentOrTheNew) {
+    cutOffAnywhere(withStaleLog(path(QStringLiteral("made.RezI")), kWordsToCut));
+}
+
+TEST_F(DatabaseLogsTest, ASaveBesideAHotJournalCutOffAnywhereLeavesTheEarlierDocumentOrTheNew) {
+    cutOffAnywhere(withHotJournal(path(QStringLiteral("made.RezI")), kWordsToCut));
+}
+
+// A log that cannot be taken into the earlier file, as while another program still holds the
+// file: the save fails and says why, and the earlier document opens as it did. A journal
+// naming another file as its super-journal takes nothing else with it.
+TEST_F(DatabaseLogsTest, AnEarlierFileWhoseLogCannotBeTakenInStaysAsItOpened) {
+    const QString file = path(QStringLiteral("held.RezI"));
+    const EarlierDocument earlier = withStaleLog(file);
+    PuzzleDocument next = sampleDocument();
+    next.EditHeader = QStringLiteral("the new document");
+    {
+        Engine holder(file);
+        holder.exec("begin immediate");
+        const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(next, file);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, QStringLiteral("A file error ocurred"));
+        EXPECT_EQ(result.detail,
+                  QStringLiteral("\"held.RezI\" could not be written: The database log beside "
+                                 "the earlier file could not be taken into it: database is "
+                                 "locked"));
+        const LoadedDocument loaded = open(file);
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        earlier.expectOpened(loaded.document);
+        holder.exec("rollback");
+    }
+    QStringList left = folderEntries(folder_.path());
+    left.removeIf([](const QString& name) { return !name.startsWith(u'.'); });
+    EXPECT_EQ(left, QStringList()) << "no new file left";
+
+    const QString cut = path(QStringLiteral("cut.RezI"));
+    const EarlierDocument journalled = withHotJournal(cut);
+    const QString victim = path(QStringLiteral("victim.txt"));
+    writeBytes(victim, QByteArray("precious\n"));
+    writeBytes(cut + QStringLiteral("-journal"),
+               namingSuperJournal(fileBytes(cut + QStringLiteral("-journal")), victim));
+    const PuzzleDatabase::SaveResult saved = PuzzleDatabase::write(next, cut);
+    ASSERT_TRUE(saved.saved) << saved.detail.toStdString();
+    EXPECT_EQ(fileBytes(victim), QByteArray("precious\n"));
+    expectSameStoredDocument(next, open(cut).document);
+}
+
+// A document with a log is recovered in the temporary folder: a folder without the room for
+// its copies, or for the engine's work on them, says so, and never that the document is
+// damaged. On a real small disk when this process may mount one, else on a device and an
+// engine that run out of room at the same points.
+TEST_F(DatabaseLogsTest, AFullTemporaryFolderSaysSoAndNeverThatTheDocumentIsDamaged) {
+    const QString file = path(QStringLiteral("logged.RezI"));
+    const EarlierDocument logged = withStaleLog(file);
+    const qint64 image = QFileInfo(file).size();
+    const qint64 log = QFileInfo(file + QStringLiteral("-wal")).size();
+    const auto pages = [](qint64 bytes) { return (bytes + 4095) / 4096 * 4096; };
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    struct Room {
+        const char* name;
+        qint64 bytes;
+    };
+    const std::vector<Room> rooms = {
+        {"no room at all", 0},
+        {"room for the document, not its log", pages(image)},
+        {"room for both copies, not for the engine's work", pages(image) + pages(log)},
+    };
+    for (const Room& room : rooms) {
+        SCOPED_TRACE(room.name);
+        QTemporaryDir mountPoint;
+        ASSERT_TRUE(mountPoint.isValid());
+        const QString tmp = QDir(mountPoint.path()).filePath(QStringLiteral("tmp"));
+        SmallTmpfs disk(tmp, 128);
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        std::optional<framework::ScopedFileSystemCalls> device;
+        std::optional<EngineFileCalls> engine;
+        if (disk.mounted()) {
+            ASSERT_TRUE(disk.fillLeaving(QStringLiteral("filler"), room.bytes));
+        } else {
+            const qint64 copies = pages(image) + pages(log);
+            device.emplace(deviceWithRoom(static_cast<std::size_t>(room.bytes), ENOSPC));
+            if (room.bytes >= copies) {
+                const QByteArray inTmp = QFile::encodeName(tmp);
+                engine.emplace([inTmp](EngineFileCalls::Call call, const char* name) {
+                    const bool there = name != nullptr && QByteArray(name).startsWith(inTmp);
+                    return there && call == EngineFileCalls::Call::Write ? SQLITE_FULL : SQLITE_OK;
+                });
+            }
+        }
+        const LoadedDocument loaded = open(file);
+        engine.reset();
+        device.reset();
+        EXPECT_EQ(loaded.outcome, LoadOutcome::Unreadable)
+            << (disk.mounted() ? "tmpfs" : "injected device");
+        EXPECT_EQ(loaded.failure, ReadFailure::NoRoomForLog) << loaded.message().toStdString();
+        EXPECT_EQ(loaded.message(),
+                  OpenTexts::kCannotOpen.arg(QStringLiteral("logged.RezI"),
+                                             QStringLiteral("There is not enough room in the "
+                                                            "temporary folder to recover its "
+                                                            "database log.")));
+        QStringList left =
+            QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral("filler"));
+        EXPECT_EQ(left, QStringList()) << "the private copies go";
+    }
+    qputenv("TMPDIR", tmpBefore);
+    if (tmpBefore.isNull()) {
+        qunsetenv("TMPDIR");
+    }
+    const LoadedDocument roomy = open(file);
+    ASSERT_EQ(roomy.outcome, LoadOutcome::Loaded) << roomy.message().toStdString();
+    logged.expectOpened(roomy.document);
 }

@@ -5,6 +5,7 @@
 
 #include "files/FileTypes.h"
 #include "files/PuzzleDatabase.h"
+#include "files/PuzzleDatabaseColumns.h"
 #include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
 #include "puzzle/WordRules.h"
@@ -23,6 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -31,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -778,45 +782,151 @@ TEST_F(PuzzleDatabaseTest, TheGeneratedColumnDocumentIsRefusedBeforeAnyRowIsComp
     EXPECT_LT(run.peakGrowth, std::int64_t{32} << 20) << "bytes more at the peak";
 }
 
-// Work that takes the engine few steps but long for each is stopped by the time it takes.
-TEST(UntrustedDatabase, AStatementStopsOnceItsTimeIsSpent) {
+namespace {
+
+// Threads that keep every core of the machine busy while they live.
+class BusyMachine {
+public:
+    BusyMachine() {
+        const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < 2 * cores; ++i) {
+            threads_.emplace_back([this] {
+                std::uint64_t spins = 0;
+                while (!stop_.load(std::memory_order_relaxed)) {
+                    spins = spins * 6364136223846793005ULL + 1;
+                }
+                spun_.fetch_add(spins, std::memory_order_relaxed);
+            });
+        }
+    }
+    ~BusyMachine() { stop_ = true; }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> spun_{0};
+    std::vector<std::jthread> threads_; // joined first, once stop_ is set
+};
+
+} // namespace
+
+// The budget counts the engine's work, never the time it takes: a statement is stopped, or
+// not, at the same count of steps on an idle machine and on one whose every core is busy.
+// Work that takes the engine few steps but much processor time (a few steps a row, a
+// fraction of a millisecond each) is stopped by the processor time its thread spends, on
+// either machine.
+TEST(UntrustedDatabase, AStatementStopsOnceItsWorkIsSpentOnABusyMachineAsOnAnIdleOne) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = QDir(folder.path()).filePath(QStringLiteral("any.db"));
-    runSql(file, {"create table t(a)", "insert into t values (1)"});
-    // A fraction of a millisecond a row (the row's number keeps the engine from working it out
-    // once for all), a few steps each: half a minute in all.
+    runSql(file, {"create table t(a)",
+                  "insert into t with recursive n(i) as (select 0 union all select i + 1 "
+                  "from n where i < 499) select i from n"});
+    const QByteArray bytes = fileBytes(file);
+    const char* counted = "select count(*) from t as x, t as y where x.a + y.a = 499";
     const char* slow = "with recursive n(i) as (select 1 union all select i + 1 from n "
                        "where i < 100000) select length(replace(hex(zeroblob(50000 + 0 * i)), "
                        "'0', 'x')) from n";
-    struct Case {
-        const char* name;
-        std::int64_t steps;
-        std::chrono::milliseconds time;
+    constexpr std::int64_t kNoStepLimit = std::int64_t{1} << 40;
+    constexpr std::chrono::hours kNoTimeLimit(1);
+
+    struct Verdict {
+        bool finished = false;
+        std::int64_t spent = 0; // steps
+        int rows = 0;
     };
-    const std::vector<Case> cases = {
-        {"time", std::int64_t{1} << 40, std::chrono::milliseconds(200)},
-        {"steps", 2000, std::chrono::hours(1)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sqlite::Db db = sqlite::Db::openUntrusted(fileBytes(file), 64 << 20, c.steps, c.time);
-        sqlite::Statement rows = db.prepare("select a from t");
-        ASSERT_TRUE(rows.step());
-        EXPECT_EQ(rows.columnInt(0), 1);
-        sqlite::Statement statement = db.prepare(slow);
-        // Stopped part way: the statement never reaches its last row.
-        int stepped = 0;
+    const auto run = [&bytes](const char* sql, std::int64_t steps, std::chrono::milliseconds cpu) {
+        Verdict verdict;
+        sqlite::Db db = sqlite::Db::openUntrusted(bytes, 64 << 20, steps, cpu);
         try {
+            sqlite::Statement statement = db.prepare(sql);
             while (statement.step()) {
-                ++stepped;
+                ++verdict.rows;
             }
-            ADD_FAILURE() << "the statement ran to its end";
-        } catch (const sqlite::SqliteError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("interrupted")))
-                << e.message().toStdString();
+            verdict.finished = true;
+        } catch (const sqlite::WorkSpent&) {
         }
-        EXPECT_LT(stepped, 100000);
+        verdict.spent = db.stepsSpent();
+        return verdict;
+    };
+    const Verdict whole = run(counted, kNoStepLimit, kNoTimeLimit);
+    ASSERT_TRUE(whole.finished);
+    const std::int64_t needed = whole.spent;
+    ASSERT_GT(needed, 100'000) << "the statement takes work to count";
+
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy machine" : "idle machine");
+        std::optional<BusyMachine> load;
+        if (busy) {
+            load.emplace();
+        }
+        const Verdict enough = run(counted, needed, kNoTimeLimit);
+        EXPECT_TRUE(enough.finished);
+        EXPECT_EQ(enough.rows, 1);
+        EXPECT_EQ(enough.spent, needed);
+        const Verdict tooLittle = run(counted, needed - 1, kNoTimeLimit);
+        EXPECT_FALSE(tooLittle.finished);
+        EXPECT_EQ(tooLittle.spent, needed) << "stopped at the same step";
+
+        const Verdict costly = run(slow, kNoStepLimit, std::chrono::milliseconds(200));
+        EXPECT_FALSE(costly.finished);
+        EXPECT_LT(costly.rows, 100000);
+        EXPECT_LT(costly.spent, 100000 * std::int64_t{20}) << "few steps a row";
+    }
+}
+
+// A document that takes more work to read than a read may spend is refused as too large or
+// too complex, never as damaged, by the same count of steps on an idle and on a busy machine;
+// and so is one that takes more processor time.
+TEST_F(PuzzleDatabaseTest, ADocumentTakingMoreWorkThanAReadMaySpendIsTooComplex) {
+    // The engine reports its work a thousand steps of a statement at a time: a list of many
+    // words takes it several thousand.
+    PuzzleDocument doc = sampleDocument();
+    for (int i = 0; i < 2000; ++i) {
+        doc.fullWordList.Add(QStringLiteral("word%1").arg(i), QString());
+    }
+    doc.fullWordList.CleanAlpha();
+    ASSERT_TRUE(PuzzleDatabase::write(doc, path()).saved);
+    const auto readWith = [this](std::int64_t steps, std::chrono::milliseconds cpu) {
+        const PuzzleDatabase::ScopedReadBudget budget(steps, cpu);
+        return open(path());
+    };
+    // The least budget, in the thousands the engine reports by, that reads it.
+    std::int64_t low = 0; // refused
+    std::int64_t high = 1000;
+    while (readWith(high, PuzzleDatabase::kCpuBudget).outcome != LoadOutcome::Loaded) {
+        low = high;
+        high *= 2;
+        ASSERT_LE(high, PuzzleDatabase::kWorkBudget);
+    }
+    while (high - low > 1000) {
+        const std::int64_t middle = (low + high) / 2000 * 1000;
+        (readWith(middle, PuzzleDatabase::kCpuBudget).outcome == LoadOutcome::Loaded ? high : low) =
+            middle;
+    }
+    const std::int64_t needed = high;
+
+    const QString tooComplex = OpenTexts::kCannotOpen.arg(
+        QStringLiteral("sample.RezI"), QStringLiteral("It is too large or too complex to read."));
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy machine" : "idle machine");
+        std::optional<BusyMachine> load;
+        if (busy) {
+            load.emplace();
+        }
+        const LoadedDocument refused = readWith(needed - 1, PuzzleDatabase::kCpuBudget);
+        EXPECT_EQ(refused.outcome, LoadOutcome::Unreadable);
+        EXPECT_EQ(refused.failure, ReadFailure::TooComplex);
+        EXPECT_EQ(refused.message(), tooComplex);
+        const LoadedDocument read = readWith(needed, PuzzleDatabase::kCpuBudget);
+        ASSERT_EQ(read.outcome, LoadOutcome::Loaded) << read.message().toStdString();
+        expectSameStoredDocument(doc, read.document);
+
+        const LoadedDocument noTime =
+            readWith(PuzzleDatabase::kWorkBudget, std::chrono::milliseconds(0));
+        EXPECT_EQ(noTime.failure, ReadFailure::TooComplex);
+        EXPECT_EQ(noTime.message(), tooComplex);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "files/PuzzleExport.h"
 #include "DocumentTestSupport.h"
 #include "ExportTestSupport.h"
+#include "files/PuzzleDatabase.h"
 #include "files/RtfWriter.h"
 #include "files/WordListFile.h"
 #include "framework/FileIO.h"
@@ -452,5 +453,40 @@ TEST(TextExports, ANameWithoutSuffixGetsTheExportsOwn) {
         EXPECT_EQ(PuzzleExport::textExportPath(QString::fromLatin1(c.chosen), c.kind),
                   QString::fromLatin1(c.written))
             << c.chosen;
+    }
+}
+
+// Any name the system takes can be written: the longest, of one-byte and of three-byte
+// characters, by every export and by a save, and each file reads back as under a short name.
+TEST_F(ExportWriting, TheLongestNamesAreWrittenAndReadBack) {
+    const QStringList names{QString(255, u'n'), QString(85, u'\u4E2D')};
+    const PuzzleDocument document = docs::sampleDocument();
+    for (const QString& name : names) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        SCOPED_TRACE(name.left(3).toStdString() + "…");
+        for (const ExportCommand& command : exportCommands()) {
+            SCOPED_TRACE(command.name);
+            const QString shortName = path(QStringLiteral("short"));
+            ASSERT_EQ(command.write(shortName), QString());
+            EXPECT_EQ(command.write(path(name)), QString());
+            EXPECT_EQ(readAll(path(name)), readAll(shortName));
+            QStringList written = entries();
+            QStringList expected{name, QStringLiteral("short")};
+            written.sort();
+            expected.sort();
+            EXPECT_EQ(written, expected);
+            QFile::remove(path(name));
+            QFile::remove(shortName);
+        }
+        const PuzzleDatabase::SaveResult saved = PuzzleDatabase::write(document, path(name));
+        ASSERT_TRUE(saved.saved) << saved.detail.toStdString();
+        // Saved again over itself, then opened.
+        ASSERT_TRUE(PuzzleDatabase::write(document, path(name)).saved);
+        const LoadedDocument loaded =
+            PuzzleDatabase::read(path(name), PuzzleDocument(), U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        docs::expectSameStoredDocument(document, loaded.document);
+        EXPECT_EQ(entries(), QStringList{name});
+        QFile::remove(path(name));
     }
 }

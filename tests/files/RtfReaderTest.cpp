@@ -1,4 +1,5 @@
-// The styled export read by a real word processor: LibreOffice, when it is installed.
+// The styled export read by a real word processor: LibreOffice, which scripts/install-deps
+// installs.
 
 #include "ExportTestSupport.h"
 #include "files/PuzzleExport.h"
@@ -38,9 +39,8 @@ QStringList trimmedLines(QString text) {
 
 TEST(RtfReader, LibreOfficeReadsBackTheLettersAndWords) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        GTEST_SKIP() << "soffice is not installed";
-    }
+    ASSERT_FALSE(soffice.isEmpty())
+        << "soffice is not installed: bash scripts/install-deps installs it";
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     QTemporaryDir dir;

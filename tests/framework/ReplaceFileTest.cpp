@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using framework::ReplaceStep;
@@ -223,4 +225,192 @@ TEST_F(ReplaceFileTest, ALaterReplacementRemovesWhatKilledOnesLeft) {
     EXPECT_EQ(bytesOf(doc), QByteArray("new"));
     EXPECT_EQ(entries(path("a")), (QStringList{".doc.fedcba98.tmp", ".other.0123abcd.tmp", "doc"}));
     ::close(lock);
+}
+
+// Any name the folder takes can be replaced: the new file's name (with room for a journal's
+// suffix) carries as much of the name as fits, whole characters only, and the next replacement
+// still knows a killed one's leftover for its own.
+TEST_F(ReplaceFileTest, TheLongestNamesAreReplacedWithTheNewFileNameCutToFit) {
+    const QStringList names{
+        QString(255, u'n'),
+        QString(85, u'\u4E2D'),                                               // three bytes each
+        QString(254, u'n'),                                                   // cut inside a name
+        QStringLiteral("abc") + QString::fromUtf8("\U0001D538").repeated(63), // four bytes each
+        QStringLiteral("short"),
+    };
+    for (const QString& name : names) {
+        const QByteArray bytes = QFile::encodeName(name);
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes: " + name.left(4).toStdString());
+        ASSERT_LE(bytes.size(), 255);
+        const QString doc = path("a/") + name;
+        put(doc, "old");
+        QString seen;
+        const framework::Replacement replaced =
+            framework::replaceFile(doc, [&](const QString& newFile) {
+                seen = QFileInfo(newFile).fileName();
+                put(newFile, "new");
+                return 0;
+            });
+        ASSERT_TRUE(replaced.done()) << replaced.error;
+        EXPECT_EQ(bytesOf(doc), QByteArray("new"));
+        const QByteArray seenBytes = QFile::encodeName(seen);
+        EXPECT_LE(seenBytes.size() + qsizetype{8}, 255) << "no room for a journal beside it";
+        EXPECT_EQ(QString::fromUtf8(seenBytes).toUtf8(), seenBytes) << "a character cut in two";
+        const QRegularExpression pattern(QStringLiteral("^\\.(.*)\\.[0-9a-f]{8}\\.tmp$"));
+        const QRegularExpressionMatch match = pattern.match(seen);
+        ASSERT_TRUE(match.hasMatch()) << seen.toStdString();
+        const QString stem = match.captured(1);
+        EXPECT_TRUE(name.startsWith(stem));
+        if (bytes.size() <= 255 - 22) {
+            EXPECT_EQ(stem, name);
+        } else {
+            EXPECT_GT(QFile::encodeName(stem).size(), 255 - 22 - 4) << "cut more than needed";
+        }
+
+        // A leftover of the same name, unlocked, goes with the next replacement.
+        put(path("a/") + seen, "left");
+        EXPECT_TRUE(framework::replaceFile(doc, "newer").done());
+        EXPECT_EQ(entries(path("a")), QStringList{name});
+        QFile::remove(doc);
+    }
+}
+
+// What the old file keeps beside it is taken in and removed, and the removals synced, before
+// the new file takes the name; a step there that fails stops the replacement with the old file
+// and what is beside it as they were, and no new file.
+TEST_F(ReplaceFileTest, WhatIsBesideTheOldFileGoesBeforeTheRename) {
+    const QString doc = path("a/doc");
+    const QStringList suffixes{"-log", "-index"};
+    std::vector<std::string> steps;
+    const auto record = [&steps](const std::string& step) { steps.push_back(step); };
+    framework::FileSystemCalls calls;
+    calls.rename = [&](const char* from, const char* to) {
+        record("rename");
+        return ::rename(from, to);
+    };
+    calls.unlink = [&](const char* name) {
+        record("remove " + QFileInfo(QFile::decodeName(name)).fileName().toStdString());
+        return ::unlink(name);
+    };
+    calls.syncFolder = [&](int fd) {
+        record("sync folder");
+        return ::fsync(fd);
+    };
+    struct Case {
+        const char* name;
+        bool oldFile;
+        QStringList beside;             // what is there before
+        int takeInAnswer;               // what takeIn answers
+        std::function<void()> failing;  // makes one call fail
+        std::vector<std::string> steps; // the calls, in order
+        ReplaceStep step;
+    };
+    const std::vector<Case> cases = {
+        {"a log and its index",
+         true,
+         {"-log", "-index"},
+         0,
+         {},
+         {"take in", "remove doc-log", "remove doc-index", "sync folder", "rename", "sync folder"},
+         ReplaceStep::Done},
+        {"nothing beside", true, {}, 0, {}, {"rename", "sync folder"}, ReplaceStep::Done},
+        {"logs of no file: nothing to take in",
+         false,
+         {"-log"},
+         0,
+         {},
+         {"remove doc-log", "sync folder", "rename", "sync folder"},
+         ReplaceStep::Done},
+        {"the log cannot be taken in", true, {"-log"}, EIO, {}, {"take in"}, ReplaceStep::Beside},
+        {"a log cannot be removed",
+         true,
+         {"-log", "-index"},
+         0,
+         [&] {
+             calls.unlink = [&](const char* name) {
+                 record("remove " + QFileInfo(QFile::decodeName(name)).fileName().toStdString());
+                 errno = EACCES;
+                 return -1;
+             };
+         },
+         {"take in", "remove doc-log"},
+         ReplaceStep::Beside},
+        {"the removals cannot be synced",
+         true,
+         {"-log"},
+         0,
+         [&] {
+             calls.syncFolder = [&](int) {
+                 record("sync folder");
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         {"take in", "remove doc-log", "sync folder"},
+         ReplaceStep::Beside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("a")).removeRecursively();
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("a")));
+        QStringList before;
+        if (c.oldFile) {
+            put(doc, "old");
+            before << "doc";
+        }
+        for (const QString& suffix : c.beside) {
+            put(doc + suffix, suffix.toUtf8());
+            before << "doc" + suffix;
+        }
+        before.sort();
+        steps.clear();
+        const framework::FileSystemCalls kept = calls;
+        if (c.failing) {
+            c.failing();
+        }
+        framework::Replacement replaced;
+        {
+            const framework::ScopedFileSystemCalls hooks(calls);
+            replaced =
+                framework::replaceFile(doc,
+                                       [](const QString& newFile) {
+                                           put(newFile, "new");
+                                           return 0;
+                                       },
+                                       {suffixes, [&](const QString& oldFile) {
+                                            record("take in");
+                                            EXPECT_EQ(oldFile, QFileInfo(doc).absoluteFilePath());
+                                            EXPECT_EQ(bytesOf(oldFile), QByteArray("old"));
+                                            return c.takeInAnswer;
+                                        }});
+        }
+        calls = kept;
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(replaced.step, c.step);
+        if (c.step == ReplaceStep::Done) {
+            EXPECT_EQ(bytesOf(doc), QByteArray("new"));
+            EXPECT_EQ(entries(path("a")), QStringList{"doc"});
+            continue;
+        }
+        EXPECT_NE(replaced.error, 0);
+        EXPECT_EQ(bytesOf(doc), QByteArray("old"));
+        QStringList left = entries(path("a"));
+        if (c.step == ReplaceStep::Beside && c.failing && steps.back() == "sync folder") {
+            before.removeAll("doc-log"); // removed, not synced
+        }
+        EXPECT_EQ(left, before) << "no new file, the rest as it was";
+    }
+
+    // A takeIn that throws leaves no new file either.
+    put(doc, "old");
+    put(doc + "-log", "log");
+    EXPECT_THROW(framework::replaceFile(
+                     doc,
+                     [](const QString& newFile) {
+                         put(newFile, "new");
+                         return 0;
+                     },
+                     {suffixes, [](const QString&) -> int { throw std::runtime_error("engine"); }}),
+                 std::runtime_error);
+    EXPECT_EQ(entries(path("a")), (QStringList{"doc", "doc-log"}));
 }
