@@ -2,6 +2,7 @@
 
 #include "document/PuzzleDocument.h"
 #include "files/LoadedDocument.h"
+#include "files/ReadStop.h"
 
 #include <QString>
 
@@ -102,8 +103,10 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 // is refused as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole
 // read ends finished (finishLoading, with the allowed fill characters). Never throws for
 // anything the file holds. A read on a worker thread gives the puzzle's startDraw (see
-// Puzzle::create): nothing else of it touches what belongs to the main thread.
+// Puzzle::create): nothing else of it touches what belongs to the main thread. It takes a step
+// of stop before each table, every ReadStop::kRowsPerStep rows and between its stages, and
+// the logs' recovery ends when a stop is asked for: a stopped read throws ReadStopped.
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
-                    std::optional<double> startDraw = std::nullopt);
+                    std::optional<double> startDraw = std::nullopt, const ReadStop& stop = {});
 
 } // namespace PuzzleDatabase

@@ -148,7 +148,8 @@ template <class Wrong = Damaged> void checkColumns(sqlite::Db& db, std::string_v
 
 // One table's rows, read column by column by name ("select * from" the table), once its
 // columns are known to be the format's. Every value read counts against the read's text
-// budget. A loop over many rows looks its columns up once (column) and reads by them.
+// budget. A loop over many rows looks its columns up once (column) and reads by them. A table
+// begins with a step of the read, and every kRowsPerStep rows take one more.
 class Rows {
 public:
     // A column found by name, and the name for what is said about its value.
@@ -157,8 +158,8 @@ public:
         std::string_view name;
     };
 
-    Rows(sqlite::Db& db, std::string_view table, std::int64_t& textBudget)
-        : table_(table), stmt_(prepared(db, table)), textBudget_(textBudget) {}
+    Rows(sqlite::Db& db, std::string_view table, std::int64_t& textBudget, const ReadStop& stop)
+        : table_(table), stmt_(prepared(db, table, stop)), textBudget_(textBudget), stop_(stop) {}
 
     bool next() {
         if (!stmt_.step()) {
@@ -166,6 +167,9 @@ public:
         }
         if (++rows_ > kMaxRows) {
             throw Damaged(QStringLiteral("Too many rows in ") + nameOf(table_));
+        }
+        if (rows_ % ReadStop::kRowsPerStep == 0) {
+            stop_.step();
         }
         return true;
     }
@@ -258,7 +262,9 @@ public:
     }
 
 private:
-    static sqlite::Statement prepared(sqlite::Db& db, std::string_view table) {
+    static sqlite::Statement prepared(sqlite::Db& db, std::string_view table,
+                                      const ReadStop& stop) {
+        stop.step();
         checkColumns(db, table);
         return db.prepare("select * from " + std::string(table));
     }
@@ -266,6 +272,7 @@ private:
     std::string_view table_;
     sqlite::Statement stmt_;
     std::int64_t& textBudget_;
+    const ReadStop& stop_;
     int rows_ = 0;
 };
 
@@ -354,10 +361,10 @@ void readCase(Rows& flags, PuzzleDocument& doc) {
 // Everything after the version, in the order a window reads it; a failure leaves what was
 // read so far in doc. False when the document's picture could not be read and was left out.
 bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
-                  std::optional<double> startDraw) {
+                  std::optional<double> startDraw, const ReadStop& stop) {
     doc.fullWordList.Empty();
     {
-        Rows rows(db, "fullwordlist", textBudget);
+        Rows rows(db, "fullwordlist", textBudget, stop);
         const Rows::Column word = rows.column("fwlword");
         const Rows::Column clue = rows.column("clue");
         while (rows.next()) {
@@ -365,7 +372,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
         }
     }
 
-    Rows grid(db, "grid", textBudget);
+    Rows grid(db, "grid", textBudget, stop);
     grid.first();
     const int width = grid.checked("puzWidth", 1, kMaxGridSide);
     const int height = grid.checked("puzHeight", 1, kMaxGridSide);
@@ -395,7 +402,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     doc.maskValid = grid.boolean("maskValid");
 
     {
-        Rows flags(db, "otherFlags", textBudget);
+        Rows flags(db, "otherFlags", textBudget, stop);
         flags.first();
         readCase(flags, doc);
     }
@@ -404,7 +411,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     std::vector<PopLetter> placements;
     doc.wordList.Empty();
     {
-        Rows rows(db, "wordlist", textBudget);
+        Rows rows(db, "wordlist", textBudget, stop);
         const Rows::Column word = rows.column("wlword");
         const Rows::Column clue = rows.column("clue");
         const Rows::Column xpos = rows.column("xpos");
@@ -429,7 +436,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     z->setNumberOfWords(static_cast<int>(placements.size()));
     z->setPlacements(std::move(placements));
 
-    Rows blobs(db, "theBlobs", textBudget);
+    Rows blobs(db, "theBlobs", textBudget, stop);
     blobs.first();
     const std::u32string solution = cellText(blobs, "theGrid", width, height);
     const std::u32string display = cellText(blobs, "theDisplayGrid", width, height);
@@ -470,13 +477,13 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     }
 
     {
-        Rows flags(db, "otherFlags", textBudget);
+        Rows flags(db, "otherFlags", textBudget, stop);
         flags.first();
         // The case buttons once more, with everything else.
         readFlags(flags, kOtherFlags, doc);
     }
 
-    Rows letters(db, "fillStuff", textBudget);
+    Rows letters(db, "fillStuff", textBudget, stop);
     letters.first();
     doc.OnlyWordLetters = letters.boolean("onlyWordLetters");
     doc.OnlyFillLetters = letters.boolean("onlyFillLetters");
@@ -516,8 +523,9 @@ void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray
 // The file's bytes as an engine opening it would find them: with the committed changes of a
 // write-ahead log beside it, or with a hot journal beside it rolled back. The logs are those
 // beside the file the path names, its links followed, as the engine finds them; they are only
-// read. Copies of the file and its logs are brought up to date in a private folder.
-QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
+// read. Copies of the file and its logs are brought up to date in a private folder; a stop
+// asked for ends that work too.
+QByteArray withLogsTakenIn(const QString& path, QByteArray image, const ReadStop& stop) {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty()) {
         return image; // gone since it was read: what was read is all there is
@@ -546,7 +554,9 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
     if (copyPath.isEmpty()) {
         throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), ENOENT);
     }
-    sqlite::Db::recoverInFolder(copyPath);
+    stop.step();
+    sqlite::Db::recoverInFolder(copyPath, stop.token());
+    stop.step();
     framework::FileContents recovered = framework::readRegularFile(copyPath, kMaxFileBytes);
     switch (recovered.status) {
     case framework::ReadStatus::Read:
@@ -578,7 +588,7 @@ ReadFailure failureOf(const sqlite::SqliteError& e) {
 } // namespace
 
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
-                    std::optional<double> startDraw) {
+                    std::optional<double> startDraw, const ReadStop& stop) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         try {
@@ -595,12 +605,14 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             // Opened once, without waiting, and read only when it is a regular file: a FIFO
             // put in its place cannot block the read. The engine then reads the bytes in
             // memory.
+            stop.step();
             framework::FileContents file = framework::readRegularFile(path, kMaxFileBytes);
             if (file.status != framework::ReadStatus::Read) {
                 throwUnread(path, file.status, file.error);
             }
-            sqlite::Db db = sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
-                                                      kMaxValueBytes, kWorkBudget, kTimeBudget);
+            sqlite::Db db =
+                sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data), stop),
+                                          kMaxValueBytes, kWorkBudget, kTimeBudget);
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
             const Schema schema = readSchema(db);
@@ -609,20 +621,24 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             checkColumns<NotADocument>(db, "versions");
             std::int64_t textBudget = kMaxTextBytes;
             {
-                Rows versions(db, "versions", textBudget);
+                Rows versions(db, "versions", textBudget, stop);
                 versions.first();
                 if (versions.integer("fileVersion") != kFileVersion) {
                     return LoadOutcome::NewerVersion;
                 }
             }
             checkSchema<Damaged>(schema, kTables);
-            loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget, startDraw);
+            loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget, startDraw, stop);
             return LoadOutcome::Loaded;
         } catch (const sqlite::SqliteError& e) {
+            // Stopped inside the engine: nothing is said about the file.
+            if (stop.requested()) {
+                throw ReadStopped();
+            }
             throw UnreadableFile(failureOf(e), e.message());
         }
     });
-    finishLoading(loaded, allowedFill);
+    finishLoading(loaded, allowedFill, stop);
     return loaded;
 }
 
