@@ -587,8 +587,11 @@ void App::bringForward(QWidget* window) {
     }
     // Over the dialog it would hide the one window that answers; it comes forward once the
     // dialog has closed.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     modal->raise();
+    modal->activateWindow();
     waitingForFront_.removeAll(window);
     waitingForFront_.append(window);
 }
