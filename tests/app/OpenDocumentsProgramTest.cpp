@@ -92,13 +92,25 @@ protected:
 
     // Asks for a report and waits for it: everything told before has been done.
     static void settle(ProgramRun& program) {
-        const int before = program.errors().count("\nfront ");
+        const auto reports = [&program] { return program.errors().count("\nactive "); };
+        const qsizetype before = reports();
         program.tell("front");
         const QDeadlineTimer deadline(hang::kLimitMs);
-        while (program.errors().count("\nfront ") == before && !deadline.hasExpired() &&
+        while (reports() == before && !deadline.hasExpired() &&
                program.process().state() == QProcess::Running) {
             program.process().waitForReadyRead(100);
         }
+    }
+
+    // Reports until the active window is the one titled so (activation comes from the
+    // platform, a little after the request); false when it never is.
+    static bool settleUntilActive(ProgramRun& program, const QByteArray& title) {
+        const QDeadlineTimer deadline(hang::kLimitMs);
+        do {
+            settle(program);
+        } while (lastReport(program, "active") != title && !deadline.hasExpired() &&
+                 program.process().state() == QProcess::Running);
+        return lastReport(program, "active") == title;
     }
 
     // The lines the program reported.
@@ -222,11 +234,8 @@ TEST_F(OpenDocumentsProgramTest, AWindowOpenedUnderAModalDialogComesToTheFrontWh
     settle(*program);
     EXPECT_NE(lastReport(*program, "active"), "Under.RezI") << "over the dialog";
     program->tell("close-modal");
-    // Twice: the second report is asked for once the dialog has closed.
-    settle(*program);
-    settle(*program);
+    EXPECT_TRUE(settleUntilActive(*program, "Under.RezI")) << program->errors().data();
     EXPECT_EQ(lastReport(*program, "front"), "Under.RezI") << program->errors().data();
-    EXPECT_EQ(lastReport(*program, "active"), "Under.RezI") << program->errors().data();
     program->send(SIGTERM);
     EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
 }
