@@ -88,6 +88,11 @@ void OpenQueue::finished(std::uint64_t read, const std::shared_ptr<Outcome>& out
     if (read != reads_ || !reading_) {
         return;
     }
+    // Its worker has posted this and is ending: joined now, its stack does not stay until the
+    // next read.
+    if (worker_.joinable()) {
+        worker_.join();
+    }
     const Item item = std::move(*reading_);
     reading_.reset();
     // The program stays until the window is made and shown, whatever happens meanwhile.
