@@ -66,8 +66,10 @@ void BM_openDocument(benchmark::State& state) {
         ticker.start();
         app.Event_OpenDocument(path);
         Window1* w = nullptr;
+        // The read goes on on a worker: wait for events as the event loop does, without
+        // taking a core from it.
         while ((w = windowShowing(path)) == nullptr) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         w->repaint();
         stall = std::max(stall, sinceTick.restart());

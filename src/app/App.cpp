@@ -1,12 +1,16 @@
 #include "App.h"
 
+#include "OpenQueue.h"
 #include "QuitSignals.h"
+#include "document/PreferenceSettings.h"
 #include "files/FileTypes.h"
 #include "files/LoadedDocument.h"
 #include "framework/Errors.h"
 #include "framework/Messages.h"
+#include "framework/Random.h"
 #include "prefs/PrefDefaults.h"
 #include "prefs/PrefKeys.h"
+#include "prefs/PreferenceValues.h"
 #include "shell/DialogFolder.h"
 #include "shell/DocumentWindow.h"
 #include "shell/FontFamilies.h"
@@ -21,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,8 +46,8 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -54,6 +57,12 @@ const QString kPrefsFileName = QStringLiteral("Kestrane Prefs");
 constexpr int kShortcutWindows = 10; // Ctrl+0 .. Ctrl+9
 // How far down and right of the front window a new one opens: about a title bar.
 constexpr int kCascadeStep = 26;
+
+// What one request could not open, when it is more than one file: how many, then the first
+// kListedFailures of them, each with its reason.
+const QString kFilesNotOpened = QStringLiteral("%1 files could not be opened.");
+const QString kMoreNotOpened = QStringLiteral("And %1 more.");
+constexpr qsizetype kListedFailures = 5;
 
 // Windows the user sees as windows: not menus, tool tips or other popups.
 bool isListedWindow(const QWidget* w) {
@@ -129,10 +138,15 @@ App::App()
     connect(menu_.get(), &MenuItems::itemChosen, this, &App::menuItemChosen);
     connect(menu_.get(), &MenuItems::menuAboutToShow, this, &App::EnableMenuItems);
     qApp->installEventFilter(this);
+    opens_ = std::make_unique<OpenQueue>(
+        [this](const OpenQueue::Item& item) { return readerFor(item.format); },
+        [this](const OpenQueue::Item& item, LoadedDocument* loaded,
+               const std::exception_ptr& error) { readDone(item.request, loaded, error); });
     // Closing the last window (or the session ending) leaves the event loop without passing
     // through quit(): hidden notices still go, and the preferences are still written.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         quitting_ = true;
+        opens_->stop();
         cancelUpdateChecks();
         closeEveryWindow();
         Event_Close();
@@ -141,11 +155,12 @@ App::App()
     // log-out.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
         if (session.allowsInteraction()) {
-            const bool goOn = reviewChanges();
+            const bool goOn = askBeforeQuitting();
             session.release();
             if (!goOn) {
                 session.cancel();
             }
+            emit quitQuestionEnded();
         }
     });
 
@@ -162,6 +177,8 @@ App::App()
 }
 
 App::~App() {
+    // The read under way stops while everything it reports to is still here.
+    opens_.reset();
     framework::setNoticeHandler({});
     framework::setAlertHandler({});
     framework::setBeepHandler({});
@@ -367,6 +384,9 @@ bool App::eventFilter(QObject* watched, QEvent* event) {
         if (isListedWindow(widget)) {
             if (type != QEvent::Hide) {
                 bringToFront(widget);
+            } else if (!waitingForFront_.isEmpty()) {
+                // Perhaps the modal dialog they waited for.
+                QTimer::singleShot(0, this, &App::frontWaitingWindows);
             }
             scheduleEnablingPass();
         }
@@ -393,7 +413,15 @@ void App::scheduleEnablingPass() {
 }
 
 void App::Event_OpenDocument(const QString& path) {
-    tell(openDocument(path));
+    openRequest({path}, false);
+}
+
+void App::openFiles(const QStringList& paths) {
+    openRequest(paths, false);
+}
+
+bool App::opening() const {
+    return !opens_->idle();
 }
 
 void App::tell(const LoadReport& report) {
@@ -407,7 +435,40 @@ void App::tell(const LoadReport& report) {
     }
 }
 
-LoadReport App::openDocument(const QString& path) {
+void App::tellFailures(const QList<LoadReport>& failures) {
+    if (failures.size() <= 1) {
+        for (const LoadReport& report : failures) {
+            tell(report);
+        }
+        return;
+    }
+    // One message for them all, however many: one window each would bury the program.
+    QStringList listed;
+    for (qsizetype i = 0; i < std::min(failures.size(), kListedFailures); ++i) {
+        listed << failures.at(i).message;
+    }
+    if (failures.size() > kListedFailures) {
+        listed << kMoreNotOpened.arg(failures.size() - kListedFailures);
+    }
+    framework::alert(kFilesNotOpened.arg(failures.size()), listed.join(QLatin1Char('\n')));
+}
+
+void App::openRequest(const QStringList& paths, bool startup) {
+    if (quitting_) {
+        return;
+    }
+    const int request = ++lastRequest_;
+    requests_[request].startup = startup;
+    for (const QString& path : paths) {
+        LoadReport report = askToOpen(path, request);
+        if (!report.message.isEmpty()) {
+            requests_[request].failures << std::move(report);
+        }
+    }
+    endRequestIfDone(request);
+}
+
+LoadReport App::askToOpen(const QString& path, int request) {
     const auto refused = [&path](const QString& reason) {
         return LoadReport{false, OpenTexts::kCannotOpen.arg(OpenTexts::noticeName(path), reason)};
     };
@@ -416,23 +477,65 @@ LoadReport App::openDocument(const QString& path) {
     }
     // Two windows on one file would each save over the other's work.
     if (DocumentWindow* shown = windowShowing(path)) {
-        showInFront(shown);
+        bringForward(shown);
         return {};
     }
-    const auto codes = FileTypes::macCodesOf(path);
-    if (codes && codes->creator == FileTypes::NewPuzzle().macCreator) {
-        if (codes->type == FileTypes::NewPuzzle().macType) {
-            return openInNewWindow(path, &DocumentWindow::loadAllDB);
-        }
-        if (codes->type == FileTypes::Puzzle().macType) {
-            return openInNewWindow(path, &DocumentWindow::loadAll);
-        }
+    // Asked for again before its window is there: that window comes to the front when it is.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (opens_->holds(file)) {
+        return {};
     }
-    return refused(OpenTexts::kNotAPuzzle);
+    const std::optional<DocumentFormat> format = documentFormatOf(path);
+    if (!format) {
+        return refused(OpenTexts::kNotAPuzzle);
+    }
+    ++requests_[request].reading;
+    opens_->add({path, file, *format, request});
+    return {};
 }
 
-LoadReport App::openInNewWindow(const QString& path,
-                                LoadReport (DocumentWindow::*reader)(const QString&)) {
+DocumentReader App::readerFor(DocumentFormat format) {
+    if (!mPref) {
+        throw framework::NilObjectException(QStringLiteral("Nil object: no preferences store"));
+    }
+    // Taken here, on the main thread: the document a new window opens with, and the puzzle's
+    // one draw.
+    ReadStart start;
+    applyNewWindowPreferences(start.base, PreferenceValues::load(*mPref));
+    start.allowedFill = allowedFillCharacters(*mPref);
+    start.startDraw = framework::random();
+    return readers_(format, std::move(start));
+}
+
+void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr& error) {
+    LoadReport report;
+    DocumentWindow* window = nullptr;
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+        if (loaded != nullptr && !quitting_) {
+            window = windowFor(std::move(*loaded), report);
+        }
+    } catch (const framework::RuntimeException& e) {
+        report = {false, e.message(), true};
+    } catch (const std::exception& e) {
+        report = {false, QString::fromLocal8Bit(e.what()), true};
+    }
+    if (const auto it = requests_.find(request); it != requests_.end()) {
+        --it->second.reading;
+        if (window == nullptr && !report.message.isEmpty()) {
+            it->second.failures << report;
+        }
+    }
+    // What the reader had to say of a document it read is told over its window.
+    if (window != nullptr) {
+        tell(report);
+    }
+    endRequestIfDone(request);
+}
+
+DocumentWindow* App::windowFor(LoadedDocument loaded, LoadReport& report) {
     const QPointer<DocumentWindow> before = placeholder;
     const int number = newWindowNumber_;
     QPointer<DocumentWindow> window = newDocumentWindow(false);
@@ -444,58 +547,66 @@ LoadReport App::openInNewWindow(const QString& path,
             newWindowNumber_ = number;
         }
     };
-    LoadReport report;
     try {
-        std::function<LoadedDocument()> away;
-        if (reader == &DocumentWindow::loadAllDB) {
-            away = window->databaseReader(path);
-        }
-        report = away ? readAway(window, std::move(away)) : (window->*reader)(path);
+        report = window->takeDocument(std::move(loaded));
     } catch (...) {
         discard();
         throw;
     }
     if (!report.opened || !window) {
         discard();
-        return report;
+        return nullptr;
     }
-    showInFront(window);
-    return report;
+    bringForward(window);
+    return window;
 }
 
-LoadReport App::readAway(const QPointer<DocumentWindow>& window,
-                         std::function<LoadedDocument()> read) {
-    // The read runs on a worker; meanwhile the windows paint and the timers run, under a busy
-    // cursor. The user's input waits until the document is in, so nothing can be asked of a
-    // window in between.
-    struct Outcome {
-        std::optional<LoadedDocument> loaded;
-        std::exception_ptr error;
-    };
-    Outcome outcome;
-    QEventLoop wait;
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    {
-        std::jthread worker([&outcome, &wait, read = std::move(read)] {
-            try {
-                outcome.loaded.emplace(read());
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            QMetaObject::invokeMethod(
-                &wait, [&wait] { wait.quit(); }, Qt::QueuedConnection);
-        });
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    } // joined: the outcome is whole
-    if (outcome.error) {
-        std::rethrow_exception(outcome.error);
+void App::endRequestIfDone(int request) {
+    const auto it = requests_.find(request);
+    if (it == requests_.end() || it->second.reading > 0) {
+        return;
     }
-    if (!window) {
-        // Closed meanwhile (the program is quitting): nothing to show it in.
-        return {false, {}};
+    const OpenRequest done = std::move(it->second);
+    requests_.erase(it);
+    if (quitting_) {
+        return;
     }
-    return window->takeDocument(std::move(*outcome.loaded));
+    // Without a window there would be no menu bar: start with a new document instead.
+    if (done.startup && placeholder.isNull()) {
+        _MenuNew_Action();
+    }
+    // A notice hides when another window comes to the front: told after the windows, it is
+    // seen.
+    tellFailures(done.failures);
+}
+
+void App::bringForward(QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == window) {
+        showInFront(window);
+        return;
+    }
+    // Over the dialog it would hide the one window that answers; it comes forward once the
+    // dialog has closed.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    modal->raise();
+    modal->activateWindow();
+    waitingForFront_.removeAll(window);
+    waitingForFront_.append(window);
+}
+
+void App::frontWaitingWindows() {
+    if (QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    // In the order they came: the last is in front.
+    for (const QPointer<QWidget>& window : std::exchange(waitingForFront_, {})) {
+        if (window && window->isVisible()) {
+            showInFront(window);
+        }
+    }
 }
 
 DocumentWindow* App::windowShowing(const QString& path) const {
@@ -676,32 +787,48 @@ void App::cascade(QWidget* window) const {
 }
 
 void App::openStartupDocuments(const QStringList& paths) {
-    QList<LoadReport> reports;
+    QStringList absolute;
     for (const QString& path : paths) {
-        LoadReport report = openDocument(QFileInfo(path).absoluteFilePath());
-        if (!report.message.isEmpty()) {
-            reports << std::move(report);
-        }
+        absolute << QFileInfo(path).absoluteFilePath();
     }
-    // Without a window there would be no menu bar: start with a new document instead.
-    if (placeholder.isNull()) {
-        _MenuNew_Action();
+    openRequest(absolute, true);
+}
+
+App::HandOverAnswer App::handOverAnswer() const {
+    if (quitting_) {
+        return HandOverAnswer::Refuse;
     }
-    // A notice hides when another window comes to the front: shown before the windows, it
-    // would go unseen.
-    for (const LoadReport& report : reports) {
-        tell(report);
-    }
+    return quitAsking_ ? HandOverAnswer::Wait : HandOverAnswer::Take;
+}
+
+bool App::askBeforeQuitting() {
+    quitAsking_ = true;
+    const auto asked = qScopeGuard([this] { quitAsking_ = false; });
+    return reviewChanges();
 }
 
 void App::quit(int exitCode) {
     if (quitting_) {
         return;
     }
-    if (!systemQuit_ && !reviewChanges()) {
-        return;
+    if (!systemQuit_) {
+        if (quitAsking_) {
+            return; // its question is up already
+        }
+        const bool goOn = askBeforeQuitting();
+        if (quitting_) {
+            return; // a system quit came while the question was up, and did it all
+        }
+        if (!goOn) {
+            emit quitQuestionEnded();
+            return;
+        }
     }
     quitting_ = true;
+    // From here on nothing is handed over: a launch that waited starts on its own.
+    emit quitQuestionEnded();
+    // Nothing read from here on would be shown.
+    opens_->stop();
     // A check still waiting for the server ends now, without a window.
     cancelUpdateChecks();
     closeEveryWindow();

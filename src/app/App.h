@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/DocumentReader.h"
 #include "prefs/PrefContainer.h"
 #include "shell/MenuTarget.h"
 #include "shell/Shell.h"
@@ -13,13 +14,15 @@
 #include <QUrl>
 
 #include <array>
+#include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 class DocumentWindow;
 struct LoadReport;
-struct LoadedDocument;
 class MenuItems;
+class OpenQueue;
 class QWidget;
 class TextCommands;
 
@@ -36,6 +39,14 @@ public:
     // Empty when cancelled.
     using FileChooser =
         std::function<QString(const QString& title, const QString& folder, const QString& filter)>;
+    // Makes the reader of a document format from what its read starts with.
+    using ReaderFactory = std::function<DocumentReader(DocumentFormat format, ReadStart start)>;
+    // What the files a later launch hands over get now.
+    enum class HandOverAnswer {
+        Take,   // taken: they open here
+        Refuse, // the program is quitting: the launch starts on its own
+        Wait,   // the quit question is up: taken only if the quit is cancelled
+    };
 
     App();
     ~App() override;
@@ -65,12 +76,22 @@ public:
     void Event_Close();
     // The application's share of the enabling pass: the window list and its own commands.
     void Event_EnableMenuItems();
-    // Opens a puzzle document, recognised by its Mac creator and type, in a new window, or
-    // brings to the front the window that already shows that file. Anything that cannot be
-    // opened as a puzzle document (missing, no regular file, unreadable, another kind of file,
-    // damaged) gets a notice naming it and the reason, and no window; nothing waits on a FIFO
-    // or a device.
+    // Asks for a puzzle document, recognised by its Mac creator and type, to be opened in a
+    // new window, or brings to the front the window that already shows that file; a file
+    // already waiting or being read opens nothing more. Documents are read one at a time on a
+    // worker, in the order asked for; the window is made and shown once its read is done, in
+    // front of the others (while a modal dialog is up, once it has closed). Anything that
+    // cannot be opened as a puzzle document (missing, no regular file, unreadable, another
+    // kind of file, damaged) gets a notice naming it and the reason, and no window; nothing
+    // waits on a FIFO or a device. What is plainly not a document is told at once; a damaged
+    // one once its read is done.
     void Event_OpenDocument(const QString& path);
+    // The files of one request (a later launch's) opened as Event_OpenDocument opens each;
+    // what cannot be opened is told once the request's reads are done, in one message when it
+    // is more than one file (how many, and the first few names and reasons).
+    void openFiles(const QStringList& paths);
+    // Whether documents asked for are still waiting or being read.
+    bool opening() const;
     // A system request; "aevt"/"quit" quits with exit code 0. Always answers false.
     bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID);
 
@@ -102,21 +123,27 @@ public:
     // The front window that is not a notice.
     QWidget* frontWindow() const override;
 
-    // Desktop open requests at start: opens each path; with no window open afterwards, does
-    // what New does. The notices for files that could not be opened come last, over the
-    // windows, where they are seen.
+    // Desktop open requests at start: opens the paths as one request (openFiles); with no
+    // window open once their reads are done, does what New does. What could not be opened is
+    // told last, over the windows, where it is seen.
     void openStartupDocuments(const QStringList& paths);
     // Asks every window holding unsaved changes, front to back, whether to save them, until
-    // one is kept (Cancel, or a save that did not happen); then closes every window (so
-    // background work stops), writes the preferences and leaves the event loop with the exit
-    // code. A kept window stops the quit. A system quit request cannot ask.
+    // one is kept (Cancel, or a save that did not happen); then stops the reads of documents
+    // and waits for them, closes every window (so background work stops), writes the
+    // preferences and leaves the event loop with the exit code. A kept window stops the quit.
+    // A system quit request cannot ask.
     void quit(int exitCode);
+    // What a later launch's files get: nothing once a quit goes on; while the quit question is
+    // up, the answer waits for it (quitQuestionEnded).
+    HandOverAnswer handOverAnswer() const;
     // Asks every window holding unsaved changes, front to back, whether to save them. False
     // as soon as the user keeps one open; nothing closes either way.
     bool reviewChanges();
     bool isQuitting() const override { return quitting_; }
 
     void setDocumentFactory(DocumentFactory factory) { documentFactory_ = std::move(factory); }
+    // The document readers; documentReader unless replaced (tests).
+    void setDocumentReaders(ReaderFactory readers) { readers_ = std::move(readers); }
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
     // The installed-font list; QFontDatabase's families unless replaced (tests). The Font
     // menu lists each family once, untagged and sorted, whatever order and tags it comes in.
@@ -129,25 +156,47 @@ public:
     // Whether a quit request waits; the quit signals unless replaced (tests).
     void setQuitRequested(std::function<bool()> check) { quitRequested_ = std::move(check); }
 
+signals:
+    // The quit question has been answered, whichever way: a hand-over that waited for it can
+    // be answered now (handOverAnswer).
+    void quitQuestionEnded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What one request asked for and what became of it so far.
+    struct OpenRequest {
+        int reading = 0;            // its files waiting or being read
+        QList<LoadReport> failures; // what could not be opened, to be told at its end
+        bool startup = false;
+    };
+
     // A new document window, registered and titled; shown unless show is false.
     DocumentWindow* newDocumentWindow(bool show = true);
-    // Event_OpenDocument without telling the user, which is left to the caller.
-    LoadReport openDocument(const QString& path);
-    // Reads path into a new window, shown once it has taken the file; a window that did not
-    // is never shown, and its number is given out again.
-    // Reads a database document on a worker thread for window, which then takes it.
-    LoadReport readAway(const QPointer<DocumentWindow>& window,
-                        std::function<LoadedDocument()> read);
-    LoadReport openInNewWindow(const QString& path,
-                               LoadReport (DocumentWindow::*reader)(const QString&));
+    // Starts a request of paths; startup: the command line's.
+    void openRequest(const QStringList& paths, bool startup);
+    // Queues the read of path for the request, or answers why it cannot be opened.
+    LoadReport askToOpen(const QString& path, int request);
+    // The read of a document for a new window, made when its turn comes.
+    DocumentReader readerFor(DocumentFormat format);
+    // A read is done: the window is made, takes the document and is shown, or goes unseen.
+    void readDone(int request, LoadedDocument* loaded, const std::exception_ptr& error);
+    // A new window for what was read, shown in front; none when it did not take it (its
+    // number is then given out again). report: what to tell.
+    DocumentWindow* windowFor(LoadedDocument loaded, LoadReport& report);
+    // Tells what a request could not open once all its reads are done.
+    void endRequestIfDone(int request);
     static void tell(const LoadReport& report);
+    static void tellFailures(const QList<LoadReport>& failures);
+    // The quit question, with hand-overs answered once it is.
+    bool askBeforeQuitting();
     // The document window showing the file at path, compared by canonical path; none when no
     // window does or the file is not there.
     DocumentWindow* windowShowing(const QString& path) const;
+    // Shows a window in front of the others; while a modal dialog is up, once it has closed.
+    void bringForward(QWidget* window);
+    void frontWaitingWindows();
     void showNotice(const QString& text);
     void bringToFront(QWidget* window);
     void scheduleEnablingPass();
@@ -168,6 +217,7 @@ private:
     int newWindowNumber_ = 0;
     QList<QPointer<QWidget>> frontToBack_;
     DocumentFactory documentFactory_;
+    ReaderFactory readers_ = documentReader;
     FileChooser fileChooser_;
     std::function<QStringList()> fontSource_;
     QUrl updateServer_ = UpdateCheck::updateServer();
@@ -178,5 +228,13 @@ private:
     bool holdShow_ = false; // RegisterWindow leaves the window hidden
     bool prefsWritten_ = false;
     bool quitting_ = false;
+    bool quitAsking_ = false; // the quit question is up
     bool systemQuit_ = false;
+    std::map<int, OpenRequest> requests_;
+    int lastRequest_ = 0;
+    // Windows shown while a modal dialog was up, to come to the front once it has closed.
+    QList<QPointer<QWidget>> waitingForFront_;
+    // Declared last, so it goes first: its read is stopped and joined while all it calls into
+    // is still there.
+    std::unique_ptr<OpenQueue> opens_;
 };

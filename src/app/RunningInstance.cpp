@@ -200,9 +200,9 @@ RunningInstance::HandOver RunningInstance::handOver(const QStringList& files, in
     return answer == kAnswer ? HandOver::Taken : HandOver::NotTaken;
 }
 
-void RunningInstance::serve(std::function<bool()> accepting,
+void RunningInstance::serve(std::function<Answer()> answer,
                             std::function<void(const QStringList&)> open) {
-    accepting_ = std::move(accepting);
+    answer_ = std::move(answer);
     open_ = std::move(open);
     const QList<QStringList> waiting = std::exchange(waiting_, {});
     for (const QStringList& files : waiting) {
@@ -212,8 +212,22 @@ void RunningInstance::serve(std::function<bool()> accepting,
 
 void RunningInstance::close() {
     server_.close();
-    accepting_ = {};
+    answer_ = {};
     open_ = {};
+    for (const auto& [socket, files] : std::exchange(unanswered_, {})) {
+        if (socket) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    }
+}
+
+void RunningInstance::reconsider() {
+    for (const auto& [socket, files] : std::exchange(unanswered_, {})) {
+        if (socket && socket->state() == QLocalSocket::ConnectedState) {
+            answerRequest(socket, files);
+        }
+    }
 }
 
 void RunningInstance::takeConnection() {
@@ -224,8 +238,9 @@ void RunningInstance::takeConnection() {
             socket->deleteLater();
             continue;
         }
-        // A peer that never finishes is not waited for.
+        // A peer that never finishes is not waited for, nor one whose answer waits too long.
         auto* timeout = new QTimer(socket);
+        timeout->setObjectName(QStringLiteral("timeout"));
         timeout->setSingleShot(true);
         connect(timeout, &QTimer::timeout, socket, [socket] {
             socket->abort();
@@ -241,8 +256,14 @@ void RunningInstance::readRequest(QLocalSocket* socket) {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     bool complete = false;
     bool bad = false;
+    if (socket->property("whole").toBool()) {
+        // Nothing more belongs to a whole request.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     const QStringList files = parseOpenRequest(request, complete, bad);
-    if (bad || (complete && accepting_ && !accepting_())) {
+    if (bad) {
         // Unanswered, the launch starts on its own.
         socket->abort();
         socket->deleteLater();
@@ -253,6 +274,31 @@ void RunningInstance::readRequest(QLocalSocket* socket) {
         return;
     }
     socket->setProperty("request", QByteArray());
+    socket->setProperty("whole", true);
+    answerRequest(socket, files);
+}
+
+void RunningInstance::answerRequest(QLocalSocket* socket, const QStringList& files) {
+    switch (answer_ ? answer_() : Answer::Take) {
+    case Answer::Take:
+        break;
+    case Answer::Refuse:
+        // Unanswered, the launch starts on its own.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    case Answer::Wait:
+        // Refused before the launch gives up: it must never think it was refused when it
+        // was taken.
+        if (auto* timeout = socket->findChild<QTimer*>(QStringLiteral("timeout"))) {
+            if (!socket->property("waits").toBool()) {
+                timeout->start(kWaitedAnswerMs);
+            }
+        }
+        socket->setProperty("waits", true);
+        unanswered_.append({socket, files});
+        return;
+    }
     socket->write(kAnswer);
     socket->flush();
     socket->disconnectFromServer();

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QLocalServer>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,12 @@ class QLocalSocket;
 // peer of another user is refused at either end.
 class RunningInstance : public QObject {
 public:
+    // What a whole request gets from the running instance.
+    enum class Answer {
+        Take,   // taken: the launch ends
+        Refuse, // not taken: the launch starts on its own
+        Wait,   // asked again at reconsider(), while the launch still waits for its answer
+    };
     enum class Start {
         HandedOff, // a running instance took the files: this launch ends
         Serving,   // no instance ran: this one takes the files of later launches
@@ -40,15 +48,20 @@ public:
     // launch starts on its own.
     Start start(const QStringList& files, int waitMs = kDefaultWaitMs);
 
-    // Where the files of later launches go, each launch's together; accepting says whether
-    // they are taken now (a launch that is not answered starts on its own). Files that came
-    // before this is called wait for it.
-    void serve(std::function<bool()> accepting, std::function<void(const QStringList&)> open);
+    // Where the files of later launches go, each launch's together; answer says what a whole
+    // request gets (a launch that is not taken starts on its own). Files that came before this
+    // is called wait for it.
+    void serve(std::function<Answer()> answer, std::function<void(const QStringList&)> open);
+    // Asks again about the requests whose answer waits. One that is not answered within
+    // kWaitedAnswerMs of its coming is refused, well before its launch stops waiting (a
+    // launch waits kDefaultWaitMs in all).
+    void reconsider();
     // Stops taking files; later launches start on their own.
     void close();
     bool serving() const { return server_.isListening(); }
 
     static constexpr int kDefaultWaitMs = 10000;
+    static constexpr int kWaitedAnswerMs = 7000;
 
 private:
     enum class HandOver { Taken, NoInstance, NotTaken };
@@ -56,13 +69,17 @@ private:
     HandOver handOver(const QStringList& files, int waitMs) const;
     void takeConnection();
     void readRequest(QLocalSocket* socket);
+    // Answers a whole request as answer_ says, now or (Wait) later.
+    void answerRequest(QLocalSocket* socket, const QStringList& files);
     void deliver(const QStringList& files);
 
     QString socketPath_;
     QLocalServer server_;
-    std::function<bool()> accepting_;
+    std::function<Answer()> answer_;
     std::function<void(const QStringList&)> open_;
     QList<QStringList> waiting_;
+    // Whole requests whose answer waits, with their files.
+    QList<QPair<QPointer<QLocalSocket>, QStringList>> unanswered_;
 };
 
 // The request a launch sends: its files, each path's bytes as the file system has them.

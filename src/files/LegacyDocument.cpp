@@ -147,19 +147,31 @@ const std::array<QString, 256>& cellTexts() {
     return texts;
 }
 
+// A step of the read every kRowsPerStep items of a list.
+void stepAt(int item, const ReadStop& stop) {
+    if (item % ReadStop::kRowsPerStep == ReadStop::kRowsPerStep - 1) {
+        stop.step();
+    }
+}
+
 // Fields 1 to 24 into doc, up to the last that applies. True when the resource fork holds a
 // backdrop picture. listsRead is set once both word lists have been read: from there on a
 // failure is damage to a document, not a file of another kind (text holds no zero bytes,
 // which the count of a list that is not empty always has).
-bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead) {
+bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead, std::optional<double> startDraw,
+                  const ReadStop& stop) {
     doc.fullWordList.Empty();
     for (int i = 0, u = in.upperIndex(1); i <= u; ++i) {
         doc.fullWordList.Add(framework::fromMacRoman(in.pascal()), QString());
+        stepAt(i, stop);
     }
+    stop.step();
     doc.wordList.Empty();
     for (int i = 0, u = in.upperIndex(1); i <= u; ++i) {
         doc.wordList.Add(framework::fromMacRoman(in.pascal()), QString());
+        stepAt(i, stop);
     }
+    stop.step();
     listsRead = true;
     const int width = in.checked(1, kMaxGridSide);
     const int height = in.checked(1, kMaxGridSide);
@@ -182,7 +194,7 @@ bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead) {
     PuzzleSettings size;
     size.width = width;
     size.height = height;
-    std::shared_ptr<Puzzle> z = Puzzle::create(size, true);
+    std::shared_ptr<Puzzle> z = Puzzle::create(size, true, startDraw);
     if (!z) {
         throw Damaged(QStringLiteral("No room for the puzzle"));
     }
@@ -200,6 +212,7 @@ bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead) {
         StackLetter stack(1);
         stack.push(PopLetter(U'x', column, row, direction));
         z->lettersPlaced().push_back(std::move(stack));
+        stepAt(i, stop);
     }
     z->setNumberOfWords(lastPlacement + 1);
     for (bool PuzzleDocument::*option : kOptions) {
@@ -250,11 +263,12 @@ struct Reading {
     bool picture = false;
 };
 
-Reading readDataFork(QByteArrayView bytes, ByteOrder order, const PuzzleDocument& base) {
+Reading readDataFork(QByteArrayView bytes, ByteOrder order, const PuzzleDocument& base,
+                     std::optional<double> startDraw, const ReadStop& stop) {
     Reading reading{base};
     Fields in(bytes, order);
     try {
-        reading.picture = readDataFork(in, reading.doc, reading.listsRead);
+        reading.picture = readDataFork(in, reading.doc, reading.listsRead, startDraw, stop);
         reading.whole = true;
     } catch (const Damaged&) {
         reading.whole = false;
@@ -358,16 +372,18 @@ bool readResourceFork(QByteArrayView bytes, bool picture, PuzzleDocument& doc) {
 } // namespace
 
 LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> resourceFork,
-                     const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
+                     const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
+                     std::optional<double> startDraw, const ReadStop& stop) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         std::optional<Reading> reading =
-            readDataFork(dataFork, ByteOrder::BigEndian, loaded.document);
+            readDataFork(dataFork, ByteOrder::BigEndian, loaded.document, startDraw, stop);
         bool listsRead = reading->listsRead;
         if (!reading->whole) {
             // Gone before the other order is tried, so the two are never held at once.
             reading.reset();
-            reading = readDataFork(dataFork, ByteOrder::LittleEndian, loaded.document);
+            reading =
+                readDataFork(dataFork, ByteOrder::LittleEndian, loaded.document, startDraw, stop);
             listsRead = listsRead || reading->listsRead;
         }
         // Read in neither order: nothing of it is taken, so no part-read list reaches the
@@ -380,6 +396,7 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
         const bool picture = reading->picture;
         reading.reset();
         bool pictureRead = false;
+        stop.step();
         if (resourceFork) {
             // A damaged fork counts as none: nothing of it is taken, and the data fork's
             // document opens without it.
@@ -394,17 +411,19 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
         loaded.pictureLeftOut = picture && !pictureRead;
         return LoadOutcome::Loaded;
     });
-    finishLoading(loaded, allowedFill);
+    finishLoading(loaded, allowedFill, stop);
     return loaded;
 }
 
-LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill) {
+LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
+                    std::optional<double> startDraw, const ReadStop& stop) {
     QByteArray dataFork;
     std::optional<QByteArray> fork;
     framework::FileContents contents;
     try {
         // Opened once, without waiting, and read only when it is a regular file: a FIFO put
         // in its place cannot block the read.
+        stop.step();
         contents = framework::readRegularFile(path, kMaxDataForkBytes);
         dataFork = std::move(contents.data);
         if (contents.status == framework::ReadStatus::Read) {
@@ -422,7 +441,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
         return loaded;
     }
     return parse(dataFork, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt, path,
-                 std::move(base), allowedFill);
+                 std::move(base), allowedFill, startDraw, stop);
 }
 
 } // namespace LegacyDocument

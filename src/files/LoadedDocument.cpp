@@ -112,17 +112,20 @@ LoadedDocument startLoading(const QString& path, PuzzleDocument base) {
     return loaded;
 }
 
-void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
+void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill,
+                   const ReadStop& stop) {
     if (loaded.outcome != LoadOutcome::Loaded) {
         return;
     }
-    readOrFail(loaded, [&loaded, &allowedFill] {
+    readOrFail(loaded, [&loaded, &allowedFill, &stop] {
         PuzzleDocument& doc = loaded.document;
         if (!doc.z) {
             throw framework::NilObjectException(QStringLiteral("No puzzle was read"));
         }
         Puzzle& z = *doc.z;
+        stop.step();
         doc.wordList.CleanAlpha();
+        stop.step();
         const int n = doc.wordList.GetNumber();
         std::vector<StackLetter>& stacks = z.lettersPlaced();
         if (n > z.getnumberofwords() || n > static_cast<int>(stacks.size())) {
@@ -141,6 +144,7 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
         // A row taken out of the file, or words and placements stored apart, would put the
         // solution boxes on the wrong letters: each placement must spell its word.
         checkPlacementsSpell(z, placementOrder);
+        stop.step();
         z.setWordList(std::move(placementOrder));
         for (int d = 0; d < kDirectionCount; ++d) {
             z.setDirection(d, doc.dirCheck.at(static_cast<std::size_t>(d)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PuzzleDocument.h"
+#include "files/ReadStop.h"
 #include "framework/Errors.h"
 #include "framework/FileIO.h"
 
@@ -149,5 +150,7 @@ LoadedDocument startLoading(const QString& path, PuzzleDocument base);
 // direction toggles and its fill pools (from the allowed fill characters); the document then
 // takes the read as its own (PuzzleDocument::endRead): bound to the file, its puzzle valid,
 // not modified, and `saved` as it was (false in a new window), so Save waits for a Save As.
-// Does nothing unless the read was whole; a failure here fails the read.
-void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill);
+// Does nothing unless the read was whole; a failure here fails the read. It takes a step of
+// stop between its stages (see ReadStop).
+void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill,
+                   const ReadStop& stop = {});

@@ -2,6 +2,7 @@
 
 #include "document/PuzzleDocument.h"
 #include "files/LoadedDocument.h"
+#include "files/ReadStop.h"
 
 #include <QString>
 
@@ -109,9 +110,11 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 // as newer); a picture that cannot be decoded is left out (pictureLeftOut). A whole read ends
 // finished (finishLoading, with the allowed fill characters). Never throws for anything the
 // file holds. A read on a worker thread gives the puzzle's startDraw (see Puzzle::create):
-// nothing else of it touches what belongs to the main thread.
+// nothing else of it touches what belongs to the main thread. It takes a step of stop before
+// each table, every ReadStop::kRowsPerStep rows and between its stages, and the logs' recovery
+// ends when a stop is asked for: a stopped read throws ReadStopped.
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
-                    std::optional<double> startDraw = std::nullopt);
+                    std::optional<double> startDraw = std::nullopt, const ReadStop& stop = {});
 
 // Test hook: while alive, reads may spend the given engine steps and processor time instead of
 // kWorkBudget and kCpuBudget. Not nestable; no read may run on another thread meanwhile.

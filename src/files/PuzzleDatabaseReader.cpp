@@ -144,7 +144,8 @@ template <class Wrong = Damaged> void checkColumns(sqlite::Db& db, std::string_v
 
 // One table's rows, read column by column by name ("select * from" the table), once its
 // columns are known to be the format's. Every value read counts against the read's text
-// budget. A loop over many rows looks its columns up once (column) and reads by them.
+// budget. A loop over many rows looks its columns up once (column) and reads by them. A table
+// begins with a step of the read, and every kRowsPerStep rows take one more.
 class Rows {
 public:
     // A column found by name, and the name for what is said about its value.
@@ -153,8 +154,8 @@ public:
         std::string_view name;
     };
 
-    Rows(sqlite::Db& db, std::string_view table, std::int64_t& textBudget)
-        : table_(table), stmt_(prepared(db, table)), textBudget_(textBudget) {}
+    Rows(sqlite::Db& db, std::string_view table, std::int64_t& textBudget, const ReadStop& stop)
+        : table_(table), stmt_(prepared(db, table, stop)), textBudget_(textBudget), stop_(stop) {}
 
     bool next() {
         if (!stmt_.step()) {
@@ -162,6 +163,9 @@ public:
         }
         if (++rows_ > kMaxRows) {
             throw Damaged(QStringLiteral("Too many rows in ") + nameOf(table_));
+        }
+        if (rows_ % ReadStop::kRowsPerStep == 0) {
+            stop_.step();
         }
         return true;
     }
@@ -254,7 +258,9 @@ public:
     }
 
 private:
-    static sqlite::Statement prepared(sqlite::Db& db, std::string_view table) {
+    static sqlite::Statement prepared(sqlite::Db& db, std::string_view table,
+                                      const ReadStop& stop) {
+        stop.step();
         checkColumns(db, table);
         return db.prepare("select * from " + std::string(table));
     }
@@ -262,6 +268,7 @@ private:
     std::string_view table_;
     sqlite::Statement stmt_;
     std::int64_t& textBudget_;
+    const ReadStop& stop_;
     int rows_ = 0;
 };
 
@@ -350,10 +357,10 @@ void readCase(Rows& flags, PuzzleDocument& doc) {
 // Everything after the version, in the order a window reads it; a failure leaves what was
 // read so far in doc. False when the document's picture could not be read and was left out.
 bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
-                  std::optional<double> startDraw) {
+                  std::optional<double> startDraw, const ReadStop& stop) {
     doc.fullWordList.Empty();
     {
-        Rows rows(db, "fullwordlist", textBudget);
+        Rows rows(db, "fullwordlist", textBudget, stop);
         const Rows::Column word = rows.column("fwlword");
         const Rows::Column clue = rows.column("clue");
         while (rows.next()) {
@@ -361,7 +368,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
         }
     }
 
-    Rows grid(db, "grid", textBudget);
+    Rows grid(db, "grid", textBudget, stop);
     grid.first();
     const int width = grid.checked("puzWidth", 1, kMaxGridSide);
     const int height = grid.checked("puzHeight", 1, kMaxGridSide);
@@ -391,7 +398,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     doc.maskValid = grid.boolean("maskValid");
 
     {
-        Rows flags(db, "otherFlags", textBudget);
+        Rows flags(db, "otherFlags", textBudget, stop);
         flags.first();
         readCase(flags, doc);
     }
@@ -400,7 +407,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     std::vector<PopLetter> placements;
     doc.wordList.Empty();
     {
-        Rows rows(db, "wordlist", textBudget);
+        Rows rows(db, "wordlist", textBudget, stop);
         const Rows::Column word = rows.column("wlword");
         const Rows::Column clue = rows.column("clue");
         const Rows::Column xpos = rows.column("xpos");
@@ -425,7 +432,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     z->setNumberOfWords(static_cast<int>(placements.size()));
     z->setPlacements(std::move(placements));
 
-    Rows blobs(db, "theBlobs", textBudget);
+    Rows blobs(db, "theBlobs", textBudget, stop);
     blobs.first();
     const std::u32string solution = cellText(blobs, "theGrid", width, height);
     const std::u32string display = cellText(blobs, "theDisplayGrid", width, height);
@@ -466,13 +473,13 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     }
 
     {
-        Rows flags(db, "otherFlags", textBudget);
+        Rows flags(db, "otherFlags", textBudget, stop);
         flags.first();
         // The case buttons once more, with everything else.
         readFlags(flags, kOtherFlags, doc);
     }
 
-    Rows letters(db, "fillStuff", textBudget);
+    Rows letters(db, "fillStuff", textBudget, stop);
     letters.first();
     doc.OnlyWordLetters = letters.boolean("onlyWordLetters");
     doc.OnlyFillLetters = letters.boolean("onlyFillLetters");
@@ -529,10 +536,13 @@ void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray
 // The engine brings the private copy up to date with its logs. What the temporary folder
 // fails to give it (room, or the system's file calls) is the folder's failure, never the
 // document's.
-void recoverCopy(const QString& copyPath) {
+void recoverCopy(const QString& copyPath, const ReadStop& stop) {
     try {
-        sqlite::Db::recoverInFolder(copyPath);
+        sqlite::Db::recoverInFolder(copyPath, stop.token());
     } catch (const sqlite::SqliteError& e) {
+        if (stop.requested()) {
+            throw ReadStopped(); // nothing is said about the file
+        }
         const int primary = e.code() & 0xFF;
         if (primary == SQLITE_FULL || noRoom(e.systemError())) {
             throw UnreadableFile(ReadFailure::NoRoomForLog, e.message());
@@ -547,8 +557,9 @@ void recoverCopy(const QString& copyPath) {
 // The file's bytes as an engine opening it would find them: with the committed changes of a
 // write-ahead log beside it, or with a hot journal beside it rolled back. The logs are those
 // beside the file the path names, its links followed, as the engine finds them; they are only
-// read. Copies of the file and its logs are brought up to date in a private folder.
-QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
+// read. Copies of the file and its logs are brought up to date in a private folder; a stop
+// asked for ends that work too.
+QByteArray withLogsTakenIn(const QString& path, QByteArray image, const ReadStop& stop) {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty()) {
         return image; // gone since it was read: what was read is all there is
@@ -575,7 +586,9 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image) {
     if (copyPath.isEmpty()) {
         throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), ENOENT);
     }
-    recoverCopy(copyPath);
+    stop.step();
+    recoverCopy(copyPath, stop);
+    stop.step();
     framework::FileContents recovered = framework::readRegularFile(copyPath, kMaxFileBytes);
     switch (recovered.status) {
     case framework::ReadStatus::Read:
@@ -628,7 +641,7 @@ ScopedReadBudget::~ScopedReadBudget() {
 }
 
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
-                    std::optional<double> startDraw) {
+                    std::optional<double> startDraw, const ReadStop& stop) {
     LoadedDocument loaded = startLoading(path, std::move(base));
     readOrFail(loaded, [&] {
         try {
@@ -645,12 +658,13 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             // Opened once, without waiting, and read only when it is a regular file: a FIFO
             // put in its place cannot block the read. The engine then reads the bytes in
             // memory.
+            stop.step();
             framework::FileContents file = framework::readRegularFile(path, kMaxFileBytes);
             if (file.status != framework::ReadStatus::Read) {
                 throwUnread(path, file.status, file.error);
             }
             sqlite::Db db =
-                sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data)),
+                sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data), stop),
                                           kMaxValueBytes, readBudget().steps, readBudget().cpu);
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
@@ -660,22 +674,26 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             checkColumns<NotADocument>(db, "versions");
             std::int64_t textBudget = kMaxTextBytes;
             {
-                Rows versions(db, "versions", textBudget);
+                Rows versions(db, "versions", textBudget, stop);
                 versions.first();
                 if (versions.integer("fileVersion") != kFileVersion) {
                     return LoadOutcome::NewerVersion;
                 }
             }
             checkSchema<Damaged>(schema, kTables);
-            loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget, startDraw);
+            loaded.pictureLeftOut = !readDocument(db, loaded.document, textBudget, startDraw, stop);
             return LoadOutcome::Loaded;
         } catch (const sqlite::WorkSpent& e) {
             throw UnreadableFile(ReadFailure::TooComplex, e.message());
         } catch (const sqlite::SqliteError& e) {
+            // Stopped inside the engine: nothing is said about the file.
+            if (stop.requested()) {
+                throw ReadStopped();
+            }
             throw UnreadableFile(failureOf(e), e.message());
         }
     });
-    finishLoading(loaded, allowedFill);
+    finishLoading(loaded, allowedFill, stop);
     return loaded;
 }
 

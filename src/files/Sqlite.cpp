@@ -306,7 +306,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudge
     return db;
 }
 
-void Db::recoverInFolder(const QString& path) {
+void Db::recoverInFolder(const QString& path, std::stop_token stop) {
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const FileAndLogsVfs vfs(file);
     if (!vfs.registered()) {
@@ -323,16 +323,29 @@ void Db::recoverInFolder(const QString& path) {
     if (!configureUntrusted(raw)) {
         db.fail("configure");
     }
-    // The first read takes the logs in: a hot journal is rolled back, a write-ahead log read.
-    db.exec("pragma schema_version");
-    // The log's changes go into the file, and the file becomes a plain one.
+    // The engine forgets an interrupt that comes between two statements: each one looks first.
+    const auto interrupted = [&stop] {
+        if (stop.stop_requested()) {
+            throw SqliteError(QStringLiteral("recover: interrupted"), SQLITE_INTERRUPT);
+        }
+    };
     {
+        // Gone before the connection closes: it may call into it until then.
+        const std::stop_callback interrupt(stop, [raw] { sqlite3_interrupt(raw); });
+        // The first read takes the logs in: a hot journal is rolled back, a write-ahead log
+        // read.
+        interrupted();
+        db.exec("pragma schema_version");
+        // The log's changes go into the file, and the file becomes a plain one.
+        interrupted();
         Statement mode = db.prepare("pragma journal_mode = delete");
         if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
+            interrupted();
             throw SqliteError(QStringLiteral("recover: the log could not be taken in"),
                               SQLITE_ERROR);
         }
     }
+    interrupted();
     db.close();
 }
 

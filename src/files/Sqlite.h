@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -65,8 +66,9 @@ public:
     // a hot journal is rolled back. The file is then a plain one with no log. The file and its
     // logs must be copies in a folder of their own; the engine is kept to the file and its
     // logs, so a log that names some other file (a journal's super-journal) finds nothing, and
-    // it is opened with the same defensive settings as openUntrusted.
-    static void recoverInFolder(const QString& path);
+    // it is opened with the same defensive settings as openUntrusted. A stop asked for through
+    // stop interrupts the engine: the work ends with an SqliteError (SQLITE_INTERRUPT).
+    static void recoverInFolder(const QString& path, std::stop_token stop = {});
 
     // Brings the database file at path up to date with its logs where it is, as any engine
     // opening it would (see recoverInFolder), before something else takes its name: the

@@ -33,15 +33,6 @@ bool DocumentWindow::askToSaveChanges() {
     return true;
 }
 
-LoadReport DocumentWindow::loadAllDB(const QString& /*path*/) {
-    return {};
-}
-LoadReport DocumentWindow::loadAll(const QString& /*path*/) {
-    return {};
-}
-std::function<LoadedDocument()> DocumentWindow::databaseReader(const QString& /*path*/) {
-    return {};
-}
 LoadReport DocumentWindow::takeDocument(LoadedDocument /*loaded*/) {
     return {};
 }

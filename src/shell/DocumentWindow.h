@@ -5,8 +5,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
-
 class QCloseEvent;
 class Shell;
 struct LoadedDocument;
@@ -46,16 +44,10 @@ public:
     // changes given up); false when the user keeps it (Cancel, or a save that did not happen).
     virtual bool askToSaveChanges();
 
-    // Document readers: a puzzle database document, an older puzzle document, a word list.
-    // The document readers run in a window not yet shown; one that did not take its file is
-    // never shown.
-    virtual LoadReport loadAllDB(const QString& path);
-    virtual LoadReport loadAll(const QString& path);
-    // loadAllDB in two steps, so that a large document is read while the windows still paint:
-    // the read of path, which runs on a worker thread and touches nothing of the window, and
-    // the taking of what it read, on the main thread. None: the window reads with loadAllDB.
-    virtual std::function<LoadedDocument()> databaseReader(const QString& path);
+    // Takes what a document reader read (see DocumentReader), in a window not yet shown; a
+    // window that did not take its file is never shown.
     virtual LoadReport takeDocument(LoadedDocument loaded);
+    // Reads a word list into the window.
     virtual void OpenList(const QString& path);
     // The file whose document the window shows (read from it or saved to it), or none. A file
     // is shown in one window only.

@@ -99,12 +99,12 @@ public:
     // Closing: asks about unsaved changes, then stops a run (Window1Run.cpp).
     bool Event_CancelClose(bool appQuitting) override;
     bool askToSaveChanges() override;
-    // Reads a puzzle database document, or an older puzzle document, into this new window
-    // (Window1Files.cpp).
-    LoadReport loadAllDB(const QString& path) override;
-    std::function<LoadedDocument()> databaseReader(const QString& path) override;
+    // Shows what a document reader read into this new window: the file's name as the title,
+    // then the document it hands back (its puzzle paired, valid and drawn, the window bound to
+    // the file and not modified); a file refused as newer leaves the window as it was under
+    // the file's name. A file that cannot be read changes nothing: the report says why, and
+    // the window is not to be shown (Window1Files.cpp).
     LoadReport takeDocument(LoadedDocument loaded) override;
-    LoadReport loadAll(const QString& path) override;
     // Imports the words of a text file in the background: they join the full list, the
     // window takes the file's name, and the busy state shows until the words are in
     // (Window1Lists.cpp).
@@ -324,12 +324,6 @@ private:
     // ---- Documents and their files (Window1Files.cpp)
     bool _FileSaveAs_Action();
     bool _FileSave_Action();
-    // Shows what a document reader read into this new window: the file's name as the title,
-    // then the document it hands back (its puzzle paired, valid and drawn, the window bound to
-    // the file and not modified); a file refused as newer leaves the window as it was under
-    // the file's name. A file that cannot be read changes nothing: the report says why, and
-    // the window is not to be shown. Every reader ends here.
-    LoadReport applyLoadedDocument(LoadedDocument loaded);
     enum class SaveOutcome { Saved, Cancelled, Failed };
     // Whether the document can be written: a valid puzzle that no run is building.
     bool canSave() const;

@@ -5,11 +5,8 @@
 
 #include "Controls.h"
 #include "files/FileTypes.h"
-#include "files/LegacyDocument.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
-#include "framework/Random.h"
-#include "prefs/PrefKeys.h"
 #include "shell/DialogFolder.h"
 #include "shell/MessageBoxes.h"
 
@@ -48,27 +45,7 @@ private:
 
 // ---- Reading
 
-LoadReport Window1::loadAllDB(const QString& path) {
-    return applyLoadedDocument(PuzzleDatabase::read(path, doc_, allowedFillCharacters(prefs_)));
-}
-
-std::function<LoadedDocument()> Window1::databaseReader(const QString& path) {
-    // The puzzle's one draw is taken here: the random source is this thread's.
-    return [path, base = doc_, allowedFill = allowedFillCharacters(prefs_),
-            draw = framework::random()]() mutable {
-        return PuzzleDatabase::read(path, std::move(base), allowedFill, draw);
-    };
-}
-
 LoadReport Window1::takeDocument(LoadedDocument loaded) {
-    return applyLoadedDocument(std::move(loaded));
-}
-
-LoadReport Window1::loadAll(const QString& path) {
-    return applyLoadedDocument(LegacyDocument::read(path, doc_, allowedFillCharacters(prefs_)));
-}
-
-LoadReport Window1::applyLoadedDocument(LoadedDocument loaded) {
     LoadReport report{!loaded.refused(), loaded.message(), loaded.messageIsModal()};
     // Nothing of a file that cannot be read reaches the window.
     if (loaded.refused()) {

@@ -215,6 +215,7 @@ TEST_F(AppTest, WindowsAreNumberedFromOneAndNumbersAreNeverReused) {
     app_->_MenuNew_Action();
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
     app_->Event_OpenDocument(doc);
+    ASSERT_TRUE(waitForOpens());
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 3"));
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
     EXPECT_EQ(app_->placeholder.data(), lastCreated());
@@ -254,6 +255,7 @@ TEST_F(AppTest, OpensPuzzleDocumentsByCreatorThenCaseSensitiveType) {
         const qsizetype before = created_.size();
         messages.clear();
         app_->Event_OpenDocument(path);
+        ASSERT_TRUE(waitForOpens());
         if (c.loader) {
             ASSERT_EQ(created_.size(), before + 1) << c.type << c.creator;
             EXPECT_EQ(lastCreated()->loads, QStringList{*c.loader + QLatin1Char(' ') + path});
@@ -286,6 +288,7 @@ TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndRefusesOtherFiles) {
 
     answer = older;
     EXPECT_FALSE(app_->_FileOpen_Action());
+    ASSERT_TRUE(waitForOpens());
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Open a Puzzle file"),
                                   QStringLiteral("Puzzle documents (*.RezI *.zovi)")}));
     ASSERT_EQ(created_.size(), 1);
@@ -370,13 +373,19 @@ TEST_F(AppTest, WhatCannotBeOpenedAsADocumentGetsANoticeNamingItAndWhy) {
         EXPECT_TRUE(created_.isEmpty());
     }
 
-    // On the command line: the program still starts with its new window, then tells.
+    // On the command line: the program still starts with its new window, then tells, in one
+    // message: how many, and the first five names and reasons.
     messages.clear();
     app_->openStartupDocuments(paths);
     ASSERT_EQ(created_.size(), 1);
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
     EXPECT_TRUE(lastCreated()->loads.isEmpty());
-    EXPECT_EQ(messages.notices(), all);
+    ASSERT_EQ(all.size(), 6);
+    EXPECT_TRUE(messages.notices().isEmpty());
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("6 files could not be opened.")});
+    EXPECT_EQ(
+        messages.alertDetails(),
+        QStringList{(all.mid(0, 5) << QStringLiteral("And 1 more.")).join(QLatin1Char('\n'))});
     EXPECT_FALSE(watchdog.fired()) << "something waited on the FIFO";
 }
 
@@ -393,6 +402,7 @@ TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
     ASSERT_TRUE(d.mkdir(QStringLiteral("sub")));
 
     app_->Event_OpenDocument(doc);
+    ASSERT_TRUE(waitForOpens());
     ASSERT_EQ(created_.size(), 1);
     TestDocumentWindow* shown = lastCreated();
     shown->shownFile = doc; // as a reader that read it leaves it
@@ -426,6 +436,7 @@ TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
     // Bound to another file (a Save As), the window no longer stands for this one.
     shown->shownFile = d.filePath(QStringLiteral("b.RezI"));
     app_->Event_OpenDocument(link);
+    ASSERT_TRUE(waitForOpens());
     ASSERT_EQ(created_.size(), 3);
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + link});
 }
@@ -455,6 +466,7 @@ TEST_F(AppTest, AWindowThatDoesNotTakeItsFileIsNeverShown) {
         framework::ScopedMessageCapture messages;
         readerReport_ = c.report;
         app_->Event_OpenDocument(doc);
+        ASSERT_TRUE(waitForOpens());
         flushDeletes();
         ASSERT_EQ(created_.size(), 2);
         EXPECT_TRUE(created_.last().isNull()) << "the window made for it is gone";
@@ -474,6 +486,7 @@ TEST_F(AppTest, AWindowThatDoesNotTakeItsFileIsNeverShown) {
     framework::setNoticeHandler(
         [&](const QString&) { shownAtNotice << lastCreated()->isVisible(); });
     app_->Event_OpenDocument(doc);
+    ASSERT_TRUE(waitForOpens());
     framework::setNoticeHandler({});
     ASSERT_EQ(created_.size(), 2);
     EXPECT_FALSE(lastCreated()->visibleWhileRead);
@@ -483,7 +496,7 @@ TEST_F(AppTest, AWindowThatDoesNotTakeItsFileIsNeverShown) {
 }
 
 // A database document is read on a worker while the main thread goes on with its events under
-// a busy cursor; the window then takes what was read, on the main thread.
+// a busy cursor; the window is then made and takes what was read, on the main thread.
 TEST_F(AppTest, ADatabaseDocumentIsReadWhileTheEventsGoOn) {
     app_->Event_Open();
     QTemporaryDir dir;
@@ -493,7 +506,7 @@ TEST_F(AppTest, ADatabaseDocumentIsReadWhileTheEventsGoOn) {
     std::atomic<bool> readOnMain = true;
     std::atomic<bool> eventRan = false;
     std::optional<Qt::CursorShape> cursorMeanwhile;
-    awayRead_ = [&] {
+    awayRead_ = [&](const ReadStop&) {
         readOnMain = std::this_thread::get_id() == mainThread;
         // Ends only once the main thread has run an event posted before the open.
         const QDeadlineTimer deadline(hang::kLimitMs);
@@ -512,22 +525,27 @@ TEST_F(AppTest, ADatabaseDocumentIsReadWhileTheEventsGoOn) {
         eventRan = true;
     });
     app_->Event_OpenDocument(doc);
+    EXPECT_TRUE(created_.isEmpty()) << "no window before the read is done";
+    ASSERT_TRUE(waitForOpens());
     EXPECT_FALSE(readOnMain);
     EXPECT_TRUE(eventRan);
     EXPECT_EQ(cursorMeanwhile, Qt::BusyCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back";
     ASSERT_NE(lastCreated(), nullptr);
-    EXPECT_EQ(lastCreated()->loads, (QStringList{QStringLiteral("databaseReader ") + doc,
-                                                 QStringLiteral("takeDocument ") + doc}));
+    EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
     EXPECT_TRUE(lastCreated()->isVisible());
 
-    // A read that ends in an exception leaves no window behind.
-    awayRead_ = []() -> LoadedDocument { throw std::bad_alloc(); };
+    // A read that ends in an exception leaves no window behind and says what happened.
+    awayRead_ = [](const ReadStop&) -> LoadedDocument { throw std::bad_alloc(); };
     const QString other = QDir(dir.path()).filePath(QStringLiteral("other.RezI"));
     writeBytes(other, "another");
-    EXPECT_THROW(app_->Event_OpenDocument(other), std::bad_alloc);
+    created_.clear();
+    framework::ScopedMessageCapture messages;
+    app_->Event_OpenDocument(other);
+    ASSERT_TRUE(waitForOpens());
     flushDeletes();
-    EXPECT_EQ(lastCreated(), nullptr) << "the window made for it is gone";
+    EXPECT_EQ(lastCreated(), nullptr) << "no window made for it";
+    EXPECT_EQ(messages.alerts(), QStringList{QString::fromLatin1(std::bad_alloc().what())});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -559,21 +577,29 @@ TEST_F(AppTest, StartupWithoutARecognisedDocumentOpensANewWindowThenTellsWhy) {
     QTemporaryDir dir;
     const QString other = QDir(dir.path()).filePath(QStringLiteral("b.txt"));
     writeBytes(other, "x");
-    // Each notice, with the number of windows open when it came.
-    QStringList notices;
+    // Each message, with the number of windows open when it came: both files in one.
+    QStringList messages;
     QList<qsizetype> windowsBefore;
     framework::setNoticeHandler([&](const QString& text) {
-        notices << text;
+        messages << text;
+        windowsBefore << created_.size();
+    });
+    framework::setDetailedAlertHandler([&](const QString& text, const QString& informative) {
+        messages << text + QLatin1Char('|') + informative;
         windowsBefore << created_.size();
     });
     app_->openStartupDocuments({other, QDir(dir.path()).filePath(QStringLiteral("gone.RezI"))});
+    framework::setNoticeHandler({});
+    framework::setDetailedAlertHandler({});
     ASSERT_EQ(created_.size(), 1);
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
     EXPECT_TRUE(lastCreated()->loads.isEmpty());
-    EXPECT_EQ(notices,
-              (QStringList{OpenTexts::kCannotOpen.arg("b.txt", OpenTexts::kNotAPuzzle),
-                           OpenTexts::kCannotOpen.arg("gone.RezI", "No such file or directory.")}));
-    EXPECT_EQ(windowsBefore, (QList<qsizetype>{1, 1})) << "over the window, not before it";
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("2 files could not be opened.|") +
+                          OpenTexts::kCannotOpen.arg("b.txt", OpenTexts::kNotAPuzzle) +
+                          QLatin1Char('\n') +
+                          OpenTexts::kCannotOpen.arg("gone.RezI", "No such file or directory.")});
+    EXPECT_EQ(windowsBefore, QList<qsizetype>{1}) << "over the window, not before it";
 }
 
 TEST_F(AppTest, StartupOpensTheGivenDocumentsOnly) {
@@ -582,6 +608,7 @@ TEST_F(AppTest, StartupOpensTheGivenDocumentsOnly) {
     const QString doc = QDir(dir.path()).filePath(QStringLiteral("a.RezI"));
     writeBytes(doc, "x");
     app_->openStartupDocuments({doc});
+    ASSERT_TRUE(waitForOpens());
     ASSERT_EQ(created_.size(), 1);
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/App.h"
+#include "files/DocumentReader.h"
 #include "files/LoadedDocument.h"
 #include "prefs/PrefsTestSupport.h"
 #include "shell/DocumentWindow.h"
 #include "shell/Menu.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,35 +24,22 @@ class TestDocumentWindow : public DocumentWindow {
 public:
     explicit TestDocumentWindow(Shell& shell) : DocumentWindow(shell) {}
 
-    QStringList loads; // "loadAllDB <path>", "loadAll <path>", "OpenList <path>"
+    // "<reader> <path>" for a document taken (the reader: "loadAllDB" for a database
+    // document, "loadAll" for an older one), "OpenList <path>".
+    QStringList loads;
     QString shownFile; // the file the window says it shows
-    LoadReport report; // what its readers answer
+    LoadReport report; // what it answers when it takes a document
     bool visibleWhileRead = false;
     int* shows = nullptr; // counts the times a window is shown, beyond its life
     int enablingPasses = 0;
     std::function<void()> onEnable;
-    // The read a database document gets away from the main thread; none: loadAllDB.
-    std::function<LoadedDocument()> awayRead;
 
     using MenuTarget::addMenuHandler;
 
-    LoadReport loadAllDB(const QString& path) override {
-        loads << QStringLiteral("loadAllDB ") + path;
-        visibleWhileRead = isVisible();
-        return report;
-    }
-    LoadReport loadAll(const QString& path) override {
-        loads << QStringLiteral("loadAll ") + path;
-        return report;
-    }
-    std::function<LoadedDocument()> databaseReader(const QString& path) override {
-        if (awayRead) {
-            loads << QStringLiteral("databaseReader ") + path;
-        }
-        return awayRead;
-    }
     LoadReport takeDocument(LoadedDocument loaded) override {
-        loads << QStringLiteral("takeDocument ") + loaded.path;
+        // The test readers name themselves in the title.
+        loads << loaded.title + QLatin1Char(' ') + loaded.path;
+        visibleWhileRead = isVisible();
         return report;
     }
     void OpenList(const QString& path) override { loads << QStringLiteral("OpenList ") + path; }
@@ -80,10 +69,26 @@ protected:
         app_->setDocumentFactory([this](Shell& shell, PrefContainer&) {
             auto* window = new TestDocumentWindow(shell); // deletes itself when closed
             window->report = readerReport_;
-            window->awayRead = awayRead_;
             window->shows = &shows_;
             created_.append(window);
             return window;
+        });
+        // Readers that only say who they are, or the test's own read.
+        app_->setDocumentReaders([this](DocumentFormat format, const ReadStart&) {
+            const QString name = format == DocumentFormat::Database ? QStringLiteral("loadAllDB")
+                                                                    : QStringLiteral("loadAll");
+            return DocumentReader(
+                [name, away = awayRead_](const QString& path, const ReadStop& stop) {
+                    LoadedDocument loaded;
+                    if (away) {
+                        loaded = away(stop);
+                    } else {
+                        loaded.outcome = LoadOutcome::Loaded;
+                    }
+                    loaded.path = path;
+                    loaded.title = name;
+                    return loaded;
+                });
         });
         app_->_ApplicationAddMenuHandlers();
     }
@@ -107,6 +112,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Runs the event loop until every document asked for has been read and its window made.
+    bool waitForOpens() const {
+        return waitUntil([this] { return !app_->opening(); });
+    }
+
     QString prefsPath() const { return path(kPrefsFile); }
     void writePrefs(const QByteArray& text) const { writeFile(kPrefsFile, text); }
     QByteArray readPrefs() const { return readFile(kPrefsFile); }
@@ -121,6 +131,7 @@ protected:
     QList<QPointer<TestDocumentWindow>> created_;
     // What the readers of the windows made from now on answer.
     LoadReport readerReport_;
-    std::function<LoadedDocument()> awayRead_; // given to the windows made from now on
-    int shows_ = 0;                            // times any test window was shown
+    // The read of the readers made from now on, run on the worker; none: a whole document.
+    std::function<LoadedDocument(const ReadStop& stop)> awayRead_;
+    int shows_ = 0; // times any test window was shown
 };

@@ -23,9 +23,14 @@ class ProgramRun {
 public:
     // childSetup, when given, runs in the child just before the program is loaded
     // (async-signal-safe calls only, such as setrlimit).
+    // program: the program to run (another build of it, such as one with probes); extra: more
+    // of its environment.
     explicit ProgramRun(const QString& configFolder, std::function<void()> childSetup = {},
-                        const QStringList& arguments = {}) {
+                        const QStringList& arguments = {},
+                        const QString& program = QStringLiteral(KESTRANE_BINARY),
+                        const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder(configFolder));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -34,7 +39,7 @@ public:
         if (childSetup) {
             process_.setChildProcessModifier(std::move(childSetup));
         }
-        process_.start(QStringLiteral(KESTRANE_BINARY), arguments);
+        process_.start(program, arguments);
         started_ = process_.waitForStarted(hang::kLimitMs);
     }
     ~ProgramRun() {
@@ -95,6 +100,12 @@ public:
             process_.waitForReadyRead(100);
         }
         return true;
+    }
+
+    // A line on the program's input.
+    void tell(const QByteArray& line) {
+        process_.write(line + '\n');
+        process_.waitForBytesWritten(hang::kLimitMs);
     }
 
     void send(int signo) { ::kill(static_cast<pid_t>(process_.processId()), signo); }

@@ -77,8 +77,11 @@ protected:
 
     // Serves at the socket, recording what arrives; accepting as given.
     void serve(RunningInstance& instance, bool accepting = true) {
-        instance.serve([accepting] { return accepting; },
-                       [this](const QStringList& files) { received_ << files; });
+        instance.serve(
+            [accepting] {
+                return accepting ? RunningInstance::Answer::Take : RunningInstance::Answer::Refuse;
+            },
+            [this](const QStringList& files) { received_ << files; });
     }
 
     QTemporaryDir runtime_;

@@ -70,6 +70,7 @@ protected:
     // The window the application opened the file in.
     Window1* openFile(const QString& file) {
         app_->Event_OpenDocument(file);
+        EXPECT_TRUE(waitUntil([this] { return !app_->opening(); }));
         return static_cast<Window1*>(app_->placeholder.data());
     }
 
@@ -427,6 +428,7 @@ TEST_F(DocumentFilesTest, StartedWithAFileThatIsNoDocumentItOpensUntitled1ThenTe
         windowsBefore << documentWindows();
     });
     app_->openStartupDocuments({file});
+    ASSERT_TRUE(waitUntil([this] { return !app_->opening(); }));
     framework::setNoticeHandler({});
     ASSERT_NE(app_->placeholder, nullptr);
     EXPECT_EQ(app_->placeholder->Title(), QStringLiteral("Untitled 1"));

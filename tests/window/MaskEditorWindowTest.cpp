@@ -278,6 +278,7 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
     const QString copy = QDir(folder.path()).filePath(QStringLiteral("copy.RezI"));
     ASSERT_TRUE(QFile::copy(file, copy));
     app_->Event_OpenDocument(copy);
+    ASSERT_TRUE(waitUntil([this] { return !app_->opening(); }));
     auto* opened = static_cast<Window1*>(app_->placeholder.data());
     ASSERT_NE(opened, w);
     EXPECT_TRUE(opened->document().maskValid);
