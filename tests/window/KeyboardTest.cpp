@@ -273,6 +273,7 @@ TEST_F(KeyboardTest, ANewOrOpenedWindowStartsInTheWordEntryField) {
     const QString file = QDir(folder.path()).filePath(QStringLiteral("animals.RezI"));
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), file).saved);
     app_->Event_OpenDocument(file);
+    ASSERT_TRUE(waitUntil([this] { return !app_->opening(); }));
     auto* opened = static_cast<Window1*>(app_->placeholder.data());
     ASSERT_NE(opened, w);
     ASSERT_TRUE(waitActive(opened));
