@@ -136,8 +136,8 @@ QImage newCanvas() {
 // A new puzzle in a new view (so a new picture) shown on the canvas. Arguments: side, words,
 // letter size.
 void BM_view_new(benchmark::State& state) {
-    const Puzzle& z =
-        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::shared_ptr<const Puzzle> z =
+        bench::generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
     QImage canvas = newCanvas();
     for (auto _ : state) {
@@ -150,8 +150,8 @@ void BM_view_new(benchmark::State& state) {
 
 // The same puzzle redrawn in its view and shown.
 void BM_view_redraw(benchmark::State& state) {
-    const Puzzle& z =
-        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::shared_ptr<const Puzzle> z =
+        bench::generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
     QImage canvas = newCanvas();
     PuzzleView view;
@@ -167,8 +167,8 @@ void BM_view_redraw(benchmark::State& state) {
 // A scroll step: the canvas shown a row further down a puzzle just drawn (drawn again, untimed,
 // once the last row is in view).
 void BM_view_scroll(benchmark::State& state) {
-    const Puzzle& z =
-        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::shared_ptr<const Puzzle> z =
+        bench::generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
     QImage canvas = newCanvas();
     PuzzleView view;
