@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -251,4 +252,46 @@ TEST(PuzzleViewTest, ARedrawFindsTheBoxesAgainOnlyWhenWhatTheyComeFromChanged) {
         const DrawResult whole = drawIt(*z, s);
         EXPECT_EQ(view.p(), whole.p);
     }
+}
+
+// A view scrolled down and back up its redrawn picture, a canvas of rows at a time that
+// straddle the bands, shows the whole drawing's pixels in every part: first with the boxes
+// found, then with them kept. CAT and DOG run across, down and at angles, so boxes cross bands.
+TEST(PuzzleViewTest, AScrolledRedrawWithKeptBoxesShowsTheWholePicture) {
+    framework::ScopedMessageCapture messages;
+    const QStringList rows{
+        QStringLiteral("CATDOGCATX"), QStringLiteral("ADOGQWERTY"), QStringLiteral("TOCATZXCVB"),
+        QStringLiteral("DGDOGPLMKN"), QStringLiteral("OCATBVCXZQ"), QStringLiteral("GDOGCATWER"),
+        QStringLiteral("CQAWTDOGEC"), QStringLiteral("AHTJKLOMNA"), QStringLiteral("TCATDOGGHT"),
+        QStringLiteral("ZDXOCGVBNM"), QStringLiteral("QWOERGTCAT"), QStringLiteral("DOGASGFCAT")};
+    const std::shared_ptr<testsupport::FindingPuzzle> z = testsupport::FindingPuzzle::make(rows);
+    z->place(QStringLiteral("CAT"), 0, 0, 2);
+    z->place(QStringLiteral("DOG"), 3, 0, 2);
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const QImage whole = drawIt(*z, s).p;
+    constexpr int kCanvasHeight = 100;
+
+    PuzzleView view;
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(view.redraw(z, s));
+        ASSERT_EQ(view.pictureSize(), whole.size());
+        ASSERT_GT(whole.height(), 4 * PictureBands::kRows);
+        std::vector<int> tops;
+        for (int y = 0; y + kCanvasHeight < whole.height(); y += 45) {
+            tops.push_back(y);
+        }
+        tops.push_back(whole.height() - kCanvasHeight);
+        tops.insert(tops.end(), tops.rbegin(), tops.rend()); // and back up
+        for (const int y : tops) {
+            const QRect shown(0, y, whole.width(), kCanvasHeight);
+            ASSERT_EQ(view.drawnPart(shown).copy(shown), whole.copy(shown)) << "at " << y;
+        }
+        EXPECT_EQ(view.p(), whole);
+        EXPECT_EQ(view.boxFindings(), 1u);
+    }
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_GT(messages.beeps(), 0) << "CAT and DOG repeat";
 }
