@@ -4,9 +4,9 @@
 // 100 x 100 at letter sizes either side of the 32 MiB picture, and once into a new picture
 // each time, as a new puzzle is. The window's view: a new puzzle shown on a 600 x 500 canvas,
 // redrawn, and scrolled a row at a time.
+#include "GeneratedPuzzle.h"
 #include "drawing/BoxPainter.h"
 #include "drawing/PuzzlePicture.h"
-#include "framework/Random.h"
 #include "puzzle/Puzzle.h"
 #include "window/PuzzleView.h"
 
@@ -14,63 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <random>
 #include <utility>
-#include <vector>
 
 namespace {
 
-// Words of 3 to 10 random capitals from a fixed seed, longest first as the generator takes them.
-std::vector<QString> randomWords(std::size_t count, std::uint64_t seed) {
-    std::mt19937_64 engine(seed);
-    std::uniform_int_distribution<int> length(3, 10);
-    std::uniform_int_distribution<int> letter(0, 25);
-    std::vector<QString> words;
-    for (std::size_t i = 0; i < count; ++i) {
-        QString word;
-        for (int k = length(engine); k > 0; --k) {
-            word += QChar(u'A' + letter(engine));
-        }
-        words.push_back(word);
-    }
-    std::stable_sort(words.begin(), words.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    return words;
-}
-
-// A real puzzle: laid by the generator and filled; one per size, made once.
-Puzzle& generatedPuzzle(int side, int wordCount) {
-    static std::map<std::pair<int, int>, std::unique_ptr<Puzzle>> made;
-    std::unique_ptr<Puzzle>& z = made[{side, wordCount}];
-    if (!z) {
-        // Draws from a fixed Mersenne Twister, not the default source: every build, whatever
-        // its generator, draws the same puzzles.
-        std::mt19937_64 engine(7);
-        const framework::ScopedRandomSource draws(
-            [&engine] { return framework::unitFromBits(engine()); });
-        PuzzleSettings s;
-        s.width = side;
-        s.height = side;
-        s.directions = {true, true, true, true, true, true, true, true};
-        s.caseMode = CaseMode::Upper;
-        s.words = randomWords(static_cast<std::size_t>(wordCount), 7);
-        s.fillLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        z = Puzzle::create(s, false);
-        RunFlags flags;
-        flags.beginRun();
-        if (!z || z->Event_Run(flags).outcome != RunOutcome::Success) {
-            std::abort();
-        }
-        FillSettings fill;
-        fill.caseMode = CaseMode::Upper;
-        fill.fillUsed = false;
-        z->fillGrid(fill);
-    }
-    return *z;
+// A real puzzle, made once per size (see GeneratedPuzzle.h).
+const Puzzle& generatedPuzzle(int side, int wordCount) {
+    return *bench::generatedPuzzle(side, wordCount);
 }
 
 // Draws as the window redraws: handing back the picture and the box shapes it kept.
@@ -185,8 +136,8 @@ QImage newCanvas() {
 // A new puzzle in a new view (so a new picture) shown on the canvas. Arguments: side, words,
 // letter size.
 void BM_view_new(benchmark::State& state) {
-    const Puzzle& z =
-        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::shared_ptr<const Puzzle> z =
+        bench::generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
     QImage canvas = newCanvas();
     for (auto _ : state) {
@@ -199,8 +150,8 @@ void BM_view_new(benchmark::State& state) {
 
 // The same puzzle redrawn in its view and shown.
 void BM_view_redraw(benchmark::State& state) {
-    const Puzzle& z =
-        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::shared_ptr<const Puzzle> z =
+        bench::generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
     QImage canvas = newCanvas();
     PuzzleView view;
@@ -216,8 +167,8 @@ void BM_view_redraw(benchmark::State& state) {
 // A scroll step: the canvas shown a row further down a puzzle just drawn (drawn again, untimed,
 // once the last row is in view).
 void BM_view_scroll(benchmark::State& state) {
-    const Puzzle& z =
-        generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::shared_ptr<const Puzzle> z =
+        bench::generatedPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const DrawSettings s = viewSettings(static_cast<int>(state.range(2)));
     QImage canvas = newCanvas();
     PuzzleView view;

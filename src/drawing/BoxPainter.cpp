@@ -57,6 +57,18 @@ WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCen
     return box;
 }
 
+QRect wordBoxRoom(const WordBox& box) {
+    // The rotated outline and its pen, and a pixel of antialiasing all round.
+    const double pen = box.penWidth;
+    const QRectF outline(-box.length / 2.0 - pen, -box.thickness / 2.0 - pen,
+                         box.length + 2.0 * pen, box.thickness + 2.0 * pen);
+    return QTransform()
+        .rotate(box.rotation * 180.0 / std::numbers::pi)
+        .mapRect(outline)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour) {
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
@@ -324,17 +336,51 @@ std::size_t BoxShapes::KeyHash::operator()(const Key& k) const {
 void BoxShapes::begin(int t) {
     if (t != t_ || bytes_ > kBudget) {
         shapes_.clear();
+        plainColours_.clear();
         bytes_ = 0;
         t_ = t;
     }
 }
 
+namespace {
+
+// An opaque colour whose channels are all 0 or 255 (black, red, blue): its antialiased
+// strokes are the alpha in each of its channels, so one outline's strokes in two such colours
+// differ in their channels alone.
+bool isPlain(const QColor& colour) {
+    const auto full = [](int c) { return c == 0 || c == 255; };
+    return colour.alpha() == 255 && full(colour.red()) && full(colour.green()) &&
+           full(colour.blue());
+}
+
+} // namespace
+
 const BoxShapes::Shape& BoxShapes::shapeOf(const Key& key, const WordBox& box,
                                            const QColor& colour) {
     auto found = shapes_.find(key);
     if (found == shapes_.end()) {
-        found = shapes_.emplace(key, pictureOf(box, colour)).first;
+        // The same outline in another plain colour is the same cover: not stroked again.
+        const Shape* sibling = nullptr;
+        if (isPlain(colour)) {
+            for (const QRgb other : plainColours_) {
+                const auto met = shapes_.find({key.dc, key.dr, other});
+                if (met != shapes_.end() && !met->second.picture.isNull() &&
+                    met->second.channels != 0) {
+                    sibling = &met->second;
+                    break;
+                }
+            }
+            if (std::find(plainColours_.begin(), plainColours_.end(), key.colour) ==
+                plainColours_.end()) {
+                plainColours_.push_back(key.colour);
+            }
+        }
+        found = shapes_
+                    .emplace(key, sibling != nullptr ? recoloured(*sibling, colour)
+                                                     : pictureOf(box, colour))
+                    .first;
         ++stroked_;
+        recoloured_ += sibling != nullptr ? 1 : 0;
         const Shape& shape = found->second;
         bytes_ += static_cast<std::size_t>(shape.picture.sizeInBytes()) +
                   (shape.rowStarts.size() + shape.ink.size()) * sizeof(std::uint32_t) +
@@ -524,15 +570,7 @@ void BoxPainter::blendCopy(const Pixels& target, const Copy& copy, long long top
 }
 
 BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) {
-    // Room for the rotated outline and its pen, and a pixel of antialiasing all round.
-    const double pen = box.penWidth;
-    const QRectF outline(-box.length / 2.0 - pen, -box.thickness / 2.0 - pen,
-                         box.length + 2.0 * pen, box.thickness + 2.0 * pen);
-    const QRect room = QTransform()
-                           .rotate(box.rotation * 180.0 / std::numbers::pi)
-                           .mapRect(outline)
-                           .toAlignedRect()
-                           .adjusted(-1, -1, 1, 1);
+    const QRect room = wordBoxRoom(box);
     Shape shape;
     constexpr int kMost = std::numeric_limits<std::uint16_t>::max() - 4;
     if (room.width() > kMost || room.height() > kMost) {
@@ -571,9 +609,7 @@ BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) 
     }
     shape.rowStarts.push_back(static_cast<std::uint32_t>(shape.fours.size()));
     // A byte a pixel when every pixel is the colour at its alpha.
-    const auto full = [](int c) { return c == 0 || c == 255; };
-    bool plain =
-        colour.alpha() == 255 && full(colour.red()) && full(colour.green()) && full(colour.blue());
+    bool plain = isPlain(colour);
     const std::uint32_t channels = colour.rgba() | 0xff000000u;
     plain = plain && std::all_of(shape.ink.begin(), shape.ink.end(), [channels](std::uint32_t p) {
                 return p == coloured(static_cast<std::uint8_t>(p >> 24), channels);
@@ -588,5 +624,35 @@ BoxShapes::Shape BoxShapes::pictureOf(const WordBox& box, const QColor& colour) 
     }
     shape.picture = std::move(picture);
     shape.fromCentre = room.topLeft();
+    return shape;
+}
+
+BoxShapes::Shape BoxShapes::recoloured(const Shape& from, const QColor& colour) {
+    Shape shape;
+    QImage picture(from.picture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        return shape; // no memory for it
+    }
+    picture.fill(Qt::transparent);
+    shape.channels = colour.rgba() | 0xff000000u;
+    const int w = picture.width();
+    for (int y = 0; y < from.height; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        for (std::uint32_t i = from.rowStarts[static_cast<std::size_t>(y)];
+             i < from.rowStarts[static_cast<std::size_t>(y) + 1]; ++i) {
+            const int x = from.fours[i].x;
+            for (int k = 0; k < 4 && x + k < w; ++k) {
+                line[x + k] =
+                    coloured(from.cover[4 * static_cast<std::size_t>(i) + k], shape.channels);
+            }
+        }
+    }
+    shape.picture = std::move(picture);
+    shape.fromCentre = from.fromCentre;
+    shape.height = from.height;
+    shape.reach = from.reach;
+    shape.rowStarts = from.rowStarts;
+    shape.fours = from.fours;
+    shape.cover = from.cover;
     return shape;
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,10 @@ struct WordBox {
 // Throws framework::OutOfBoundsException when the centre lies outside the Int32 range.
 WordBox wordBox(int t, int c1, int r1, int c2, int r2, int y0, QPointF letterCentre);
 
+// The pixels a word box's stroke may ink, around its centre (at 0, 0): its rotated outline
+// with the pen, and a pixel of antialiasing, all round.
+QRect wordBoxRoom(const WordBox& box);
+
 // Strokes a word box on g: a rounded outline, antialiased, in the colour.
 void strokeWordBox(QPainter& g, const WordBox& box, const QColor& colour);
 
@@ -47,8 +52,11 @@ public:
     BoxShapes& operator=(BoxShapes&&) noexcept = default;
     ~BoxShapes() = default;
 
-    // How many shapes were stroked into it, over its life.
+    // How many shapes were made in it, over its life: stroked, or, for an outline met before
+    // in another colour whose channels are all 0 or 255, taken from that one's cover.
     std::size_t stroked() const { return stroked_; }
+    // How many of those were taken from another colour's cover.
+    std::size_t recoloured() const { return recoloured_; }
 
     static constexpr std::size_t kBudget = std::size_t{16} << 20;
 
@@ -94,11 +102,15 @@ private:
     // The shape of the box in the colour, stroked the first time it is asked for.
     const Shape& shapeOf(const Key& key, const WordBox& box, const QColor& colour);
     static Shape pictureOf(const WordBox& box, const QColor& colour);
+    // The shape of a cover in another plain colour (see isPlain in BoxPainter.cpp).
+    static Shape recoloured(const Shape& from, const QColor& colour);
 
     int t_ = 0;
     std::size_t bytes_ = 0;
     std::size_t stroked_ = 0;
+    std::size_t recoloured_ = 0;
     std::unordered_map<Key, Shape, KeyHash> shapes_;
+    std::vector<QRgb> plainColours_; // of the shapes in it, each once
 };
 
 // The word boxes of one drawing: one painter, one cell size, one vertical offset, in the order

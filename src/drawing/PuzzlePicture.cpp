@@ -1,6 +1,7 @@
 // Rendering a puzzle: the one drawing function every painter shares, and the window's picture.
 #include "PuzzlePicture.h"
 
+#include "drawing/BandBoxes.h"
 #include "drawing/BoxPainter.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/WordFinding.h"
@@ -17,7 +18,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
-#include <QSet>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -300,33 +300,19 @@ bool hasBackdrop(const PuzzleContent& what) {
 // How the window's picture is painted once it is prepared.
 enum class Painting { Now, InBands };
 
-// What the bands of a picture are drawn from, taken from the puzzle now: the boxes found and
-// the letters.
-void copyForBands(const Puzzle& z, PreparedPicture& prepared) {
-    BoxList boxes;
-    findBoxes(z, layersOf(prepared.layout, prepared.content), boxes);
-    prepared.boxes = std::move(boxes.boxes);
-    const std::span<const char32_t> cells = z.dgridCells();
-    prepared.cells.assign(cells.begin(), cells.end());
-    std::array<bool, 128> metAscii{};
-    QSet<char32_t> metOthers;
-    for (const char32_t code : cells) {
-        if (code == kMaskedCell || code == kEmptyCell || code == kNoText) {
-            continue;
-        }
-        bool first = false;
-        if (code < metAscii.size()) {
-            first = !std::exchange(metAscii[code], true);
-        } else if (!metOthers.contains(code)) {
-            metOthers.insert(code);
-            first = true;
-        }
-        if (first) {
-            prepared.codes.push_back(code);
-        }
+// What the bands of a picture are drawn from, taken from the puzzle now (or kept from a drawing
+// before, while it still holds): the letters and the boxes found.
+void copyForBands(const Puzzle& z, PreparedPicture& prepared, KeptBoxes* kept) {
+    const BoxLayers layers = layersOf(prepared.layout, prepared.content);
+    if (!layers.duplicates && !layers.solution && layers.handPlaced == nullptr) {
+        prepared.grid = GridCopy::of(z);
+        return;
     }
-    prepared.width = z.getWidth();
-    prepared.height = z.getHeight();
+    const BandBoxes::Look look{layers, prepared.layout.cellSize, prepared.font,
+                               PictureBands::kRows};
+    prepared.boxes = kept != nullptr ? kept->boxesFor(z, look)
+                                     : std::make_shared<const BandBoxes>(z, GridCopy::of(z), look);
+    prepared.grid = prepared.boxes->grid();
 }
 
 // The first step of drawing the window's picture: everything it is drawn from, worked out once,
@@ -334,7 +320,8 @@ void copyForBands(const Puzzle& z, PreparedPicture& prepared) {
 // window is told even of a drawing that fails: the blank 1 x 1 picture first, then the letter
 // font and the cell size. Throws on a failure, with the notice to show for it in failure.
 PreparedPicture preparePicture(const Puzzle& z, const DrawSettings& s, QImage spare,
-                               Painting painting, DrawResult& result, QString& failure) {
+                               Painting painting, DrawResult& result, QString& failure,
+                               KeptBoxes* kept = nullptr) {
     result.p = whitePicture(QSize(1, 1));
     result.letterFont = letterFont(s.theFont, s.theFontSize);
     result.GSIZE = letterCellSize(s.theFont, s.theFontSize, s.theFontSpacing);
@@ -361,7 +348,7 @@ PreparedPicture preparePicture(const Puzzle& z, const DrawSettings& s, QImage sp
     // over to be drawn a band at a time by its holder, from what is copied now).
     prepared.picture = blankPicture(size, std::move(spare));
     if (painting == Painting::InBands && !hasBackdrop(prepared.content)) {
-        copyForBands(z, prepared);
+        copyForBands(z, prepared, kept);
     }
     return prepared;
 }
@@ -419,7 +406,7 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShape
 }
 
 DrawResult drawInBands(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
-                       BoxShapes* shapes) {
+                       BoxShapes* shapes, KeptBoxes* kept) {
     bands = PictureBands();
     if (s.isLoading) {
         DrawResult unchanged;
@@ -430,7 +417,7 @@ DrawResult drawInBands(const Puzzle& z, const DrawSettings& s, QImage spare, Pic
     QString failure = DrawTexts::kRanOutOfMemory;
     try {
         PreparedPicture prepared =
-            preparePicture(z, s, std::move(spare), Painting::InBands, result, failure);
+            preparePicture(z, s, std::move(spare), Painting::InBands, result, failure, kept);
         if (hasBackdrop(prepared.content)) {
             paintNow(z, prepared, shapes);
             result.p = std::move(prepared.picture);
@@ -485,21 +472,20 @@ void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
     }
     g.translate(0, -top);
     g.setFont(from_.font);
-    const GridPart grid{{from_.cells.data(), from_.cells.size()},
-                        from_.width,
-                        from_.height,
+    const GridCopy& copy = *from_.grid;
+    const GridPart grid{{copy.cells.data(), copy.cells.size()},
+                        copy.width,
+                        copy.height,
                         top,
                         top + rows,
-                        from_.codes};
+                        copy.codes};
     drawGrid(grid, g, from_.layout, PuzzleContent());
-    if (from_.boxes.empty()) {
+    if (!from_.boxes || from_.boxes->empty()) {
         return;
     }
     try {
         BoxPainter boxes(g, from_.layout.cellSize, 0, shapes);
-        for (const FoundBox& box : from_.boxes) {
-            boxes.draw(box.ends, box.colour);
-        }
+        from_.boxes->drawBand(band, boxes);
     } catch (...) {
         framework::notice(DrawTexts::kRanOutOfMemory);
     }

@@ -7,12 +7,15 @@
 #include <QImage>
 #include <QString>
 
-#include <vector>
+#include <memory>
 
+class BandBoxes;
 class BoxShapes;
+class KeptBoxes;
 class Puzzle;
 class QPainter;
 class SortedList;
+struct GridCopy;
 
 // The picture of a puzzle: the window's, drawn whole or a band at a time as it comes into view,
 // or a puzzle painted on a page (printing, picture export). Letters and backdrop first, then the
@@ -124,20 +127,18 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare = 
 
 // What drawIt and drawInBands work out once, before a pixel of the window's picture is
 // painted: how it is laid out, what it shows, its letter font, and the blank picture of its
-// size. For a picture drawn in bands, also copies of the puzzle's letters and the boxes found,
-// so that a band drawn later shows the puzzle as it was when the drawing was asked for.
+// size. For a picture drawn in bands, also copies of the puzzle's letters and the boxes found
+// (see BandBoxes.h), so that a band drawn later shows the puzzle as it was when the drawing was
+// asked for.
 struct PreparedPicture {
     PuzzleLayout layout;
     PuzzleContent content;
     QFont font;
     QImage picture; // the right size, not painted yet
 
-    // For bands only: the grid, row by row.
-    int width = 0;
-    int height = 0;
-    std::vector<char32_t> cells;
-    std::vector<char32_t> codes; // each letter once, in the order the rows first show it
-    std::vector<FoundBox> boxes; // in the order they are drawn
+    // For bands only: the letters, and the boxes when the content has any layer of them.
+    std::shared_ptr<const GridCopy> grid;
+    std::shared_ptr<const BandBoxes> boxes;
 };
 
 // The window's picture drawn a band of rows at a time as they come into view: past 32 MiB a
@@ -162,7 +163,7 @@ public:
 
 private:
     friend DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spare,
-                                  PictureBands& bands, BoxShapes* shapes);
+                                  PictureBands& bands, BoxShapes* shapes, KeptBoxes* kept);
     // The bands of a picture of the height, from what was prepared for it.
     PictureBands(PreparedPicture prepared, int pictureHeight);
     void drawBand(QImage& picture, int band, BoxShapes* shapes);
@@ -173,10 +174,13 @@ private:
 };
 
 // The same as drawIt for the window's picture, which is handed back not yet drawn: bands
-// drawn from it fill it in as they are asked for. With a backdrop in force it is drawn whole
-// at once (its box shapes from and to shapes) and bands has nothing pending.
+// drawn from it fill it in as they are asked for, each with only the boxes that reach into
+// it. The boxes are taken from kept while they still hold for z, else found and kept there;
+// without kept they are found for this drawing alone. With a backdrop in force it is drawn
+// whole at once (its box shapes from and to shapes, its boxes found afresh) and bands has
+// nothing pending.
 DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spare,
-                       PictureBands& bands, BoxShapes* shapes = nullptr);
+                       PictureBands& bands, BoxShapes* shapes = nullptr, KeptBoxes* kept = nullptr);
 
 // Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
 // occurrences of the view's previously highlighted word again in its text colour; the view

@@ -27,6 +27,12 @@ void checkDirection(int direction) {
     }
 }
 
+// Gives the user an alert and tells the sink.
+void alertFrom(BoxSink& boxes, const QString& text) {
+    framework::alert(text);
+    boxes.said({false, text});
+}
+
 } // namespace
 
 BoxEnds boxEnds(int column, int row, int direction, int length) {
@@ -51,7 +57,7 @@ BoxEnds boxEnds(int column, int row, int direction, int length) {
 int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes,
               const QColor& colour, WordStarts* starts) {
     if (word.isEmpty()) {
-        framework::alert(FindTexts::kNullWord);
+        alertFrom(boxes, FindTexts::kNullWord);
         return 0;
     }
     const std::u32string codes = framework::toCodePoints(word);
@@ -106,9 +112,10 @@ void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
         const QString& word = words[static_cast<std::size_t>(i)];
         const int count = findWords(z, word, true, boxes, colour, &starts);
         if (count == 0) {
-            framework::alert(FindTexts::kWordNotFound + word);
+            alertFrom(boxes, FindTexts::kWordNotFound + word);
         } else if (count > 1) {
             framework::beep();
+            boxes.said({true, {}});
         }
     }
 }
@@ -136,9 +143,9 @@ void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
                        colour);
         }
     } catch (const framework::NilObjectException&) {
-        framework::alert(FindTexts::kNilInShowCorrectWords + numbers());
+        alertFrom(boxes, FindTexts::kNilInShowCorrectWords + numbers());
     } catch (const framework::OutOfBoundsException&) {
-        framework::alert(FindTexts::kOutOfBoundsInShowCorrectWords + numbers());
+        alertFrom(boxes, FindTexts::kOutOfBoundsInShowCorrectWords + numbers());
     }
 }
 
@@ -169,5 +176,15 @@ void findBoxes(const Puzzle& z, const BoxLayers& layers, BoxSink& boxes) {
     }
     if (layers.handPlaced != nullptr) {
         showHandPlaced(z, *layers.handPlaced, boxes, layers.red);
+    }
+}
+
+void sayAgain(const std::vector<FindingMessage>& messages) {
+    for (const FindingMessage& message : messages) {
+        if (message.beep) {
+            framework::beep();
+        } else {
+            framework::alert(message.alert);
+        }
     }
 }

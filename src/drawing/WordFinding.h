@@ -28,11 +28,22 @@ struct BoxEnds {
 // framework::OutOfBoundsException for any other direction.
 BoxEnds boxEnds(int column, int row, int direction, int length);
 
+// What finding boxes says to the user on the way: a beep, or an alert with its text.
+struct FindingMessage {
+    bool beep = false;
+    QString alert; // when not a beep
+
+    friend bool operator==(const FindingMessage&, const FindingMessage&) = default;
+};
+
 // Where the boxes of a drawing go, in the order they are drawn over one another.
 class BoxSink {
 public:
     // The box between two end cells, the upper (or left) end first.
     virtual void draw(const BoxEnds& ends, const QColor& colour) = 0;
+    // Told of each message the finding gave the user, after it was given: for a sink that
+    // keeps the boxes to give them again.
+    virtual void said(const FindingMessage& message) { static_cast<void>(message); }
 
 protected:
     BoxSink() = default;
@@ -50,15 +61,20 @@ struct FoundBox {
     QColor colour;
 };
 
-// A sink that keeps the boxes, in order, to be drawn later.
+// A sink that keeps the boxes, in order, to be drawn later, and what finding them said.
 class BoxList final : public BoxSink {
 public:
     void draw(const BoxEnds& ends, const QColor& colour) override {
         boxes.push_back({ends, colour});
     }
+    void said(const FindingMessage& message) override { messages.push_back(message); }
 
     std::vector<FoundBox> boxes;
+    std::vector<FindingMessage> messages; // in the order they were given
 };
+
+// Gives the messages again, in order: beeps and alerts.
+void sayAgain(const std::vector<FindingMessage>& messages);
 
 // Boxes the occurrences of word (all, or the first) in the colour; answers how many it boxed.
 // Tries the word only where the starts say, when given. An empty word is alerted.

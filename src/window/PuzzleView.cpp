@@ -1,16 +1,32 @@
 // Redrawing the canvas's picture and highlighting a word in it.
 #include "PuzzleView.h"
 
-bool PuzzleView::redraw(const Puzzle& z, const DrawSettings& settings) {
+namespace {
+
+bool samePuzzle(const std::weak_ptr<const Puzzle>& a, const std::shared_ptr<const Puzzle>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
+bool PuzzleView::redraw(const std::shared_ptr<const Puzzle>& z, const DrawSettings& settings) {
+    if (!z) {
+        return false;
+    }
+    // Boxes are kept for one puzzle: another one (perhaps made where a freed one was) finds
+    // its own.
+    if (!samePuzzle(boxesOf_, z)) {
+        boxes_.forget();
+        boxesOf_ = z;
+    }
     // The picture is handed over, not shared, so it can be drawn into again.
     PictureBands bands;
-    DrawResult drawn = drawInBands(z, settings, std::move(p_), bands, &shapes_);
+    DrawResult drawn = drawInBands(*z, settings, std::move(p_), bands, &shapes_, &boxes_);
     if (!drawn.changed) {
         p_ = std::move(drawn.p);
         return false;
     }
-    show(std::move(drawn));
-    bands_ = std::move(bands);
+    take(std::move(drawn), std::move(bands));
     return true;
 }
 
@@ -19,7 +35,7 @@ void PuzzleView::highlight(const std::shared_ptr<const Puzzle>& z, const QString
         return;
     }
     // A highlight belongs to its puzzle: a new one starts with none to undo.
-    if (highlighted_.owner_before(z) || z.owner_before(highlighted_)) {
+    if (!samePuzzle(highlighted_, z)) {
         look_.lastHiliteWord.clear();
         highlighted_ = z;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/BandBoxes.h"
 #include "drawing/BoxPainter.h"
 #include "drawing/PuzzlePicture.h"
 
@@ -9,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -47,25 +49,27 @@ public:
 
     // Draws z afresh and shows it, in the memory of the picture shown so far when the size
     // stays (a large picture costs more to map than to draw); its parts are drawn as they are
-    // asked for, from the puzzle as it is now. False while a document loads: then nothing
-    // changes.
-    bool redraw(const Puzzle& z, const DrawSettings& settings);
+    // asked for, from the puzzle as it is now. The boxes found in z are kept for its next
+    // redraw, and found again only when z or how it is drawn has changed. False while a
+    // document loads, or without a puzzle: then nothing changes.
+    bool redraw(const std::shared_ptr<const Puzzle>& z, const DrawSettings& settings);
+    // How many times redraw found a puzzle's boxes, over the view's life.
+    std::size_t boxFindings() const { return boxes_.findings(); }
     // Draws z into a new picture and leaves the one shown as it is: for a picture that may yet
     // be refused. The view's kept box shapes serve it.
     DrawResult drawApart(const Puzzle& z, const DrawSettings& settings) {
         return drawIt(z, settings, QImage(), &shapes_);
     }
-    // A drawing's picture, cell size, letter font, text colour and scroll ranges.
+    // A drawing's picture, cell size, letter font, text colour and scroll ranges. The boxes
+    // kept for a redraw go: the drawing may be of another puzzle.
     void show(DrawResult drawn) {
-        look_.take(drawn);
-        bands_ = PictureBands();
-        p_ = std::move(drawn.p);
-        hsbMax_ = drawn.hsbMax;
-        vsbMax_ = drawn.vsbMax;
+        forgetBoxes();
+        take(std::move(drawn));
     }
     // A picture of no drawing (the new window's blank); the view and ranges stay.
     void setPicture(QImage picture) {
         bands_ = PictureBands();
+        forgetBoxes();
         p_ = std::move(picture);
     }
     // The window's text colour, in which a word no longer highlighted is boxed.
@@ -78,6 +82,19 @@ public:
     void highlight(const std::shared_ptr<const Puzzle>& z, const QString& word);
 
 private:
+    // A drawing's picture, all drawn or with its bands still to draw.
+    void take(DrawResult drawn, PictureBands bands = PictureBands()) {
+        look_.take(drawn);
+        bands_ = std::move(bands);
+        p_ = std::move(drawn.p);
+        hsbMax_ = drawn.hsbMax;
+        vsbMax_ = drawn.vsbMax;
+    }
+    void forgetBoxes() {
+        boxes_.forget();
+        boxesOf_.reset();
+    }
+
     mutable QImage p_;
     mutable PictureBands bands_; // of p_, still to be drawn
     ViewState look_;
@@ -85,6 +102,10 @@ private:
     // The puzzle whose word look_ holds as highlighted; a weak reference, so a later puzzle is
     // never taken for it.
     std::weak_ptr<const Puzzle> highlighted_;
+    // The boxes of the puzzle last redrawn, for its next redraw, and that puzzle: a weak
+    // reference, so a later puzzle is never taken for it.
+    KeptBoxes boxes_;
+    std::weak_ptr<const Puzzle> boxesOf_;
     int hsbMax_ = 0;
     int vsbMax_ = 0;
     int ScrollX_ = 0;

@@ -21,7 +21,7 @@ DrawSettings Window1::drawSettings() const {
 }
 
 void Window1::drawPuzzle() {
-    if (doc_.z && view_.redraw(*doc_.z, drawSettings())) {
+    if (view_.redraw(doc_.z, drawSettings())) {
         applyScrollRanges();
     }
 }

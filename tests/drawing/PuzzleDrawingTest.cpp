@@ -3,6 +3,7 @@
 // from an offset.
 #include "DrawingTestSupport.h"
 
+#include "drawing/BandBoxes.h"
 #include "drawing/BoxPainter.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/PuzzlePicture.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -346,6 +348,68 @@ TEST_F(PuzzleDrawing, AFailureEndsAlikeWholeOrInBands) {
         ASSERT_EQ(caught.notices().size(), 1);
         EXPECT_TRUE(caught.notices().front().startsWith(c.notice))
             << caught.notices().front().toStdString();
+    }
+}
+
+// A box's shape in a second colour whose channels are all 0 or 255 is taken from the cover of
+// the same outline in the first, not stroked again: it gives exactly the pixels of the shape
+// stroked in that colour, blended into a window's picture and copied under a clip, at cell
+// sizes whose pens cover pixels in part. A colour with another channel is stroked anew.
+TEST_F(PuzzleDrawing, AShapeTakenFromAnotherColoursCoverIsTheOneStrokedInIt) {
+    std::vector<BoxEnds> boxes;
+    std::set<std::pair<int, int>> outlines; // a word read either way has one
+    for (int direction = 0; direction < kDirectionCount; ++direction) {
+        for (int length = 1; length <= 7; ++length) {
+            const BoxEnds ends = boxEnds(4 + length % 3, 5 + direction % 4, direction, length);
+            boxes.push_back(ends);
+            outlines.emplace(ends.c2 - ends.c1, ends.r2 - ends.r1);
+        }
+    }
+    const auto paint = [&boxes](int cell, bool clipped, const QColor& colour, BoxShapes* kept) {
+        QImage p(cell * 20, cell * 20, QImage::Format_RGB32);
+        p.fill(Qt::white);
+        QPainter g(&p);
+        g.setFont(letterFont(kFont, kFontSize));
+        if (clipped) {
+            g.setClipRect(p.rect());
+        }
+        BoxPainter painter(g, cell, 0, kept);
+        for (const BoxEnds& ends : boxes) {
+            painter.draw(ends, colour);
+        }
+        painter.finish();
+        return p;
+    };
+    struct Case {
+        QColor colour;
+        bool taken; // from the cover of another colour met before
+    };
+    const Case cases[] = {{Qt::black, false},
+                          {QColor(255, 0, 0), true},
+                          {kBlue, true},
+                          {QColor(255, 0, 255), true},
+                          {QColor(40, 90, 200), false}};
+    for (const int cell : {9, 14, 23, 31}) {
+        for (const bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "cell " << cell << (clipped ? ", clipped" : ""));
+            BoxShapes kept;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.colour.name().toStdString());
+                const std::size_t before = kept.recoloured();
+                const QImage taken = paint(cell, clipped, c.colour, &kept);
+                EXPECT_EQ(kept.recoloured() - before, c.taken ? outlines.size() : 0u);
+                const QImage stroked = paint(cell, clipped, c.colour, nullptr);
+                ASSERT_NE(stroked, paint(cell, clipped, Qt::white, nullptr)) << "no boxes drawn";
+                for (int y = 0; y < taken.height(); ++y) {
+                    const auto* a = reinterpret_cast<const QRgb*>(taken.constScanLine(y));
+                    const auto* b = reinterpret_cast<const QRgb*>(stroked.constScanLine(y));
+                    const auto at = std::mismatch(a, a + taken.width(), b);
+                    ASSERT_EQ(at.first, a + taken.width())
+                        << "at " << at.first - a << ", " << y << ": " << std::hex << *at.first
+                        << " not " << *at.second;
+                }
+            }
+        }
     }
 }
 
@@ -1278,4 +1342,44 @@ TEST_F(PuzzleDrawing, BandsDrawnLaterShowThePuzzleAsItWas) {
     bands.drawAll(r.p);
     EXPECT_EQ(r.p, before);
     EXPECT_NE(drawIt(*z, s).p, before) << "the change shows in a new drawing";
+}
+
+// Each band drawn alone gets only the boxes that reach into it, sorted out when the boxes are
+// found: in a crowded grid, at letter sizes that put many boxes in a band or one box across
+// several bands, and in cells lower than the letters, the bands drawn one at a time from the
+// bottom up give the whole picture. Kept boxes serve a second drawing of the same puzzle
+// without a second finding, and give it the same picture.
+TEST_F(PuzzleDrawing, BandsGetEveryBoxThatReachesThemFromKeptBoxes) {
+    const auto z = crowdedPuzzle(U"AB\u00C9\u0416", 2024);
+    struct Size {
+        const char* name;
+        int letters;
+        int spacing; // from the letter size
+    };
+    for (const Size& size : {Size{"small", 7, 0}, Size{"default", kFontSize, 0},
+                             Size{"low cells", kFontSize, -kFontSize / 2}, Size{"large", 70, 0}}) {
+        SCOPED_TRACE(size.name);
+        DrawSettings s = look();
+        s.theFontSize = size.letters;
+        s.theFontSpacing = size.letters + size.spacing;
+        s.showSolution = true;
+        s.checkDuplicates = true;
+        const QImage whole = drawIt(*z, s).p;
+        KeptBoxes kept;
+        for (const int round : {1, 2}) {
+            SCOPED_TRACE(round);
+            PictureBands bands;
+            DrawResult r = drawInBands(*z, s, QImage(), bands, nullptr, &kept);
+            ASSERT_FALSE(r.failed);
+            ASSERT_GT(r.p.height(), PictureBands::kRows);
+            for (int top = (r.p.height() - 1) / PictureBands::kRows * PictureBands::kRows; top >= 0;
+                 top -= PictureBands::kRows) {
+                bands.draw(r.p, top, top + 1);
+            }
+            EXPECT_FALSE(bands.pending());
+            EXPECT_EQ(r.p, whole);
+            EXPECT_EQ(kept.findings(), 1u);
+        }
+    }
+    EXPECT_TRUE(messages.alerts().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "drawing/DrawingTestSupport.h"
 #include "drawing/PuzzlePicture.h"
 #include "framework/Messages.h"
+#include "puzzle/SortedList.h"
 
 #include <QImage>
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -126,7 +128,7 @@ TEST(PuzzleViewTest, ARedrawnPictureIsDrawnAsItsPartsAreAskedFor) {
     PuzzleView whole;
     whole.show(drawIt(*z, s));
     PuzzleView view;
-    ASSERT_TRUE(view.redraw(*z, s));
+    ASSERT_TRUE(view.redraw(z, s));
     ASSERT_EQ(view.pictureSize(), whole.p().size());
     ASSERT_GT(view.pictureSize().height(), PictureBands::kRows) << "more than one band";
     const QRect top(0, 0, view.pictureSize().width(), 10);
@@ -149,32 +151,147 @@ TEST(PuzzleViewTest, RedrawingNeverChangesAPictureHeldElsewhere) {
     const auto larger = std::shared_ptr<const Puzzle>(
         testsupport::FindingPuzzle::make(QStringList(9, QStringLiteral("CATCATCATCAT"))));
     PuzzleView view;
-    ASSERT_TRUE(view.redraw(*larger, look()));
+    ASSERT_TRUE(view.redraw(larger, look()));
     const QImage held = view.p();
     const QImage heldBefore = held.copy();
 
     DrawSettings solution = look();
     solution.showSolution = true;
-    ASSERT_TRUE(view.redraw(*z, solution));
+    ASSERT_TRUE(view.redraw(z, solution));
     EXPECT_EQ(view.p(), drawIt(*z, solution).p) << "a smaller puzzle after a larger one";
     EXPECT_EQ(held, heldBefore);
 
     const uchar* const memory = view.p().constBits();
-    ASSERT_TRUE(view.redraw(*z, look()));
+    ASSERT_TRUE(view.redraw(z, look()));
     EXPECT_EQ(view.p().constBits(), memory) << "the same size is drawn in the same memory";
     EXPECT_EQ(view.p(), drawIt(*z, look()).p) << "the solution boxes are gone";
 
     const QImage exported = view.p();
     const QImage exportedBefore = exported.copy();
     view.highlight(z, QStringLiteral("CAT"));
-    ASSERT_TRUE(view.redraw(*z, solution));
+    ASSERT_TRUE(view.redraw(z, solution));
     EXPECT_EQ(exported, exportedBefore) << "neither the highlight nor the redraw touched it";
     EXPECT_EQ(view.p(), drawIt(*z, solution).p);
 
     DrawSettings loading = solution;
     loading.isLoading = true;
     loading.showSolution = false;
-    EXPECT_FALSE(view.redraw(*z, loading));
+    EXPECT_FALSE(view.redraw(z, loading));
     EXPECT_EQ(view.p(), drawIt(*z, solution).p) << "while loading the picture stays";
     EXPECT_TRUE(messages.alerts().isEmpty());
+}
+
+// The boxes of a redrawn picture are found once and kept: a redraw of the same puzzle drawn
+// the same way finds none, while a change to what they come from finds them again. Every
+// redraw gives the picture a whole drawing gives, and says what the duplicate check says (a
+// beep for a word found twice, an alert for one not found) as a drawing that finds them does.
+TEST(PuzzleViewTest, ARedrawFindsTheBoxesAgainOnlyWhenWhatTheyComeFromChanged) {
+    framework::ScopedMessageCapture messages;
+    // CAT twice (a duplicate), DOG once.
+    const QStringList rows{QStringLiteral("CATBDF"), QStringLiteral("GHJKLM"),
+                           QStringLiteral("DOGCAT")};
+    const auto makePuzzle = [&rows] {
+        std::shared_ptr<testsupport::FindingPuzzle> z = testsupport::FindingPuzzle::make(rows);
+        z->place(QStringLiteral("CAT"), 0, 0, 2);
+        z->place(QStringLiteral("DOG"), 0, 2, 2);
+        return z;
+    };
+    std::shared_ptr<testsupport::FindingPuzzle> z = makePuzzle();
+    bool lacksAWord = false; // a word placed that the grid does not spell
+    SortedList list;
+    list.Add(QStringLiteral("CAT"), {});
+    list.Add(QStringLiteral("DOG"), {});
+    list.CleanAlpha();
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    s.wordList = &list;
+
+    PuzzleView view;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool findsAgain;
+    };
+    const Step steps[] = {
+        {"first", [] {}, true},
+        {"the same again", [] {}, false},
+        {"the canvas resized", [&s] { s.canvasWidth += 100; }, false},
+        {"the same letters in another puzzle", [&z, &makePuzzle] { z = makePuzzle(); }, true},
+        {"a letter changed in it", [&z] { z->setdGrid(4, 1, QStringLiteral("Q")); }, true},
+        {"a word placed where the grid lacks it",
+         [&z, &lacksAWord] {
+             z->place(QStringLiteral("HJX"), 1, 1, 2);
+             lacksAWord = true;
+         },
+         true},
+        {"the same again", [] {}, false},
+        {"the letter size", [&s] { s.theFontSize += 4; }, true},
+        {"the text colour", [&s] { s.theTextColour = Qt::darkGreen; }, true},
+        {"the duplicate check off", [&s] { s.checkDuplicates = false; }, true},
+        {"a word marked", [&list] { list.MarkWord(QStringLiteral("DOG"), 0, 2, 2); }, true},
+        {"the same again", [] {}, false},
+        {"the mark moved", [&list] { list.MarkWord(QStringLiteral("DOG"), 3, 2, 6); }, true},
+        {"the solution off", [&s] { s.showSolution = false; }, true},
+        {"a picture drawn apart shown", [&view, &z, &s] { view.show(view.drawApart(*z, s)); },
+         true},
+        {"no boxes at all", [&s] { s.wordList = nullptr; }, false},
+        {"the same again", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::size_t before = view.boxFindings();
+        messages.clear();
+        ASSERT_TRUE(view.redraw(z, s));
+        EXPECT_EQ(view.boxFindings() - before, step.findsAgain ? 1u : 0u);
+        const bool checked = s.showSolution && s.checkDuplicates;
+        EXPECT_EQ(messages.beeps(), checked ? 1 : 0) << "CAT is found twice";
+        const QStringList lacking{FindTexts::kWordNotFound + QStringLiteral("HJX")};
+        EXPECT_EQ(messages.alerts(), checked && lacksAWord ? lacking : QStringList());
+        const DrawResult whole = drawIt(*z, s);
+        EXPECT_EQ(view.p(), whole.p);
+    }
+}
+
+// A view scrolled down and back up its redrawn picture, a canvas of rows at a time that
+// straddle the bands, shows the whole drawing's pixels in every part: first with the boxes
+// found, then with them kept. CAT and DOG run across, down and at angles, so boxes cross bands.
+TEST(PuzzleViewTest, AScrolledRedrawWithKeptBoxesShowsTheWholePicture) {
+    framework::ScopedMessageCapture messages;
+    const QStringList rows{
+        QStringLiteral("CATDOGCATX"), QStringLiteral("ADOGQWERTY"), QStringLiteral("TOCATZXCVB"),
+        QStringLiteral("DGDOGPLMKN"), QStringLiteral("OCATBVCXZQ"), QStringLiteral("GDOGCATWER"),
+        QStringLiteral("CQAWTDOGEC"), QStringLiteral("AHTJKLOMNA"), QStringLiteral("TCATDOGGHT"),
+        QStringLiteral("ZDXOCGVBNM"), QStringLiteral("QWOERGTCAT"), QStringLiteral("DOGASGFCAT")};
+    const std::shared_ptr<testsupport::FindingPuzzle> z = testsupport::FindingPuzzle::make(rows);
+    z->place(QStringLiteral("CAT"), 0, 0, 2);
+    z->place(QStringLiteral("DOG"), 3, 0, 2);
+    DrawSettings s = look();
+    s.showSolution = true;
+    s.checkDuplicates = true;
+    const QImage whole = drawIt(*z, s).p;
+    constexpr int kCanvasHeight = 100;
+
+    PuzzleView view;
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(view.redraw(z, s));
+        ASSERT_EQ(view.pictureSize(), whole.size());
+        ASSERT_GT(whole.height(), 4 * PictureBands::kRows);
+        std::vector<int> tops;
+        for (int y = 0; y + kCanvasHeight < whole.height(); y += 45) {
+            tops.push_back(y);
+        }
+        tops.push_back(whole.height() - kCanvasHeight);
+        tops.insert(tops.end(), tops.rbegin(), tops.rend()); // and back up
+        for (const int y : tops) {
+            const QRect shown(0, y, whole.width(), kCanvasHeight);
+            ASSERT_EQ(view.drawnPart(shown).copy(shown), whole.copy(shown)) << "at " << y;
+        }
+        EXPECT_EQ(view.p(), whole);
+        EXPECT_EQ(view.boxFindings(), 1u);
+    }
+    EXPECT_TRUE(messages.alerts().isEmpty());
+    EXPECT_GT(messages.beeps(), 0) << "CAT and DOG repeat";
 }
