@@ -80,7 +80,20 @@ std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings, bool load
     }
 }
 
-Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> startDraw)
+std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings,
+                                       const std::shared_ptr<SearchMemoryPool>& pool) {
+    if (!sizeFits(settings, false)) {
+        return nullptr;
+    }
+    try {
+        return std::unique_ptr<Puzzle>(new Puzzle(settings, false, std::nullopt, pool));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> startDraw,
+               const std::shared_ptr<SearchMemoryPool>& pool)
     : width_(s.width), height_(s.height) {
     // One draw for the start direction, also when loading; 8 behaves as 0.
     const double draw = startDraw ? *startDraw : framework::random();
@@ -88,7 +101,7 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> star
 
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (!loading) {
-        memory_ = SearchMemory::take();
+        memory_ = pool ? SearchMemory::take(pool) : SearchMemory::take();
         grid_ = std::move(memory_->grid);
         dgrid_ = std::move(memory_->dgrid);
     }

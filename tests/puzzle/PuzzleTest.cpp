@@ -399,6 +399,43 @@ TEST(PuzzleConstructor, KeepsNoMoreOfAPuzzleLetGoThanTheCap) {
     }
 }
 
+// A pool without a cap, as a window holds, keeps the whole of a large puzzle's blocks for the
+// next puzzle made there, which is then the same as one made in new memory; the pool's blocks
+// go once its holder and the last puzzle made there have.
+TEST(PuzzleConstructor, APoolWithoutCapKeepsALargePuzzlesBlocksForTheNext) {
+    // The orders alone, 6000 x 200 numbers, are over the process pool's cap.
+    const PuzzleSettings s = settings(100, 100, std::vector<QString>(6000, QStringLiteral("AB")));
+    const std::size_t orderBytes = 6000 * 200 * sizeof(int);
+    ASSERT_GT(orderBytes, SearchMemory::kKeptCap);
+    const auto made = [&](const std::shared_ptr<SearchMemoryPool>& pool) {
+        testsupport::SeededRandom random(5);
+        return pool ? Puzzle::create(s, pool) : Puzzle::create(s, false);
+    };
+    auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+    const int* letGo = nullptr;
+    {
+        const auto first = made(pool);
+        ASSERT_NE(first, nullptr);
+        letGo = first->shuffleGrid(0).X().data();
+        EXPECT_EQ(pool->bytes(), 0u) << "the puzzle still works in them";
+    }
+    EXPECT_GE(pool->bytes(), orderBytes);
+    const std::size_t processKept = SearchMemory::keptBytes();
+
+    auto reusing = made(pool);
+    EXPECT_EQ(reusing->shuffleGrid(0).X().data(), letGo);
+    EXPECT_EQ(SearchMemory::keptBytes(), processKept) << "the process pool is not touched";
+    const auto fresh = made(nullptr);
+    EXPECT_EQ(searched(*reusing), searched(*fresh));
+
+    // The holder goes first, as a window before its document: the puzzle still goes back.
+    const std::weak_ptr<SearchMemoryPool> watch = pool;
+    pool.reset();
+    EXPECT_FALSE(watch.expired()) << "kept for the puzzle made there";
+    reusing.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(PuzzleConstructor, RefusesSizesItCannotMake) {
     framework::ScopedRandomScript script({0.0});
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{
