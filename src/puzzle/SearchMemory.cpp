@@ -81,8 +81,11 @@ int* SearchMemory::orders(std::size_t n) {
 }
 
 std::size_t SearchMemory::bytes() const {
-    return capacityBytes(grid) + capacityBytes(dgrid) + capacityBytes(records) +
-           ordersSize_ * sizeof(int) + lookahead.bytes() + completion.bytes();
+    return capacityBytes(grid) + capacityBytes(dgrid) + capacityBytes(wordList) +
+           capacityBytes(letters) + capacityBytes(words) + capacityBytes(stacks) +
+           capacityBytes(shuffles) + capacityBytes(resume) + fill.capacity() * sizeof(char32_t) +
+           capacityBytes(records) + ordersSize_ * sizeof(int) + lookahead.bytes() +
+           completion.bytes();
 }
 
 bool SearchMemory::shed(std::size_t cap) {
@@ -90,9 +93,17 @@ bool SearchMemory::shed(std::size_t cap) {
         std::size_t bytes;
         void (*free)(SearchMemory&);
     };
-    std::array<Block, 6> blocks{{
+    std::array<Block, 13> blocks{{
         {capacityBytes(grid), [](SearchMemory& m) { freeAll(m.grid); }},
         {capacityBytes(dgrid), [](SearchMemory& m) { freeAll(m.dgrid); }},
+        {capacityBytes(wordList), [](SearchMemory& m) { freeAll(m.wordList); }},
+        {capacityBytes(letters), [](SearchMemory& m) { freeAll(m.letters); }},
+        {capacityBytes(words), [](SearchMemory& m) { freeAll(m.words); }},
+        {capacityBytes(stacks), [](SearchMemory& m) { freeAll(m.stacks); }},
+        {capacityBytes(shuffles), [](SearchMemory& m) { freeAll(m.shuffles); }},
+        {capacityBytes(resume), [](SearchMemory& m) { freeAll(m.resume); }},
+        {fill.capacity() * sizeof(char32_t),
+         [](SearchMemory& m) { std::u32string().swap(m.fill); }},
         {capacityBytes(records), [](SearchMemory& m) { freeAll(m.records); }},
         {ordersSize_ * sizeof(int),
          [](SearchMemory& m) {

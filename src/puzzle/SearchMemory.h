@@ -1,19 +1,26 @@
 #pragma once
 
+#include "puzzle/CoShuffle.h"
 #include "puzzle/Completion.h"
 #include "puzzle/Lookahead.h"
 #include "puzzle/PopLetter.h"
+#include "puzzle/PuzzleTypes.h"
+#include "puzzle/StackLetter.h"
 
+#include <QString>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class SearchMemoryPool;
 
-// The large blocks a puzzle works in: its two grids, every word's search order and stack
-// records, and the pruning's and the completion checks' tables. A puzzle takes the
+// The large blocks a puzzle works in: its two grids, its word tables, every word's search order
+// and stack records, and the pruning's and the completion checks' tables. A puzzle takes the
 // blocks of the last puzzle let go into its pool and hands its own back there when it goes, so
 // the puzzles of a run or a window work in memory already in hand instead of having it faulted
 // in afresh for each.
@@ -39,9 +46,18 @@ public:
     // Frees blocks, largest first, until they take at most cap bytes. Answers whether any went.
     bool shed(std::size_t cap);
 
-    // A puzzle's grids: it moves them out when it is made and back when it goes.
+    // A puzzle's grids and word tables: it moves them out when it is made and back, emptied,
+    // when it goes.
     std::vector<char32_t> grid;
     std::vector<char32_t> dgrid;
+    std::vector<QString> wordList;
+    std::vector<char32_t> letters;
+    std::vector<WordSpan> words;
+    std::vector<StackLetter> stacks;
+    std::vector<CoShuffle> shuffles;
+    std::vector<std::array<int, 3>> resume;
+    std::u32string fill;
+
     std::vector<PopLetter> records;
     Lookahead lookahead;
     Completion completion;

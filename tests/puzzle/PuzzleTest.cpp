@@ -436,6 +436,44 @@ TEST(PuzzleConstructor, APoolWithoutCapKeepsALargePuzzlesBlocksForTheNext) {
     EXPECT_TRUE(watch.expired());
 }
 
+// The word tables (words, stacks, orders' records) of a puzzle are made in the room the last
+// puzzle let go left, emptied: a puzzle of fewer words than the last holds just its own, and
+// searches as one made anew.
+TEST(PuzzleConstructor, MakesItsWordTablesInTheRoomTheLastPuzzleLeft) {
+    const auto words = [](int count) {
+        std::vector<QString> list;
+        for (int k = 0; k < count; ++k) {
+            list.push_back(QStringLiteral("W%1%2").arg(QChar(u'A' + k % 26)).arg(k / 26));
+        }
+        return list;
+    };
+    const auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+    const auto made = [](const PuzzleSettings& s, const std::shared_ptr<SearchMemoryPool>& from) {
+        testsupport::SeededRandom random(9);
+        return from ? Puzzle::create(s, from) : Puzzle::create(s, false);
+    };
+    const QString* letGoWords = nullptr;
+    const StackLetter* letGoStacks = nullptr;
+    const CoShuffle* letGoOrders = nullptr;
+    {
+        const auto larger = made(settings(30, 30, words(60)), pool);
+        searched(*larger);
+        letGoWords = larger->wordList().data();
+        letGoStacks = larger->lettersPlaced().data();
+        letGoOrders = &larger->shuffleGrid(0);
+    }
+    const PuzzleSettings s = settings(30, 30, words(40));
+    const auto reusing = made(s, pool);
+    EXPECT_EQ(reusing->wordList().data(), letGoWords);
+    EXPECT_EQ(reusing->lettersPlaced().data(), letGoStacks);
+    EXPECT_EQ(&reusing->shuffleGrid(0), letGoOrders);
+    EXPECT_EQ(reusing->wordList(), s.words);
+    EXPECT_EQ(reusing->lettersPlaced().size(), 40u);
+    EXPECT_THROW((void)reusing->shuffleGrid(40), framework::OutOfBoundsException);
+    const auto fresh = made(s, nullptr);
+    EXPECT_EQ(searched(*reusing), searched(*fresh));
+}
+
 TEST(PuzzleConstructor, RefusesSizesItCannotMake) {
     framework::ScopedRandomScript script({0.0});
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{
