@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 #include <random>
 #include <utility>
 #include <vector>
@@ -151,6 +154,39 @@ TEST(CoShuffle, KeepsItsOrdersInLentRoom) {
     EXPECT_EQ(toVector(lent.Y()), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(lent.get_Offset(), 6);
     EXPECT_EQ(room, (std::vector<int>{2, 1, 0, 3, 1, 2, 0})); // columns, then rows
+}
+
+// Long axes, across the points where the shuffle takes its draws in batches, and draws at and
+// beyond the ends of [0, 1): the same orders as one draw and one swap at a time.
+TEST(CoShuffle, LongAxesMatchOneDrawAndOneSwapAtATime) {
+    const auto reference = [](const std::vector<double>& draws, std::size_t from, int n) {
+        std::vector<int> order(static_cast<std::size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        for (std::size_t k = 0; k < order.size() && n > 1; ++k) {
+            const std::size_t j =
+                framework::randomPosition(draws[from + k], static_cast<std::size_t>(n - 1));
+            std::swap(order[k], order[j]);
+        }
+        return order;
+    };
+    const std::vector<double> ends{0.0, 1.0 - 0x1.0p-53, 1.0,
+                                   7.5, -0.25,           std::numeric_limits<double>::quiet_NaN()};
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{127, 128}, {129, 256}, {300, 2}, {2, 513}}) {
+        std::mt19937_64 bits(static_cast<std::uint64_t>(width * 1000 + height));
+        std::vector<double> draws;
+        for (int k = 0; k < width + height; ++k) {
+            draws.push_back(k % 37 == 5 ? ends[static_cast<std::size_t>(k) % ends.size()]
+                                        : framework::unitFromBits(bits()));
+        }
+        framework::ScopedRandomScript script(draws);
+        std::vector<int> room(draws.size());
+        const CoShuffle order(width, height, 0, room);
+        EXPECT_EQ(script.drawn(), draws.size());
+        EXPECT_EQ(toVector(order.X()), reference(draws, 0, width)) << width << " x " << height;
+        EXPECT_EQ(toVector(order.Y()), reference(draws, static_cast<std::size_t>(width), height))
+            << width << " x " << height;
+    }
 }
 
 // ---- Construction
