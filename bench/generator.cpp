@@ -11,7 +11,7 @@
 // BM_setup times the set-up alone (Puzzle::create: the grids, the words, their stacks and every
 // word's search orders) and, in the same iterations, the random draws it takes (one for the
 // start direction and one per cell of each word's two orders) summed in a loop as cheap as the
-// draws allow; "setupOverDraws" is the ratio of the two.
+// draws allow, both in the thread's processor time; "setupOverDraws" is the ratio of the two.
 //
 // The crowded family (12 x 12, words of 5 to 8 letters) is heavy-tailed: a run that goes on
 // past KESTRANE_BENCH_CAP seconds (10 by default) is ended as a closing window would end it
@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -405,39 +406,47 @@ double drawSum(std::size_t count) {
     return sums[0] + sums[1] + sums[2] + sums[3];
 }
 
-// Set-up alone against its draws, on a square grid of range(0) with range(1) words.
+// This thread's processor time: on a loaded machine the wall clock also counts the time the
+// thread waited for a processor, which differs from one timed stretch to the next.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Set-up alone against its draws, on a square grid of range(0) with range(1) words, both in
+// processor time.
 void BM_setup(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const int side = static_cast<int>(state.range(0));
     const auto words = static_cast<std::size_t>(state.range(1));
     const PuzzleSettings settings = settingsFor(side, side, manyWords(words), kAllDirections);
     const std::size_t draws = 1 + words * 2 * static_cast<std::size_t>(side);
     framework::seedRandom(1);
     benchmark::DoNotOptimize(seededPuzzle(settings)); // made once before
-    std::chrono::duration<double> setup{0};
-    std::chrono::duration<double> drawing{0};
+    double setup = 0;
+    double drawing = 0;
     for (auto _ : state) {
         framework::seedRandom(1);
-        const Clock::time_point start = Clock::now();
+        const double start = threadSeconds();
         std::unique_ptr<Puzzle> z = Puzzle::create(settings, windowMemory());
-        const Clock::time_point made = Clock::now();
+        const double made = threadSeconds();
         benchmark::DoNotOptimize(z->shuffleGrid(0).X().data());
         z.reset();
-        const Clock::time_point drawFrom = Clock::now();
+        const double drawFrom = threadSeconds();
         benchmark::DoNotOptimize(drawSum(draws));
-        const Clock::time_point drawn = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(made - start).count());
+        const double drawn = threadSeconds();
+        state.SetIterationTime(made - start);
         setup += made - start;
         drawing += drawn - drawFrom;
     }
-    const auto perPuzzle = [&](std::chrono::duration<double> total) {
-        return total.count() * 1e3 /
+    const auto perPuzzle = [&](double total) {
+        return total * 1e3 /
                static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     };
     state.counters["draws"] = static_cast<double>(draws);
     state.counters["setupMs"] = perPuzzle(setup);
     state.counters["drawMs"] = perPuzzle(drawing);
-    state.counters["setupOverDraws"] = drawing.count() > 0 ? setup / drawing : 0;
+    state.counters["setupOverDraws"] = drawing > 0 ? setup / drawing : 0;
 }
 
 void BM_12x12_crowded_18words(benchmark::State& state) {
