@@ -1,6 +1,18 @@
 // Generator benchmark: fixed word lists, fixed seeds, one full puzzle (construction, search,
 // fill) per iteration. Reports the time per puzzle and the isSafe calls it took.
 //
+// The puzzles are made as a document window makes them, one after another in the window's
+// search memory (one SearchMemoryPool for the whole program). The whole-puzzle cases make one
+// puzzle before they start timing, as a window that has made it once; "faults" are then the
+// page faults of each repeated puzzle (memory the system had to hand out afresh), "searchPages"
+// the pages of the search memory a puzzle of that size works in, and "faultShare" the first
+// over the second.
+//
+// BM_setup times the set-up alone (Puzzle::create: the grids, the words, their stacks and every
+// word's search orders) and, in the same iterations, the random draws it takes (one for the
+// start direction and one per cell of each word's two orders) summed in a loop as cheap as the
+// draws allow, both in the thread's processor time; "setupOverDraws" is the ratio of the two.
+//
 // The crowded family (12 x 12, words of 5 to 8 letters) is heavy-tailed: a run that goes on
 // past KESTRANE_BENCH_CAP seconds (10 by default) is ended as a closing window would end it
 // and counted under "capped"; "word0" then says how much of the first word's candidates the
@@ -10,14 +22,20 @@
 // draw through the test hook's function call (dearer than either build's own source).
 //
 // BM_held_after runs one puzzle of each size in a fresh process (this program again, with
-// --held-case) and reports that process's resident memory before the puzzle and after it is gone.
+// --held-case) and reports that process's resident memory before the puzzle and after it is
+// gone, the puzzle made outside a window. BM_held_after_window does the same for two puzzles
+// made one after another in a window's memory, measured after the window has let go of it as a
+// closing window does.
 #include "RunBenchmarks.h"
+#include "framework/Memory.h"
 #include "framework/Random.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SearchMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,9 +216,15 @@ private:
     std::optional<framework::ScopedRandomSource> source_;
 };
 
-// A new puzzle from the draws in force.
+// The search memory of the one window the benchmarks make their puzzles in.
+const std::shared_ptr<SearchMemoryPool>& windowMemory() {
+    static const auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+    return pool;
+}
+
+// A new puzzle from the draws in force, made as the window makes one.
 std::unique_ptr<Puzzle> seededPuzzle(const PuzzleSettings& settings) {
-    std::unique_ptr<Puzzle> z = Puzzle::create(settings, false);
+    std::unique_ptr<Puzzle> z = Puzzle::create(settings, windowMemory());
     z->setPruning(!plainSearch());
     return z;
 }
@@ -275,6 +299,10 @@ long minorFaults() {
     return usage.ru_minflt;
 }
 
+long pageBytes() {
+    return sysconf(_SC_PAGESIZE);
+}
+
 void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     FillSettings fill;
@@ -282,24 +310,35 @@ void runPuzzles(benchmark::State& state, const PuzzleSettings& settings) {
     fill.fillUsed = false;
     std::uint64_t calls = 0;
     int solved = 0;
-    const long faultsBefore = minorFaults();
-    for (auto _ : state) {
+    const auto onePuzzle = [&] {
         const SeededDraws draws(seed);
         const std::unique_ptr<Puzzle> z = seededPuzzle(settings);
         RunFlags flags;
         flags.beginRun();
-        if (z->Event_Run(flags).outcome == RunOutcome::Success) {
+        const bool success = z->Event_Run(flags).outcome == RunOutcome::Success;
+        if (success) {
             z->fillGrid(fill);
-            ++solved;
         }
         calls = z->isSafeCalls();
         benchmark::DoNotOptimize(z->dgridCell(0, 0));
+        return success;
+    };
+    onePuzzle(); // the window has made this puzzle once
+    const long faultsBefore = minorFaults();
+    for (auto _ : state) {
+        solved += onePuzzle() ? 1 : 0;
     }
+    const double faults =
+        static_cast<double>(minorFaults() - faultsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double searchPages =
+        static_cast<double>(windowMemory()->bytes()) / static_cast<double>(pageBytes());
     state.counters["isSafe"] = static_cast<double>(calls);
     state.counters["solved"] =
         benchmark::Counter(static_cast<double>(solved), benchmark::Counter::kAvgIterations);
-    state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faultsBefore),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = faults;
+    state.counters["searchPages"] = searchPages;
+    state.counters["faultShare"] = searchPages > 0 ? faults / searchPages : 0;
 }
 
 void BM_15x15_20words(benchmark::State& state) {
@@ -334,10 +373,80 @@ void BM_400x400_200words(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
+// Thousands of words: each word's search orders take width + height numbers, some 5 MB here.
+void BM_200x200_3200words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(200, 200, manyWords(3200), kAllDirections);
+    runPuzzles(state, s);
+}
+
+void BM_283x283_6400words(benchmark::State& state) {
+    static const PuzzleSettings s = settingsFor(283, 283, manyWords(6400), kAllDirections);
+    runPuzzles(state, s);
+}
+
 // A large grid whose search orders alone take some 40 MB.
 void BM_400x400_12800words(benchmark::State& state) {
     static const PuzzleSettings s = settingsFor(400, 400, manyWords(12800), kAllDirections);
     runPuzzles(state, s);
+}
+
+// The cheapest loop that spends count draws: four sums, so no addition waits on the one before.
+double drawSum(std::size_t count) {
+    std::array<double, 4> sums{};
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        sums[0] += framework::random();
+        sums[1] += framework::random();
+        sums[2] += framework::random();
+        sums[3] += framework::random();
+    }
+    for (; k < count; ++k) {
+        sums[0] += framework::random();
+    }
+    return sums[0] + sums[1] + sums[2] + sums[3];
+}
+
+// This thread's processor time: on a loaded machine the wall clock also counts the time the
+// thread waited for a processor, which differs from one timed stretch to the next.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Set-up alone against its draws, on a square grid of range(0) with range(1) words, both in
+// processor time.
+void BM_setup(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto words = static_cast<std::size_t>(state.range(1));
+    const PuzzleSettings settings = settingsFor(side, side, manyWords(words), kAllDirections);
+    const std::size_t draws = 1 + words * 2 * static_cast<std::size_t>(side);
+    framework::seedRandom(1);
+    benchmark::DoNotOptimize(seededPuzzle(settings)); // made once before
+    double setup = 0;
+    double drawing = 0;
+    for (auto _ : state) {
+        framework::seedRandom(1);
+        const double start = threadSeconds();
+        std::unique_ptr<Puzzle> z = Puzzle::create(settings, windowMemory());
+        const double made = threadSeconds();
+        benchmark::DoNotOptimize(z->shuffleGrid(0).X().data());
+        z.reset();
+        const double drawFrom = threadSeconds();
+        benchmark::DoNotOptimize(drawSum(draws));
+        const double drawn = threadSeconds();
+        state.SetIterationTime(made - start);
+        setup += made - start;
+        drawing += drawn - drawFrom;
+    }
+    const auto perPuzzle = [&](double total) {
+        return total * 1e3 /
+               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    };
+    state.counters["draws"] = static_cast<double>(draws);
+    state.counters["setupMs"] = perPuzzle(setup);
+    state.counters["drawMs"] = perPuzzle(drawing);
+    state.counters["setupOverDraws"] = drawing > 0 ? setup / drawing : 0;
 }
 
 void BM_12x12_crowded_18words(benchmark::State& state) {
@@ -385,39 +494,61 @@ double residentBytes() {
                      : 0;
 }
 
-// In the fresh process: memory before one puzzle (made, searched, filled) and after it is gone.
-int heldCase(std::size_t index) {
+// A puzzle made, searched and filled; null when it could not be made.
+std::shared_ptr<Puzzle> searchedPuzzle(const PuzzleSettings& settings,
+                                       const std::shared_ptr<SearchMemoryPool>& pool) {
+    FillSettings fill;
+    fill.caseMode = CaseMode::Upper;
+    fill.fillUsed = false;
+    std::shared_ptr<Puzzle> z =
+        pool ? Puzzle::create(settings, pool) : Puzzle::create(settings, false);
+    if (!z) {
+        return nullptr;
+    }
+    RunFlags flags;
+    flags.beginRun();
+    if (z->Event_Run(flags).outcome == RunOutcome::Success) {
+        z->fillGrid(fill);
+    }
+    benchmark::DoNotOptimize(z->dgridCell(0, 0));
+    return z;
+}
+
+// In the fresh process: memory before and after. Outside a window: one puzzle, gone again.
+// In a window: two puzzles made one after another, the first kept while the second is made as
+// the window keeps the puzzle it shows, then the window's memory let go and given back as a
+// closing window does.
+int heldCase(std::size_t index, bool inWindow) {
     const HeldCase& c = kHeldCases[index];
     const PuzzleSettings settings =
         settingsFor(c.width, c.height, c.many ? manyWords(c.words) : pickWords(kWords, c.words),
                     kAllDirections);
-    FillSettings fill;
-    fill.caseMode = CaseMode::Upper;
-    fill.fillUsed = false;
     const double fresh = residentBytes();
-    {
-        const SeededDraws draws(1);
-        const std::unique_ptr<Puzzle> z = seededPuzzle(settings);
-        RunFlags flags;
-        flags.beginRun();
-        if (z->Event_Run(flags).outcome == RunOutcome::Success) {
-            z->fillGrid(fill);
-        }
-        benchmark::DoNotOptimize(z->dgridCell(0, 0));
+    const SeededDraws draws(1);
+    if (inWindow) {
+        auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+        std::shared_ptr<Puzzle> shown = searchedPuzzle(settings, pool);
+        shown = searchedPuzzle(settings, pool);
+        shown.reset();
+        pool.reset();
+        framework::giveBackFreeMemory();
+    } else {
+        searchedPuzzle(settings, nullptr);
     }
     const double held = residentBytes();
     std::printf("%.0f %.0f\n", fresh, held);
     return 0;
 }
 
-void BM_held_after(benchmark::State& state) {
+void measureHeld(benchmark::State& state, bool inWindow) {
     const auto index = static_cast<std::size_t>(state.range(0));
     state.SetLabel(kHeldCases[index].name);
     double fresh = 0;
     double held = 0;
     for (auto _ : state) {
-        const std::string command =
-            "/proc/" + std::to_string(getpid()) + "/exe --held-case " + std::to_string(index);
+        const std::string command = "/proc/" + std::to_string(getpid()) + "/exe " +
+                                    (inWindow ? "--held-window-case " : "--held-case ") +
+                                    std::to_string(index);
         std::FILE* child = popen(command.c_str(), "r");
         if (!child || std::fscanf(child, "%lf %lf", &fresh, &held) != 2) {
             state.SkipWithError("the measuring process did not answer");
@@ -432,6 +563,14 @@ void BM_held_after(benchmark::State& state) {
     state.counters["extraMB"] = (held - fresh) / kMB;
 }
 
+void BM_held_after(benchmark::State& state) {
+    measureHeld(state, false);
+}
+
+void BM_held_after_window(benchmark::State& state) {
+    measureHeld(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_15x15_20words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
@@ -440,7 +579,20 @@ BENCHMARK(BM_50x50_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_10x10_crowded_right_down)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_100x100_800words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_400x400_200words)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_200x200_3200words)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_283x283_6400words)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_400x400_12800words)->Arg(1)->Unit(benchmark::kMillisecond);
+// The exponent: one grid, 400 to 3,200 words; then the three large cases above.
+BENCHMARK(BM_setup)
+    ->Args({141, 400})
+    ->Args({141, 800})
+    ->Args({141, 1600})
+    ->Args({141, 3200})
+    ->Args({200, 3200})
+    ->Args({283, 6400})
+    ->Args({400, 12800})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_18words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words_tail)->Arg(205)->Arg(218)->Unit(benchmark::kMillisecond);
@@ -449,11 +601,17 @@ BENCHMARK(BM_held_after)
     ->DenseRange(0, static_cast<int>(std::size(kHeldCases)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_held_after_window)
+    ->DenseRange(0, static_cast<int>(std::size(kHeldCases)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--held-case") {
+    if (argc == 3 && (std::string_view(argv[1]) == "--held-case" ||
+                      std::string_view(argv[1]) == "--held-window-case")) {
         const auto index = static_cast<std::size_t>(std::atoi(argv[2]));
-        return index < std::size(kHeldCases) ? heldCase(index) : 1;
+        const bool inWindow = std::string_view(argv[1]) == "--held-window-case";
+        return index < std::size(kHeldCases) ? heldCase(index, inWindow) : 1;
     }
     return bench::runBenchmarks(argc, argv);
 }

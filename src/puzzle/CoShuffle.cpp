@@ -3,21 +3,61 @@
 #include "framework/Random.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 
 namespace {
 
+// framework::randomPosition(r, n) with its bounds worked out once per axis instead of once
+// per draw: the same position for every r.
+class Positions {
+public:
+    explicit Positions(std::size_t n)
+        : n_(static_cast<std::uint32_t>(n)), scale_(static_cast<double>(n)),
+          last_(static_cast<double>(n - 1)) {}
+
+    std::uint32_t of(double r) const {
+        const double x = r * scale_;
+        if (!(x >= 0.0)) { // also NaN
+            return 1;
+        }
+        if (x >= last_) {
+            return n_;
+        }
+        return static_cast<std::uint32_t>(x) + 1; // 0 <= x < n - 1
+    }
+
+private:
+    std::uint32_t n_;
+    double scale_;
+    double last_;
+};
+
+// A chunk's draws come first, then its swaps: the draws do not wait on the memory the swaps
+// write, and each swap finds its partner already known. Draws and swaps keep their order, so
+// the orders are those of one draw and one swap at a time.
 void shuffleAxis(std::span<int> order) {
-    const int n = static_cast<int>(order.size());
+    const std::size_t n = order.size();
     std::iota(order.begin(), order.end(), 0);
-    for (int k = 0; k < n; ++k) {
-        const double r = framework::random();
-        // A one-cell axis has no partner: the draw is spent and the order stays.
-        if (n > 1) {
-            // The partner is a position 1..n-1 among the other cells, never cell 0.
-            const std::size_t j = framework::randomPosition(r, static_cast<std::size_t>(n - 1));
-            std::swap(order[static_cast<std::size_t>(k)], order[j]);
+    if (n == 1) {
+        (void)framework::random(); // no partner: the draw is spent and the order stays
+        return;
+    }
+    // The partner is a position 1..n-1 among the other cells, never cell 0.
+    const Positions partner(n - 1);
+    constexpr std::size_t kChunk = 128;
+    std::array<std::uint32_t, kChunk> partners; // each written before it is read
+    for (std::size_t from = 0; from < n; from += kChunk) {
+        const std::size_t count = std::min(kChunk, n - from);
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < count; ++k) {
+            partners[k] = partner.of(framework::random());
+        }
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < count; ++k) {
+            std::swap(order[from + k], order[partners[k]]);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/Errors.h"
 #include "framework/Random.h"
 #include "framework/Text.h"
+#include "puzzle/CodePoints.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/SearchMemory.h"
 
@@ -56,6 +57,12 @@ QString cellText(char32_t code) {
     return code == kNoText ? QString() : framework::Chr(code);
 }
 
+// Empties a table and hands its room on to the next puzzle.
+template <typename Table> void handOn(Table& table, Table& kept) {
+    table.clear();
+    kept = std::move(table);
+}
+
 } // namespace
 
 void Puzzle::setPlacements(std::vector<PopLetter> starts) {
@@ -80,7 +87,20 @@ std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings, bool load
     }
 }
 
-Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> startDraw)
+std::unique_ptr<Puzzle> Puzzle::create(const PuzzleSettings& settings,
+                                       const std::shared_ptr<SearchMemoryPool>& pool) {
+    if (!sizeFits(settings, false)) {
+        return nullptr;
+    }
+    try {
+        return std::unique_ptr<Puzzle>(new Puzzle(settings, false, std::nullopt, pool));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> startDraw,
+               const std::shared_ptr<SearchMemoryPool>& pool)
     : width_(s.width), height_(s.height) {
     // One draw for the start direction, also when loading; 8 behaves as 0.
     const double draw = startDraw ? *startDraw : framework::random();
@@ -88,9 +108,17 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> star
 
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (!loading) {
-        memory_ = SearchMemory::take();
+        memory_ = pool ? SearchMemory::take(pool) : SearchMemory::take();
         grid_ = std::move(memory_->grid);
         dgrid_ = std::move(memory_->dgrid);
+        // Emptied by the puzzle that left them.
+        wordList_ = std::move(memory_->wordList);
+        letters_ = std::move(memory_->letters);
+        words_ = std::move(memory_->words);
+        lettersPlaced_ = std::move(memory_->stacks);
+        shuffleGrid_ = std::move(memory_->shuffles);
+        rStatus_ = std::move(memory_->resume);
+        randomfill_ = std::move(memory_->fill);
     }
     grid_.assign(cells, kNoText);
     dgrid_.assign(cells, kNoText);
@@ -115,13 +143,22 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> star
     }
 
     wordList_ = s.words;
+    std::size_t units = 0;
+    for (const QString& word : wordList_) {
+        units += static_cast<std::size_t>(word.size());
+    }
+    // At least one unit a letter: never regrown.
+    letters_.reserve(units);
     words_.reserve(wordList_.size());
     for (const QString& word : wordList_) {
-        const std::u32string codes = framework::toCodePoints(word);
-        words_.push_back({letters_.size(), static_cast<int>(codes.size())});
-        letters_.insert(letters_.end(), codes.begin(), codes.end());
-        randomfill_ += codes;
+        const std::size_t from = letters_.size();
+        allCodePoints(word, [this](char32_t c) {
+            letters_.push_back(c);
+            return true;
+        });
+        words_.push_back({from, static_cast<int>(letters_.size() - from)});
     }
+    randomfill_.assign(letters_.begin(), letters_.end());
     selectedfill_ = fillPool(s.allowedFill, s.fillLetters);
 
     numberOfWords_ = static_cast<int>(wordList_.size());
@@ -149,6 +186,13 @@ Puzzle::~Puzzle() {
     if (memory_) {
         memory_->grid = std::move(grid_);
         memory_->dgrid = std::move(dgrid_);
+        handOn(wordList_, memory_->wordList);
+        handOn(letters_, memory_->letters);
+        handOn(words_, memory_->words);
+        handOn(lettersPlaced_, memory_->stacks);
+        handOn(shuffleGrid_, memory_->shuffles);
+        handOn(rStatus_, memory_->resume);
+        handOn(randomfill_, memory_->fill);
     }
 }
 

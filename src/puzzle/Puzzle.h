@@ -19,6 +19,7 @@
 #include <vector>
 
 class SearchMemory;
+class SearchMemoryPool;
 
 // The search's helpers, used only while it runs.
 class Completion;
@@ -47,6 +48,10 @@ public:
     // away from the main thread (the random source is the main thread's); none: drawn here.
     static std::unique_ptr<Puzzle> create(const PuzzleSettings& settings, bool loading,
                                           std::optional<double> startDraw = std::nullopt);
+    // A puzzle ready for a run that works in the memory of the last puzzle let go into pool,
+    // and leaves its own there when it goes.
+    static std::unique_ptr<Puzzle> create(const PuzzleSettings& settings,
+                                          const std::shared_ptr<SearchMemoryPool>& pool);
 
     // Hands its grids and search memory on to the next puzzle (SearchMemory).
     ~Puzzle();
@@ -134,8 +139,10 @@ public:
     static std::u32string fillPool(const std::u32string& allowedFill, const QString& fillLetters);
 
 protected:
+    // pool: where a puzzle for a run takes its search memory; none for the process's own.
     Puzzle(const PuzzleSettings& settings, bool loading,
-           std::optional<double> startDraw = std::nullopt);
+           std::optional<double> startDraw = std::nullopt,
+           const std::shared_ptr<SearchMemoryPool>& pool = nullptr);
 
     // Lays word i from (column, row) in direction when every letter fits; otherwise
     // leaves grid and stack as they were.

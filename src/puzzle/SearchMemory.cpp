@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -18,61 +17,57 @@ template <typename T> void freeAll(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
-// The blocks kept for the next puzzle.
-class Kept {
-public:
-    std::unique_ptr<SearchMemory> take() {
-        const std::lock_guard lock(mutex_);
-        return std::move(memory_);
-    }
-
-    void keep(std::unique_ptr<SearchMemory> memory) {
-        // The memory is this thread's alone until it is kept.
-        if (memory->shed(SearchMemory::kKeptCap)) {
-            // The allocator keeps freed blocks that lie below others in its heap, and those
-            // are what a large puzzle leaves.
-            framework::giveBackFreeMemory();
-        }
-        std::unique_ptr<SearchMemory> older;
-        {
-            const std::lock_guard lock(mutex_);
-            older = std::exchange(memory_, std::move(memory));
-        }
-        // Freed outside the lock.
-    }
-
-    std::size_t bytes() {
-        const std::lock_guard lock(mutex_);
-        return memory_ ? memory_->bytes() : 0;
-    }
-
-private:
-    std::mutex mutex_;
-    std::unique_ptr<SearchMemory> memory_;
-};
-
-// Shared with every block handed out, so blocks let go at the very end still have somewhere
-// to go.
-std::shared_ptr<Kept> kept() {
-    static const std::shared_ptr<Kept> instance = std::make_shared<Kept>();
+// The process's own pool, shared with every block handed out from it, so blocks let go at the
+// very end still have somewhere to go.
+const std::shared_ptr<SearchMemoryPool>& processPool() {
+    static const std::shared_ptr<SearchMemoryPool> instance =
+        std::make_shared<SearchMemoryPool>(SearchMemory::kKeptCap);
     return instance;
 }
 
 } // namespace
 
+std::unique_ptr<SearchMemory> SearchMemoryPool::take() {
+    const std::lock_guard lock(mutex_);
+    return std::move(memory_);
+}
+
+void SearchMemoryPool::keep(std::unique_ptr<SearchMemory> memory) {
+    // The memory is this thread's alone until it is kept.
+    if (memory->shed(cap_)) {
+        // The allocator keeps freed blocks that lie below others in its heap, and those are
+        // what a large puzzle leaves.
+        framework::giveBackFreeMemory();
+    }
+    std::unique_ptr<SearchMemory> older;
+    {
+        const std::lock_guard lock(mutex_);
+        older = std::exchange(memory_, std::move(memory));
+    }
+    // Freed outside the lock.
+}
+
+std::size_t SearchMemoryPool::bytes() const {
+    const std::lock_guard lock(mutex_);
+    return memory_ ? memory_->bytes() : 0;
+}
+
 std::shared_ptr<SearchMemory> SearchMemory::take() {
-    std::shared_ptr<Kept> to = kept();
-    std::unique_ptr<SearchMemory> memory = to->take();
+    return take(processPool());
+}
+
+std::shared_ptr<SearchMemory> SearchMemory::take(const std::shared_ptr<SearchMemoryPool>& pool) {
+    std::unique_ptr<SearchMemory> memory = pool->take();
     if (!memory) {
         memory = std::make_unique<SearchMemory>();
     }
     // The deleter also runs when making the shared pointer fails.
     return {memory.release(),
-            [to](SearchMemory* given) { to->keep(std::unique_ptr<SearchMemory>(given)); }};
+            [pool](SearchMemory* given) { pool->keep(std::unique_ptr<SearchMemory>(given)); }};
 }
 
 std::size_t SearchMemory::keptBytes() {
-    return kept()->bytes();
+    return processPool()->bytes();
 }
 
 int* SearchMemory::orders(std::size_t n) {
@@ -86,8 +81,11 @@ int* SearchMemory::orders(std::size_t n) {
 }
 
 std::size_t SearchMemory::bytes() const {
-    return capacityBytes(grid) + capacityBytes(dgrid) + capacityBytes(records) +
-           ordersSize_ * sizeof(int) + lookahead.bytes() + completion.bytes();
+    return capacityBytes(grid) + capacityBytes(dgrid) + capacityBytes(wordList) +
+           capacityBytes(letters) + capacityBytes(words) + capacityBytes(stacks) +
+           capacityBytes(shuffles) + capacityBytes(resume) + fill.capacity() * sizeof(char32_t) +
+           capacityBytes(records) + ordersSize_ * sizeof(int) + lookahead.bytes() +
+           completion.bytes();
 }
 
 bool SearchMemory::shed(std::size_t cap) {
@@ -95,9 +93,17 @@ bool SearchMemory::shed(std::size_t cap) {
         std::size_t bytes;
         void (*free)(SearchMemory&);
     };
-    std::array<Block, 6> blocks{{
+    std::array<Block, 13> blocks{{
         {capacityBytes(grid), [](SearchMemory& m) { freeAll(m.grid); }},
         {capacityBytes(dgrid), [](SearchMemory& m) { freeAll(m.dgrid); }},
+        {capacityBytes(wordList), [](SearchMemory& m) { freeAll(m.wordList); }},
+        {capacityBytes(letters), [](SearchMemory& m) { freeAll(m.letters); }},
+        {capacityBytes(words), [](SearchMemory& m) { freeAll(m.words); }},
+        {capacityBytes(stacks), [](SearchMemory& m) { freeAll(m.stacks); }},
+        {capacityBytes(shuffles), [](SearchMemory& m) { freeAll(m.shuffles); }},
+        {capacityBytes(resume), [](SearchMemory& m) { freeAll(m.resume); }},
+        {fill.capacity() * sizeof(char32_t),
+         [](SearchMemory& m) { std::u32string().swap(m.fill); }},
         {capacityBytes(records), [](SearchMemory& m) { freeAll(m.records); }},
         {ordersSize_ * sizeof(int),
          [](SearchMemory& m) {

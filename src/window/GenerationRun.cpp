@@ -1,6 +1,7 @@
 #include "GenerationRun.h"
 
 #include "puzzle/Puzzle.h"
+#include "puzzle/SearchMemory.h"
 
 #include <QMetaObject>
 
@@ -45,7 +46,8 @@ bool RunTask::report(const RunResult& result) const {
         Qt::QueuedConnection);
 }
 
-GenerationRun::GenerationRun() = default;
+GenerationRun::GenerationRun()
+    : searchMemory_(std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap)) {}
 
 GenerationRun::~GenerationRun() {
     letGo();

@@ -10,6 +10,7 @@
 
 class GenerationRun;
 class Puzzle;
+class SearchMemoryPool;
 struct RunShared;
 
 // One run's work as its controller hands it out: the search over the run's puzzle with the
@@ -77,6 +78,9 @@ public:
     const std::shared_ptr<Puzzle>& previous() const { return previous_; }
     // The puzzle of the run; none when there is no run.
     std::shared_ptr<Puzzle> puzzle() const;
+    // Where the window's puzzles take their search memory and leave it when they go: kept
+    // whole from one Create to the next, and let go with the window.
+    const std::shared_ptr<SearchMemoryPool>& searchMemory() const { return searchMemory_; }
 
     // ---- Steps (main thread)
     // Create pressed: creating, not stopped, with current kept as the previous puzzle. An
@@ -113,6 +117,7 @@ private:
     ResultHandler onResult_;
     std::shared_ptr<RunShared> shared_; // the run; none outside one
     std::shared_ptr<Puzzle> previous_;
+    std::shared_ptr<SearchMemoryPool> searchMemory_;
     bool applied_ = false;
     bool creating_ = false;
     bool stopped_ = false;

@@ -52,7 +52,8 @@ Window1::~Window1() {
     ui_.Timer1->stop();
     ui_.Timer2->stop();
     delete takeCentralWidget();
-    // The document goes with the window, after this: what it held is given back then.
+    // The document and the memory its puzzles searched in go with the window, after this:
+    // what they held is given back then.
     QTimer::singleShot(0, QCoreApplication::instance(), [] { framework::giveBackFreeMemory(); });
 }
 

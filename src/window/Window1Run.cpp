@@ -106,7 +106,7 @@ void Window1::startRun() {
     ui_.StartStop->setText(kStopCaption);
     ui_.StartStop->setEnabled(true);
 
-    std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), false);
+    std::shared_ptr<Puzzle> made = Puzzle::create(puzzleSettings(), run_.searchMemory());
     if (!made) {
         // Nothing was built: the puzzle there is stays, as valid as it is.
         framework::notice(RunTexts::kNotEnoughMemory);

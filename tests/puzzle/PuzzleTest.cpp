@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 #include <random>
 #include <utility>
 #include <vector>
@@ -151,6 +154,39 @@ TEST(CoShuffle, KeepsItsOrdersInLentRoom) {
     EXPECT_EQ(toVector(lent.Y()), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(lent.get_Offset(), 6);
     EXPECT_EQ(room, (std::vector<int>{2, 1, 0, 3, 1, 2, 0})); // columns, then rows
+}
+
+// Long axes, across the points where the shuffle takes its draws in batches, and draws at and
+// beyond the ends of [0, 1): the same orders as one draw and one swap at a time.
+TEST(CoShuffle, LongAxesMatchOneDrawAndOneSwapAtATime) {
+    const auto reference = [](const std::vector<double>& draws, std::size_t from, int n) {
+        std::vector<int> order(static_cast<std::size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        for (std::size_t k = 0; k < order.size() && n > 1; ++k) {
+            const std::size_t j =
+                framework::randomPosition(draws[from + k], static_cast<std::size_t>(n - 1));
+            std::swap(order[k], order[j]);
+        }
+        return order;
+    };
+    const std::vector<double> ends{0.0, 1.0 - 0x1.0p-53, 1.0,
+                                   7.5, -0.25,           std::numeric_limits<double>::quiet_NaN()};
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{127, 128}, {129, 256}, {300, 2}, {2, 513}}) {
+        std::mt19937_64 bits(static_cast<std::uint64_t>(width * 1000 + height));
+        std::vector<double> draws;
+        for (int k = 0; k < width + height; ++k) {
+            draws.push_back(k % 37 == 5 ? ends[static_cast<std::size_t>(k) % ends.size()]
+                                        : framework::unitFromBits(bits()));
+        }
+        framework::ScopedRandomScript script(draws);
+        std::vector<int> room(draws.size());
+        const CoShuffle order(width, height, 0, room);
+        EXPECT_EQ(script.drawn(), draws.size());
+        EXPECT_EQ(toVector(order.X()), reference(draws, 0, width)) << width << " x " << height;
+        EXPECT_EQ(toVector(order.Y()), reference(draws, static_cast<std::size_t>(width), height))
+            << width << " x " << height;
+    }
 }
 
 // ---- Construction
@@ -397,6 +433,81 @@ TEST(PuzzleConstructor, KeepsNoMoreOfAPuzzleLetGoThanTheCap) {
         EXPECT_LE(kept, SearchMemory::kKeptCap) << c.width << " x " << c.height;
         EXPECT_GE(kept, c.keptAtLeast) << c.width << " x " << c.height;
     }
+}
+
+// A pool without a cap, as a window holds, keeps the whole of a large puzzle's blocks for the
+// next puzzle made there, which is then the same as one made in new memory; the pool's blocks
+// go once its holder and the last puzzle made there have.
+TEST(PuzzleConstructor, APoolWithoutCapKeepsALargePuzzlesBlocksForTheNext) {
+    // The orders alone, 6000 x 200 numbers, are over the process pool's cap.
+    const PuzzleSettings s = settings(100, 100, std::vector<QString>(6000, QStringLiteral("AB")));
+    const std::size_t orderBytes = 6000 * 200 * sizeof(int);
+    ASSERT_GT(orderBytes, SearchMemory::kKeptCap);
+    const auto made = [&](const std::shared_ptr<SearchMemoryPool>& pool) {
+        testsupport::SeededRandom random(5);
+        return pool ? Puzzle::create(s, pool) : Puzzle::create(s, false);
+    };
+    auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+    const int* letGo = nullptr;
+    {
+        const auto first = made(pool);
+        ASSERT_NE(first, nullptr);
+        letGo = first->shuffleGrid(0).X().data();
+        EXPECT_EQ(pool->bytes(), 0u) << "the puzzle still works in them";
+    }
+    EXPECT_GE(pool->bytes(), orderBytes);
+    const std::size_t processKept = SearchMemory::keptBytes();
+
+    auto reusing = made(pool);
+    EXPECT_EQ(reusing->shuffleGrid(0).X().data(), letGo);
+    EXPECT_EQ(SearchMemory::keptBytes(), processKept) << "the process pool is not touched";
+    const auto fresh = made(nullptr);
+    EXPECT_EQ(searched(*reusing), searched(*fresh));
+
+    // The holder goes first, as a window before its document: the puzzle still goes back.
+    const std::weak_ptr<SearchMemoryPool> watch = pool;
+    pool.reset();
+    EXPECT_FALSE(watch.expired()) << "kept for the puzzle made there";
+    reusing.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+// The word tables (words, stacks, orders' records) of a puzzle are made in the room the last
+// puzzle let go left, emptied: a puzzle of fewer words than the last holds just its own, and
+// searches as one made anew.
+TEST(PuzzleConstructor, MakesItsWordTablesInTheRoomTheLastPuzzleLeft) {
+    const auto words = [](int count) {
+        std::vector<QString> list;
+        for (int k = 0; k < count; ++k) {
+            list.push_back(QStringLiteral("W%1%2").arg(QChar(u'A' + k % 26)).arg(k / 26));
+        }
+        return list;
+    };
+    const auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+    const auto made = [](const PuzzleSettings& s, const std::shared_ptr<SearchMemoryPool>& from) {
+        testsupport::SeededRandom random(9);
+        return from ? Puzzle::create(s, from) : Puzzle::create(s, false);
+    };
+    const QString* letGoWords = nullptr;
+    const StackLetter* letGoStacks = nullptr;
+    const CoShuffle* letGoOrders = nullptr;
+    {
+        const auto larger = made(settings(30, 30, words(60)), pool);
+        searched(*larger);
+        letGoWords = larger->wordList().data();
+        letGoStacks = larger->lettersPlaced().data();
+        letGoOrders = &larger->shuffleGrid(0);
+    }
+    const PuzzleSettings s = settings(30, 30, words(40));
+    const auto reusing = made(s, pool);
+    EXPECT_EQ(reusing->wordList().data(), letGoWords);
+    EXPECT_EQ(reusing->lettersPlaced().data(), letGoStacks);
+    EXPECT_EQ(&reusing->shuffleGrid(0), letGoOrders);
+    EXPECT_EQ(reusing->wordList(), s.words);
+    EXPECT_EQ(reusing->lettersPlaced().size(), 40u);
+    EXPECT_THROW((void)reusing->shuffleGrid(40), framework::OutOfBoundsException);
+    const auto fresh = made(s, nullptr);
+    EXPECT_EQ(searched(*reusing), searched(*fresh));
 }
 
 TEST(PuzzleConstructor, RefusesSizesItCannotMake) {

@@ -13,6 +13,7 @@
 #include "framework/Random.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SearchMemory.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -793,6 +794,45 @@ TEST_F(WindowTest, ARealRunMakesThePuzzleAndReturnsToIdle) {
         int direction = -1;
         EXPECT_TRUE(z.checkWordForCMM(first->xpos, first->ypos, z.wordList().at(i), direction));
     }
+}
+
+// One Create after another works in the memory of the window's puzzle before last (the last
+// is the one a Stop would bring back), kept by the window and not by the process; the window
+// lets go of that memory when it closes.
+TEST_F(WindowTest, CreatesWorkInTheMemoryOfTheWindowsEarlierPuzzles) {
+    Window1* w = openWindow();
+    enterWords(*w, {"orchard", "pebble", "river", "owl", "ant", "rain"});
+    w->form().EditField3->setText(QStringLiteral("9"));
+    w->form().EditField4->setText(QStringLiteral("9"));
+    // The orders of the puzzle each Create makes.
+    const auto created = [w]() -> const int* {
+        QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
+        EXPECT_TRUE(waitForCaption(w, QStringLiteral("Create")));
+        return w->document().z ? w->document().z->shuffleGrid(0).X().data() : nullptr;
+    };
+    // Blocks the process keeps, which a window's puzzle must not take.
+    {
+        const framework::ScopedRandomScript draws({0.5});
+        PuzzleSettings outside;
+        outside.width = 4;
+        outside.height = 4;
+        outside.words = {QStringLiteral("OWL")};
+        ASSERT_NE(Puzzle::create(outside, false), nullptr);
+    }
+    const std::size_t processKept = SearchMemory::keptBytes();
+    ASSERT_GT(processKept, 0u);
+    const int* first = created();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(created(), first);
+    EXPECT_EQ(created(), first);
+    EXPECT_EQ(SearchMemory::keptBytes(), processKept);
+
+    const std::weak_ptr<SearchMemoryPool> memory = w->generationRun().searchMemory();
+    const QPointer<Window1> window(w);
+    EXPECT_TRUE(w->close());
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(memory.expired());
 }
 
 TEST_F(WindowTest, ARealStopEndsALongRunWithTheCancelNotice) {
