@@ -219,6 +219,7 @@ TEST_F(DialogFolderWindowTest, OnlyAFileReadOrWrittenMovesTheStartFolder) {
         SCOPED_TRACE(c.what);
         chosen = c.file;
         c.command();
+        ASSERT_TRUE(waitUntil([this] { return !app_->opening(); })); // an Open is read queued
         settle();
         EXPECT_EQ(dialogStartFolder(QString()), c.startsIn);
     }
