@@ -306,11 +306,11 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudge
     return db;
 }
 
-void Db::recoverInFolder(const QString& path, std::stop_token stop) {
+void Db::onFileAndLogs(const QString& path, const std::function<void(Db&, sqlite3*)>& work) {
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const FileAndLogsVfs vfs(file);
     if (!vfs.registered()) {
-        throw SqliteError(QStringLiteral("recover: no file system"), SQLITE_ERROR);
+        throw SqliteError(QStringLiteral("file and logs: no file system"), SQLITE_ERROR);
     }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &raw,
@@ -323,13 +323,27 @@ void Db::recoverInFolder(const QString& path, std::stop_token stop) {
     if (!configureUntrusted(raw)) {
         db.fail("configure");
     }
+    work(db, raw);
+    db.close();
+}
+
+// Turns the file into a plain one with no log; the change of mode commits (or fails) only as
+// the statement ends.
+void Db::toPlainFile() {
+    Statement mode = prepare("pragma journal_mode = delete");
+    if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
+        throw SqliteError(QStringLiteral("the log could not be taken in"), SQLITE_ERROR);
+    }
+}
+
+void Db::recoverInFolder(const QString& path, std::stop_token stop) {
     // The engine forgets an interrupt that comes between two statements: each one looks first.
     const auto interrupted = [&stop] {
         if (stop.stop_requested()) {
             throw SqliteError(QStringLiteral("recover: interrupted"), SQLITE_INTERRUPT);
         }
     };
-    {
+    onFileAndLogs(path, [&](Db& db, sqlite3* raw) {
         // Gone before the connection closes: it may call into it until then.
         const std::stop_callback interrupt(stop, [raw] { sqlite3_interrupt(raw); });
         // The first read takes the logs in: a hot journal is rolled back, a write-ahead log
@@ -338,48 +352,25 @@ void Db::recoverInFolder(const QString& path, std::stop_token stop) {
         db.exec("pragma schema_version");
         // The log's changes go into the file, and the file becomes a plain one.
         interrupted();
-        Statement mode = db.prepare("pragma journal_mode = delete");
-        if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
+        try {
+            db.toPlainFile();
+        } catch (const SqliteError&) {
             interrupted();
-            throw SqliteError(QStringLiteral("recover: the log could not be taken in"),
-                              SQLITE_ERROR);
+            throw;
         }
-    }
-    interrupted();
-    db.close();
+        interrupted();
+    });
 }
 
 void Db::takeLogsIn(const QString& path) {
-    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const FileAndLogsVfs vfs(file);
-    if (!vfs.registered()) {
-        throw SqliteError(QStringLiteral("take in: no file system"), SQLITE_ERROR);
-    }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfs.name());
-    Db db(raw); // closed before its file system goes
-    if (rc != SQLITE_OK) {
-        db.fail("open");
-    }
-    sqlite3_extended_result_codes(raw, 1);
-    if (!configureUntrusted(raw)) {
-        db.fail("configure");
-    }
-    // Every page the logs give the file is synced into it before the log that gave it goes.
-    db.exec("pragma synchronous = full");
-    // The first read rolls a hot journal back; a write-ahead log is read.
-    db.exec("pragma schema_version");
-    // A write-ahead log's committed changes go into the file, then the log goes; the change of
-    // mode commits (or fails) only as the statement ends.
-    {
-        Statement mode = db.prepare("pragma journal_mode = delete");
-        if (!mode.step() || mode.columnBytes(0).toLower() != "delete" || mode.step()) {
-            throw SqliteError(QStringLiteral("take in: the log could not be taken in"),
-                              SQLITE_ERROR);
-        }
-    }
-    db.close();
+    onFileAndLogs(path, [](Db& db, sqlite3*) {
+        // Every page the logs give the file is synced into it before the log that gave it goes.
+        db.exec("pragma synchronous = full");
+        // The first read rolls a hot journal back; a write-ahead log is read.
+        db.exec("pragma schema_version");
+        // A write-ahead log's committed changes go into the file, then the log goes.
+        db.toPlainFile();
+    });
 }
 
 void Db::exec(const char* sql) {

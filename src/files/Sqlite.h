@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -94,6 +95,11 @@ public:
 
 private:
     explicit Db(sqlite3* db);
+    // Opens the file at path through a file system kept to it and its own logs, with the
+    // defensive settings of openUntrusted, and hands the connection to work.
+    static void onFileAndLogs(const QString& path, const std::function<void(Db&, sqlite3*)>& work);
+    // Makes the file a plain one with no log, its log's changes taken in.
+    void toPlainFile();
     [[noreturn]] void fail(const char* what) const;
 
     sqlite3* db_ = nullptr;
