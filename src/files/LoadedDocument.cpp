@@ -2,6 +2,7 @@
 
 #include "files/PlacementCheck.h"
 #include "framework/Errors.h"
+#include "framework/Memory.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/WordRules.h"
 
@@ -131,6 +132,7 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill) {
         // The stored placements follow the longest-first order of the saved list.
         std::vector<QString> placementOrder;
         placementOrder.reserve(static_cast<std::size_t>(n));
+        framework::prefault(placementOrder.data(), placementOrder.capacity() * sizeof(QString));
         for (int i = 0; i < n; ++i) {
             placementOrder.push_back(doc.wordList.GetWordL(i));
         }

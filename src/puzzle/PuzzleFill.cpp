@@ -1,6 +1,7 @@
 // The display grid: hidden phrase and fill letters over the solution grid.
 #include "Puzzle.h"
 
+#include "framework/Memory.h"
 #include "framework/Random.h"
 #include "framework/Text.h"
 #include "puzzle/PuzzleText.h"
@@ -63,6 +64,8 @@ void Puzzle::PuzzleFinish(const std::u32string& allowedFill, const QString& fill
         units += static_cast<std::size_t>(word.size());
     }
     randomfill_.reserve(units); // at least one unit a letter: never regrown below
+    framework::prefault(randomfill_.data() + randomfill_.size(),
+                        (units - randomfill_.size()) * sizeof(char32_t));
     for (const QString& word : wordList_) {
         // As toCodePoints reads it, without a string a word.
         const qsizetype n = word.size();
