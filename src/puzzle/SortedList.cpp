@@ -278,11 +278,15 @@ void SortedList::DelWord(int i) {
 }
 
 QString SortedList::GetWordL(int i) const {
+    return wordViewL(i).toString();
+}
+
+QStringView SortedList::wordViewL(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= theListL.size()) {
         throw framework::NilObjectException(
             QStringLiteral("No entry %1 in the longest-first word list").arg(i));
     }
-    return text(theListL[static_cast<std::size_t>(i)]).toString();
+    return text(theListL[static_cast<std::size_t>(i)]);
 }
 
 void SortedList::DelWord(const QString& key) {

@@ -46,6 +46,8 @@ public:
     // Removes entry i; throws framework::OutOfBoundsException when there is none.
     void DelWord(int i);
     QString GetWordL(int i) const;
+    // Word i of the longest-first view without a copy; valid until the list next changes.
+    QStringView wordViewL(int i) const;
     void DelWord(const QString& key);
     QString GetClue(int i) const;
     void AddClue(int i, const QString& clue);
