@@ -2,16 +2,21 @@
 
 #include "files/PlacementCheck.h"
 #include "framework/Errors.h"
+#include "framework/Memory.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
 #include "puzzle/WordRules.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace OpenTexts {
 
@@ -104,6 +109,31 @@ void LoadedDocument::fail(ReadFailure why, int systemError) {
     fail(LoadOutcome::Unreadable);
 }
 
+namespace {
+
+// The puzzle's words: the list's words taken longest first, handed over as one text.
+void setLongestFirst(Puzzle& z, const SortedList& list) {
+    const int n = list.GetNumber();
+    std::size_t units = 0;
+    for (int i = 0; i < n; ++i) {
+        units += static_cast<std::size_t>(list.wordViewL(i).size());
+    }
+    std::u16string text;
+    text.reserve(units);
+    framework::prefault(text.data(), units * sizeof(char16_t));
+    std::vector<std::uint32_t> ends;
+    ends.reserve(static_cast<std::size_t>(n));
+    framework::prefault(ends.data(), ends.capacity() * sizeof(std::uint32_t));
+    for (int i = 0; i < n; ++i) {
+        const QStringView word = list.wordViewL(i);
+        text.append(word.utf16(), static_cast<std::size_t>(word.size()));
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+    z.setWordTexts(std::move(text), std::move(ends));
+}
+
+} // namespace
+
 LoadedDocument startLoading(const QString& path, PuzzleDocument base) {
     LoadedDocument loaded;
     loaded.document = std::move(base);
@@ -135,17 +165,12 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill,
         // An older document may hold placements beyond its words; they belong to no word.
         stacks.erase(stacks.begin() + n, stacks.end());
         z.setNumberOfWords(n);
-        // The stored placements follow the longest-first order of the saved list.
-        std::vector<QString> placementOrder;
-        placementOrder.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            placementOrder.push_back(doc.wordList.GetWordL(i));
-        }
         // A row taken out of the file, or words and placements stored apart, would put the
-        // solution boxes on the wrong letters: each placement must spell its word.
-        checkPlacementsSpell(z, placementOrder);
+        // solution boxes on the wrong letters: each placement must spell its word. The stored
+        // placements follow the longest-first order of the saved list.
+        checkPlacementsSpell(z, doc.wordList);
         stop.step();
-        z.setWordList(std::move(placementOrder));
+        setLongestFirst(z, doc.wordList);
         for (int d = 0; d < kDirectionCount; ++d) {
             z.setDirection(d, doc.dirCheck.at(static_cast<std::size_t>(d)));
         }

@@ -34,12 +34,11 @@ template <typename Word> void checkSpelling(const Puzzle& z, int n, const Word& 
 } // namespace
 
 void checkPlacementsSpell(const Puzzle& z, const SortedList& wordList) {
-    checkSpelling(z, wordList.GetNumber(), [&wordList](int i) { return wordList.GetWordL(i); });
-}
-
-void checkPlacementsSpell(const Puzzle& z, const std::vector<QString>& longestFirst) {
-    checkSpelling(z, static_cast<int>(longestFirst.size()),
-                  [&longestFirst](int i) -> const QString& {
-                      return longestFirst[static_cast<std::size_t>(i)];
-                  });
+    // One string serves every word in turn.
+    QString word;
+    checkSpelling(z, wordList.GetNumber(), [&wordList, &word](int i) -> const QString& {
+        const QStringView w = wordList.wordViewL(i);
+        word.setUnicode(w.constData(), w.size());
+        return word;
+    });
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QString>
-
-#include <vector>
-
 class Puzzle;
 class SortedList;
 
@@ -14,5 +10,3 @@ class SortedList;
 // terms: framework::OutOfBoundsException when the puzzle has fewer placements than the list
 // has words, framework::IOException naming the first word whose placement does not spell it.
 void checkPlacementsSpell(const Puzzle& z, const SortedList& wordList);
-// The same for the display list's words already taken longest first.
-void checkPlacementsSpell(const Puzzle& z, const std::vector<QString>& longestFirst);

@@ -8,8 +8,10 @@
 #include "files/Sqlite.h"
 #include "framework/Errors.h"
 #include "framework/FileIO.h"
+#include "framework/Memory.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/SortedList.h"
 #include "puzzle/WordRules.h"
 
 #include <QBuffer>
@@ -142,6 +144,24 @@ template <class Wrong = Damaged> void checkColumns(sqlite::Db& db, std::string_v
     }
 }
 
+// utf8 as QString::fromUtf8 reads it, into text. Most words are ASCII: those are widened in
+// place, without a string of their own.
+void decode(QByteArrayView utf8, QString& text) {
+    unsigned char any = 0;
+    for (const char b : utf8) {
+        any |= static_cast<unsigned char>(b);
+    }
+    if (any >= 0x80) {
+        text = QString::fromUtf8(utf8);
+        return;
+    }
+    text.resize(utf8.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char b : utf8) {
+        *out++ = static_cast<unsigned char>(b);
+    }
+}
+
 // One table's rows, read column by column by name ("select * from" the table), once its
 // columns are known to be the format's. Every value read counts against the read's text
 // budget. A loop over many rows looks its columns up once (column) and reads by them. A table
@@ -226,22 +246,27 @@ public:
 
     QString text(std::string_view name) { return QString::fromUtf8(view(column(name))); }
 
-    // A word or a clue of at most limit characters; a longer one refuses the file as damaged,
-    // for that reason.
-    QString limited(Column c, int limit, ReadFailure tooLong) {
+    // A word or a clue of at most limit characters, decoded into text (whose room serves row
+    // after row, so a long list makes no string per value); a longer one refuses the file as
+    // damaged, for that reason.
+    const QString& limited(Column c, int limit, ReadFailure tooLong, QString& text) {
         const QByteArrayView utf8 = view(c);
         // Every character takes at least one byte, at most four.
         if (utf8.size() > 4 * static_cast<qsizetype>(limit)) {
             throw UnreadableFile(tooLong, nameOf(c.name) + QStringLiteral(" too long"));
         }
-        QString value = QString::fromUtf8(utf8);
-        if (longerThan(value, limit)) {
+        decode(utf8, text);
+        if (longerThan(text, limit)) {
             throw UnreadableFile(tooLong, nameOf(c.name) + QStringLiteral(" too long"));
         }
-        return value;
+        return text;
     }
-    QString word(Column c) { return limited(c, kMaxWordLength, ReadFailure::WordTooLong); }
-    QString clue(Column c) { return limited(c, kMaxClueLength, ReadFailure::ClueTooLong); }
+    const QString& word(Column c, QString& text) {
+        return limited(c, kMaxWordLength, ReadFailure::WordTooLong, text);
+    }
+    const QString& clue(Column c, QString& text) {
+        return limited(c, kMaxClueLength, ReadFailure::ClueTooLong, text);
+    }
 
     // The value's bytes, valid until the next row.
     QByteArrayView view(Column c) {
@@ -270,6 +295,45 @@ private:
     std::int64_t& textBudget_;
     const ReadStop& stop_;
     int rows_ = 0;
+};
+
+// How many rows a table holds, as many as a read takes at most.
+qsizetype rowsIn(sqlite::Db& db, std::string_view table) {
+    sqlite::Statement count = db.prepare("select count(*) from " + std::string(table));
+    return count.step()
+               ? static_cast<qsizetype>(std::clamp<std::int64_t>(count.columnInt(0), 0, kMaxRows))
+               : 0;
+}
+
+// Room in a list for a table's rows before they are read, so that its storage is not copied
+// over and over as it grows: the entries at once, the texts once the first rows have shown
+// how long they run (never more than the rest of the read's text budget decodes to).
+class ListRoom {
+public:
+    ListRoom(SortedList& list, qsizetype rows)
+        : list_(list), rows_(rows), sample_(std::max<qsizetype>(kSampleRows, rows / 16)),
+          textBefore_(list.textSize()) {
+        list.reserve(rows, 0);
+    }
+
+    void added(std::int64_t textBudget) {
+        if (++read_ != sample_ || read_ >= rows_) {
+            return;
+        }
+        const double perRow = static_cast<double>(list_.textSize() - textBefore_) / read_;
+        const double guess = perRow * static_cast<double>(rows_ - read_) * 1.125;
+        list_.reserve(0, static_cast<qsizetype>(std::min(
+                             guess, static_cast<double>(std::max<std::int64_t>(textBudget, 0)))));
+    }
+
+private:
+    static constexpr qsizetype kSampleRows = 1024;
+
+    SortedList& list_;
+    qsizetype rows_;
+    qsizetype sample_;
+    qsizetype textBefore_;
+    qsizetype read_ = 0;
 };
 
 // The characters of a grid or mask text. Strict UTF-8: a cell is one whole code point.
@@ -358,13 +422,17 @@ void readCase(Rows& flags, PuzzleDocument& doc) {
 // read so far in doc. False when the document's picture could not be read and was left out.
 bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
                   std::optional<double> startDraw, const ReadStop& stop) {
+    QString wordText;
+    QString clueText;
     doc.fullWordList.Empty();
     {
         Rows rows(db, "fullwordlist", textBudget, stop);
         const Rows::Column word = rows.column("fwlword");
         const Rows::Column clue = rows.column("clue");
+        ListRoom room(doc.fullWordList, rowsIn(db, "fullwordlist"));
         while (rows.next()) {
-            doc.fullWordList.Add(rows.word(word), rows.clue(clue));
+            doc.fullWordList.Add(rows.word(word, wordText), rows.clue(clue, clueText));
+            room.added(textBudget);
         }
     }
 
@@ -413,8 +481,13 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
         const Rows::Column xpos = rows.column("xpos");
         const Rows::Column ypos = rows.column("ypos");
         const Rows::Column dir = rows.column("direction");
+        const qsizetype count = rowsIn(db, "wordlist");
+        ListRoom room(doc.wordList, count);
+        placements.reserve(static_cast<std::size_t>(count));
+        framework::prefault(placements.data(), placements.capacity() * sizeof(PopLetter));
         while (rows.next()) {
-            doc.wordList.Add(rows.word(word), rows.clue(clue));
+            doc.wordList.Add(rows.word(word, wordText), rows.clue(clue, clueText));
+            room.added(textBudget);
             const int x = rows.checked(xpos, 0, width - 1);
             const int y = rows.checked(ypos, 0, height - 1);
             const int direction = rows.checked(dir, 0, kDirectionCount - 1);

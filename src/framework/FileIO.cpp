@@ -1,5 +1,7 @@
 #include "FileIO.h"
 
+#include "framework/Memory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,14 +156,21 @@ FileContents readRegular(const QString& path, qint64 maxBytes, bool cut) {
     FileContents result;
     qint64 got = 0;
     qint64 capacity = std::min<qint64>(std::max<qint64>(info.st_size, 4096), maxBytes) + 1;
-    result.data.resize(capacity);
+    // The room is backed before the reads fill it: a large file's pages, one fault each, cost
+    // more than copying it.
+    const auto grow = [&result](qint64 to) {
+        const qint64 from = result.data.size();
+        result.data.resize(to);
+        prefault(result.data.data() + from, static_cast<std::size_t>(to - from));
+    };
+    grow(capacity);
     for (;;) {
         if (got == capacity) {
             if (capacity > maxBytes) {
                 break;
             }
             capacity = std::min<qint64>(capacity * 2, maxBytes + 1);
-            result.data.resize(capacity);
+            grow(capacity);
         }
         const ssize_t n =
             ::read(fd, result.data.data() + got, static_cast<std::size_t>(capacity - got));

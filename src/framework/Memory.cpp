@@ -28,10 +28,26 @@ void prefault(void* start, std::size_t bytes) noexcept {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto from = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
     const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) / page * page;
-    if (from < to) {
-        // Older systems refuse the request: the pages are then backed as they are written.
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    if (from >= to) {
+        return;
     }
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    // The whole huge pages inside the range are asked for as such: one page where there would
+    // be 512, each of which costs more to fault in than to fill. The hint is taken back once
+    // they are there, so that memory later reused in smaller pieces is backed in small pages.
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const std::uintptr_t hugeFrom = (from + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t hugeTo = to / kHugePage * kHugePage;
+    const bool huge = hugeFrom < hugeTo && ::madvise(reinterpret_cast<void*>(hugeFrom),
+                                                     hugeTo - hugeFrom, MADV_HUGEPAGE) == 0;
+#endif
+    // Older systems refuse the request: the pages are then backed as they are written.
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    if (huge) {
+        ::madvise(reinterpret_cast<void*>(hugeFrom), hugeTo - hugeFrom, MADV_NOHUGEPAGE);
+    }
+#endif
 #else
     (void)start;
     (void)bytes;

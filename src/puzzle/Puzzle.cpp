@@ -1,6 +1,7 @@
 #include "Puzzle.h"
 
 #include "framework/Errors.h"
+#include "framework/Memory.h"
 #include "framework/Random.h"
 #include "framework/Text.h"
 #include "puzzle/CodePoints.h"
@@ -69,6 +70,7 @@ void Puzzle::setPlacements(std::vector<PopLetter> starts) {
     lettersPlaced_.clear();
     placedStarts_ = std::move(starts);
     lettersPlaced_.reserve(placedStarts_.size());
+    framework::prefault(lettersPlaced_.data(), placedStarts_.size() * sizeof(StackLetter));
     for (std::size_t i = 0; i < placedStarts_.size(); ++i) {
         StackLetter& stack = lettersPlaced_.emplace_back(1, std::span(placedStarts_).subspan(i, 1));
         stack.push(placedStarts_[i]);

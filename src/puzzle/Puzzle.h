@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,8 +81,12 @@ public:
     // ---- Words in placement order (longest first) and one placement stack per word.
     int getnumberofwords() const { return numberOfWords_; }
     void setNumberOfWords(int n) { numberOfWords_ = n; }
-    const std::vector<QString>& wordList() const { return wordList_; }
-    void setWordList(std::vector<QString> words) { wordList_ = std::move(words); }
+    const std::vector<QString>& wordList() const;
+    void setWordList(std::vector<QString> words);
+    // The same words as one text, word i ending at ends[i] (a read document's list): their
+    // strings are made when the list is first asked for, so that a document of many words
+    // opens without a string for each.
+    void setWordTexts(std::u16string text, std::vector<std::uint32_t> ends);
     std::vector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
     const std::vector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
     // One stack per word holding its stored start, the stacks' room in one block the puzzle
@@ -157,6 +162,8 @@ private:
     bool readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column, int row,
                  int direction) const;
     void takeOut(int i);
+    // Calls f with each word in placement order, whichever way they are held.
+    void forEachWord(const std::function<void(QStringView)>& f) const;
     // Calls f(cell, letter) for each cell that word k's letters filled.
     template <typename F> void forEachFilled(int k, const F& f) const;
     // Starts pruning with words 0..laid - 1 laid. Answers the first of them after which a
@@ -172,7 +179,12 @@ private:
 
     std::vector<char32_t> grid_;  // row-major: row * width + column
     std::vector<char32_t> dgrid_; // same layout
-    std::vector<QString> wordList_;
+    // The words in placement order: wordList_, or until it is asked for, wordText_ and
+    // wordEnds_ (setWordTexts). The lock guards the change from one to the other.
+    mutable std::mutex wordsLock_;
+    mutable std::vector<QString> wordList_;
+    mutable std::u16string wordText_;
+    mutable std::vector<std::uint32_t> wordEnds_;
     std::vector<char32_t> letters_; // every word's letters, one after the other
     std::vector<WordSpan> words_;   // in letters_
     // The room of every word's stack (laid out as letters_) and search order, and the search's

@@ -1,6 +1,7 @@
 // The display grid: hidden phrase and fill letters over the solution grid.
 #include "Puzzle.h"
 
+#include "framework/Memory.h"
 #include "framework/Random.h"
 #include "framework/Text.h"
 #include "puzzle/PuzzleText.h"
@@ -58,12 +59,13 @@ void Puzzle::fillGrid(const FillSettings& fill) {
 }
 
 void Puzzle::PuzzleFinish(const std::u32string& allowedFill, const QString& fillLetters) {
+    const std::lock_guard<std::mutex> lock(wordsLock_);
     std::size_t units = randomfill_.size();
-    for (const QString& word : wordList_) {
-        units += static_cast<std::size_t>(word.size());
-    }
+    forEachWord([&units](QStringView word) { units += static_cast<std::size_t>(word.size()); });
     randomfill_.reserve(units); // at least one unit a letter: never regrown below
-    for (const QString& word : wordList_) {
+    framework::prefault(randomfill_.data() + randomfill_.size(),
+                        (units - randomfill_.size()) * sizeof(char32_t));
+    forEachWord([this](QStringView word) {
         // As toCodePoints reads it, without a string a word.
         const qsizetype n = word.size();
         for (qsizetype i = 0; i < n; ++i) {
@@ -75,6 +77,6 @@ void Puzzle::PuzzleFinish(const std::u32string& allowedFill, const QString& fill
                 randomfill_.push_back(c.unicode());
             }
         }
-    }
+    });
     selectedfill_ += fillPool(allowedFill, fillLetters);
 }

@@ -121,6 +121,7 @@ void SortedList::compact() {
 
 void SortedList::Empty() {
     theList.clear();
+    marks_ = {};
     if (theListL.empty()) {
         chars_ = {};
     }
@@ -141,6 +142,9 @@ void SortedList::Add(QStringView word, QStringView clue) {
     e.word = store(word);
     e.clue = store(clue);
     theList.push_back(e);
+    if (!marks_.empty()) {
+        marks_.emplace_back();
+    }
 }
 
 void SortedList::reserve(qsizetype entries, qsizetype chars) {
@@ -214,7 +218,7 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
             order.push_back({prefix, static_cast<quint32>(i), length});
         }
         // Ties broken by position: the order of a stable sort, without its buffer.
-        std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+        const auto before = [&](const Sortable& a, const Sortable& b) {
             check();
             if (a.prefix != b.prefix) {
                 return a.prefix < b.prefix;
@@ -222,7 +226,11 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
             const int byText =
                 compareByCharacterCode(text(theList[a.entry].word), text(theList[b.entry].word));
             return byText != 0 ? byText < 0 : a.entry < b.entry;
-        });
+        };
+        // A list read from a document is in order already: one look at each neighbour tells.
+        if (!std::is_sorted(order.begin(), order.end(), before)) {
+            std::sort(order.begin(), order.end(), before);
+        }
         // The entries into their places in place, cycle by cycle: no second list of them.
         // Only the entry numbers change: order[i].length stays the length of word i.
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -230,15 +238,22 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
                 continue;
             }
             const Entry first = theList[i];
+            const Mark firstMark = mark(i);
             std::size_t to = i;
             for (;;) {
                 const std::size_t from = order[to].entry;
                 order[to].entry = static_cast<quint32>(to); // placed
                 if (from == i) {
                     theList[to] = first;
+                    if (!marks_.empty()) {
+                        marks_[to] = firstMark;
+                    }
                     break;
                 }
                 theList[to] = theList[from];
+                if (!marks_.empty()) {
+                    marks_[to] = marks_[from];
+                }
                 to = from;
             }
         }
@@ -262,6 +277,7 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         }
     } catch (const Stopped&) {
         theList = {};
+        marks_ = {};
         theListL = {};
         chars_ = {};
         return false;
@@ -275,20 +291,27 @@ void SortedList::DelWord(int i) {
             QStringLiteral("No item at index %1 of %2").arg(i).arg(GetNumber()));
     }
     theList.erase(theList.begin() + i);
+    if (!marks_.empty()) {
+        marks_.erase(marks_.begin() + i);
+    }
 }
 
 QString SortedList::GetWordL(int i) const {
+    return wordViewL(i).toString();
+}
+
+QStringView SortedList::wordViewL(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= theListL.size()) {
         throw framework::NilObjectException(
             QStringLiteral("No entry %1 in the longest-first word list").arg(i));
     }
-    return text(theListL[static_cast<std::size_t>(i)]).toString();
+    return text(theListL[static_cast<std::size_t>(i)]);
 }
 
 void SortedList::DelWord(const QString& key) {
     const int i = indexOfKey(key);
     if (i >= 0) {
-        theList.erase(theList.begin() + i);
+        DelWord(i);
     }
 }
 
@@ -304,26 +327,27 @@ void SortedList::AddClue(int i, const QString& clue) {
 }
 
 void SortedList::MarkWord(const QString& key, int x, int y, int dir) {
-    Entry& e = entry(key);
-    e.found = true;
-    e.x = x;
-    e.y = y;
-    e.dir = dir;
+    const std::size_t i = indexOf(key);
+    if (marks_.empty()) {
+        marks_.resize(theList.size());
+    }
+    marks_[i] = {x, y, dir, true};
 }
 
 bool SortedList::IsWordMarked(const QString& key) const {
-    return entry(key).found;
+    return mark(indexOf(key)).found;
 }
 
 bool SortedList::IsWordMarked(int i) const {
-    return i >= 0 && i < GetNumber() && theList[static_cast<std::size_t>(i)].found;
+    return i >= 0 && i < GetNumber() && mark(static_cast<std::size_t>(i)).found;
 }
 
 void SortedList::GetCoords(int i, int& x, int& y, int& dir) const {
-    const Entry& e = entry(i);
-    x = e.x;
-    y = e.y;
-    dir = e.dir;
+    entry(i); // there must be one
+    const Mark m = mark(static_cast<std::size_t>(i));
+    x = m.x;
+    y = m.y;
+    dir = m.dir;
 }
 
 int SortedList::indexOfKey(const QString& key) const {
@@ -350,8 +374,10 @@ bool operator==(const SortedList& a, const SortedList& b) {
     for (std::size_t i = 0; i < a.theList.size(); ++i) {
         const SortedList::Entry& ea = a.theList[i];
         const SortedList::Entry& eb = b.theList[i];
+        const SortedList::Mark ma = a.mark(i);
+        const SortedList::Mark mb = b.mark(i);
         if (a.text(ea.word) != b.text(eb.word) || a.text(ea.clue) != b.text(eb.clue) ||
-            ea.found != eb.found || ea.x != eb.x || ea.y != eb.y || ea.dir != eb.dir) {
+            ma.found != mb.found || ma.x != mb.x || ma.y != mb.y || ma.dir != mb.dir) {
             return false;
         }
     }
@@ -374,15 +400,15 @@ SortedList::Entry& SortedList::entry(int i) {
     return const_cast<Entry&>(std::as_const(*this).entry(i));
 }
 
-const SortedList::Entry& SortedList::entry(const QString& key) const {
+std::size_t SortedList::indexOf(const QString& key) const {
     const int i = indexOfKey(key);
     if (i < 0) {
         throw framework::NilObjectException(
             QStringLiteral("No entry \"%1\" in the word list").arg(key));
     }
-    return theList[static_cast<std::size_t>(i)];
+    return static_cast<std::size_t>(i);
 }
 
-SortedList::Entry& SortedList::entry(const QString& key) {
-    return const_cast<Entry&>(std::as_const(*this).entry(key));
+SortedList::Mark SortedList::mark(std::size_t i) const {
+    return marks_.empty() ? Mark{} : marks_[i];
 }

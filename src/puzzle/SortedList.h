@@ -46,6 +46,8 @@ public:
     // Removes entry i; throws framework::OutOfBoundsException when there is none.
     void DelWord(int i);
     QString GetWordL(int i) const;
+    // Word i of the longest-first view without a copy; valid until the list next changes.
+    QStringView wordViewL(int i) const;
     void DelWord(const QString& key);
     QString GetClue(int i) const;
     void AddClue(int i, const QString& clue);
@@ -66,11 +68,14 @@ private:
         quint32 start = 0;
         quint32 size = 0;
     };
-    // An entry's text lives in chars_; the rest is its own. No entry holds a string of its
-    // own, so a long list costs little more than its letters.
+    // An entry's text lives in chars_, and its mark, once any entry has one, in marks_. No
+    // entry holds a string of its own, so a long list costs little more than its letters.
     struct Entry {
         Span word;
         Span clue;
+    };
+    // Where a found word was found.
+    struct Mark {
         qint32 x = 0;
         qint32 y = 0;
         qint32 dir = 0;
@@ -85,10 +90,13 @@ private:
     void compact();
     const Entry& entry(int i) const;
     Entry& entry(int i);
-    const Entry& entry(const QString& key) const;
-    Entry& entry(const QString& key);
+    // Entry i's mark; the unmarked mark while no entry has one.
+    Mark mark(std::size_t i) const;
+    // Index of the entry key names; throws framework::NilObjectException when none.
+    std::size_t indexOf(const QString& key) const;
 
     std::vector<Entry> theList;   // the alphabetical view
+    std::vector<Mark> marks_;     // none, or one per entry of theList, in its order
     std::vector<Span> theListL;   // the longest-first view: the words as of the last CleanAlpha
     std::vector<char16_t> chars_; // the texts of both views, one after another
 };

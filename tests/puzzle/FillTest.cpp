@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using testsupport::rowsOf;
 
 namespace {
@@ -285,6 +289,50 @@ TEST(PuzzleFinish, BuildsThePoolsOfALoadedPuzzleAndAppendsOnEachCall) {
     EXPECT_EQ(rowsOf(*z, true), QStringLiteral("XX")); // position 3 of "XYXY"
     z->fillGrid(wordLetters);
     EXPECT_EQ(rowsOf(*z, true), QStringLiteral("AA")); // position 3 of "ABAB"
+}
+
+// A read document hands its words to the puzzle as one text, whose strings are made only when
+// the list is asked for: the list and the pool of word letters are the same either way, and
+// whether the list was asked for before the pools were built or not.
+TEST(PuzzleFinish, WordsHeldAsOneTextGiveTheSameListAndPool) {
+    const std::vector<QString> words{QStringLiteral("LONG"), QString(),
+                                     QStringLiteral("A\U0001D4B3B"), QStringLiteral("C")};
+    const std::u16string text = u"LONGA\U0001D4B3BC";
+    const std::vector<std::uint32_t> ends{4, 4, 8, 9};
+    const QString pool = QStringLiteral("LONGA\U0001D4B3BC");
+    const std::size_t poolSize = 8; // code points
+
+    enum class Given { Strings, TextListFirst, TextPoolFirst };
+    for (const Given given : {Given::Strings, Given::TextListFirst, Given::TextPoolFirst}) {
+        SCOPED_TRACE(static_cast<int>(given));
+        std::unique_ptr<Puzzle> z;
+        {
+            framework::ScopedRandomScript construction({0.0});
+            z = Puzzle::create(testsupport::settings(1, 1), true);
+        }
+        z->setGrid(0, 0, QString(QChar(0)));
+        if (given == Given::Strings) {
+            z->setWordList(words);
+        } else {
+            z->setWordTexts(text, ends);
+        }
+        if (given == Given::TextListFirst) {
+            EXPECT_EQ(z->wordList(), words);
+        }
+        z->PuzzleFinish(U"", QStringLiteral("K"));
+        EXPECT_EQ(z->wordList(), words);
+
+        // Each draw lands on the next position of the pool.
+        FillSettings wordLetters;
+        wordLetters.fillUsed = true;
+        QString drawn;
+        for (std::size_t i = 0; i < poolSize; ++i) {
+            framework::ScopedRandomScript script({(static_cast<double>(i) + 0.5) / poolSize});
+            z->fillGrid(wordLetters);
+            drawn += rowsOf(*z, true);
+        }
+        EXPECT_EQ(drawn, pool);
+    }
 }
 
 TEST(PuzzleFinish, FallsBackToTheDocumentsFillLetters) {
