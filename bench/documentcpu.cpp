@@ -10,11 +10,9 @@
 // (sqlite3) is on the path it runs the same select too, its output thrown away:
 // shell_cpu_ms and shell_ratio (open over shell). Memory as documentopen.cpp counts it:
 // peak_mb the whole process at its most while opening, open_mb the peak above the base.
+#include "AppBench.h"
 #include "LargeDocument.h"
 #include "MemoryUse.h"
-#include "RunBenchmarks.h"
-#include "app/App.h"
-#include "window/Window1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,17 +118,6 @@ std::optional<double> shellSelectMs(const QString& shell, const QString& path) {
     return ms(used.ru_utime) + ms(used.ru_stime);
 }
 
-// The window that shows path's document, once it does.
-Window1* windowShowing(const QString& path) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<Window1*>(w);
-        if (window != nullptr && window->isVisible() && window->document().saveTo == path) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 void BM_openAgainstEngine(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("large.RezI"));
@@ -166,7 +153,7 @@ void BM_openAgainstEngine(benchmark::State& state) {
             start = processCpuMs();
             app.Event_OpenDocument(path);
             Window1* w = nullptr;
-            while ((w = windowShowing(path)) == nullptr) {
+            while ((w = bench::windowShowing(path)) == nullptr) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
             w->repaint();
@@ -206,21 +193,5 @@ BENCHMARK(BM_openAgainstEngine)
     ->Iterations(1);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application object writes its preferences at quit: into a folder of our own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QApplication qtApp(argc, argv);
-    auto app = std::make_unique<App>();
-    app->_ApplicationAddMenuHandlers();
-    app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
-        WindowServices services;
-        services.closeQuestion = [](const QString&, bool) { return SaveAnswer::DontSave; };
-        return new Window1(shell, prefs, services);
-    });
-    app->Event_Open();
-
-    const int outcome = bench::runBenchmarks(argc, argv);
-    app.reset();
-    return outcome;
+    return bench::runWithApp(argc, argv);
 }

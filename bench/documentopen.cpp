@@ -4,11 +4,9 @@
 // loop ran it and longest_stall_ms is its longest gap, how long the windows did not answer.
 // Memory: base_mb before the request, peak_mb the whole process at its most, open_mb the
 // peak above the base, kept_mb what stays above the base once the window has closed.
+#include "AppBench.h"
 #include "LargeDocument.h"
 #include "MemoryUse.h"
-#include "RunBenchmarks.h"
-#include "app/App.h"
-#include "window/Window1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,17 +20,6 @@
 #include <memory>
 
 namespace {
-
-// The window that shows path's document, once it does.
-Window1* windowShowing(const QString& path) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<Window1*>(w);
-        if (window != nullptr && window->isVisible() && window->document().saveTo == path) {
-            return window;
-        }
-    }
-    return nullptr;
-}
 
 void BM_openDocument(benchmark::State& state) {
     QTemporaryDir dir;
@@ -68,7 +55,7 @@ void BM_openDocument(benchmark::State& state) {
         Window1* w = nullptr;
         // The read goes on on a worker: wait for events as the event loop does, without
         // taking a core from it.
-        while ((w = windowShowing(path)) == nullptr) {
+        while ((w = bench::windowShowing(path)) == nullptr) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         w->repaint();
@@ -103,21 +90,5 @@ BENCHMARK(BM_openDocument)
     ->Iterations(1);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application object writes its preferences at quit: into a folder of our own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QApplication qtApp(argc, argv);
-    auto app = std::make_unique<App>();
-    app->_ApplicationAddMenuHandlers();
-    app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
-        WindowServices services;
-        services.closeQuestion = [](const QString&, bool) { return SaveAnswer::DontSave; };
-        return new Window1(shell, prefs, services);
-    });
-    app->Event_Open();
-
-    const int outcome = bench::runBenchmarks(argc, argv);
-    app.reset();
-    return outcome;
+    return bench::runWithApp(argc, argv);
 }

@@ -1,0 +1,47 @@
+#pragma once
+// Benchmarks that run the program as a user does: one application object whose windows never
+// ask before closing, its preferences in a folder of the run's own.
+#include "RunBenchmarks.h"
+#include "app/App.h"
+#include "window/Window1.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace bench {
+
+// The window that shows path's document, once it does.
+inline Window1* windowShowing(const QString& path) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window1*>(w);
+        if (window != nullptr && window->isVisible() && window->document().saveTo == path) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// Runs the benchmarks the command line asks for with the application object alive.
+inline int runWithApp(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application object writes its preferences at quit: into a folder of our own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication qtApp(argc, argv);
+    auto app = std::make_unique<App>();
+    app->_ApplicationAddMenuHandlers();
+    app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
+        WindowServices services;
+        services.closeQuestion = [](const QString&, bool) { return SaveAnswer::DontSave; };
+        return new Window1(shell, prefs, services);
+    });
+    app->Event_Open();
+
+    const int outcome = runBenchmarks(argc, argv);
+    app.reset();
+    return outcome;
+}
+
+} // namespace bench
