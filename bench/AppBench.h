@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace bench {
@@ -23,16 +24,21 @@ inline Window1* windowShowing(const QString& path) {
     return nullptr;
 }
 
-// Runs the benchmarks the command line asks for with the application object alive.
-inline int runWithApp(int argc, char** argv) {
+// Runs the benchmarks the command line asks for with the application object alive; ready runs
+// once Qt is up and before the application object is made (false ends the run with 1).
+inline int runWithApp(int argc, char** argv, const std::function<bool()>& ready = {}) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The application object writes its preferences at quit: into a folder of our own.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication qtApp(argc, argv);
+    if (ready && !ready()) {
+        return 1;
+    }
     auto app = std::make_unique<App>();
     app->_ApplicationAddMenuHandlers();
     app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
+        // Nobody is there to answer the close question.
         WindowServices services;
         services.closeQuestion = [](const QString&, bool) { return SaveAnswer::DontSave; };
         return new Window1(shell, prefs, services);

@@ -7,10 +7,9 @@
 // process held before the window was made, peak_mb the most it held during the import (the
 // whole process, as the plain Qt reference in listref.cpp counts it), import_mb the peak above
 // the base, and kept_mb what it still holds above the base once the window has closed.
+#include "AppBench.h"
 #include "ListFile.h"
 #include "MemoryUse.h"
-#include "RunBenchmarks.h"
-#include "app/App.h"
 #include "framework/Plugins.h"
 #include "window/Controls.h"
 #include "window/Window1.h"
@@ -116,25 +115,6 @@ BENCHMARK(BM_importList)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application object writes its preferences at quit: into a folder of our own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QApplication qtApp(argc, argv);
-    if (!framework::bindPlugins(std::filesystem::path(BRINDLET_FILE))) {
-        return 1;
-    }
-    auto app = std::make_unique<App>();
-    app->_ApplicationAddMenuHandlers();
-    app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
-        // The imports change the documents: nobody is there to answer the close question.
-        WindowServices services;
-        services.closeQuestion = [](const QString&, bool) { return SaveAnswer::DontSave; };
-        return new Window1(shell, prefs, services);
-    });
-    app->Event_Open();
-
-    const int outcome = bench::runBenchmarks(argc, argv);
-    app.reset();
-    return outcome;
+    return bench::runWithApp(
+        argc, argv, [] { return framework::bindPlugins(std::filesystem::path(BRINDLET_FILE)); });
 }
