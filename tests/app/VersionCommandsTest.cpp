@@ -76,7 +76,12 @@ TEST_F(AppVersionTest, WithoutAnUpdateServerTheCommandSaysSoAndAsksNobody) {
               QStringList{QStringLiteral("No update address is set for this copy of Kestrane, so "
                                          "it cannot check for a newer version.")});
     EXPECT_TRUE(app_->findChildren<UpdateCheck*>().isEmpty());
-    QTest::qWait(50);
+
+    // Whatever the command left queued runs before an event posted after it.
+    bool passedOn = false;
+    QMetaObject::invokeMethod(
+        app_.get(), [&passedOn] { passedOn = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return passedOn; }));
     EXPECT_EQ(messages.notices().size(), 1);
     EXPECT_TRUE(openWindows<noUpdateWindow>().isEmpty());
     EXPECT_TRUE(openWindows<updateWindow>().isEmpty());
@@ -99,7 +104,8 @@ TEST_F(AppVersionTest, QuittingDuringACheckEndsItAtOnceWithNothingShown) {
     // before quit returns.
     EXPECT_TRUE(check.isNull() || !check->isRunning());
     ASSERT_TRUE(waitUntil([&] { return server.closedConnections() == 1; }));
-    QTest::qWait(100);
+    // An outcome would be shown before the check goes: once it has gone, none can come.
+    ASSERT_TRUE(waitUntil([&] { return check.isNull(); }));
     EXPECT_TRUE(openWindows<noUpdateWindow>().isEmpty());
     EXPECT_TRUE(openWindows<updateWindow>().isEmpty());
     EXPECT_TRUE(messages.notices().isEmpty());

@@ -49,7 +49,12 @@ TEST(UpDownArrows, EachHalfStepsItsWayAtOnceAndHoldingRepeats) {
     EXPECT_TRUE(waitUntil([&] { return ups.count() >= 4; })) << "holding repeats";
     QTest::mouseRelease(top, Qt::LeftButton, {}, inTop);
     const auto afterRelease = ups.count();
-    QTest::qWait(200);
+
+    // The other arrow, held, repeats too. Its first repeat waits the whole delay, longer than
+    // any step the up arrow could still have due, so by then such a step would have come.
+    QTest::mousePress(bottom, Qt::LeftButton, {}, inBottom);
+    EXPECT_EQ(downs.count(), 2);
+    EXPECT_TRUE(waitUntil([&] { return downs.count() >= 3; })) << "holding repeats";
+    QTest::mouseRelease(bottom, Qt::LeftButton, {}, inBottom);
     EXPECT_EQ(ups.count(), afterRelease) << "stops when let go";
-    EXPECT_EQ(downs.count(), 1);
 }

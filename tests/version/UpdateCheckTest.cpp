@@ -7,8 +7,9 @@
 #include "version/UpdateWindows.h"
 
 #include <QSignalSpy>
-#include <QTest>
 
+#include <algorithm>
+#include <list>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -27,6 +28,24 @@ enum class Shown { UpdateWindow, NoUpdateWindow, Notice };
 // A version text padded with blanks to `size` bytes.
 QByteArray padded(const QByteArray& text, qsizetype size) {
     return text + QByteArray(size - text.size(), ' ');
+}
+
+// The checks the tests below outwait have time-outs of kShortDeadline at most. One ended by
+// kLongerDeadline, started after them, reports after every timer of theirs: longer by more
+// than the 5% either way a timer may be moved to fall in with others.
+constexpr std::chrono::milliseconds kShortDeadline = 300ms;
+constexpr std::chrono::milliseconds kLongerDeadline = 400ms;
+
+// Waits for the outcome of a check started now against a server that never answers, ended by
+// kLongerDeadline: by then, whatever a check started earlier had pending has come.
+bool outwaitEarlierChecks() {
+    Server silent({Server::Mode::Silent, {}});
+    UpdateCheck last(silent.url(), kOurVersion);
+    last.setTimeouts(std::chrono::milliseconds(hang::kLimit), kLongerDeadline);
+    QSignalSpy finished(&last, &UpdateCheck::finished);
+    last.start();
+    return finished.wait(hang::kLimitMs) && finished.size() == 1 &&
+           finished.at(0).at(0).value<Outcome>() == Outcome::CouldNotCheck;
 }
 
 } // namespace
@@ -111,16 +130,51 @@ TEST_F(VersionTest, EachServerAnswerEndsInItsWindowOrTheNotice) {
                 QStringLiteral("GET /version.txt HTTP/1.1\r\n")))
                 << server->requests().value(0).toStdString();
         }
-        // Reported once only.
-        QTest::qWait(50);
+        // Reported once, whatever the outcome left queued.
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(finished.size(), 1);
         closeEveryWindow();
+    }
+}
+
+// However a check ends, what else was under way to end it (the other time-out, the rest of the
+// reply) reports nothing more.
+TEST_F(VersionTest, ACheckReportsOnceWhateverEndsItFirst) {
+    struct Case {
+        const char* name;
+        Server::Script server;
+    };
+    const Case cases[] = {
+        {"answered", {Server::Mode::Answer, Server::answer(200, "3.0\r\n")}},
+        {"oversized", {Server::Mode::Answer, Server::unannounced(padded("3.0\n", 64 * kOneKiB))}},
+        {"silent", {Server::Mode::Silent, {}}},
+    };
+    std::list<Server> servers;
+    std::list<UpdateCheck> checks;
+    std::list<QSignalSpy> reports;
+    for (const Case& c : cases) {
+        const Server& server = servers.emplace_back(c.server);
+        UpdateCheck& check = checks.emplace_back(server.url(), kOurVersion);
+        check.setTimeouts(kShortDeadline / 3, kShortDeadline);
+        reports.emplace_back(&check, &UpdateCheck::finished);
+        check.start();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(reports, [](const QSignalSpy& r) { return !r.isEmpty(); });
+    }));
+
+    ASSERT_TRUE(outwaitEarlierChecks());
+    auto report = reports.begin();
+    for (const Case& c : cases) {
+        EXPECT_EQ(report->size(), 1) << c.name;
+        ++report;
     }
 }
 
 TEST_F(VersionTest, ACancelledCheckDropsItsConnectionAndReportsNothing) {
     Server server({Server::Mode::Silent, {}});
     auto check = std::make_unique<UpdateCheck>(server.url(), kOurVersion);
+    check->setTimeouts(kShortDeadline, kShortDeadline);
     QSignalSpy finished(check.get(), &UpdateCheck::finished);
     check->start();
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
@@ -128,7 +182,7 @@ TEST_F(VersionTest, ACancelledCheckDropsItsConnectionAndReportsNothing) {
     check->cancel();
     EXPECT_FALSE(check->isRunning());
     ASSERT_TRUE(waitUntil([&] { return server.closedConnections() == 1; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(outwaitEarlierChecks());
     EXPECT_TRUE(finished.isEmpty());
 
     // Going away while waiting does the same.

@@ -121,7 +121,8 @@ TEST(GenerationRun, DestroyingItEndsAndJoinsItsWorker) {
         GenerationRun run;
         run.begin(nullptr);
         run.start(z, [&](const RunResult&) { ++calls; });
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntil([&] { return run.progress() > 0; })) << "the search lays a word";
+        ASSERT_FALSE(run.searchEnded()) << "the search is still going";
     }
     EXPECT_EQ(z.use_count(), 1) << "the worker has ended and let go of the puzzle";
     settle();
