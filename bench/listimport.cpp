@@ -11,7 +11,7 @@
 #include "ListFile.h"
 #include "MemoryUse.h"
 #include "framework/Plugins.h"
-#include "window/Controls.h"
+#include "shell/ListBox.h"
 #include "window/Window1.h"
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include "editors/MaskEdit.h"
 #include "RunBenchmarks.h"
 #include "editors/MaskWindow.h"
+#include "shell/Canvas.h"
 
 #include <QApplication>
 #include <QImage>
@@ -108,7 +109,7 @@ private:
 
 // Paints the canvas as the screen would, into a picture of its size.
 void paintCanvas(MaskWindow& editor, QImage& shown) {
-    editor.Canvas1()->render(&shown);
+    editor.form().Canvas1->render(&shown);
     benchmark::DoNotOptimize(shown.constBits());
 }
 
@@ -131,7 +132,7 @@ void BM_open(benchmark::State& state) {
         {
             MaskWindow editor;
             editor.init(setup);
-            QImage shown(editor.Canvas1()->size(), QImage::Format_RGB32);
+            QImage shown(editor.form().Canvas1->size(), QImage::Format_RGB32);
             paintCanvas(editor, shown);
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -146,10 +147,10 @@ void BM_scroll(benchmark::State& state) {
     const MaskSetup setup = setupOf(static_cast<int>(state.range(0)), state.range(1) != 0);
     MaskWindow editor;
     editor.init(setup);
-    QImage shown(editor.Canvas1()->size(), QImage::Format_RGB32);
+    QImage shown(editor.form().Canvas1->size(), QImage::Format_RGB32);
     paintCanvas(editor, shown);
-    QScrollBar* h = editor.hScrollBar();
-    QScrollBar* v = editor.vScrollBar();
+    QScrollBar* h = editor.form().hScrollBar;
+    QScrollBar* v = editor.form().vScrollBar;
     const PeakMeter meter;
     int step = 0;
     for (auto _ : state) {
@@ -167,15 +168,15 @@ void BM_press(benchmark::State& state) {
     const MaskSetup setup = setupOf(static_cast<int>(state.range(0)), state.range(1) != 0);
     MaskWindow editor;
     editor.init(setup);
-    QImage shown(editor.Canvas1()->size(), QImage::Format_RGB32);
-    editor.hScrollBar()->setValue(editor.hScrollBar()->maximum() / 2);
-    editor.vScrollBar()->setValue(editor.vScrollBar()->maximum() / 2);
+    QImage shown(editor.form().Canvas1->size(), QImage::Format_RGB32);
+    editor.form().hScrollBar->setValue(editor.form().hScrollBar->maximum() / 2);
+    editor.form().vScrollBar->setValue(editor.form().vScrollBar->maximum() / 2);
     paintCanvas(editor, shown);
     const PeakMeter meter;
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 900;
-        press(editor.Canvas1(), QPoint(5 + (step % 30) * 12, 5 + (step / 30) * 11));
+        press(editor.form().Canvas1, QPoint(5 + (step % 30) * 12, 5 + (step / 30) * 11));
         paintCanvas(editor, shown);
     }
     state.counters["peak_MB"] = meter.growthMB();

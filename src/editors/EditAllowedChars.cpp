@@ -48,8 +48,7 @@ EditAllowedChars::EditAllowedChars(PrefContainer& prefs, QWidget* parent)
     CBEACRestrict_ = make<QCheckBox>(this, "CBEACRestrict", QStringLiteral("Restrict Words"),
                                      {259, 13, 129, 20});
     EditField1_ = makeLetterArea(this, "EditField1", {20, 36, 368, 91});
-    StaticText2_ =
-        make<QLabel>(this, "StaticText2", QStringLiteral("Fill Letters"), {20, 147, 100, 20});
+    make<QLabel>(this, "StaticText2", QStringLiteral("Fill Letters"), {20, 147, 100, 20});
     CBEACFill_ =
         make<QCheckBox>(this, "CBEACFill", QStringLiteral("Use for Fill"), {259, 147, 129, 20});
     EditField2_ = makeLetterArea(this, "EditField2", {21, 172, 368, 91});

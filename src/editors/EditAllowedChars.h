@@ -31,7 +31,6 @@ public:
     QLabel* StaticText1() const { return StaticText1_; }
     QCheckBox* CBEACRestrict() const { return CBEACRestrict_; }
     QPlainTextEdit* EditField1() const { return EditField1_; }
-    QLabel* StaticText2() const { return StaticText2_; }
     QCheckBox* CBEACFill() const { return CBEACFill_; }
     QPlainTextEdit* EditField2() const { return EditField2_; }
     QPushButton* PBEACOK() const { return PBEACOK_; }
@@ -48,7 +47,6 @@ private:
     QLabel* StaticText1_;
     QCheckBox* CBEACRestrict_;
     QPlainTextEdit* EditField1_;
-    QLabel* StaticText2_;
     QCheckBox* CBEACFill_;
     QPlainTextEdit* EditField2_;
     QPushButton* PBEACOK_;

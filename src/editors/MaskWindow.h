@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/MaskEdit.h"
+#include "editors/MaskWindowForm.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -9,15 +10,10 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-class QAction;
-class QMenuBar;
+class QImage;
 class QMimeData;
 class QPainter;
-class QPushButton;
-class QScrollBar;
-class QSlider;
 
 namespace MaskTexts {
 inline const QString kTitleSuffix = QStringLiteral(" Mask Edit");
@@ -38,6 +34,8 @@ inline const QString kNotAPicture = QStringLiteral("The file \u201c%1\u201d coul
 //
 // The keyboard reaches every button (Tab, then Return or Space presses the focused one); the
 // wheel and the trackpad scroll the picture, Shift turning the wheel sideways.
+//
+// Handlers are private: the editor is driven through its controls and its menus.
 class MaskWindow : public QDialog {
     Q_OBJECT
 public:
@@ -59,24 +57,13 @@ public:
 
     // The editing state; none before init.
     const MaskEdit* edit() const { return edit_.get(); }
+    // The controls, as the form set them up: tests reach them here.
+    const MaskWindowForm& form() const { return ui_; }
 
-    // ---- Controls
-    QWidget* Canvas1() const { return Canvas1_; }
-    QScrollBar* vScrollBar() const { return vScrollBar_; }
-    QScrollBar* hScrollBar() const { return hScrollBar_; }
-    QPushButton* OKButton() const { return OKButton_; }
-    QPushButton* CancelButton() const { return CancelButton_; }
-    QSlider* pScale() const { return pScale_; }
-    QPushButton* BevelClearMask() const { return BevelClearMask_; }
-    QPushButton* BevelClearPicture() const { return BevelClearPicture_; }
-    QPushButton* BevelAutoMask() const { return BevelAutoMask_; }
-    QPushButton* BevelInvertMask() const { return BevelInvertMask_; }
-    // The dialog's own Edit > Paste (Ctrl+V) and File > Import Picture...
-    QAction* EditPasteItem() const { return EditPaste_; }
-    QAction* FileImportPictureItem() const { return FileImportPicture_; }
-    // Where the controls live: window coordinates are its coordinates.
-    QWidget* contents() const { return content_; }
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
     // ---- Handlers
     // Paints the canvas's exposed rectangle.
     void Canvas1_Paint(QPainter& g, const QRect& exposed);
@@ -95,17 +82,10 @@ public:
     void BevelAutoMask_Action();
     void BevelInvertMask_Action();
     void Event_Resized();
-    bool _EditPaste_Action();
-    bool _FileImportPicture_Action();
+    void _EditPaste_Action();
+    void _FileImportPicture_Action();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void CreateControls();
-    // Keeps a control at its distance to the content's edges it is locked to.
-    void lock(QWidget* control, const QRect& designRect, Qt::Edges edges);
-    void placeControls();
+    void connectHandlers();
     void setScrollMaxima();
     // A picture from a file, or a message that the file holds none and nothing changed.
     void takePictureFile(const QString& path);
@@ -116,31 +96,10 @@ private:
     // Runs a handler: no exception leaves it.
     template <class Fn> void runHandler(Fn&& handler);
 
-    struct Locked {
-        QWidget* control;
-        QRect designRect;
-        Qt::Edges edges;
-    };
-    std::vector<Locked> locked_;
-
     std::unique_ptr<MaskEdit> edit_;
     bool initialised = false;
     OKHandler okHandler_;
     FileChooser fileChooser_;
     QString documentPath_;
-
-    QMenuBar* menuBar_ = nullptr;
-    QWidget* content_ = nullptr;
-    QWidget* Canvas1_ = nullptr;
-    QScrollBar* vScrollBar_ = nullptr;
-    QScrollBar* hScrollBar_ = nullptr;
-    QPushButton* OKButton_ = nullptr;
-    QPushButton* CancelButton_ = nullptr;
-    QSlider* pScale_ = nullptr;
-    QPushButton* BevelClearMask_ = nullptr;
-    QPushButton* BevelClearPicture_ = nullptr;
-    QPushButton* BevelAutoMask_ = nullptr;
-    QPushButton* BevelInvertMask_ = nullptr;
-    QAction* EditPaste_ = nullptr;
-    QAction* FileImportPicture_ = nullptr;
+    MaskWindowForm ui_;
 };

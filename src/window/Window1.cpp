@@ -2,12 +2,15 @@
 #include "Window1Handlers.h"
 
 #include "Anchors.h"
-#include "Controls.h"
+#include "Window1GroupElements.h"
 #include "document/PreferenceSettings.h"
 #include "framework/Messages.h"
 #include "prefs/PreferenceValues.h"
 #include "puzzle/SortedList.h"
+#include "shell/Canvas.h"
 #include "shell/ControlLook.h"
+#include "shell/ListBox.h"
+#include "shell/ProgressWheel.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

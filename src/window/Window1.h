@@ -358,7 +358,6 @@ private:
 
     // Its worker reaches nothing of the window; a result still queued goes with it.
     WordListImport listImport_;
-    // The last import's words are in the lists, not yet all in the list box.
     // Last, so it goes first: its worker is joined before anything it might reach goes.
     GenerationRun run_;
 };

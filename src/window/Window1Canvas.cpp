@@ -1,8 +1,8 @@
 // The puzzle canvas: painting, scrolling, dragging the picture out and placing a word by hand
 // through the contextual menu.
 
-#include "Controls.h"
 #include "Window1.h"
+#include "shell/Canvas.h"
 
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"

@@ -4,11 +4,15 @@
 #include "Window1Handlers.h"
 
 #include "Anchors.h"
-#include "Controls.h"
+#include "Window1GroupElements.h"
 #include "framework/Memory.h"
 #include "puzzle/Nudge.h"
 #include "puzzle/SortedList.h"
+#include "shell/Canvas.h"
+#include "shell/ListBox.h"
 #include "shell/UpDownArrows.h"
+#include "shell/WindowSplitter.h"
+#include "shell/WindowTimer.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -120,7 +124,7 @@ void Window1::connectControls() {
         services_.handlerObserver();
         return runHandler([&] { return ColourPick_MouseDown(x, y); });
     });
-    ui_.ColourPick->setPaintHandler([this](QPainter& g) {
+    ui_.ColourPick->setPaintHandler([this](QPainter& g, const QRect& /*exposed*/) {
         if (alive_) {
             runHandler([&] { ColourPick_Paint(g); });
         }
@@ -149,7 +153,7 @@ void Window1::connectControls() {
         services_.handlerObserver();
         runHandler([&] { WordCanvas_MouseDrag(x, y); });
     });
-    ui_.WordCanvas->setPaintHandler([this](QPainter& g) {
+    ui_.WordCanvas->setPaintHandler([this](QPainter& g, const QRect& /*exposed*/) {
         if (alive_) {
             runHandler([&] { WordCanvas_Paint(g); });
         }

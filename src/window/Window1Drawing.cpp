@@ -1,7 +1,7 @@
 // Where the window hands its puzzle to the drawing and word-finding code.
 
-#include "Controls.h"
 #include "Window1.h"
+#include "shell/Canvas.h"
 
 #include "drawing/PuzzlePicture.h"
 #include "puzzle/Puzzle.h"

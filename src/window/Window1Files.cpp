@@ -3,7 +3,6 @@
 
 #include "Window1.h"
 
-#include "Controls.h"
 #include "files/FileTypes.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"

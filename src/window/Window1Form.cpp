@@ -3,10 +3,16 @@
 #include "Window1Form.h"
 
 #include "Anchors.h"
-#include "Controls.h"
+#include "Window1GroupElements.h"
 #include "shell/BundlePictures.h"
+#include "shell/Canvas.h"
 #include "shell/ControlLook.h"
+#include "shell/LineControl.h"
+#include "shell/ListBox.h"
+#include "shell/ProgressWheel.h"
 #include "shell/UpDownArrows.h"
+#include "shell/WindowSplitter.h"
+#include "shell/WindowTimer.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

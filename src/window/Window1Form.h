@@ -1,13 +1,11 @@
 #pragma once
 
 #include "puzzle/PuzzleTypes.h"
+#include "shell/ControlGroup.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
-#include <array>
-#include <cstddef>
 
 class QCheckBox;
 class QGroupBox;
@@ -33,21 +31,6 @@ class UpDownArrows;
 class WindowSplitter;
 class WindowTimer;
 class dirCheckElement;
-
-// The elements of a control group by their index; none for an index outside the group.
-template <class Element, int Count> class ControlGroup {
-public:
-    Element* operator()(int index) const {
-        return index >= 0 && index < Count ? elements_.at(static_cast<std::size_t>(index))
-                                           : nullptr;
-    }
-    void set(int index, Element* element) {
-        elements_.at(static_cast<std::size_t>(index)) = element;
-    }
-
-private:
-    std::array<Element*, Count> elements_{};
-};
 
 // The document window's controls: setUp creates, names, sets and lays them out in three
 // batches and sets up the keyboard; it connects nothing, so the window connects its handlers

@@ -2,7 +2,6 @@
 
 #include "Window1.h"
 
-#include "Controls.h"
 #include "files/LoadedDocument.h"
 #include "framework/Messages.h"
 #include "puzzle/SortedList.h"

@@ -2,7 +2,6 @@
 
 #include "Window1.h"
 
-#include "Controls.h"
 #include "document/PreferenceSettings.h"
 #include "editors/EditAllowedChars.h"
 #include "editors/EditCluesWindow.h"
@@ -23,6 +22,7 @@
 #include "puzzle/SortedList.h"
 #include "shell/DialogFolder.h"
 #include "shell/FontFamilies.h"
+#include "shell/ListBox.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
 #include "shell/SaveFileDialog.h"
@@ -386,7 +386,7 @@ bool Window1::_EditPrefs_Action() {
     // The dialog edits the stored defaults, not this document; only its Apply reaches here.
     auto* dialog = new Prefs(prefs_, shell().installedFonts(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->topPuzzleWindow = this;
+    dialog->setTopPuzzleWindow(this);
     connect(dialog, &Prefs::applied, this, [this](const PreferenceValues& stored) {
         // The controls then show the new values, with no handler run; the list
         // follows a new case or new lengths, and the puzzle is drawn again.

@@ -4,7 +4,10 @@
 
 #include "Window1.h"
 
-#include "Controls.h"
+#include "shell/Canvas.h"
+#include "shell/LineControl.h"
+#include "shell/ListBox.h"
+#include "shell/WindowSplitter.h"
 
 #include <QScrollBar>
 

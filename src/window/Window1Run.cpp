@@ -8,8 +8,9 @@
 // While the run is not creating, `z` is never a puzzle the worker is still building: Stop
 // puts the previous puzzle back at once, and a result that arrives later decides for good.
 
-#include "Controls.h"
 #include "Window1.h"
+#include "shell/Canvas.h"
+#include "shell/WindowTimer.h"
 
 #include "drawing/PuzzlePicture.h"
 #include "framework/Errors.h"

@@ -3,8 +3,8 @@
 
 #include "Window1.h"
 
-#include "Controls.h"
 #include "puzzle/Puzzle.h"
+#include "shell/Canvas.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -3,10 +3,11 @@
 
 #include "Window1.h"
 
-#include "Controls.h"
 #include "framework/Errors.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "shell/Canvas.h"
+#include "shell/ListBox.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

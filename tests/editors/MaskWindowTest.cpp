@@ -4,6 +4,7 @@
 #include "editors/MaskWindow.h"
 #include "editors/MaskTestSupport.h"
 #include "framework/Messages.h"
+#include "shell/Canvas.h"
 #include "support/Waits.h"
 
 #include <QAction>
@@ -108,28 +109,28 @@ TEST_F(MaskWindowTest, TheSetupShowsTheDocumentsTitleScaleAndScrollRanges) {
     MaskWindow* e = open(s);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Puzzle A Mask Edit"));
     EXPECT_EQ(e->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(e->pScale()->value(), 40);
+    EXPECT_EQ(e->form().pScale->value(), 40);
     EXPECT_EQ(e->edit()->scale(), 40);
-    EXPECT_EQ(e->Canvas1()->size(), QSize(441, 351));
+    EXPECT_EQ(e->form().Canvas1->size(), QSize(441, 351));
     // 216 x 180 pixels fit in the canvas: nothing to scroll.
-    EXPECT_EQ(e->hScrollBar()->maximum(), 0);
-    EXPECT_EQ(e->vScrollBar()->maximum(), 0);
-    EXPECT_EQ(e->hScrollBar()->minimum(), 0);
+    EXPECT_EQ(e->form().hScrollBar->maximum(), 0);
+    EXPECT_EQ(e->form().vScrollBar->maximum(), 0);
+    EXPECT_EQ(e->form().hScrollBar->minimum(), 0);
 
     MaskWindow* wide = open(setupOf(30, 25, 18)); // 540 x 450
-    EXPECT_EQ(wide->pScale()->value(), 100);
-    EXPECT_EQ(wide->hScrollBar()->maximum(), 99);
-    EXPECT_EQ(wide->vScrollBar()->maximum(), 99);
-    wide->hScrollBar()->setValue(50);
+    EXPECT_EQ(wide->form().pScale->value(), 100);
+    EXPECT_EQ(wide->form().hScrollBar->maximum(), 99);
+    EXPECT_EQ(wide->form().vScrollBar->maximum(), 99);
+    wide->form().hScrollBar->setValue(50);
     EXPECT_EQ(wide->edit()->ScrollX(), 50);
     // The same canvas point now presses a cell further right.
-    QTest::mouseClick(wide->Canvas1(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(wide->form().Canvas1, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(wide->edit()->grid().getgridSelected(4, 1), 1);
 }
 
 TEST_F(MaskWindowTest, ADragPaintsARunOfCellsAndTheCanvasShowsThem) {
     MaskWindow* e = open(setupOf(12, 10, 18));
-    QWidget* canvas = e->Canvas1();
+    QWidget* canvas = e->form().Canvas1;
     mouse(canvas, QEvent::MouseButtonPress, {9, 27}, Qt::LeftButton, Qt::LeftButton);
     for (int x = 12; x <= 80; x += 4) {
         mouse(canvas, QEvent::MouseMove, {x, 27}, Qt::NoButton, Qt::LeftButton);
@@ -146,6 +147,34 @@ TEST_F(MaskWindowTest, ADragPaintsARunOfCellsAndTheCanvasShowsThem) {
     EXPECT_EQ(shown.pixel(45 + 5 * 18, 27), qRgb(255, 255, 255));
 }
 
+// Only the left button marks: another button's press marks nothing, and pressed during a drag
+// leaves the drag going.
+TEST_F(MaskWindowTest, OnlyTheLeftButtonMarksCells) {
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    QWidget* canvas = e->form().Canvas1;
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        mouse(canvas, QEvent::MouseButtonPress, {9, 27}, other, other);
+        mouse(canvas, QEvent::MouseMove, {45, 27}, Qt::NoButton, other);
+        mouse(canvas, QEvent::MouseButtonRelease, {45, 27}, other, Qt::NoButton);
+    }
+    for (int c = 1; c <= 12; ++c) {
+        EXPECT_EQ(e->edit()->grid().getgridSelected(c, 2), 0) << c;
+    }
+
+    mouse(canvas, QEvent::MouseButtonPress, {9, 27}, Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {30, 27}, Qt::NoButton, Qt::LeftButton);
+    const Qt::MouseButtons both = Qt::LeftButton | Qt::RightButton;
+    mouse(canvas, QEvent::MouseButtonPress, {45, 27}, Qt::RightButton, both);
+    for (int x = 48; x <= 80; x += 4) {
+        mouse(canvas, QEvent::MouseMove, {x, 27}, Qt::NoButton, both);
+    }
+    mouse(canvas, QEvent::MouseButtonRelease, {80, 27}, Qt::RightButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {80, 27}, Qt::LeftButton, Qt::NoButton);
+    for (int c = 1; c <= 12; ++c) {
+        EXPECT_EQ(e->edit()->grid().getgridSelected(c, 2), c <= 5 ? 1 : 0) << c;
+    }
+}
+
 // The canvas shows the part of the picture in view, the grid over the backdrop, wherever the bars
 // stand and after cells were pressed and painted at any offset.
 TEST_F(MaskWindowTest, TheCanvasShowsThePartInViewAfterPaintingAndScrolling) {
@@ -153,7 +182,7 @@ TEST_F(MaskWindowTest, TheCanvasShowsThePartInViewAfterPaintingAndScrolling) {
     const QImage backdrop = noise(1080, 900, 3); // the layer pixel for pixel at scale 100
     s.value.maskBD = backdrop;
     MaskWindow* e = open(s);
-    QWidget* canvas = e->Canvas1();
+    QWidget* canvas = e->form().Canvas1;
     struct Step {
         QPoint scroll;
         QPoint press;
@@ -167,8 +196,8 @@ TEST_F(MaskWindowTest, TheCanvasShowsThePartInViewAfterPaintingAndScrolling) {
         {{18, 36}, {1, 1}, {1, 1}},
     };
     for (const Step& step : steps) {
-        e->hScrollBar()->setValue(step.scroll.x());
-        e->vScrollBar()->setValue(step.scroll.y());
+        e->form().hScrollBar->setValue(step.scroll.x());
+        e->form().vScrollBar->setValue(step.scroll.y());
         mouse(canvas, QEvent::MouseButtonPress, step.press, Qt::LeftButton, Qt::LeftButton);
         const int dx = step.dragTo.x() < step.press.x() ? -4 : 4;
         for (int x = step.press.x(); x != step.dragTo.x() && dx * (step.dragTo.x() - x) > 0;
@@ -214,7 +243,7 @@ TEST_F(MaskWindowTest, TheBusyCursorShowsWhileAPictureArrivesAndGoesAfter) {
     const QImage picture = filled(30, 20, Qt::red);
     WatchedItem item;
     item.setImageData(picture);
-    drop(e->Canvas1(), item);
+    drop(e->form().Canvas1, item);
     ASSERT_FALSE(item.seen.empty());
     for (const std::optional<Qt::CursorShape>& shape : item.seen) {
         EXPECT_EQ(shape, std::optional(Qt::WaitCursor));
@@ -222,7 +251,7 @@ TEST_F(MaskWindowTest, TheBusyCursorShowsWhileAPictureArrivesAndGoesAfter) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
 
-    QTest::mouseClick(e->BevelAutoMask(), Qt::LeftButton);
+    QTest::mouseClick(e->form().BevelAutoMask, Qt::LeftButton);
     EXPECT_EQ(e->edit()->grid().getgridSelected(6, 5), 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -234,7 +263,7 @@ TEST_F(MaskWindowTest, TheBusyCursorShowsWhileAPictureArrivesAndGoesAfter) {
         atChooser = cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
         return path;
     });
-    e->FileImportPictureItem()->trigger();
+    e->form().FileImportPicture->trigger();
     EXPECT_EQ(atChooser, std::nullopt);
     EXPECT_EQ(e->edit()->backdrop().size(), QSize(8, 8));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -244,16 +273,16 @@ TEST_F(MaskWindowTest, TheButtonsChangeTheCellsAndThePicture) {
     MaskSetup s = setupOf(4, 3, 10);
     s.value.maskBD = filled(40, 30, Qt::black);
     MaskWindow* e = open(s);
-    QTest::mouseClick(e->BevelAutoMask(), Qt::LeftButton);
+    QTest::mouseClick(e->form().BevelAutoMask, Qt::LeftButton);
     EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 1);
-    QTest::mouseClick(e->BevelInvertMask(), Qt::LeftButton);
+    QTest::mouseClick(e->form().BevelInvertMask, Qt::LeftButton);
     EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 0);
     EXPECT_EQ(e->edit()->grid().getgridSelected(0, 0), 1) << "the corner flips with the cells";
-    QTest::mouseClick(e->BevelInvertMask(), Qt::LeftButton);
-    QTest::mouseClick(e->BevelClearMask(), Qt::LeftButton);
+    QTest::mouseClick(e->form().BevelInvertMask, Qt::LeftButton);
+    QTest::mouseClick(e->form().BevelClearMask, Qt::LeftButton);
     EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 0);
     EXPECT_FALSE(e->edit()->backdrop().isNull());
-    QTest::mouseClick(e->BevelClearPicture(), Qt::LeftButton);
+    QTest::mouseClick(e->form().BevelClearPicture, Qt::LeftButton);
     EXPECT_TRUE(e->edit()->backdrop().isNull());
 
     // The slider scales the backdrop while it moves.
@@ -261,7 +290,7 @@ TEST_F(MaskWindowTest, TheButtonsChangeTheCellsAndThePicture) {
     big.value.maskBD = filled(400, 200, Qt::blue);
     MaskWindow* scaled = open(big);
     EXPECT_EQ(scaled->edit()->backdropPlace(), QRect(0, 36, 216, 108));
-    scaled->pScale()->setValue(50);
+    scaled->form().pScale->setValue(50);
     EXPECT_EQ(scaled->edit()->backdropPlace(), QRect(54, 63, 108, 54));
     EXPECT_EQ(scaled->edit()->scale(), 50);
 }
@@ -272,14 +301,14 @@ TEST_F(MaskWindowTest, ADroppedPictureFileBecomesTheBackdrop) {
     const QImage picture = filled(30, 20, QColor(200, 40, 40));
     QMimeData item;
     item.setUrls({QUrl::fromLocalFile(pictureFile(QStringLiteral("heart.png"), picture))});
-    drop(e->Canvas1(), item);
+    drop(e->form().Canvas1, item);
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
     EXPECT_EQ(layerAt(*e->edit(), 108, 90), qRgb(200, 40, 40)) << "composed at once";
 
     // A file that holds no picture changes nothing and says so.
     QMimeData text;
     text.setUrls({QUrl::fromLocalFile(textFile(QStringLiteral("words.txt")))});
-    drop(e->Canvas1(), text);
+    drop(e->form().Canvas1, text);
     EXPECT_TRUE(messages.alerts().isEmpty()) << "not while the drop is being answered";
     settle();
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
@@ -292,7 +321,7 @@ TEST_F(MaskWindowTest, ADroppedPictureFileBecomesTheBackdrop) {
     QMimeData both;
     both.setUrls({QUrl::fromLocalFile(pictureFile(QStringLiteral("tree.png"), picture))});
     both.setImageData(carried);
-    drop(e->Canvas1(), both);
+    drop(e->form().Canvas1, both);
     EXPECT_EQ(rgb(e->edit()->backdrop()), carried);
 }
 
@@ -300,12 +329,12 @@ TEST_F(MaskWindowTest, PasteTakesAPictureFromTheClipboardOnly) {
     MaskWindow* e = open(setupOf(12, 10, 18));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("not a picture"));
-    EXPECT_FALSE(e->_EditPaste_Action());
+    e->form().EditPaste->trigger();
     EXPECT_TRUE(e->edit()->backdrop().isNull());
 
     const QImage picture = filled(16, 16, QColor(10, 120, 10));
     clipboard->setImage(picture);
-    EXPECT_FALSE(e->_EditPaste_Action());
+    e->form().EditPaste->trigger();
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
 
     // Ctrl+V is the dialog's own shortcut.
@@ -329,17 +358,17 @@ TEST_F(MaskWindowTest, ImportPictureAsksForAFileAndTakesItsPicture) {
         return answer;
     });
 
-    e->FileImportPictureItem()->trigger(); // cancelled
+    e->form().FileImportPicture->trigger(); // cancelled
     EXPECT_EQ(titles, QStringList{QStringLiteral("Select a picture")});
     EXPECT_TRUE(e->edit()->backdrop().isNull());
 
     const QImage picture = filled(50, 40, QColor(90, 90, 200));
     answer = pictureFile(QStringLiteral("map.bmp"), picture);
-    EXPECT_FALSE(e->_FileImportPicture_Action());
+    e->form().FileImportPicture->trigger();
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
 
     answer = textFile(QStringLiteral("notes.txt"));
-    EXPECT_FALSE(e->_FileImportPicture_Action());
+    e->form().FileImportPicture->trigger();
     settle();
     EXPECT_EQ(rgb(e->edit()->backdrop()), picture);
     EXPECT_EQ(messages.alerts().size(), 1);
@@ -349,21 +378,21 @@ TEST_F(MaskWindowTest, ResizingFollowsTheCanvasAndKeepsTheOffsetsInRange) {
     MaskWindow* e = open(setupOf(30, 25, 18)); // 540 x 450
     e->show();
     ASSERT_TRUE(waitExposed(e));
-    ASSERT_EQ(e->Canvas1()->size(), QSize(441, 351));
-    e->hScrollBar()->setValue(99);
-    e->vScrollBar()->setValue(99);
+    ASSERT_EQ(e->form().Canvas1->size(), QSize(441, 351));
+    e->form().hScrollBar->setValue(99);
+    e->form().vScrollBar->setValue(99);
 
     e->resize(e->size() + QSize(60, 40));
     settle();
-    EXPECT_EQ(e->Canvas1()->size(), QSize(501, 391));
-    EXPECT_EQ(e->OKButton()->geometry(), QRect(13, 418, 60, 20)) << "kept to the bottom";
-    EXPECT_EQ(e->vScrollBar()->geometry().left(), 501);
-    EXPECT_EQ(e->hScrollBar()->maximum(), 39);
-    EXPECT_EQ(e->vScrollBar()->maximum(), 59);
+    EXPECT_EQ(e->form().Canvas1->size(), QSize(501, 391));
+    EXPECT_EQ(e->form().OKButton->geometry(), QRect(13, 418, 60, 20)) << "kept to the bottom";
+    EXPECT_EQ(e->form().vScrollBar->geometry().left(), 501);
+    EXPECT_EQ(e->form().hScrollBar->maximum(), 39);
+    EXPECT_EQ(e->form().vScrollBar->maximum(), 59);
     EXPECT_EQ(e->edit()->ScrollX(), 39);
     EXPECT_EQ(e->edit()->ScrollY(), 59);
     // The canvas's last pixel column reaches the grid's last column, no further.
-    QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(500, 5));
+    QTest::mouseClick(e->form().Canvas1, Qt::LeftButton, {}, QPoint(500, 5));
     EXPECT_EQ(e->edit()->grid().getgridSelected(30, 4), 1);
 }
 
@@ -373,8 +402,8 @@ TEST_F(MaskWindowTest, OKHandsBackTheValueAndCancelHandsBackNothing) {
     MaskWindow* e = open(s);
     e->show();
     QPointer<MaskWindow> alive(e);
-    QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
-    QTest::mouseClick(e->OKButton(), Qt::LeftButton);
+    QTest::mouseClick(e->form().Canvas1, Qt::LeftButton, {}, QPoint(15, 25));
+    QTest::mouseClick(e->form().OKButton, Qt::LeftButton);
     ASSERT_EQ(okCalls_, 1);
     EXPECT_TRUE(ok_->maskValid);
     EXPECT_EQ(ok_->picScale, 60);
@@ -386,11 +415,11 @@ TEST_F(MaskWindowTest, OKHandsBackTheValueAndCancelHandsBackNothing) {
         MaskWindow* other = open(s);
         other->show();
         QPointer<MaskWindow> open(other);
-        QTest::mouseClick(other->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
+        QTest::mouseClick(other->form().Canvas1, Qt::LeftButton, {}, QPoint(15, 25));
         if (closeBox) {
             other->close();
         } else {
-            QTest::mouseClick(other->CancelButton(), Qt::LeftButton);
+            QTest::mouseClick(other->form().CancelButton, Qt::LeftButton);
         }
         settle();
         EXPECT_TRUE(open.isNull()) << closeBox;
@@ -404,8 +433,9 @@ TEST_F(MaskWindowTest, EscapeKeepsTheEditorOpenWithItsPainting) {
     e->activateWindow();
     ASSERT_TRUE(waitActive(e));
     QPointer<MaskWindow> alive(e);
-    QTest::mouseClick(e->Canvas1(), Qt::LeftButton, {}, QPoint(15, 25));
-    for (QWidget* focused : std::initializer_list<QWidget*>{e, e->CancelButton(), e->pScale()}) {
+    QTest::mouseClick(e->form().Canvas1, Qt::LeftButton, {}, QPoint(15, 25));
+    for (QWidget* focused :
+         std::initializer_list<QWidget*>{e, e->form().CancelButton, e->form().pScale}) {
         focused->setFocus();
         QTest::keyClick(focused, Qt::Key_Escape);
         settle();
@@ -413,7 +443,7 @@ TEST_F(MaskWindowTest, EscapeKeepsTheEditorOpenWithItsPainting) {
         EXPECT_TRUE(e->isVisible());
     }
     EXPECT_EQ(okCalls_, 0);
-    QTest::mouseClick(e->OKButton(), Qt::LeftButton);
+    QTest::mouseClick(e->form().OKButton, Qt::LeftButton);
     ASSERT_EQ(okCalls_, 1);
     EXPECT_EQ(ok_->mask.value(2, 3), 1) << "the painting survived";
 }
@@ -422,39 +452,39 @@ TEST_F(MaskWindowTest, TheWheelAndTheTroughsScrollThePicture) {
     MaskWindow* e = open(setupOf(100, 80, 18)); // 1800 x 1440 in a 441 x 351 canvas
     e->show();
     ASSERT_TRUE(waitExposed(e));
-    QScrollBar* h = e->hScrollBar();
-    QScrollBar* v = e->vScrollBar();
+    QScrollBar* h = e->form().hScrollBar;
+    QScrollBar* v = e->form().vScrollBar;
     const int notch = QApplication::wheelScrollLines() * 18; // a line is a row of cells
 
-    turnWheel(e->Canvas1(), {0, -120}); // towards the user: further down
+    turnWheel(e->form().Canvas1, {0, -120}); // towards the user: further down
     EXPECT_EQ(v->value(), notch);
     EXPECT_EQ(e->edit()->ScrollY(), notch);
-    turnWheel(e->Canvas1(), {0, 60});
+    turnWheel(e->form().Canvas1, {0, 60});
     EXPECT_EQ(v->value(), notch / 2);
-    turnWheel(e->Canvas1(), {0, -120}, Qt::ShiftModifier); // sideways
+    turnWheel(e->form().Canvas1, {0, -120}, Qt::ShiftModifier); // sideways
     EXPECT_EQ(h->value(), notch);
     EXPECT_EQ(e->edit()->ScrollX(), notch);
     EXPECT_EQ(v->value(), notch / 2);
-    turnWheel(e->Canvas1(), {0, 0}, {}, {-7, 11}); // a trackpad, pixel by pixel
+    turnWheel(e->form().Canvas1, {0, 0}, {}, {-7, 11}); // a trackpad, pixel by pixel
     EXPECT_EQ(h->value(), notch + 7);
     EXPECT_EQ(v->value(), notch / 2 - 11);
-    turnWheel(e->Canvas1(), {0, 120 * 1000}); // no further than the picture's edge
+    turnWheel(e->form().Canvas1, {0, 120 * 1000}); // no further than the picture's edge
     EXPECT_EQ(v->value(), 0);
 
     // A click in a trough moves by what the canvas shows.
     h->setValue(0);
     v->setValue(0);
     QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 30, h->height() / 2));
-    EXPECT_EQ(h->value(), e->Canvas1()->width());
+    EXPECT_EQ(h->value(), e->form().Canvas1->width());
     QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, v->height() - 30));
-    EXPECT_EQ(v->value(), e->Canvas1()->height());
+    EXPECT_EQ(v->value(), e->form().Canvas1->height());
     // Still so after the window grows.
     e->resize(e->size() + QSize(100, 50));
     settle();
     v->setValue(0);
     QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, v->height() - 30));
-    EXPECT_EQ(v->value(), e->Canvas1()->height());
-    EXPECT_EQ(e->Canvas1()->height(), 401);
+    EXPECT_EQ(v->value(), e->form().Canvas1->height());
+    EXPECT_EQ(e->form().Canvas1->height(), 401);
 }
 
 // The editor opens with the keyboard on OK, its focus frame showing as after a Tab.
@@ -463,14 +493,14 @@ TEST_F(MaskWindowTest, OpensWithTheFocusFrameOnOk) {
     e->show();
     e->activateWindow();
     ASSERT_TRUE(waitActive(e));
-    EXPECT_EQ(QApplication::focusWidget(), e->OKButton());
+    EXPECT_EQ(QApplication::focusWidget(), e->form().OKButton);
     QStyleOptionButton option;
-    option.initFrom(e->OKButton());
+    option.initFrom(e->form().OKButton);
     EXPECT_TRUE(option.state & QStyle::State_HasFocus);
     EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange);
-    const QImage framed = e->OKButton()->grab().toImage();
+    const QImage framed = e->form().OKButton->grab().toImage();
     e->setAttribute(Qt::WA_KeyboardFocusChange, false);
-    EXPECT_NE(e->OKButton()->grab().toImage(), framed) << "the frame shows";
+    EXPECT_NE(e->form().OKButton->grab().toImage(), framed) << "the frame shows";
 }
 
 TEST_F(MaskWindowTest, TheKeyboardReachesAndPressesEveryButton) {
@@ -482,29 +512,30 @@ TEST_F(MaskWindowTest, TheKeyboardReachesAndPressesEveryButton) {
     ASSERT_TRUE(waitActive(e));
 
     // Tab walks the controls below the picture in reading order, and round again.
-    e->OKButton()->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> order{e->OKButton(),        e->CancelButton(),      e->pScale(),
-                                e->BevelClearMask(),  e->BevelClearPicture(), e->BevelAutoMask(),
-                                e->BevelInvertMask(), e->OKButton()};
+    e->form().OKButton->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> order{
+        e->form().OKButton,        e->form().CancelButton,      e->form().pScale,
+        e->form().BevelClearMask,  e->form().BevelClearPicture, e->form().BevelAutoMask,
+        e->form().BevelInvertMask, e->form().OKButton};
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order.at(i)) << i;
     }
 
     // Return presses the focused button, and no other.
-    e->BevelAutoMask()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(e->BevelAutoMask(), Qt::Key_Return);
+    e->form().BevelAutoMask->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->form().BevelAutoMask, Qt::Key_Return);
     EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 1);
-    e->BevelInvertMask()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(e->BevelInvertMask(), Qt::Key_Enter);
+    e->form().BevelInvertMask->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->form().BevelInvertMask, Qt::Key_Enter);
     EXPECT_EQ(e->edit()->grid().getgridSelected(4, 3), 0);
-    e->pScale()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(e->pScale(), Qt::Key_Return);
+    e->form().pScale->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->form().pScale, Qt::Key_Return);
     EXPECT_TRUE(e->isVisible()) << "no default button";
     EXPECT_EQ(okCalls_, 0);
     QPointer<MaskWindow> alive(e);
-    e->OKButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(e->OKButton(), Qt::Key_Return);
+    e->form().OKButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->form().OKButton, Qt::Key_Return);
     EXPECT_EQ(okCalls_, 1);
     settle();
     EXPECT_TRUE(alive.isNull());

@@ -7,6 +7,7 @@
 #include "prefs/PrefKeys.h"
 #include "prefs/PrefsTestSupport.h"
 #include "prefsdialog/Prefs.h"
+#include "shell/UpDownArrows.h"
 #include "support/KeyboardWalk.h"
 #include "support/Waits.h"
 
@@ -68,7 +69,7 @@ protected:
     static QString directionsShown(Prefs& d) {
         QString s;
         for (int i = 0; i < 8; ++i) {
-            s += d.dirCheck(i)->isChecked() ? u'1' : u'0';
+            s += d.form().dirCheck(i)->isChecked() ? u'1' : u'0';
         }
         return s;
     }
@@ -93,43 +94,43 @@ TEST_F(PrefsDialogTest, OpensOnTheCharsPageWithNoControlFocusedAndTheStoredValue
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Preferences"));
     EXPECT_EQ(d.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(d.size(), QSize(340, 410));
-    EXPECT_EQ(d.TabPanel1()->currentIndex(), 0);
-    EXPECT_EQ(d.TabPanel1()->tabText(0), QStringLiteral("Chars"));
-    EXPECT_TRUE(d.EditField6()->isVisible());
-    EXPECT_FALSE(d.EditField3()->isVisible()) << "the Puzzle page is behind";
+    EXPECT_EQ(d.form().TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(d.form().TabPanel1->tabText(0), QStringLiteral("Chars"));
+    EXPECT_TRUE(d.form().EditField6->isVisible());
+    EXPECT_FALSE(d.form().EditField3->isVisible()) << "the Puzzle page is behind";
     QWidget* focused = d.focusWidget();
     EXPECT_TRUE(focused == nullptr || focused == &d) << focused->objectName().toStdString();
 
-    EXPECT_EQ(d.EditField6()->toPlainText(), QStringLiteral("abc"));
-    EXPECT_TRUE(d.CheckBox1()->isChecked());
-    EXPECT_EQ(d.EditField3()->text(), QStringLiteral("17"));
-    EXPECT_TRUE(d.EditField3()->isReadOnly());
-    EXPECT_TRUE(d.RadioButton3()->isChecked()) << "MiXeD by default";
-    EXPECT_EQ(d.PMListFont()->currentText(), kFonts.at(2));
-    EXPECT_EQ(d.PMListFont()->count(), kFonts.size());
-    EXPECT_EQ(d.PopupMenu1()->currentIndex(), 0);
+    EXPECT_EQ(d.form().EditField6->toPlainText(), QStringLiteral("abc"));
+    EXPECT_TRUE(d.form().CheckBox1->isChecked());
+    EXPECT_EQ(d.form().EditField3->text(), QStringLiteral("17"));
+    EXPECT_TRUE(d.form().EditField3->isReadOnly());
+    EXPECT_TRUE(d.form().RadioButton3->isChecked()) << "MiXeD by default";
+    EXPECT_EQ(d.form().PMListFont->currentText(), kFonts.at(2));
+    EXPECT_EQ(d.form().PMListFont->count(), kFonts.size());
+    EXPECT_EQ(d.form().PopupMenu1->currentIndex(), 0);
 
-    d.TabPanel1()->setCurrentIndex(1);
-    EXPECT_TRUE(d.EditField3()->isVisible());
-    EXPECT_FALSE(d.EditField6()->isVisible());
+    d.form().TabPanel1->setCurrentIndex(1);
+    EXPECT_TRUE(d.form().EditField3->isVisible());
+    EXPECT_FALSE(d.form().EditField6->isVisible());
 }
 
 TEST_F(PrefsDialogTest, AFontThatIsNotInstalledIsKeptAndAnEmptyOneSelectsNothing) {
     prefs_.PutString(K::FontName, QStringLiteral("Gone Font"));
     prefs_.PutString(K::TitleFontName, QString());
     Prefs& d = open();
-    EXPECT_EQ(d.PopupMenu1()->currentText(), QStringLiteral("Gone Font"));
-    EXPECT_EQ(d.PopupMenu1()->count(), kFonts.size() + 1) << "one extra entry";
-    EXPECT_EQ(d.PMHeaderFontName()->currentIndex(), -1);
-    EXPECT_EQ(d.PMListFont()->currentText(), kFonts.front());
+    EXPECT_EQ(d.form().PopupMenu1->currentText(), QStringLiteral("Gone Font"));
+    EXPECT_EQ(d.form().PopupMenu1->count(), kFonts.size() + 1) << "one extra entry";
+    EXPECT_EQ(d.form().PMHeaderFontName->currentIndex(), -1);
+    EXPECT_EQ(d.form().PMListFont->currentText(), kFonts.front());
 
-    click(d.OKbutton());
+    click(d.form().OKbutton);
     EXPECT_EQ(prefs_.GetString(K::FontName), QStringLiteral("Gone Font"));
     EXPECT_EQ(prefs_.GetString(K::TitleFontName), QString());
 
     Prefs& again = open();
-    again.PopupMenu1()->setCurrentIndex(1);
-    click(again.OKbutton());
+    again.form().PopupMenu1->setCurrentIndex(1);
+    click(again.form().OKbutton);
     EXPECT_EQ(prefs_.GetString(K::FontName), kFonts.at(1)) << "chosen instead";
 }
 
@@ -139,34 +140,35 @@ TEST_F(PrefsDialogTest, ArrowsStepTheirFieldsAndStopAtTheFloors) {
     prefs_.PutInteger(K::FontSpacing, 14);
     prefs_.PutInteger(K::TitleFontSize, 9);
     Prefs& d = open();
-    d.TabPanel1()->setCurrentIndex(1);
+    d.form().TabPanel1->setCurrentIndex(1);
 
-    click(d.LittleArrows1()->downArrow());
-    EXPECT_EQ(d.EditField3()->text(), QStringLiteral("1"));
-    click(d.LittleArrows1()->downArrow());
-    EXPECT_EQ(d.EditField3()->text(), QStringLiteral("1"));
+    click(d.form().LittleArrows1->downArrow());
+    EXPECT_EQ(d.form().EditField3->text(), QStringLiteral("1"));
+    click(d.form().LittleArrows1->downArrow());
+    EXPECT_EQ(d.form().EditField3->text(), QStringLiteral("1"));
 
-    click(d.LittleArrows3()->downArrow());
-    EXPECT_EQ(d.EditField5()->text(), QStringLiteral("8"));
-    EXPECT_EQ(d.EditField1()->text(), QStringLiteral("14")) << "a refused step changes neither";
-    click(d.LittleArrows3()->upArrow());
-    EXPECT_EQ(d.EditField5()->text(), QStringLiteral("9"));
-    EXPECT_EQ(d.EditField1()->text(), QStringLiteral("9"));
-    click(d.LittleArrows4()->upArrow());
-    EXPECT_EQ(d.EditField1()->text(), QStringLiteral("10"));
-    EXPECT_EQ(d.EditField5()->text(), QStringLiteral("9"));
+    click(d.form().LittleArrows3->downArrow());
+    EXPECT_EQ(d.form().EditField5->text(), QStringLiteral("8"));
+    EXPECT_EQ(d.form().EditField1->text(), QStringLiteral("14"))
+        << "a refused step changes neither";
+    click(d.form().LittleArrows3->upArrow());
+    EXPECT_EQ(d.form().EditField5->text(), QStringLiteral("9"));
+    EXPECT_EQ(d.form().EditField1->text(), QStringLiteral("9"));
+    click(d.form().LittleArrows4->upArrow());
+    EXPECT_EQ(d.form().EditField1->text(), QStringLiteral("10"));
+    EXPECT_EQ(d.form().EditField5->text(), QStringLiteral("9"));
 
-    d.TabPanel1()->setCurrentIndex(2);
-    click(d.LAHFontSize()->downArrow());
-    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("8"));
-    click(d.LAHFontSize()->downArrow());
-    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("8"));
-    click(d.LAHFontSize()->upArrow());
-    EXPECT_EQ(d.EFHFontSize()->text(), QStringLiteral("9"));
+    d.form().TabPanel1->setCurrentIndex(2);
+    click(d.form().LAHFontSize->downArrow());
+    EXPECT_EQ(d.form().EFHFontSize->text(), QStringLiteral("8"));
+    click(d.form().LAHFontSize->downArrow());
+    EXPECT_EQ(d.form().EFHFontSize->text(), QStringLiteral("8"));
+    click(d.form().LAHFontSize->upArrow());
+    EXPECT_EQ(d.form().EFHFontSize->text(), QStringLiteral("9"));
 
-    QTest::keyClicks(d.EFESB(), QStringLiteral("5"));
-    EXPECT_EQ(d.EFESB()->text(), QStringLiteral("0")) << "typing changes nothing";
-    for (UpDownArrows* arrows : {d.LittleArrows1(), d.LAesbList()}) {
+    QTest::keyClicks(d.form().EFESB, QStringLiteral("5"));
+    EXPECT_EQ(d.form().EFESB->text(), QStringLiteral("0")) << "typing changes nothing";
+    for (UpDownArrows* arrows : {d.form().LittleArrows1, d.form().LAesbList}) {
         EXPECT_EQ(arrows->upArrow()->focusPolicy(), Qt::NoFocus);
     }
 }
@@ -178,32 +180,32 @@ TEST_F(PrefsDialogTest, NumbersOutsideTheArrowsRangeOpenAsTheDefaults) {
         const QString& key;
         const char* stored;
         const char* shown;
-        QLineEdit* (Prefs::*field)() const;
+        QLineEdit* PrefsForm::*field;
     };
     const Case cases[] = {
-        {K::Height, "99999", "10", &Prefs::EditField3},
-        {K::Width, "abc", "12", &Prefs::EditField4},
-        {K::FontSize, "0", "12", &Prefs::EditField5},
-        {K::FontSpacing, "-5", "12", &Prefs::EditField1},
-        {K::TitleFontSize, "7", "24", &Prefs::EFHFontSize},
-        {K::WordFontSize, "1000", "10", &Prefs::EFListFontSize},
-        {K::InstructionFontSize, "", "10", &Prefs::EFInstructionsFontSize},
-        {K::ESBWords, "-1", "0", &Prefs::EFESB},
-        {K::Height, "999", "999", &Prefs::EditField3},
-        {K::Width, "1", "1", &Prefs::EditField4},
-        {K::FontSize, "8", "8", &Prefs::EditField5},
-        {K::FontSpacing, "7", "12", &Prefs::EditField1}, // below the letters' floor
-        {K::FontSpacing, "8", "8", &Prefs::EditField1},
-        {K::ESBWords, "0", "0", &Prefs::EFESB},
-        {K::InstructionFontSize, "999", "999", &Prefs::EFInstructionsFontSize},
+        {K::Height, "99999", "10", &PrefsForm::EditField3},
+        {K::Width, "abc", "12", &PrefsForm::EditField4},
+        {K::FontSize, "0", "12", &PrefsForm::EditField5},
+        {K::FontSpacing, "-5", "12", &PrefsForm::EditField1},
+        {K::TitleFontSize, "7", "24", &PrefsForm::EFHFontSize},
+        {K::WordFontSize, "1000", "10", &PrefsForm::EFListFontSize},
+        {K::InstructionFontSize, "", "10", &PrefsForm::EFInstructionsFontSize},
+        {K::ESBWords, "-1", "0", &PrefsForm::EFESB},
+        {K::Height, "999", "999", &PrefsForm::EditField3},
+        {K::Width, "1", "1", &PrefsForm::EditField4},
+        {K::FontSize, "8", "8", &PrefsForm::EditField5},
+        {K::FontSpacing, "7", "12", &PrefsForm::EditField1}, // below the letters' floor
+        {K::FontSpacing, "8", "8", &PrefsForm::EditField1},
+        {K::ESBWords, "0", "0", &PrefsForm::EFESB},
+        {K::InstructionFontSize, "999", "999", &PrefsForm::EFInstructionsFontSize},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString() + " = " + c.stored);
         SetDefaultPrefs(prefs_, kFonts.front());
         prefs_.PutString(c.key, QString::fromUtf8(c.stored));
         Prefs& d = open();
-        EXPECT_EQ((d.*c.field)()->text(), QString::fromUtf8(c.shown));
-        click(d.OKbutton());
+        EXPECT_EQ((d.form().*c.field)->text(), QString::fromUtf8(c.shown));
+        click(d.form().OKbutton);
         EXPECT_EQ(prefs_.GetString(c.key), QString::fromUtf8(c.shown));
     }
 }
@@ -211,50 +213,51 @@ TEST_F(PrefsDialogTest, NumbersOutsideTheArrowsRangeOpenAsTheDefaults) {
 TEST_F(PrefsDialogTest, FlipInvertsEveryDirectionAndTogglesFlipAlone) {
     prefs_.PutString(K::Directions, QStringLiteral("11110000"));
     Prefs& d = open();
-    d.TabPanel1()->setCurrentIndex(1);
+    d.form().TabPanel1->setCurrentIndex(1);
     const auto directions = [&d] { return directionsShown(d); };
-    click(d.flipDirs());
+    click(d.form().flipDirs);
     EXPECT_EQ(directions(), QStringLiteral("00001111"));
-    click(d.dirCheck(7));
+    click(d.form().dirCheck(7));
     EXPECT_EQ(directions(), QStringLiteral("00001110"));
-    click(d.flipDirs());
+    click(d.form().flipDirs);
     EXPECT_EQ(directions(), QStringLiteral("11110001"));
-    EXPECT_EQ(d.dirCheck(0)->geometry().topLeft(), QPoint(226, 200)) << "up in the top middle";
-    EXPECT_EQ(d.dirCheck(5)->geometry().topLeft(), QPoint(190, 265)) << "down-left";
+    EXPECT_EQ(d.form().dirCheck(0)->geometry().topLeft(), QPoint(226, 200))
+        << "up in the top middle";
+    EXPECT_EQ(d.form().dirCheck(5)->geometry().topLeft(), QPoint(190, 265)) << "down-left";
 
-    click(d.OKbutton());
+    click(d.form().OKbutton);
     EXPECT_EQ(prefs_.GetString(K::Directions), QStringLiteral("11110001"));
 }
 
 TEST_F(PrefsDialogTest, CaseButtonsStayExclusiveAfterLoadingNoneOn) {
     prefs_.PutBoolean(K::MCase, false);
     Prefs& d = open();
-    for (QRadioButton* b : {d.RadioButton1(), d.RadioButton2(), d.RadioButton3()}) {
+    for (QRadioButton* b : {d.form().RadioButton1, d.form().RadioButton2, d.form().RadioButton3}) {
         EXPECT_FALSE(b->isChecked());
     }
-    d.TabPanel1()->setCurrentIndex(1);
-    click(d.RadioButton1());
-    click(d.RadioButton2());
-    EXPECT_FALSE(d.RadioButton1()->isChecked());
-    EXPECT_TRUE(d.RadioButton2()->isChecked());
-    click(d.RadioButton2());
-    EXPECT_TRUE(d.RadioButton2()->isChecked()) << "cannot be clicked off";
+    d.form().TabPanel1->setCurrentIndex(1);
+    click(d.form().RadioButton1);
+    click(d.form().RadioButton2);
+    EXPECT_FALSE(d.form().RadioButton1->isChecked());
+    EXPECT_TRUE(d.form().RadioButton2->isChecked());
+    click(d.form().RadioButton2);
+    EXPECT_TRUE(d.form().RadioButton2->isChecked()) << "cannot be clicked off";
 }
 
 TEST_F(PrefsDialogTest, CodeFieldsTakeFourCharactersAndLetterSetsNoLineEnds) {
     Prefs& d = open();
-    d.EditField6()->setFocus();
-    d.EditField6()->moveCursor(QTextCursor::End);
-    QTest::keyClick(d.EditField6(), Qt::Key_Return);
-    QTest::keyClicks(d.EditField6(), QStringLiteral("q"));
+    d.form().EditField6->setFocus();
+    d.form().EditField6->moveCursor(QTextCursor::End);
+    QTest::keyClick(d.form().EditField6, Qt::Key_Return);
+    QTest::keyClicks(d.form().EditField6, QStringLiteral("q"));
     EXPECT_TRUE(d.isVisible()) << "Return in a letter set stays in it";
-    d.EditField7()->setPlainText(QStringLiteral("ab\ncd") + QChar(QChar::ParagraphSeparator) +
-                                 QStringLiteral("e"));
+    d.form().EditField7->setPlainText(QStringLiteral("ab\ncd") + QChar(QChar::ParagraphSeparator) +
+                                      QStringLiteral("e"));
 
-    d.TabPanel1()->setCurrentIndex(3);
-    QTest::keyClicks(d.EFTextFileMacType(), QStringLiteral("ABCDE"));
-    QTest::keyClicks(d.EFStyledMacCreator(), QStringLiteral("x"));
-    click(d.OKbutton());
+    d.form().TabPanel1->setCurrentIndex(3);
+    QTest::keyClicks(d.form().EFTextFileMacType, QStringLiteral("ABCDE"));
+    QTest::keyClicks(d.form().EFStyledMacCreator, QStringLiteral("x"));
+    click(d.form().OKbutton);
 
     EXPECT_EQ(prefs_.GetString(K::WordLetters), K::kDefaultLetters + QStringLiteral("q"));
     EXPECT_EQ(prefs_.GetString(K::FillLetters), QStringLiteral("abcde"));
@@ -270,12 +273,12 @@ TEST_F(PrefsDialogTest, OkAndReturnStoreAndWriteTheFileAtOnce) {
         Prefs& d = open();
         d.activateWindow();
         ASSERT_TRUE(waitActive(&d));
-        d.CheckBoxAsFill()->setChecked(!d.CheckBoxAsFill()->isChecked());
-        const bool useForFill = d.CheckBoxAsFill()->isChecked();
+        d.form().CheckBoxAsFill->setChecked(!d.form().CheckBoxAsFill->isChecked());
+        const bool useForFill = d.form().CheckBoxAsFill->isChecked();
         if (byReturn) {
             QTest::keyClick(&d, Qt::Key_Return);
         } else {
-            click(d.OKbutton());
+            click(d.form().OKbutton);
         }
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -299,13 +302,13 @@ TEST_F(PrefsDialogTest, CancelEscapeAndTheCloseButtonStoreNothing) {
         d.activateWindow();
         ASSERT_TRUE(waitActive(&d));
         QSignalSpy applied(&d, &Prefs::applied);
-        d.TabPanel1()->setCurrentIndex(1);
-        click(d.LittleArrows1()->upArrow());
-        click(d.flipDirs());
-        d.CheckBox1()->setChecked(true);
+        d.form().TabPanel1->setCurrentIndex(1);
+        click(d.form().LittleArrows1->upArrow());
+        click(d.form().flipDirs);
+        d.form().CheckBox1->setChecked(true);
         switch (way) {
         case Way::Cancel:
-            click(d.CancelButton());
+            click(d.form().CancelButton);
             break;
         case Way::Escape:
             QTest::keyClick(&d, Qt::Key_Escape);
@@ -322,7 +325,7 @@ TEST_F(PrefsDialogTest, CancelEscapeAndTheCloseButtonStoreNothing) {
         EXPECT_TRUE(prefsFile().isEmpty());
         EXPECT_EQ(applied.count(), 0);
     }
-    EXPECT_EQ(open().EditField3()->text(), QStringLiteral("10")) << "the next dialog";
+    EXPECT_EQ(open().form().EditField3->text(), QStringLiteral("10")) << "the next dialog";
 }
 
 TEST_F(PrefsDialogTest, ApplyHandsTheStoredValuesOnOnlyWhileItsWindowIsOpen) {
@@ -333,13 +336,13 @@ TEST_F(PrefsDialogTest, ApplyHandsTheStoredValuesOnOnlyWhileItsWindowIsOpen) {
         auto window = std::make_unique<QWidget>();
         window->show();
         Prefs& d = open();
-        d.topPuzzleWindow = window.get();
+        d.setTopPuzzleWindow(window.get());
         QSignalSpy applied(&d, &Prefs::applied);
         if (!windowOpen) {
             window.reset();
         }
-        click(d.CheckBox1());
-        click(d.ApplyPB());
+        click(d.form().CheckBox1);
+        click(d.form().ApplyPB);
 
         EXPECT_FALSE(d.isVisible());
         EXPECT_TRUE(prefs_.GetBoolean(K::OnlyWordLetters)) << "stored either way";
@@ -356,8 +359,8 @@ TEST_F(PrefsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayStored
     prefs_.SetPrefFileName(QStringLiteral("no such folder/Kestrane Prefs"));
     framework::ScopedMessageCapture messages;
     Prefs& d = open();
-    click(d.CheckBox1());
-    click(d.OKbutton());
+    click(d.form().CheckBox1);
+    click(d.form().OKbutton);
     EXPECT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
     EXPECT_TRUE(messages.notices().isEmpty()) << "a notice would not show over the dialog";
     EXPECT_FALSE(d.isVisible());
@@ -375,11 +378,11 @@ TEST_F(PrefsDialogTest, ReturnPressesTheFocusedButtonElseOk) {
         Ends ends;
     };
     const Case cases[] = {
-        {[](Prefs& d) -> QWidget* { return d.OKbutton(); }, Ends::Stored},
-        {[](Prefs& d) -> QWidget* { return d.ApplyPB(); }, Ends::Applied},
-        {[](Prefs& d) -> QWidget* { return d.CancelButton(); }, Ends::Dropped},
-        {[](Prefs& d) -> QWidget* { return d.CheckBox1(); }, Ends::Stored},
-        {[](Prefs& d) -> QWidget* { return d.TabPanel1()->tabBar(); }, Ends::Stored},
+        {[](Prefs& d) -> QWidget* { return d.form().OKbutton; }, Ends::Stored},
+        {[](Prefs& d) -> QWidget* { return d.form().ApplyPB; }, Ends::Applied},
+        {[](Prefs& d) -> QWidget* { return d.form().CancelButton; }, Ends::Dropped},
+        {[](Prefs& d) -> QWidget* { return d.form().CheckBox1; }, Ends::Stored},
+        {[](Prefs& d) -> QWidget* { return d.form().TabPanel1->tabBar(); }, Ends::Stored},
     };
     QWidget window;
     window.show();
@@ -387,11 +390,11 @@ TEST_F(PrefsDialogTest, ReturnPressesTheFocusedButtonElseOk) {
         for (const Case& c : cases) {
             prefs_.PutBoolean(K::OnlyWordLetters, false);
             Prefs& d = open();
-            d.topPuzzleWindow = &window;
+            d.setTopPuzzleWindow(&window);
             QSignalSpy applied(&d, &Prefs::applied);
             QWidget* focused = c.focused(d);
             SCOPED_TRACE(::testing::Message() << key << ' ' << focused->objectName().toStdString());
-            d.CheckBox1()->setChecked(true);
+            d.form().CheckBox1->setChecked(true);
             pressOn(focused, key);
             EXPECT_FALSE(d.isVisible());
             EXPECT_EQ(d.result(), c.ends == Ends::Dropped ? QDialog::Rejected : QDialog::Accepted);
@@ -412,43 +415,46 @@ TEST_F(PrefsDialogTest, TabFollowsReadingOrderOnEveryPage) {
     ControlNames names;
     QList<QWidget*> lengths;
     for (int i = 0; i < 16; ++i) {
-        lengths << d.CBLength1(i);
-        names.name(d.CBLength1(i), QStringLiteral("length ") + d.CBLength1(i)->text());
+        lengths << d.form().CBLength1(i);
+        names.name(d.form().CBLength1(i),
+                   QStringLiteral("length ") + d.form().CBLength1(i)->text());
     }
     QList<QWidget*> directions;
     for (int i : {7, 0, 1, 6, -1, 2, 5, 4, 3}) {
-        QWidget* toggle = i < 0 ? static_cast<QWidget*>(d.flipDirs()) : d.dirCheck(i);
+        QWidget* toggle = i < 0 ? static_cast<QWidget*>(d.form().flipDirs) : d.form().dirCheck(i);
         directions << toggle;
         names.name(toggle,
                    i < 0 ? QStringLiteral("flipDirs") : QStringLiteral("dirCheck %1").arg(i));
     }
     const std::vector<QList<QWidget*>> pages = {
-        {d.CheckBox1(), d.EditField6(), d.CheckBoxAsFill(), d.EditField7()},
-        QList<QWidget*>{d.PopupMenu1(), d.EditField3(), d.EditField4(), d.EditField5(),
-                        d.EditField1(), d.RadioButton3()} + // MiXeD, checked by default
+        {d.form().CheckBox1, d.form().EditField6, d.form().CheckBoxAsFill, d.form().EditField7},
+        QList<QWidget*>{d.form().PopupMenu1, d.form().EditField3, d.form().EditField4,
+                        d.form().EditField5, d.form().EditField1,
+                        d.form().RadioButton3} + // MiXeD, checked by default
             lengths +
-            directions + QList<QWidget*>{d.CBDuplicates(), d.CBShowSolution()},
-        {d.PMHeaderFontName(), d.EFHFontSize(), d.CBHeaderPrint(), d.PMListFont(),
-         d.EFListFontSize(), d.CBListPrint(), d.PMInstructionsFont(), d.EFInstructionsFontSize(),
-         d.CBInstructionsPrint(), d.EFESB()},
-        {d.EFTextFileMacType(), d.EFTextFileMacCreator(), d.EFStyledMacType(),
-         d.EFStyledMacCreator()},
+            directions + QList<QWidget*>{d.form().CBDuplicates, d.form().CBShowSolution},
+        {d.form().PMHeaderFontName, d.form().EFHFontSize, d.form().CBHeaderPrint,
+         d.form().PMListFont, d.form().EFListFontSize, d.form().CBListPrint,
+         d.form().PMInstructionsFont, d.form().EFInstructionsFontSize, d.form().CBInstructionsPrint,
+         d.form().EFESB},
+        {d.form().EFTextFileMacType, d.form().EFTextFileMacCreator, d.form().EFStyledMacType,
+         d.form().EFStyledMacCreator},
     };
-    QTabBar* tabs = d.TabPanel1()->tabBar();
+    QTabBar* tabs = d.form().TabPanel1->tabBar();
     for (int page = 0; page < 4; ++page) {
-        SCOPED_TRACE(d.TabPanel1()->tabText(page).toStdString());
-        d.TabPanel1()->setCurrentIndex(page);
+        SCOPED_TRACE(d.form().TabPanel1->tabText(page).toStdString());
+        d.form().TabPanel1->setCurrentIndex(page);
         const QList<QWidget*> order =
             pages.at(static_cast<std::size_t>(page)) +
-            QList<QWidget*>{d.OKbutton(), d.ApplyPB(), d.CancelButton(), tabs};
+            QList<QWidget*>{d.form().OKbutton, d.form().ApplyPB, d.form().CancelButton, tabs};
         EXPECT_EQ(names.of(tabWalk(tabs, order.size())), names.of(order));
     }
-    d.TabPanel1()->setCurrentIndex(1);
-    pressOn(d.RadioButton1(), Qt::Key_Down);
-    EXPECT_EQ(d.focusWidget(), d.RadioButton2());
-    QTest::keyClick(d.RadioButton2(), Qt::Key_Space);
-    EXPECT_TRUE(d.RadioButton2()->isChecked());
-    EXPECT_FALSE(d.RadioButton3()->isChecked());
+    d.form().TabPanel1->setCurrentIndex(1);
+    pressOn(d.form().RadioButton1, Qt::Key_Down);
+    EXPECT_EQ(d.focusWidget(), d.form().RadioButton2);
+    QTest::keyClick(d.form().RadioButton2, Qt::Key_Space);
+    EXPECT_TRUE(d.form().RadioButton2->isChecked());
+    EXPECT_FALSE(d.form().RadioButton3->isChecked());
 }
 
 // Tab and Shift+Tab enter the case buttons on the checked one, whichever it is.
@@ -459,17 +465,17 @@ TEST_F(PrefsDialogTest, TabEntersTheCaseButtonsOnTheCheckedOne) {
     Prefs& d = open();
     d.activateWindow();
     ASSERT_TRUE(waitActive(&d));
-    d.TabPanel1()->setCurrentIndex(1);
-    EXPECT_EQ(tabWalk(d.EditField1(), 1), QList<QWidget*>{d.RadioButton1()});
+    d.form().TabPanel1->setCurrentIndex(1);
+    EXPECT_EQ(tabWalk(d.form().EditField1, 1), QList<QWidget*>{d.form().RadioButton1});
     // The arrows move within the group; Tab out and back in lands on the button checked now.
-    pressOn(d.RadioButton1(), Qt::Key_Down);
+    pressOn(d.form().RadioButton1, Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    ASSERT_EQ(d.focusWidget(), d.RadioButton3());
-    d.RadioButton2()->setChecked(true);
+    ASSERT_EQ(d.focusWidget(), d.form().RadioButton3);
+    d.form().RadioButton2->setChecked(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d.CBLength1(0));
+    EXPECT_EQ(QApplication::focusWidget(), d.form().CBLength1(0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), d.RadioButton2());
+    EXPECT_EQ(QApplication::focusWidget(), d.form().RadioButton2);
 }
 
 // Ctrl+Tab and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the
@@ -486,12 +492,12 @@ TEST_F(PrefsDialogTest, PagesTurnByKeysFromAnyControl) {
         int page;
         QWidget* (*focusAfter)(Prefs&);
     };
-    const auto area = [](Prefs& p) -> QWidget* { return p.EditField6(); };
-    const auto tabBar = [](Prefs& p) -> QWidget* { return p.TabPanel1()->tabBar(); };
-    const auto fontMenu = [](Prefs& p) -> QWidget* { return p.PMHeaderFontName(); };
-    const auto typeField = [](Prefs& p) -> QWidget* { return p.EFTextFileMacType(); };
-    const auto ok = [](Prefs& p) -> QWidget* { return p.OKbutton(); };
-    const auto letterSize = [](Prefs& p) -> QWidget* { return p.EditField5(); };
+    const auto area = [](Prefs& p) -> QWidget* { return p.form().EditField6; };
+    const auto tabBar = [](Prefs& p) -> QWidget* { return p.form().TabPanel1->tabBar(); };
+    const auto fontMenu = [](Prefs& p) -> QWidget* { return p.form().PMHeaderFontName; };
+    const auto typeField = [](Prefs& p) -> QWidget* { return p.form().EFTextFileMacType; };
+    const auto ok = [](Prefs& p) -> QWidget* { return p.form().OKbutton; };
+    const auto letterSize = [](Prefs& p) -> QWidget* { return p.form().EditField5; };
     const Case cases[] = {
         {area, Qt::Key_Tab, Qt::ControlModifier, 1, tabBar},
         {letterSize, Qt::Key_PageDown, Qt::ControlModifier, 2, tabBar},
@@ -501,14 +507,14 @@ TEST_F(PrefsDialogTest, PagesTurnByKeysFromAnyControl) {
         {typeField, Qt::Key_Tab, Qt::ControlModifier, 0, tabBar}, // and from the last
         {ok, Qt::Key_Tab, Qt::ControlModifier, 1, ok},
     };
-    d.TabPanel1()->setCurrentIndex(0);
+    d.form().TabPanel1->setCurrentIndex(0);
     for (const Case& c : cases) {
         QWidget* from = c.from(d);
         SCOPED_TRACE(::testing::Message() << from->objectName().toStdString() << ' ' << c.key);
         ASSERT_TRUE(from->isVisible());
         from->setFocus(Qt::TabFocusReason);
         QTest::keyClick(from, c.key, c.modifiers);
-        EXPECT_EQ(d.TabPanel1()->currentIndex(), c.page);
+        EXPECT_EQ(d.form().TabPanel1->currentIndex(), c.page);
         EXPECT_EQ(QApplication::focusWidget(), c.focusAfter(d));
     }
 }
@@ -517,7 +523,7 @@ TEST_F(PrefsDialogTest, PagesTurnByKeysFromAnyControl) {
 // within the number's range; the letter size carries the spacing along. Nothing is typed.
 TEST_F(PrefsDialogTest, KeysStepTheNumberFieldsWithinTheirRanges) {
     struct Case {
-        QLineEdit* (Prefs::*field)() const;
+        QLineEdit* PrefsForm::*field;
         int page;
         const QString& key;
         int stored;
@@ -526,36 +532,37 @@ TEST_F(PrefsDialogTest, KeysStepTheNumberFieldsWithinTheirRanges) {
         const char* spacing; // the spacing field afterwards
     };
     const Case cases[] = {
-        {&Prefs::EditField3, 1, K::Height, 2, Qt::Key_Down, "1", "14"},
-        {&Prefs::EditField3, 1, K::Height, 1, Qt::Key_Down, "1", "14"},
-        {&Prefs::EditField3, 1, K::Height, 1, Qt::Key_PageUp, "11", "14"},
-        {&Prefs::EditField4, 1, K::Width, 995, Qt::Key_PageUp, "999", "14"},
-        {&Prefs::EditField4, 1, K::Width, 999, Qt::Key_Up, "999", "14"},
-        {&Prefs::EditField5, 1, K::FontSize, 12, Qt::Key_Up, "13", "13"},
-        {&Prefs::EditField5, 1, K::FontSize, 12, Qt::Key_PageDown, "8", "8"},
-        {&Prefs::EditField5, 1, K::FontSize, 8, Qt::Key_Down, "8", "14"},
-        {&Prefs::EditField1, 1, K::FontSpacing, 9, Qt::Key_Down, "8", "8"},
-        {&Prefs::EditField1, 1, K::FontSpacing, 8, Qt::Key_Down, "8", "8"},
-        {&Prefs::EditField1, 1, K::FontSpacing, 12, Qt::Key_PageDown, "8", "8"},
-        {&Prefs::EditField1, 1, K::FontSpacing, 12, Qt::Key_PageUp, "22", "22"},
-        {&Prefs::EFHFontSize, 2, K::TitleFontSize, 9, Qt::Key_PageDown, "8", "14"},
-        {&Prefs::EFListFontSize, 2, K::WordFontSize, 10, Qt::Key_Up, "11", "14"},
-        {&Prefs::EFInstructionsFontSize, 2, K::InstructionFontSize, 10, Qt::Key_Down, "9", "14"},
-        {&Prefs::EFESB, 2, K::ESBWords, 0, Qt::Key_Down, "0", "14"},
-        {&Prefs::EFESB, 2, K::ESBWords, 0, Qt::Key_PageUp, "10", "14"},
+        {&PrefsForm::EditField3, 1, K::Height, 2, Qt::Key_Down, "1", "14"},
+        {&PrefsForm::EditField3, 1, K::Height, 1, Qt::Key_Down, "1", "14"},
+        {&PrefsForm::EditField3, 1, K::Height, 1, Qt::Key_PageUp, "11", "14"},
+        {&PrefsForm::EditField4, 1, K::Width, 995, Qt::Key_PageUp, "999", "14"},
+        {&PrefsForm::EditField4, 1, K::Width, 999, Qt::Key_Up, "999", "14"},
+        {&PrefsForm::EditField5, 1, K::FontSize, 12, Qt::Key_Up, "13", "13"},
+        {&PrefsForm::EditField5, 1, K::FontSize, 12, Qt::Key_PageDown, "8", "8"},
+        {&PrefsForm::EditField5, 1, K::FontSize, 8, Qt::Key_Down, "8", "14"},
+        {&PrefsForm::EditField1, 1, K::FontSpacing, 9, Qt::Key_Down, "8", "8"},
+        {&PrefsForm::EditField1, 1, K::FontSpacing, 8, Qt::Key_Down, "8", "8"},
+        {&PrefsForm::EditField1, 1, K::FontSpacing, 12, Qt::Key_PageDown, "8", "8"},
+        {&PrefsForm::EditField1, 1, K::FontSpacing, 12, Qt::Key_PageUp, "22", "22"},
+        {&PrefsForm::EFHFontSize, 2, K::TitleFontSize, 9, Qt::Key_PageDown, "8", "14"},
+        {&PrefsForm::EFListFontSize, 2, K::WordFontSize, 10, Qt::Key_Up, "11", "14"},
+        {&PrefsForm::EFInstructionsFontSize, 2, K::InstructionFontSize, 10, Qt::Key_Down, "9",
+         "14"},
+        {&PrefsForm::EFESB, 2, K::ESBWords, 0, Qt::Key_Down, "0", "14"},
+        {&PrefsForm::EFESB, 2, K::ESBWords, 0, Qt::Key_PageUp, "10", "14"},
     };
     for (const Case& c : cases) {
         SetDefaultPrefs(prefs_, kFonts.front());
         prefs_.PutInteger(K::FontSpacing, 14);
         prefs_.PutInteger(c.key, c.stored);
         Prefs& d = open();
-        d.TabPanel1()->setCurrentIndex(c.page);
-        QLineEdit* field = (d.*c.field)();
+        d.form().TabPanel1->setCurrentIndex(c.page);
+        QLineEdit* field = d.form().*c.field;
         SCOPED_TRACE(::testing::Message()
                      << c.key.toStdString() << ' ' << c.stored << ' ' << c.pressed);
         pressOn(field, c.pressed);
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(d.EditField1()->text(), QString::fromLatin1(c.spacing));
+        EXPECT_EQ(d.form().EditField1->text(), QString::fromLatin1(c.spacing));
         QTest::keyClicks(field, QStringLiteral("5"));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << "typing changes nothing";
     }
@@ -566,17 +573,17 @@ TEST_F(PrefsDialogTest, KeysStepTheNumberFieldsWithinTheirRanges) {
 TEST_F(PrefsDialogTest, SpaceFlipsAFocusedToggleAndTheInvertButtonInvertsAll) {
     prefs_.PutString(K::Directions, QStringLiteral("11110000"));
     Prefs& d = open();
-    d.TabPanel1()->setCurrentIndex(1);
+    d.form().TabPanel1->setCurrentIndex(1);
     const auto directions = [&d] { return directionsShown(d); };
-    pressOn(d.dirCheck(2), Qt::Key_Space);
+    pressOn(d.form().dirCheck(2), Qt::Key_Space);
     EXPECT_EQ(directions(), QStringLiteral("11010000"));
     EXPECT_TRUE(d.isVisible());
-    pressOn(d.flipDirs(), Qt::Key_Space);
+    pressOn(d.form().flipDirs, Qt::Key_Space);
     EXPECT_EQ(directions(), QStringLiteral("00101111"));
-    pressOn(d.flipDirs(), Qt::Key_Return);
+    pressOn(d.form().flipDirs, Qt::Key_Return);
     EXPECT_EQ(directions(), QStringLiteral("11010000"));
     EXPECT_TRUE(d.isVisible()) << "Return pressed the invert button, not OK";
-    pressOn(d.dirCheck(7), Qt::Key_Return);
+    pressOn(d.form().dirCheck(7), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible()) << "a toggle leaves Return to OK";
     EXPECT_EQ(prefs_.GetString(K::Directions), QStringLiteral("11010000"));
 }

@@ -104,19 +104,22 @@ TEST_F(PrefsLookTest, FontMenusListEachFamilyOnceAsTheFontMenuDoes) {
     prefs_.PutString(K::InstructionFontName, QStringLiteral("Nimbus Sans Narrow"));
     Prefs& d = open(installed);
 
-    for (QComboBox* menu : {d.PopupMenu1(), d.PMHeaderFontName(), d.PMInstructionsFont()}) {
+    for (QComboBox* menu :
+         {d.form().PopupMenu1, d.form().PMHeaderFontName, d.form().PMInstructionsFont}) {
         EXPECT_EQ(entriesOf(menu), families) << menu->objectName().toStdString();
     }
-    EXPECT_EQ(d.PopupMenu1()->currentText(), QStringLiteral("C059")) << "its family";
-    EXPECT_EQ(d.PMHeaderFontName()->currentText(), QStringLiteral("Zeta Grotesk Extra Condensed"));
-    EXPECT_EQ(d.PMInstructionsFont()->currentText(), QStringLiteral("Nimbus Sans Narrow"));
+    EXPECT_EQ(d.form().PopupMenu1->currentText(), QStringLiteral("C059")) << "its family";
+    EXPECT_EQ(d.form().PMHeaderFontName->currentText(),
+              QStringLiteral("Zeta Grotesk Extra Condensed"));
+    EXPECT_EQ(d.form().PMInstructionsFont->currentText(), QStringLiteral("Nimbus Sans Narrow"));
     // A font not installed stays shown and selected, as stored.
-    EXPECT_EQ(entriesOf(d.PMListFont()), families + QStringList{QStringLiteral("Gone Font [xyz]")});
-    EXPECT_EQ(d.PMListFont()->currentText(), QStringLiteral("Gone Font [xyz]"));
+    EXPECT_EQ(entriesOf(d.form().PMListFont),
+              families + QStringList{QStringLiteral("Gone Font [xyz]")});
+    EXPECT_EQ(d.form().PMListFont->currentText(), QStringLiteral("Gone Font [xyz]"));
 
     // Each list shows its names whole, though the pop-ups are narrower than some names.
     ASSERT_NE(narrowLists_, nullptr);
-    for (QComboBox* menu : {d.PopupMenu1(), d.PMListFont()}) {
+    for (QComboBox* menu : {d.form().PopupMenu1, d.form().PMListFont}) {
         SCOPED_TRACE(menu->objectName().toStdString());
         menu->setStyle(narrowLists_.get());
         menu->showPopup();
@@ -132,30 +135,31 @@ TEST_F(PrefsLookTest, FontMenusListEachFamilyOnceAsTheFontMenuDoes) {
         menu->hidePopup();
     }
 
-    d.OKbutton()->click();
+    d.form().OKbutton->click();
     EXPECT_EQ(prefs_.GetString(K::FontName), QStringLiteral("C059"));
     EXPECT_EQ(prefs_.GetString(K::WordFontName), QStringLiteral("Gone Font [xyz]"));
 }
 
 TEST_F(PrefsLookTest, TheGroupsFrameLinesClearTheirControls) {
     Prefs& d = open();
-    d.TabPanel1()->setCurrentIndex(1);
+    d.form().TabPanel1->setCurrentIndex(1);
     auto* lengths = d.findChild<QGroupBox*>(QStringLiteral("GroupBox3"));
     ASSERT_NE(lengths, nullptr);
 
     // The controls keep their places in the window; the frames keep their bottoms.
     const QRect cases[] = {{32, 99, 64, 19}, {31, 119, 64, 20}, {31, 139, 65, 20}};
-    const QRadioButton* buttons[] = {d.RadioButton1(), d.RadioButton2(), d.RadioButton3()};
+    const QRadioButton* buttons[] = {d.form().RadioButton1, d.form().RadioButton2,
+                                     d.form().RadioButton3};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QRect(buttons[i]->mapTo(&d, QPoint()), buttons[i]->size()), cases[i]) << i;
     }
-    EXPECT_EQ(d.CBLength1(0)->geometry(), QRect(31, 200, 32, 18));
-    EXPECT_EQ(d.GroupBox1()->geometry().bottom(), 84 + 80 - 1);
+    EXPECT_EQ(d.form().CBLength1(0)->geometry(), QRect(31, 200, 32, 18));
+    EXPECT_EQ(d.form().GroupBox1->geometry().bottom(), 84 + 80 - 1);
     EXPECT_EQ(lengths->geometry().bottom(), 185 + 104 - 1);
 
     // Each frame's line lies above the first row of its controls, below the group's title.
-    const int caseLine = frameLineTop(d.GroupBox1());
-    EXPECT_GT(caseLine, d.GroupBox1()->y());
+    const int caseLine = frameLineTop(d.form().GroupBox1);
+    EXPECT_GT(caseLine, d.form().GroupBox1->y());
     EXPECT_LT(caseLine, 99);
     const int lengthsLine = frameLineTop(lengths);
     EXPECT_GT(lengthsLine, lengths->y());
@@ -164,14 +168,15 @@ TEST_F(PrefsLookTest, TheGroupsFrameLinesClearTheirControls) {
 
 TEST_F(PrefsLookTest, TabWalksTheCharsPageTopToBottom) {
     Prefs& d = open();
-    d.TabPanel1()->tabBar()->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> order{d.CheckBox1(), d.EditField6(), d.CheckBoxAsFill(), d.EditField7(),
-                                d.OKbutton(),  d.ApplyPB(),    d.CancelButton()};
+    d.form().TabPanel1->tabBar()->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> order{d.form().CheckBox1,   d.form().EditField6, d.form().CheckBoxAsFill,
+                                d.form().EditField7,  d.form().OKbutton,   d.form().ApplyPB,
+                                d.form().CancelButton};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), next->objectName());
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d.TabPanel1()->tabBar()) << "and round again";
+    EXPECT_EQ(QApplication::focusWidget(), d.form().TabPanel1->tabBar()) << "and round again";
 }

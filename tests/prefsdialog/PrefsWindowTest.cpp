@@ -79,10 +79,10 @@ TEST_F(PrefsWindowTest, EachCommandOpensANewModalDialogBoundToItsWindow) {
     Window1* w = frontWindow();
     Prefs* first = choosePreferences(w);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->topPuzzleWindow, w);
+    EXPECT_EQ(first->topPuzzleWindow(), w);
     EXPECT_EQ(first->windowModality(), Qt::ApplicationModal);
     const QPointer<Prefs> closed = first;
-    click(first->CancelButton());
+    click(first->form().CancelButton);
     EXPECT_TRUE(closed.isNull()) << "gone once closed";
 
     Prefs* second = choosePreferences(w);
@@ -105,9 +105,9 @@ TEST_F(PrefsWindowTest, ApplyOfANewCaseRebuildsTheListAndMarksTheDocument) {
 
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
-    d->TabPanel1()->setCurrentIndex(1);
-    click(d->RadioButton1());
-    click(d->ApplyPB());
+    d->form().TabPanel1->setCurrentIndex(1);
+    click(d->form().RadioButton1);
+    click(d->form().ApplyPB);
 
     EXPECT_EQ(rowsOf(w->form().ListBox1),
               (QStringList{QStringLiteral("APPLE"), QStringLiteral("KIWI")}));
@@ -130,15 +130,15 @@ TEST_F(PrefsWindowTest, ApplyClearsPuzzleValidOnlyWhenALengthChanges) {
 
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
-    click(d->ApplyPB());
+    click(d->form().ApplyPB);
     EXPECT_TRUE(w->document().puzzleValid()) << "nothing changed";
     EXPECT_FALSE(w->document().modified());
 
     d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
-    d->TabPanel1()->setCurrentIndex(1);
-    click(d->CBLength1(1)); // three letters
-    click(d->ApplyPB());
+    d->form().TabPanel1->setCurrentIndex(1);
+    click(d->form().CBLength1(1)); // three letters
+    click(d->form().ApplyPB);
     EXPECT_FALSE(w->document().puzzleValid());
     EXPECT_FALSE(w->form().CBLength1(1)->isChecked());
     EXPECT_FALSE(w->document().CBLength1.at(1));
@@ -151,19 +151,19 @@ TEST_F(PrefsWindowTest, ApplyTakesFontsSizesAndCodesButNotGridSizeOrPrintBoxes) 
     w->form().CBPrintHeader->setChecked(true);
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
-    d->TabPanel1()->setCurrentIndex(1);
-    click(d->LittleArrows1()->upArrow());
-    click(d->LittleArrows2()->downArrow());
-    click(d->LittleArrows3()->upArrow());
-    d->PopupMenu1()->setCurrentIndex(2);
-    click(d->CBShowSolution());
-    d->TabPanel1()->setCurrentIndex(2);
-    click(d->CBHeaderPrint());
-    click(d->LAHFontSize()->upArrow());
-    d->PMListFont()->setCurrentIndex(1);
-    d->TabPanel1()->setCurrentIndex(3);
-    QTest::keyClicks(d->EFTextFileMacType(), QStringLiteral("TEXT"));
-    click(d->ApplyPB());
+    d->form().TabPanel1->setCurrentIndex(1);
+    click(d->form().LittleArrows1->upArrow());
+    click(d->form().LittleArrows2->downArrow());
+    click(d->form().LittleArrows3->upArrow());
+    d->form().PopupMenu1->setCurrentIndex(2);
+    click(d->form().CBShowSolution);
+    d->form().TabPanel1->setCurrentIndex(2);
+    click(d->form().CBHeaderPrint);
+    click(d->form().LAHFontSize->upArrow());
+    d->form().PMListFont->setCurrentIndex(1);
+    d->form().TabPanel1->setCurrentIndex(3);
+    QTest::keyClicks(d->form().EFTextFileMacType, QStringLiteral("TEXT"));
+    click(d->form().ApplyPB);
 
     EXPECT_EQ(prefs().GetInteger(K::Height), 11);
     EXPECT_EQ(prefs().GetInteger(K::Width), 11);
@@ -189,12 +189,12 @@ TEST_F(PrefsWindowTest, TheListIsRebuiltBeforeTheLetterSetsChange) {
     enterWords(*w, {QStringLiteral("bad"), QStringLiteral("cab")});
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
-    d->EditField6()->setPlainText(QStringLiteral("abd"));
-    click(d->CheckBox1());
-    click(d->CheckBoxAsFill());
-    d->TabPanel1()->setCurrentIndex(1);
-    click(d->RadioButton1());
-    click(d->ApplyPB());
+    d->form().EditField6->setPlainText(QStringLiteral("abd"));
+    click(d->form().CheckBox1);
+    click(d->form().CheckBoxAsFill);
+    d->form().TabPanel1->setCurrentIndex(1);
+    click(d->form().RadioButton1);
+    click(d->form().ApplyPB);
 
     // Under the new letter rules neither word would pass; the list followed the old ones.
     EXPECT_EQ(rowsOf(w->form().ListBox1),
@@ -211,15 +211,15 @@ TEST_F(PrefsWindowTest, OkStoresForLaterDocumentsAndARestartShowsTheValues) {
     const PuzzleDocument before = w->document();
     Prefs* d = choosePreferences(w);
     ASSERT_NE(d, nullptr);
-    d->TabPanel1()->setCurrentIndex(1);
-    click(d->LittleArrows1()->upArrow());
-    click(d->LittleArrows1()->upArrow());
-    click(d->LittleArrows2()->downArrow());
-    click(d->RadioButton1());
-    click(d->dirCheck(1));
-    click(d->dirCheck(5));
-    d->PopupMenu1()->setCurrentIndex(2);
-    click(d->OKbutton());
+    d->form().TabPanel1->setCurrentIndex(1);
+    click(d->form().LittleArrows1->upArrow());
+    click(d->form().LittleArrows1->upArrow());
+    click(d->form().LittleArrows2->downArrow());
+    click(d->form().RadioButton1);
+    click(d->form().dirCheck(1));
+    click(d->form().dirCheck(5));
+    d->form().PopupMenu1->setCurrentIndex(2);
+    click(d->form().OKbutton);
 
     EXPECT_TRUE(w->document() == before) << "OK leaves the document alone";
     EXPECT_FALSE(readFile(QStringLiteral("Kestrane Prefs")).isEmpty()) << "written at once";
@@ -243,11 +243,11 @@ TEST_F(PrefsWindowTest, OkStoresForLaterDocumentsAndARestartShowsTheValues) {
 
     Prefs* shown = choosePreferences(again);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->EditField3()->text(), QStringLiteral("12"));
-    EXPECT_EQ(shown->EditField4()->text(), QStringLiteral("11"));
-    EXPECT_TRUE(shown->RadioButton1()->isChecked());
-    EXPECT_FALSE(shown->RadioButton3()->isChecked());
-    EXPECT_FALSE(shown->dirCheck(1)->isChecked());
-    EXPECT_FALSE(shown->dirCheck(5)->isChecked());
-    EXPECT_EQ(shown->PopupMenu1()->currentText(), kFonts.at(2));
+    EXPECT_EQ(shown->form().EditField3->text(), QStringLiteral("12"));
+    EXPECT_EQ(shown->form().EditField4->text(), QStringLiteral("11"));
+    EXPECT_TRUE(shown->form().RadioButton1->isChecked());
+    EXPECT_FALSE(shown->form().RadioButton3->isChecked());
+    EXPECT_FALSE(shown->form().dirCheck(1)->isChecked());
+    EXPECT_FALSE(shown->form().dirCheck(5)->isChecked());
+    EXPECT_EQ(shown->form().PopupMenu1->currentText(), kFonts.at(2));
 }

@@ -113,8 +113,8 @@ protected:
                  w->handleMenuItem(N::EditMask, 0);
                  auto* mask = w->findChild<MaskWindow*>();
                  ASSERT_NE(mask, nullptr);
-                 mask->FileImportPictureItem()->trigger();
-                 mask->CancelButton()->click();
+                 mask->form().FileImportPicture->trigger();
+                 mask->form().CancelButton->click();
              }},
         };
     }

@@ -48,7 +48,7 @@ protected:
 
     // A press on a cell and a drag along its row to another cell, in the editor's canvas.
     static void dragRow(MaskWindow* m, int fromX, int toX, int y) {
-        QWidget* canvas = m->Canvas1();
+        QWidget* canvas = m->form().Canvas1;
         const auto send = [canvas](QEvent::Type type, QPoint at, Qt::MouseButton button,
                                    Qt::MouseButtons held) {
             QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -72,17 +72,17 @@ TEST_F(MaskEditorWindowTest, OKAppliesTheEditedMaskAndMarksTheDocumentChanged) {
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(m->windowTitle(), w->Title() + QStringLiteral(" Mask Edit"));
-    EXPECT_EQ(m->pScale()->value(), 40);
+    EXPECT_EQ(m->form().pScale->value(), 40);
 
     // Cells of 12 pixels (the spacing field): cells 2..4 of row 3.
     dragRow(m, 15, 45, 30);
     const QImage picture(20, 10, QImage::Format_RGB32);
     QGuiApplication::clipboard()->setImage(picture);
-    m->EditPasteItem()->trigger();
+    m->form().EditPaste->trigger();
     EXPECT_FALSE(w->document().maskValid) << "nothing reaches the document before OK";
     EXPECT_FALSE(w->document().modified());
 
-    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    QTest::mouseClick(m->form().OKButton, Qt::LeftButton);
     settle();
     EXPECT_EQ(w->findChild<MaskWindow*>(), nullptr);
     const PuzzleDocument& d = w->document();
@@ -105,7 +105,7 @@ TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
     const auto okUntouched = [this, w] {
         MaskWindow* m = chooseMask(w);
         ASSERT_NE(m, nullptr);
-        QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+        QTest::mouseClick(m->form().OKButton, Qt::LeftButton);
         settle();
     };
     ASSERT_FALSE(w->document().modified());
@@ -118,10 +118,10 @@ TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
     ASSERT_NE(m, nullptr);
     dragRow(m, 15, 45, 30);
     QGuiApplication::clipboard()->setImage(QImage(20, 10, QImage::Format_RGB32));
-    m->EditPasteItem()->trigger();
+    m->form().EditPaste->trigger();
     QGuiApplication::clipboard()->clear();
-    m->pScale()->setValue(60);
-    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    m->form().pScale->setValue(60);
+    QTest::mouseClick(m->form().OKButton, Qt::LeftButton);
     settle();
     ASSERT_TRUE(w->document().modified());
     showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
@@ -135,7 +135,7 @@ TEST_F(MaskEditorWindowTest, OKWithoutAChangeLeavesTheDocumentUnmodified) {
     m = chooseMask(w);
     ASSERT_NE(m, nullptr);
     dragRow(m, 15, 15, 30);
-    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    QTest::mouseClick(m->form().OKButton, Qt::LeftButton);
     settle();
     EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(w->isWindowModified());
@@ -147,8 +147,8 @@ TEST_F(MaskEditorWindowTest, CancelLeavesTheDocumentAsItWas) {
     MaskWindow* m = chooseMask(w);
     ASSERT_NE(m, nullptr);
     dragRow(m, 15, 45, 30);
-    QTest::mouseClick(m->BevelInvertMask(), Qt::LeftButton);
-    QTest::mouseClick(m->CancelButton(), Qt::LeftButton);
+    QTest::mouseClick(m->form().BevelInvertMask, Qt::LeftButton);
+    QTest::mouseClick(m->form().CancelButton, Qt::LeftButton);
     settle();
     EXPECT_EQ(w->findChild<MaskWindow*>(), nullptr);
     EXPECT_TRUE(w->document() == before);
@@ -211,8 +211,8 @@ TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff
     w->form().EditField3->setText(QStringLiteral("5"));
     MaskWindow* m = chooseMask(w);
     ASSERT_NE(m, nullptr);
-    QTest::mouseClick(m->BevelInvertMask(), Qt::LeftButton);
-    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    QTest::mouseClick(m->form().BevelInvertMask, Qt::LeftButton);
+    QTest::mouseClick(m->form().OKButton, Qt::LeftButton);
     settle();
 
     w->form().EditField4->setText(QStringLiteral("9"));
@@ -224,7 +224,7 @@ TEST_F(MaskEditorWindowTest, AMaskStoredBeforeTheGridGrewOpensWithTheNewCellsOff
     EXPECT_EQ(g.getWidth(), 9);
     EXPECT_EQ(g.getgridSelected(6, 5), 1);
     EXPECT_EQ(g.getgridSelected(7, 1), 0);
-    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    QTest::mouseClick(m->form().OKButton, Qt::LeftButton);
     settle();
     EXPECT_EQ(w->document().mask.upperColumn(), 9);
     EXPECT_EQ(w->document().mask.value(9, 5), 0);
@@ -243,12 +243,12 @@ TEST_F(MaskEditorWindowTest, CreateAfterOKLeavesTheMaskedCellsEmptyAndASavedFile
     picture.fill(QColor(0, 128, 255, 100));
     picture.setPixelColor(3, 2, QColor(255, 0, 0, 255));
     QGuiApplication::clipboard()->setImage(picture);
-    m->EditPasteItem()->trigger();
+    m->form().EditPaste->trigger();
     QGuiApplication::clipboard()->clear();
     // Row 5 and, by a second drag, the first three cells of row 8.
     dragRow(m, 5, 9 * 12 - 2, 4 * 12 + 5);
     dragRow(m, 5, 3 * 12 - 2, 7 * 12 + 5);
-    QTest::mouseClick(m->OKButton(), Qt::LeftButton);
+    QTest::mouseClick(m->form().OKButton, Qt::LeftButton);
     settle();
 
     QTest::mouseClick(w->form().StartStop, Qt::LeftButton);

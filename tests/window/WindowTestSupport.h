@@ -5,11 +5,19 @@
 #include "prefs/PrefsTestSupport.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "shell/BevelButton.h"
+#include "shell/Canvas.h"
+#include "shell/LineControl.h"
+#include "shell/ListBox.h"
+#include "shell/ListBoxTestSupport.h"
+#include "shell/ProgressWheel.h"
 #include "shell/UpDownArrows.h"
+#include "shell/WindowSplitter.h"
+#include "shell/WindowTimer.h"
 #include "support/LetterGrid.h"
 #include "support/Waits.h"
-#include "window/Controls.h"
 #include "window/Window1.h"
+#include "window/Window1GroupElements.h"
 #include "window/WindowServices.h"
 
 #include <QAction>
@@ -296,16 +304,6 @@ protected:
     bool fakeRuns_ = false;
 };
 
-// The open cell editor of a list box, or none.
-inline QLineEdit* openEditor(const ListBox* list) {
-    for (QLineEdit* editor : list->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) {
-            return editor;
-        }
-    }
-    return nullptr;
-}
-
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
@@ -315,15 +313,6 @@ inline void clickAt(QWidget* control, const QPoint& point) {
     QWidget* part = control->childAt(point);
     QWidget* target = part != nullptr ? part : control;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, point));
-}
-
-// The rows of a list box, column 0 (and column 1 when asked).
-inline QStringList rowsOf(const ListBox* list, int column = 0) {
-    QStringList rows;
-    for (int r = 0; r < list->rowCount(); ++r) {
-        rows << list->cell(r, column);
-    }
-    return rows;
 }
 
 // Words entered into the document, each checked by its rules, as typed ones are.

@@ -1,0 +1,5 @@
+#include "WindowTimer.h"
+
+WindowTimer::WindowTimer(QObject* parent) : QTimer(parent) {
+    setInterval(50);
+}
