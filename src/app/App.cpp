@@ -6,6 +6,7 @@
 #include "files/FileTypes.h"
 #include "files/LoadedDocument.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/Messages.h"
 #include "framework/Random.h"
 #include "prefs/PrefDefaults.h"
@@ -40,13 +41,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
-#include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -103,28 +100,21 @@ void showInFront(QWidget* window) {
 // What is not a regular file is only looked at, never opened: opening a FIFO or a device
 // could wait for ever or act on it.
 std::optional<QString> openProblem(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        return OpenTexts::systemReason(errno);
-    }
-    if (S_ISDIR(st.st_mode)) {
+    const framework::FileCheck check = framework::checkRegularFile(path);
+    switch (check.status) {
+    case framework::ReadStatus::Read:
+        return std::nullopt;
+    case framework::ReadStatus::Folder:
         return OpenTexts::kFolder;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    case framework::ReadStatus::NotRegular:
         return OpenTexts::kNotAFile;
+    case framework::ReadStatus::Missing:
+    case framework::ReadStatus::TooLarge:
+    case framework::ReadStatus::Stopped:
+    case framework::ReadStatus::Failed:
+        break;
     }
-    // Readable? Without waiting, and still a regular file once open.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return OpenTexts::systemReason(errno);
-    }
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!regular) {
-        return OpenTexts::kNotAFile;
-    }
-    return std::nullopt;
+    return OpenTexts::systemReason(check.error);
 }
 
 } // namespace

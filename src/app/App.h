@@ -178,7 +178,7 @@ private:
     void openRequest(const QStringList& paths, bool startup);
     // Queues the read of path for the request, or answers why it cannot be opened.
     LoadReport askToOpen(const QString& path, int request);
-    // The read of a document for a new window, made when its turn comes.
+    // The read of a document for a new window, made when the document is asked for.
     DocumentReader readerFor(DocumentFormat format);
     // A read is done: the window is made, takes the document and is shown, or goes unseen.
     void readDone(int request, LoadedDocument* loaded, const std::exception_ptr& error);

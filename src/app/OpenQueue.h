@@ -1,24 +1,21 @@
 #pragma once
 
 #include "files/DocumentReader.h"
+#include "framework/SerialWorker.h"
 
 #include <QEventLoopLocker>
-#include <QObject>
 #include <QString>
 
-#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <thread>
 
 // The documents asked to be opened, read one at a time on a worker thread in the order they
 // were asked for. A file waiting or being read counts as open. While any is, the program does
 // not end when its last window closes, and the cursor shows that work goes on. Main thread
 // only, except the read itself.
-class OpenQueue : public QObject {
+class OpenQueue {
 public:
     struct Item {
         QString path; // as asked for
@@ -26,22 +23,22 @@ public:
         DocumentFormat format = DocumentFormat::Database;
         int request = 0; // the request it came with
     };
-    // The reader of an item, made on the main thread when its turn comes.
+    // The reader of an item, made on the main thread when the item is added.
     using ReaderFor = std::function<DocumentReader(const Item& item)>;
     // A read's end, on the main thread: what was read, or the exception the read ended in.
     using Done = std::function<void(const Item& item, LoadedDocument* loaded,
                                     const std::exception_ptr& error)>;
 
-    OpenQueue(ReaderFor readerFor, Done done, QObject* parent = nullptr);
+    OpenQueue(ReaderFor readerFor, Done done);
     // Stops as stop() does.
-    ~OpenQueue() override;
+    ~OpenQueue();
     OpenQueue(const OpenQueue&) = delete;
     OpenQueue& operator=(const OpenQueue&) = delete;
 
     void add(Item item);
     // Whether the file (a canonical path) is waiting or being read.
     bool holds(const QString& file) const;
-    bool idle() const { return waiting_.empty() && !reading_; }
+    bool idle() const { return open_.empty(); }
     // Asks the read under way to stop and waits for its worker (a read takes a step at least
     // every few thousand rows); the files still waiting are dropped, and so is a result on its
     // way back.
@@ -50,16 +47,14 @@ public:
 private:
     struct Outcome;
 
-    void next();
-    void finished(std::uint64_t read, const std::shared_ptr<Outcome>& outcome);
+    void finished(Outcome& outcome);
     void busyChanged();
 
     ReaderFor readerFor_;
     Done done_;
-    std::deque<Item> waiting_;
-    std::optional<Item> reading_;
-    std::uint64_t reads_ = 0; // the number of the read under way
-    std::jthread worker_;
+    // Waiting or being read, in the order asked for: the first is the one read.
+    std::deque<Item> open_;
     // Held while anything is waiting or being read.
     std::optional<QEventLoopLocker> keepRunning_;
+    framework::SerialWorker worker_;
 };

@@ -104,6 +104,7 @@ std::optional<framework::MacFileCodes> macCodesOf(const QString& path) {
     const framework::FileContents head =
         framework::readRegularFileHead(path, sqliteHeader().size());
     if (head.status == framework::ReadStatus::Missing ||
+        head.status == framework::ReadStatus::Folder ||
         head.status == framework::ReadStatus::NotRegular ||
         (head.status != framework::ReadStatus::Read && !QFileInfo(path).isFile())) {
         return std::nullopt;

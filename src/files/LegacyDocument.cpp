@@ -424,7 +424,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
         // Opened once, without waiting, and read only when it is a regular file: a FIFO put
         // in its place cannot block the read.
         stop.step();
-        contents = framework::readRegularFile(path, kMaxDataForkBytes);
+        contents = framework::readRegularFile(path, kMaxDataForkBytes, stop.token());
         dataFork = std::move(contents.data);
         if (contents.status == framework::ReadStatus::Read) {
             fork = ResourceFork::find(path);
@@ -436,8 +436,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
     }
     if (contents.status != framework::ReadStatus::Read) {
         LoadedDocument loaded = startLoading(path, std::move(base));
-        readOrFail(loaded,
-                   [&]() -> LoadOutcome { throwUnread(path, contents.status, contents.error); });
+        readOrFail(loaded, [&]() -> LoadOutcome { throwUnread(contents.status, contents.error); });
         return loaded;
     }
     return parse(dataFork, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt, path,

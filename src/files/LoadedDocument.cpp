@@ -62,15 +62,18 @@ QString noticeName(const QString& path) {
 
 } // namespace OpenTexts
 
-void throwUnread(const QString& path, framework::ReadStatus status, int error) {
+void throwUnread(framework::ReadStatus status, int error) {
     switch (status) {
     case framework::ReadStatus::Missing:
         throw UnreadableFile(ReadFailure::System, QStringLiteral("No file"), ENOENT);
+    case framework::ReadStatus::Folder:
+        throw UnreadableFile(ReadFailure::Folder, QStringLiteral("Not a regular file"));
     case framework::ReadStatus::NotRegular:
-        throw UnreadableFile(QFileInfo(path).isDir() ? ReadFailure::Folder : ReadFailure::NotAFile,
-                             QStringLiteral("Not a regular file"));
+        throw UnreadableFile(ReadFailure::NotAFile, QStringLiteral("Not a regular file"));
     case framework::ReadStatus::TooLarge:
         throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large"));
+    case framework::ReadStatus::Stopped:
+        throw ReadStopped();
     case framework::ReadStatus::Read:
     case framework::ReadStatus::Failed:
         break;

@@ -84,8 +84,9 @@ private:
     int error_;
 };
 
-// Throws the UnreadableFile that a whole-file read of path that did not read it stands for.
-[[noreturn]] void throwUnread(const QString& path, framework::ReadStatus status, int error);
+// Throws what a whole-file read that did not read its file stands for: the UnreadableFile,
+// or ReadStopped for a read that was stopped.
+[[noreturn]] void throwUnread(framework::ReadStatus status, int error);
 
 // What every document reader hands the window that asked for it: a finished document, or why
 // there is none. A reader starts from the window's own document (the preferences it opened

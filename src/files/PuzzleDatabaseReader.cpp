@@ -570,10 +570,12 @@ std::optional<QByteArray> logBeside(const QString& path, const QString& suffix) 
     case framework::ReadStatus::Read:
         return log.data.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(log.data));
     case framework::ReadStatus::Missing:
+    case framework::ReadStatus::Folder:
     case framework::ReadStatus::NotRegular:
         return std::nullopt;
     case framework::ReadStatus::TooLarge:
         throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Its log is too large"));
+    case framework::ReadStatus::Stopped:
     case framework::ReadStatus::Failed:
         break;
     }
@@ -723,7 +725,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             const framework::FileContents head =
                 framework::readRegularFileHead(path, kDatabaseHeader.size());
             if (head.status != framework::ReadStatus::Read) {
-                throwUnread(path, head.status, head.error);
+                throwUnread(head.status, head.error);
             }
             if (head.data != kDatabaseHeader) {
                 throw NotADocument(QStringLiteral("No database"));
@@ -732,9 +734,10 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             // put in its place cannot block the read. The engine then reads the bytes in
             // memory.
             stop.step();
-            framework::FileContents file = framework::readRegularFile(path, kMaxFileBytes);
+            framework::FileContents file =
+                framework::readRegularFile(path, kMaxFileBytes, stop.token());
             if (file.status != framework::ReadStatus::Read) {
-                throwUnread(path, file.status, file.error);
+                throwUnread(file.status, file.error);
             }
             sqlite::Db db =
                 sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data), stop),

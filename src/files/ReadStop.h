@@ -32,7 +32,6 @@ public:
     }
     bool requested() const { return token_.stop_requested(); }
     const std::stop_token& token() const { return token_; }
-    const std::function<void()>& pace() const { return pace_; }
 
     // Rows between two steps of a reader that reads many.
     static constexpr int kRowsPerStep = 4096;

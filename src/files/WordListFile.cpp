@@ -2,6 +2,7 @@
 
 #include "LoadedDocument.h"
 #include "SaveWhole.h"
+#include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
 #include "framework/MacRoman.h"
 #include "framework/Memory.h"
@@ -17,13 +18,8 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 #include <optional>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace WordListFile {
 
@@ -246,22 +242,6 @@ std::optional<QStringConverter::Encoding> unmarkedUtf16(QByteArrayView bytes) {
     return std::nullopt;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 QString decodeText(QByteArrayView bytes, std::stop_token stop) {
@@ -308,89 +288,6 @@ ReadResult splitWords(const QString& text, const QString& letters, std::stop_tok
     return result;
 }
 
-QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token stop, int* error) {
-    problem = ReadProblem::None;
-    const auto unreadable = [&problem, error](int why) {
-        problem = ReadProblem::Unreadable;
-        if (error != nullptr) {
-            *error = why;
-        }
-        return QByteArray();
-    };
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty()) {
-        return unreadable(ENOENT);
-    }
-    // Non-blocking, so opening a FIFO with no writer returns at once; it is refused below.
-    const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        if (errno == EISDIR) {
-            problem = ReadProblem::Folder;
-            return {};
-        }
-        return unreadable(errno);
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return unreadable(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        problem = ReadProblem::Folder;
-        return {};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        problem = ReadProblem::NotAFile;
-        return {};
-    }
-    if (info.st_size > kMaxFileSize) {
-        problem = ReadProblem::TooLarge;
-        return {};
-    }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(info.st_size));
-    framework::prefault(bytes.data(), static_cast<std::size_t>(info.st_size));
-    constexpr qsizetype kChunk = 1 << 20;
-    for (;;) {
-        if (stop.stop_requested()) {
-            problem = ReadProblem::Cancelled;
-            return {};
-        }
-        const qsizetype had = bytes.size();
-        // The file may grow while it is read: one byte past the limit is enough to know.
-        const qsizetype left = kMaxFileSize + 1 - had;
-        // Into the room taken for the file's size; past it (to find the end, or more when the
-        // file grew) through a small buffer, so a file that kept its size is never copied.
-        char more[4096];
-        const qsizetype room = bytes.capacity() - had;
-        const qsizetype want =
-            room > 0 ? std::min({kChunk, room, left}) : std::min<qsizetype>(sizeof more, left);
-        if (room > 0) {
-            bytes.resize(had + want);
-        }
-        char* const into = room > 0 ? bytes.data() + had : more;
-        const ssize_t got = ::read(fd.get(), into, static_cast<size_t>(want));
-        if (got < 0) {
-            if (errno == EINTR) {
-                bytes.resize(had);
-                continue;
-            }
-            return unreadable(errno);
-        }
-        if (room > 0) {
-            bytes.resize(had + got);
-        } else {
-            bytes.append(more, got);
-        }
-        if (bytes.size() > kMaxFileSize) {
-            problem = ReadProblem::TooLarge;
-            return {};
-        }
-        if (got == 0) {
-            return bytes;
-        }
-    }
-}
-
 namespace {
 
 // The text of the file at path to split with letters, its bytes let go of once decoded; empty
@@ -401,11 +298,29 @@ QString readText(const QString& path, const QString& letters, ReadResult& result
         result.problem = ReadProblem::NoLetterSet;
         return {};
     }
-    const QByteArray bytes = readBytes(path, result.problem, stop, &result.error);
-    if (!result.ok()) {
-        return {};
+    const framework::FileContents file = framework::readRegularFile(path, kMaxFileSize, stop);
+    switch (file.status) {
+    case framework::ReadStatus::Read:
+        return decodeText(file.data, stop);
+    case framework::ReadStatus::Folder:
+        result.problem = ReadProblem::Folder;
+        break;
+    case framework::ReadStatus::NotRegular:
+        result.problem = ReadProblem::NotAFile;
+        break;
+    case framework::ReadStatus::TooLarge:
+        result.problem = ReadProblem::TooLarge;
+        break;
+    case framework::ReadStatus::Stopped:
+        result.problem = ReadProblem::Cancelled;
+        break;
+    case framework::ReadStatus::Missing:
+    case framework::ReadStatus::Failed:
+        result.problem = ReadProblem::Unreadable;
+        result.error = file.error;
+        break;
     }
-    return decodeText(bytes, stop);
+    return {};
 }
 
 } // namespace

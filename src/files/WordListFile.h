@@ -63,13 +63,8 @@ QString decodeText(QByteArrayView bytes, std::stop_token stop = {});
 ReadResult splitWords(const QString& text, const QString& letters, std::stop_token stop = {},
                       qsizetype maxWords = kMaxWords);
 
-// The bytes of a regular file of at most kMaxFileSize bytes. Never blocks on a FIFO or a
-// device: those are refused. Empty when refused; the reason goes to problem (and the errno
-// value of Unreadable to error, when given).
-QByteArray readBytes(const QString& path, ReadProblem& problem, std::stop_token stop = {},
-                     int* error = nullptr);
-
-// readBytes, decodeText and splitWords in turn: the whole import short of the window.
+// The file's text (a regular file of at most kMaxFileSize bytes, read as
+// framework::readRegularFile reads it), decoded and split: the whole import short of the window.
 ReadResult read(const QString& path, const QString& letters, std::stop_token stop = {});
 // read, with the words in list rather than words: no string is made for each word, and the
 // list's room is taken once.

@@ -128,25 +128,63 @@ int syncFolder(const QByteArray& folder) {
 
 namespace {
 
+// The chunk a read asks the system for at a time: a stop waits at most this long.
+constexpr qint64 kReadChunk = qint64{1} << 20;
+
+FileCheck refused(ReadStatus status, int error = 0) {
+    return FileCheck{status, error};
+}
+
+// Why info is no regular file to read; Read when it is one.
+ReadStatus kindOf(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) {
+        return ReadStatus::Folder;
+    }
+    return S_ISREG(info.st_mode) ? ReadStatus::Read : ReadStatus::NotRegular;
+}
+
+// Opens the regular file at path for reading (see the header), giving its descriptor to fd
+// and what fstat said of it to info. fd stays -1 unless it opens.
+FileCheck openRegular(const QString& path, int& fd, struct stat& info) {
+    fd = -1;
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &info) != 0) {
+        return errno == ENOENT ? refused(ReadStatus::Missing, ENOENT)
+                               : refused(ReadStatus::Failed, lastError());
+    }
+    if (const ReadStatus kind = kindOf(info); kind != ReadStatus::Read) {
+        return refused(kind);
+    }
+    int opened = -1;
+    do {
+        opened = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) {
+        return errno == ENOENT ? refused(ReadStatus::Missing, ENOENT)
+                               : refused(ReadStatus::Failed, lastError());
+    }
+    Descriptor file(opened);
+    if (::fstat(opened, &info) != 0) {
+        return refused(ReadStatus::Failed, lastError());
+    }
+    // Something else took the name between the two looks.
+    if (const ReadStatus kind = kindOf(info); kind != ReadStatus::Read) {
+        return refused(kind);
+    }
+    fd = file.release();
+    return FileCheck{ReadStatus::Read, 0};
+}
+
 // Reads the regular file at path; a file larger than maxBytes is TooLarge, or cut at maxBytes
 // when cut is true.
-FileContents readRegular(const QString& path, qint64 maxBytes, bool cut) {
-    const QByteArray native = QFile::encodeName(path);
+FileContents readRegular(const QString& path, qint64 maxBytes, bool cut,
+                         const std::stop_token& stop) {
     int fd = -1;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        return errno == ENOENT ? failed(ReadStatus::Missing) : failed(ReadStatus::Failed, errno);
+    struct stat info {};
+    if (const FileCheck opened = openRegular(path, fd, info); opened.status != ReadStatus::Read) {
+        return failed(opened.status, opened.error);
     }
     const Descriptor file(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return failed(ReadStatus::Failed, errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return failed(ReadStatus::NotRegular);
-    }
     if (info.st_size > maxBytes && !cut) {
         return failed(ReadStatus::TooLarge);
     }
@@ -165,6 +203,9 @@ FileContents readRegular(const QString& path, qint64 maxBytes, bool cut) {
     };
     grow(capacity);
     for (;;) {
+        if (stop.stop_requested()) {
+            return failed(ReadStatus::Stopped);
+        }
         if (got == capacity) {
             if (capacity > maxBytes) {
                 break;
@@ -172,13 +213,13 @@ FileContents readRegular(const QString& path, qint64 maxBytes, bool cut) {
             capacity = std::min<qint64>(capacity * 2, maxBytes + 1);
             grow(capacity);
         }
-        const ssize_t n =
-            ::read(fd, result.data.data() + got, static_cast<std::size_t>(capacity - got));
+        const ssize_t n = ::read(fd, result.data.data() + got,
+                                 static_cast<std::size_t>(std::min(capacity - got, kReadChunk)));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return failed(ReadStatus::Failed, errno);
+            return failed(ReadStatus::Failed, lastError());
         }
         if (n == 0) {
             break;
@@ -198,12 +239,20 @@ FileContents readRegular(const QString& path, qint64 maxBytes, bool cut) {
 
 } // namespace
 
-FileContents readRegularFile(const QString& path, qint64 maxBytes) {
-    return readRegular(path, maxBytes, false);
+FileContents readRegularFile(const QString& path, qint64 maxBytes, const std::stop_token& stop) {
+    return readRegular(path, maxBytes, false, stop);
 }
 
 FileContents readRegularFileHead(const QString& path, qint64 maxBytes) {
-    return readRegular(path, maxBytes, true);
+    return readRegular(path, maxBytes, true, {});
+}
+
+FileCheck checkRegularFile(const QString& path) {
+    int fd = -1;
+    struct stat info {};
+    const FileCheck check = openRegular(path, fd, info);
+    const Descriptor file(fd);
+    return check;
 }
 
 QString errorText(int error) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <sys/types.h>
 
 // Whole-file reading and replacing for the files the program keeps: a read never blocks on
@@ -14,11 +15,13 @@
 namespace framework {
 
 enum class ReadStatus {
-    Read,       // data holds the whole file
-    Missing,    // there is no file of that name
-    NotRegular, // a folder, FIFO, device or socket: not opened for reading
+    Read,       // data holds the whole file (a check: the file can be read)
+    Missing,    // there is no file of that name; error is ENOENT
+    Folder,     // a folder: not opened
+    NotRegular, // a FIFO, device or socket: not opened for reading
     TooLarge,   // larger than the limit: not read
-    Failed,     // could not be opened or read; error holds the errno value
+    Stopped,    // a stop was asked for before the read was done
+    Failed,     // could not be looked at, opened or read; error holds the errno value
 };
 
 struct FileContents {
@@ -27,14 +30,28 @@ struct FileContents {
     int error = 0;
 };
 
-// Reads the regular file at path when it holds at most maxBytes. The file is opened without
-// waiting (a FIFO with no writer would otherwise block for ever) and its type checked on the
-// open descriptor before anything is read.
-FileContents readRegularFile(const QString& path, qint64 maxBytes);
+// What opening a file for reading found.
+struct FileCheck {
+    ReadStatus status = ReadStatus::Failed; // Read when the file can be read
+    int error = 0;
+};
+
+// Every read below finds its file the same way: what stands at the path is looked at first and
+// only a regular file is opened (so a FIFO, a device or a socket is never opened, and cannot
+// block or be acted on), then opened without waiting (a FIFO put there meanwhile cannot block
+// either) and looked at again on the open descriptor before anything is read. The file is
+// then read in chunks, a stop looked at before each.
+
+// Reads the regular file at path when it holds at most maxBytes.
+FileContents readRegularFile(const QString& path, qint64 maxBytes,
+                             const std::stop_token& stop = {});
 
 // The first maxBytes bytes of the regular file at path (all of it when shorter), opened and
 // checked as readRegularFile does; never TooLarge.
 FileContents readRegularFileHead(const QString& path, qint64 maxBytes);
+
+// Whether the file at path can be read, found as a read finds it, without reading anything.
+FileCheck checkRegularFile(const QString& path);
 
 // The system's text for an errno value.
 QString errorText(int error);

@@ -264,7 +264,9 @@ PrefContainer::ReadOutcome PrefContainer::Read(const std::function<bool()>& stop
     case framework::ReadStatus::TooLarge:
         mKeepFile = true;
         return ReadOutcome::TooLarge;
+    case framework::ReadStatus::Folder:
     case framework::ReadStatus::NotRegular:
+    case framework::ReadStatus::Stopped:
     case framework::ReadStatus::Failed:
         mKeepFile = true;
         return ReadOutcome::Unreadable;

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "files/WordListFile.h"
+#include "framework/SerialWorker.h"
 #include "puzzle/SortedList.h"
 #include "puzzle/WordRules.h"
 
-#include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stop_token>
-#include <thread>
 
 // What an import hands its window: how the read went and, made on the worker from the file's
 // words, the full list they form on their own (sorted, each with an empty clue) and its
@@ -30,10 +26,10 @@ struct ImportedList {
 };
 
 // A window's word-list imports. The file is read and split, and its lists made, on a worker
-// thread, which touches nothing of the window; the words come back once, on this object's
-// thread, where the window adds them. One import at a time: a further one waits for those
-// before it. Destroying the controller drops what is under way, as cancel() does.
-class WordListImport : public QObject {
+// thread, which touches nothing of the window; the words come back once, on the main thread,
+// where the window adds them. One import at a time: a further one waits for those before it.
+// Destroying the controller drops what is under way, as cancel() does.
+class WordListImport {
 public:
     // Reads and splits one file, looking at stop now and then.
     using Reader = std::function<WordListFile::ReadResult(
@@ -41,7 +37,7 @@ public:
     using ResultHandler = std::function<void(const QString& path, ImportedList& list)>;
 
     WordListImport();
-    ~WordListImport() override;
+    ~WordListImport();
     WordListImport(const WordListImport&) = delete;
     WordListImport& operator=(const WordListImport&) = delete;
 
@@ -49,8 +45,8 @@ public:
     // empty reader puts WordListFile::readList back.
     void setReader(Reader reader);
 
-    // Imports path with the rules' letter set: onResult hears of it on this object's thread,
-    // unless the import is cancelled first.
+    // Imports path with the rules' letter set: onResult hears of it on the main thread, unless
+    // the import is cancelled first.
     void start(const QString& path, const WordRules& rules, ResultHandler onResult);
     // From start() until the last result has been handed over (its handler runs with this
     // still true only when a further import waits).
@@ -61,30 +57,7 @@ public:
     void cancel();
 
 private:
-    struct Job {
-        QString path;
-        WordRules rules;
-        ResultHandler onResult;
-    };
-    // Where a worker hands its result: this controller, until it lets go of the worker.
-    struct Mailbox {
-        std::mutex mutex;
-        WordListImport* owner = nullptr;
-    };
-
-    static void work(const std::stop_token& stop, const std::shared_ptr<Mailbox>& mailbox,
-                     quint64 import, const Reader& reader, const QString& path,
-                     const WordRules& rules);
-    void startNext();
-    void letGoOfWorker();
-    void deliver(quint64 import, ImportedList& list);
-
     Reader reader_;
-    std::deque<Job> waiting_;
-    Job current_;
-    bool running_ = false;
-    quint64 import_ = 0; // counts the imports started: a result of an earlier one is dropped
-    std::shared_ptr<Mailbox> mailbox_;
-    std::shared_ptr<std::atomic<bool>> workerEnded_;
-    std::jthread worker_;
+    // Made with the first import, let go of by a cancel.
+    std::unique_ptr<framework::SerialWorker> worker_;
 };
