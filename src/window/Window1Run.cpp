@@ -179,17 +179,21 @@ void Window1::applyRunResult(const RunResult& result) {
     }
     run_.setApplied();
     runDrawFailed_ = false;
+    UserMessages said;
     if (complete) {
         DrawResult drawn = view_.drawApart(*built, drawSettings());
-        // A puzzle that cannot be shown (the drawing said why) is not kept: the previous
+        // A puzzle that cannot be shown (the drawing says why) is not kept: the previous
         // puzzle and its picture stay.
         complete = !drawn.failed;
         runDrawFailed_ = drawn.failed;
+        said = std::move(drawn.messages);
         if (complete) {
             showPicture(std::move(drawn));
         }
     }
     documentChanged(doc_.keepPuzzle(complete ? built : run_.previous()));
+    // Said once the outcome is in place: a message's nested event loop may see the run over.
+    framework::say(said);
 }
 
 // ---- Watching the run
