@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -56,14 +57,16 @@ bool GridCopy::sameAs(const Puzzle& z) const {
            std::equal(cells.begin(), cells.end(), now.begin(), now.end());
 }
 
-BandBoxes::BandBoxes(const Puzzle& z, std::shared_ptr<const GridCopy> grid, const Look& look)
+BandBoxes::BandBoxes(const Puzzle& z, std::shared_ptr<const GridCopy> grid, const Look& look,
+                     UserMessages& said)
     : grid_(std::move(grid)), look_(look), source_(sourceOf(z, look.layers)) {
     // The list is read now and never again: its marks are kept as values.
     look_.layers.handPlaced = nullptr;
     BoxList found;
-    findBoxes(z, look.layers, found);
+    const std::size_t first = said.size();
+    findBoxes(z, look.layers, found, said);
     boxes_ = std::move(found.boxes);
-    messages_ = std::move(found.messages);
+    messages_.assign(said.begin() + static_cast<std::ptrdiff_t>(first), said.end());
     sortIntoBands();
 }
 
@@ -228,13 +231,14 @@ void BandBoxes::drawBand(int band, BoxSink& sink) const {
     }
 }
 
-std::shared_ptr<const BandBoxes> KeptBoxes::boxesFor(const Puzzle& z, const BandBoxes::Look& look) {
+std::shared_ptr<const BandBoxes> KeptBoxes::boxesFor(const Puzzle& z, const BandBoxes::Look& look,
+                                                     UserMessages& said) {
     if (kept_ && kept_->holdFor(z, look)) {
-        sayAgain(kept_->messages());
+        said.insert(said.end(), kept_->messages().begin(), kept_->messages().end());
         return kept_;
     }
     kept_.reset(); // freed before the new ones are found
     ++findings_;
-    kept_ = std::make_shared<const BandBoxes>(z, GridCopy::of(z), look);
+    kept_ = std::make_shared<const BandBoxes>(z, GridCopy::of(z), look, said);
     return kept_;
 }

@@ -43,9 +43,11 @@ public:
         int bandRows = 0;
     };
 
-    // Finds the boxes of the look's layers in z, whose grid is the copy, with the duplicate
-    // check's beeps and alerts (kept, to be given again); throws as findBoxes throws.
-    BandBoxes(const Puzzle& z, std::shared_ptr<const GridCopy> grid, const Look& look);
+    // Finds the boxes of the look's layers in z, whose grid is the copy. What finding them has
+    // for the user (the duplicate check's beeps and alerts) is added to said and kept, to be
+    // said again; throws as findBoxes throws, after adding what was found before.
+    BandBoxes(const Puzzle& z, std::shared_ptr<const GridCopy> grid, const Look& look,
+              UserMessages& said);
 
     // Whether z, as it is now, gives these boxes with the look: the same letters, words,
     // placements and marks, the same layers in the same colours, the same cell size and font.
@@ -54,8 +56,8 @@ public:
     // The grid they were found in.
     const std::shared_ptr<const GridCopy>& grid() const { return grid_; }
     bool empty() const { return boxes_.empty(); }
-    // What finding them said to the user, in order.
-    const std::vector<FindingMessage>& messages() const { return messages_; }
+    // What finding them had for the user, in order.
+    const UserMessages& messages() const { return messages_; }
     // The boxes that reach into the band (and maybe a few that come near it), to the sink in
     // the order the whole picture draws them.
     void drawBand(int band, BoxSink& sink) const;
@@ -86,7 +88,7 @@ private:
     Look look_;
     Source source_;
     std::vector<FoundBox> boxes_; // in the order they are drawn
-    std::vector<FindingMessage> messages_;
+    UserMessages messages_;
     std::vector<std::uint32_t> bandStarts_; // band b's boxes are inBands_[bandStarts_[b]..[b+1])
     std::vector<std::uint32_t> inBands_;    // indexes into boxes_, in order within each band
 };
@@ -96,9 +98,11 @@ private:
 class KeptBoxes {
 public:
     // The boxes of z for the look: the kept ones while they hold for it, else found now and
-    // kept (throws as BandBoxes does, keeping nothing). Kept ones give the user again what
-    // finding them said, as a drawing that finds them does.
-    std::shared_ptr<const BandBoxes> boxesFor(const Puzzle& z, const BandBoxes::Look& look);
+    // kept (throws as BandBoxes does, keeping nothing). Either way what finding them has for
+    // the user is added to said: kept ones have for the user again what they had when found,
+    // as a drawing that finds them does.
+    std::shared_ptr<const BandBoxes> boxesFor(const Puzzle& z, const BandBoxes::Look& look,
+                                              UserMessages& said);
     // Drops the kept boxes: the next drawing finds its own.
     void forget() { kept_.reset(); }
     // How many times boxes were found for it, over its life.

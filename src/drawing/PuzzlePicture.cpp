@@ -7,7 +7,6 @@
 #include "drawing/WordFinding.h"
 #include "framework/Errors.h"
 #include "framework/Memory.h"
-#include "framework/Messages.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
@@ -278,8 +277,18 @@ struct GridPart {
     std::span<const char32_t> firstMet;
 };
 
-int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
-             const PuzzleContent& what, BoxPainter* held = nullptr);
+std::optional<int> drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
+                            const PuzzleContent& what, BoxPainter* held = nullptr);
+
+// What paintPuzzle answers for the bottom layer drawGrid drew: the position below it, or 0 when
+// it failed, the failure's alert added to said.
+int gridBottom(std::optional<int> bottom, UserMessages& said) {
+    if (!bottom) {
+        said.push_back(UserMessage::alert(DrawTexts::kNilInDodrawit));
+        return 0;
+    }
+    return *bottom;
+}
 
 // The boxes the content shows, in the layout's colours.
 BoxLayers layersOf(const PuzzleLayout& layout, const PuzzleContent& content) {
@@ -301,8 +310,9 @@ bool hasBackdrop(const PuzzleContent& what) {
 enum class Painting { Now, InBands };
 
 // What the bands of a picture are drawn from, taken from the puzzle now (or kept from a drawing
-// before, while it still holds): the letters and the boxes found.
-void copyForBands(const Puzzle& z, PreparedPicture& prepared, KeptBoxes* kept) {
+// before, while it still holds): the letters and the boxes found, what finding them has for the
+// user added to said.
+void copyForBands(const Puzzle& z, PreparedPicture& prepared, KeptBoxes* kept, UserMessages& said) {
     const BoxLayers layers = layersOf(prepared.layout, prepared.content);
     if (!layers.duplicates && !layers.solution && layers.handPlaced == nullptr) {
         prepared.grid = GridCopy::of(z);
@@ -310,15 +320,17 @@ void copyForBands(const Puzzle& z, PreparedPicture& prepared, KeptBoxes* kept) {
     }
     const BandBoxes::Look look{layers, prepared.layout.cellSize, prepared.font,
                                PictureBands::kRows};
-    prepared.boxes = kept != nullptr ? kept->boxesFor(z, look)
-                                     : std::make_shared<const BandBoxes>(z, GridCopy::of(z), look);
+    prepared.boxes = kept != nullptr
+                         ? kept->boxesFor(z, look, said)
+                         : std::make_shared<const BandBoxes>(z, GridCopy::of(z), look, said);
     prepared.grid = prepared.boxes->grid();
 }
 
 // The first step of drawing the window's picture: everything it is drawn from, worked out once,
 // and the blank picture to draw it in, made in the spare where it fits. Sets in result what the
 // window is told even of a drawing that fails: the blank 1 x 1 picture first, then the letter
-// font and the cell size. Throws on a failure, with the notice to show for it in failure.
+// font and the cell size, and what finding the boxes had for the user. Throws on a failure,
+// with the notice for it in failure.
 PreparedPicture preparePicture(const Puzzle& z, const DrawSettings& s, QImage spare,
                                Painting painting, DrawResult& result, QString& failure,
                                KeptBoxes* kept = nullptr) {
@@ -348,19 +360,19 @@ PreparedPicture preparePicture(const Puzzle& z, const DrawSettings& s, QImage sp
     // over to be drawn a band at a time by its holder, from what is copied now).
     prepared.picture = blankPicture(size, std::move(spare));
     if (painting == Painting::InBands && !hasBackdrop(prepared.content)) {
-        copyForBands(z, prepared, kept);
+        copyForBands(z, prepared, kept, result.messages);
     }
     return prepared;
 }
 
 // The second step at once: the whole picture painted.
-void paintNow(const Puzzle& z, PreparedPicture& prepared, BoxShapes* shapes) {
+void paintNow(const Puzzle& z, PreparedPicture& prepared, BoxShapes* shapes, UserMessages& said) {
     QPainter g(&prepared.picture);
     if (!g.isActive()) {
         prepared.picture.fill(Qt::white); // nothing draws on it, the paper not even
     }
     g.setFont(prepared.font);
-    paintPuzzle(g, z, prepared.layout, prepared.content, shapes);
+    paintPuzzle(g, z, prepared.layout, prepared.content, said, shapes);
 }
 
 // A drawing of the window's picture begun: the window changes to what it gives.
@@ -371,10 +383,11 @@ DrawResult begun(const DrawSettings& s) {
     return result;
 }
 
-// A drawing that failed says so; the picture handed back is the blank one made first.
+// A drawing that failed ends in its notice; the picture handed back is the blank one made
+// first.
 void failed(DrawResult& result, const QString& failure) {
     result.failed = true;
-    framework::notice(failure);
+    result.messages.push_back(UserMessage::notice(failure));
 }
 
 // The ranges always describe the picture handed back.
@@ -384,9 +397,13 @@ DrawResult handedBack(DrawResult result, const DrawSettings& s) {
     return result;
 }
 
-} // namespace
-
-DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
+// The window's picture, whole or in bands: nothing while a document loads (the spare comes
+// back as it was); otherwise prepared, and then finished by finish(prepared, result), which
+// paints it or hands it over to be painted later. A failure on the way ends in the blank
+// picture and its notice.
+template <class Finish>
+DrawResult drawWindowPicture(const Puzzle& z, const DrawSettings& s, QImage spare,
+                             Painting painting, KeptBoxes* kept, Finish&& finish) {
     if (s.isLoading) {
         DrawResult unchanged;
         unchanged.p = std::move(spare);
@@ -396,39 +413,37 @@ DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShape
     QString failure = DrawTexts::kRanOutOfMemory;
     try {
         PreparedPicture prepared =
-            preparePicture(z, s, std::move(spare), Painting::Now, result, failure);
-        paintNow(z, prepared, shapes);
-        result.p = std::move(prepared.picture);
+            preparePicture(z, s, std::move(spare), painting, result, failure, kept);
+        finish(prepared, result);
     } catch (...) {
         failed(result, failure);
     }
     return handedBack(std::move(result), s);
 }
 
+} // namespace
+
+DrawResult drawIt(const Puzzle& z, const DrawSettings& s, QImage spare, BoxShapes* shapes) {
+    return drawWindowPicture(z, s, std::move(spare), Painting::Now, nullptr,
+                             [&](PreparedPicture& prepared, DrawResult& result) {
+                                 paintNow(z, prepared, shapes, result.messages);
+                                 result.p = std::move(prepared.picture);
+                             });
+}
+
 DrawResult drawInBands(const Puzzle& z, const DrawSettings& s, QImage spare, PictureBands& bands,
                        BoxShapes* shapes, KeptBoxes* kept) {
     bands = PictureBands();
-    if (s.isLoading) {
-        DrawResult unchanged;
-        unchanged.p = std::move(spare);
-        return unchanged;
-    }
-    DrawResult result = begun(s);
-    QString failure = DrawTexts::kRanOutOfMemory;
-    try {
-        PreparedPicture prepared =
-            preparePicture(z, s, std::move(spare), Painting::InBands, result, failure, kept);
-        if (hasBackdrop(prepared.content)) {
-            paintNow(z, prepared, shapes);
-            result.p = std::move(prepared.picture);
-        } else {
-            result.p = std::move(prepared.picture);
-            bands = PictureBands(std::move(prepared), result.p.height());
-        }
-    } catch (...) {
-        failed(result, failure);
-    }
-    return handedBack(std::move(result), s);
+    return drawWindowPicture(z, s, std::move(spare), Painting::InBands, kept,
+                             [&](PreparedPicture& prepared, DrawResult& result) {
+                                 if (hasBackdrop(prepared.content)) {
+                                     paintNow(z, prepared, shapes, result.messages);
+                                     result.p = std::move(prepared.picture);
+                                 } else {
+                                     result.p = std::move(prepared.picture);
+                                     bands = PictureBands(std::move(prepared), result.p.height());
+                                 }
+                             });
 }
 
 PictureBands::PictureBands(PreparedPicture prepared, int pictureHeight)
@@ -439,25 +454,27 @@ PictureBands::PictureBands(PreparedPicture prepared, int pictureHeight)
     drawn_.assign(static_cast<std::size_t>(left_), false);
 }
 
-void PictureBands::draw(QImage& picture, int top, int bottom, BoxShapes* shapes) {
+UserMessages PictureBands::draw(QImage& picture, int top, int bottom, BoxShapes* shapes) {
+    UserMessages said;
     top = std::max(top, 0);
     bottom = std::min(bottom, picture.height());
     if (!pending() || top >= bottom) {
-        return;
+        return said;
     }
     const int last = std::min((bottom - 1) / kRows, static_cast<int>(drawn_.size()) - 1);
     for (int band = top / kRows; band <= last; ++band) {
         if (!drawn_[static_cast<std::size_t>(band)]) {
-            drawBand(picture, band, shapes);
+            drawBand(picture, band, shapes, said);
         }
     }
+    return said;
 }
 
-void PictureBands::drawAll(QImage& picture, BoxShapes* shapes) {
-    draw(picture, 0, picture.height(), shapes);
+UserMessages PictureBands::drawAll(QImage& picture, BoxShapes* shapes) {
+    return draw(picture, 0, picture.height(), shapes);
 }
 
-void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
+void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes, UserMessages& said) {
     drawn_[static_cast<std::size_t>(band)] = true;
     --left_;
     const int top = band * kRows;
@@ -479,7 +496,7 @@ void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
                         top,
                         top + rows,
                         copy.codes};
-    drawGrid(grid, g, from_.layout, PuzzleContent());
+    gridBottom(drawGrid(grid, g, from_.layout, PuzzleContent()), said);
     if (!from_.boxes || from_.boxes->empty()) {
         return;
     }
@@ -487,7 +504,7 @@ void PictureBands::drawBand(QImage& picture, int band, BoxShapes* shapes) {
         BoxPainter boxes(g, from_.layout.cellSize, 0, shapes);
         from_.boxes->drawBand(band, boxes);
     } catch (...) {
-        framework::notice(DrawTexts::kRanOutOfMemory);
+        said.push_back(UserMessage::notice(DrawTexts::kRanOutOfMemory));
     }
 }
 
@@ -495,9 +512,10 @@ namespace {
 
 // The backdrop and the letters: paintPuzzle's bottom layer. A band drawn alone gets the
 // letters whose ink may reach it, laid out and drawn in the order the whole grid draws them.
-// Held boxes, when given, are drawn over the rows done as the letters go down.
-int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
-             const PuzzleContent& what, BoxPainter* held) {
+// Held boxes, when given, are drawn over the rows done as the letters go down. Answers the
+// position just below the puzzle; none when it failed.
+std::optional<int> drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
+                            const PuzzleContent& what, BoxPainter* held) {
     try {
         Paper paper(g, what.paper);
         const int t = layout.cellSize;
@@ -588,38 +606,37 @@ int drawGrid(const GridPart& grid, QPainter& g, const PuzzleLayout& layout,
         }
         return puzzleBottom(offset, height, t);
     } catch (...) {
-        framework::alert(DrawTexts::kNilInDodrawit);
-        return 0;
+        return std::nullopt;
     }
 }
 
 } // namespace
 
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
-                const PuzzleContent& content, BoxShapes* kept) {
+                const PuzzleContent& content, UserMessages& said, BoxShapes* kept) {
     GridPart grid;
     grid.cells = z.dgridCells();
     grid.width = z.getWidth();
     grid.height = z.getHeight();
     if (!content.duplicateBoxes && !content.solutionBoxes && content.handPlaced == nullptr) {
-        return drawGrid(grid, g, layout, content);
+        return gridBottom(drawGrid(grid, g, layout, content), said);
     }
     // One set of boxes for every layer: a shape drawn in one is copied in the next.
     BoxPainter boxes(g, layout.cellSize, layout.top, kept);
     if (!boxes.canHold()) {
-        const int bottom = drawGrid(grid, g, layout, content);
-        findBoxes(z, layersOf(layout, content), boxes);
+        const int bottom = gridBottom(drawGrid(grid, g, layout, content), said);
+        findBoxes(z, layersOf(layout, content), boxes, said);
         return bottom;
     }
     // Found first and drawn over the letters band by band, while each band is in the cache.
     boxes.hold();
     std::exception_ptr failed;
     try {
-        findBoxes(z, layersOf(layout, content), boxes);
+        findBoxes(z, layersOf(layout, content), boxes, said);
     } catch (...) {
         failed = std::current_exception(); // after the letters and the boxes found before it
     }
-    const int bottom = drawGrid(grid, g, layout, content, &boxes);
+    const int bottom = gridBottom(drawGrid(grid, g, layout, content, &boxes), said);
     boxes.finish();
     if (failed) {
         std::rethrow_exception(failed);
@@ -627,17 +644,19 @@ int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
     return bottom;
 }
 
-void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
-                      BoxShapes* kept) {
+UserMessages HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
+                              BoxShapes* kept) {
+    UserMessages said;
     if (!p.isNull()) {
         // The picture was drawn in the view's cell size and letter font.
         QPainter g(&p);
         g.setFont(view.letterFont);
         BoxPainter boxes(g, view.tSize, 0, kept);
         if (!view.lastHiliteWord.isEmpty()) {
-            findWords(z, view.lastHiliteWord, true, boxes, view.CBlack, nullptr);
+            findWords(z, view.lastHiliteWord, true, boxes, view.CBlack, nullptr, said);
         }
-        findWords(z, word, true, boxes, view.cRed, nullptr);
+        findWords(z, word, true, boxes, view.cRed, nullptr, said);
     }
     view.lastHiliteWord = word;
+    return said;
 }

@@ -19,7 +19,9 @@ struct GridCopy;
 
 // The picture of a puzzle: the window's, drawn whole or a band at a time as it comes into view,
 // or a puzzle painted on a page (printing, picture export). Letters and backdrop first, then the
-// boxes the content asks for.
+// boxes the content asks for. Drawing says nothing to the user: what it has for the user (the
+// duplicate check's beeps and alerts, a failure's alert or notice) comes back as messages, in
+// the order it came upon them, for the window or printing to say.
 
 // Where a puzzle goes on a painter: the picture's window, an exported picture, a printed page.
 struct PuzzleLayout {
@@ -53,11 +55,12 @@ struct PuzzleContent {
 // go in this order: backdrop and letters, duplicate boxes, solution boxes (over the red ones, so
 // only extra occurrences stay red), hand-placed boxes. Answers the position just below the
 // puzzle, or 0 when the backdrop and letters failed (a cell size below one, a backdrop out of
-// range); that failure is shown as an alert and the boxes are still drawn. The solution boxes
-// show their own failures; a failure of the duplicate check or of the hand-placed boxes is
-// thrown. The box shapes come from and go to kept when given.
+// range); that failure ends in an alert and the boxes are still drawn. The solution boxes end
+// their own failures in an alert; a failure of the duplicate check or of the hand-placed boxes
+// is thrown. What it has for the user is added to said, in order, also before a throw. The box
+// shapes come from and go to kept when given.
 int paintPuzzle(QPainter& g, const Puzzle& z, const PuzzleLayout& layout,
-                const PuzzleContent& content, BoxShapes* kept = nullptr);
+                const PuzzleContent& content, UserMessages& said, BoxShapes* kept = nullptr);
 
 // What drawing reads from its document at the moment it draws. The window builds one for
 // its picture; printing and picture export build one for their own painter.
@@ -100,6 +103,9 @@ struct DrawResult {
     // The scroll ranges: picture size minus canvas size, negative when the canvas is larger.
     int hsbMax = 0;
     int vsbMax = 0;
+    // What the drawing has for the user, in order: the duplicate check's beeps and alerts, the
+    // alerts of failures it got past, and last the notice of a drawing that failed.
+    UserMessages messages;
 };
 
 // How a view shows a puzzle, kept by the view and never by the puzzle: the window's canvas
@@ -117,11 +123,11 @@ struct ViewState {
     void take(const DrawResult& drawn);
 };
 
-// Renders the whole puzzle into a new picture for a window. Shows its own failures (a notice)
-// and then hands back a blank picture. A window redrawing its picture hands over the spare,
-// the picture it showed: that is cleared and drawn into when it has the new picture's size and
-// format and nothing else shares it; otherwise it is dropped. While a document loads the spare
-// comes back untouched as p. The box shapes come from and go to shapes when given.
+// Renders the whole puzzle into a new picture for a window. A failure ends in its notice and a
+// blank picture. A window redrawing its picture hands over the spare, the picture it showed:
+// that is cleared and drawn into when it has the new picture's size and format and nothing else
+// shares it; otherwise it is dropped. While a document loads the spare comes back untouched as
+// p. The box shapes come from and go to shapes when given.
 DrawResult drawIt(const Puzzle& z, const DrawSettings& settings, QImage spare = QImage(),
                   BoxShapes* shapes = nullptr);
 
@@ -155,18 +161,19 @@ public:
     // Whether rows of the picture are still to be drawn.
     bool pending() const { return left_ > 0; }
     // Draws the bands of picture reaching into rows top to bottom (exclusive) that are not
-    // drawn yet; the box shapes come from and go to shapes when given. A failure shows its
-    // message and leaves the band as far as it was drawn.
-    void draw(QImage& picture, int top, int bottom, BoxShapes* shapes = nullptr);
+    // drawn yet; the box shapes come from and go to shapes when given. A failure leaves the
+    // band as far as it was drawn; answers the failures' messages, for the user.
+    [[nodiscard]] UserMessages draw(QImage& picture, int top, int bottom,
+                                    BoxShapes* shapes = nullptr);
     // Draws every band not drawn yet.
-    void drawAll(QImage& picture, BoxShapes* shapes = nullptr);
+    [[nodiscard]] UserMessages drawAll(QImage& picture, BoxShapes* shapes = nullptr);
 
 private:
     friend DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spare,
                                   PictureBands& bands, BoxShapes* shapes, KeptBoxes* kept);
     // The bands of a picture of the height, from what was prepared for it.
     PictureBands(PreparedPicture prepared, int pictureHeight);
-    void drawBand(QImage& picture, int band, BoxShapes* shapes);
+    void drawBand(QImage& picture, int band, BoxShapes* shapes, UserMessages& said);
 
     PreparedPicture from_; // its picture is the holder's, its content unused
     std::vector<bool> drawn_;
@@ -185,8 +192,9 @@ DrawResult drawInBands(const Puzzle& z, const DrawSettings& settings, QImage spa
 // Boxes every occurrence of word in the view's red in p, the view's picture, after boxing the
 // occurrences of the view's previously highlighted word again in its text colour; the view
 // then holds word as the highlighted one. The box shapes come from and go to kept when given.
-void HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word, QImage& p,
-                      BoxShapes* kept = nullptr);
+// Answers what finding the words has for the user (an alert for an empty word).
+[[nodiscard]] UserMessages HiLiteSingleWord(const Puzzle& z, ViewState& view, const QString& word,
+                                            QImage& p, BoxShapes* kept = nullptr);
 
 namespace DrawTexts {
 inline const QString kRanOutOfMemory = QStringLiteral("Ran out of memory. Unable to complete.");

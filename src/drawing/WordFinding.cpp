@@ -3,7 +3,6 @@
 
 #include "drawing/WordStarts.h"
 #include "framework/Errors.h"
-#include "framework/Messages.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
@@ -25,12 +24,6 @@ void checkDirection(int direction) {
     if (direction < 0 || direction >= kDirectionCount) {
         throw framework::OutOfBoundsException(QStringLiteral("direction %1").arg(direction));
     }
-}
-
-// Gives the user an alert and tells the sink.
-void alertFrom(BoxSink& boxes, const QString& text) {
-    framework::alert(text);
-    boxes.said({false, text});
 }
 
 } // namespace
@@ -55,9 +48,9 @@ BoxEnds boxEnds(int column, int row, int direction, int length) {
 }
 
 int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes,
-              const QColor& colour, WordStarts* starts) {
+              const QColor& colour, WordStarts* starts, UserMessages& said) {
     if (word.isEmpty()) {
-        alertFrom(boxes, FindTexts::kNullWord);
+        said.push_back(UserMessage::alert(FindTexts::kNullWord));
         return 0;
     }
     const std::u32string codes = framework::toCodePoints(word);
@@ -101,7 +94,7 @@ int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes
     return count;
 }
 
-void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
+void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour, UserMessages& said) {
     // Indexed once for all the words.
     WordStarts starts(z.dgridCells().data(), z.getWidth(), z.getHeight());
     const std::vector<QString>& words = z.wordList();
@@ -110,17 +103,16 @@ void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
             throw framework::OutOfBoundsException(QStringLiteral("wordList %1").arg(i));
         }
         const QString& word = words[static_cast<std::size_t>(i)];
-        const int count = findWords(z, word, true, boxes, colour, &starts);
+        const int count = findWords(z, word, true, boxes, colour, &starts, said);
         if (count == 0) {
-            alertFrom(boxes, FindTexts::kWordNotFound + word);
+            said.push_back(UserMessage::alert(FindTexts::kWordNotFound + word));
         } else if (count > 1) {
-            framework::beep();
-            boxes.said({true, {}});
+            said.push_back(UserMessage::beep());
         }
     }
 }
 
-void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
+void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour, UserMessages& said) {
     const std::vector<StackLetter>& placed = z.lettersPlaced();
     const std::vector<QString>& words = z.wordList();
     const auto upperPlaced = static_cast<long long>(placed.size()) - 1;
@@ -143,9 +135,9 @@ void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour) {
                        colour);
         }
     } catch (const framework::NilObjectException&) {
-        alertFrom(boxes, FindTexts::kNilInShowCorrectWords + numbers());
+        said.push_back(UserMessage::alert(FindTexts::kNilInShowCorrectWords + numbers()));
     } catch (const framework::OutOfBoundsException&) {
-        alertFrom(boxes, FindTexts::kOutOfBoundsInShowCorrectWords + numbers());
+        said.push_back(UserMessage::alert(FindTexts::kOutOfBoundsInShowCorrectWords + numbers()));
     }
 }
 
@@ -167,24 +159,14 @@ void showHandPlaced(const Puzzle& z, const SortedList& wordList, BoxSink& boxes,
     }
 }
 
-void findBoxes(const Puzzle& z, const BoxLayers& layers, BoxSink& boxes) {
+void findBoxes(const Puzzle& z, const BoxLayers& layers, BoxSink& boxes, UserMessages& said) {
     if (layers.duplicates) {
-        findAllWords(z, boxes, layers.red);
+        findAllWords(z, boxes, layers.red, said);
     }
     if (layers.solution) {
-        showCorrectWords(z, boxes, layers.text);
+        showCorrectWords(z, boxes, layers.text, said);
     }
     if (layers.handPlaced != nullptr) {
         showHandPlaced(z, *layers.handPlaced, boxes, layers.red);
-    }
-}
-
-void sayAgain(const std::vector<FindingMessage>& messages) {
-    for (const FindingMessage& message : messages) {
-        if (message.beep) {
-            framework::beep();
-        } else {
-            framework::alert(message.alert);
-        }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/UserMessage.h"
+
 #include <QColor>
 #include <QString>
 
@@ -28,22 +30,11 @@ struct BoxEnds {
 // framework::OutOfBoundsException for any other direction.
 BoxEnds boxEnds(int column, int row, int direction, int length);
 
-// What finding boxes says to the user on the way: a beep, or an alert with its text.
-struct FindingMessage {
-    bool beep = false;
-    QString alert; // when not a beep
-
-    friend bool operator==(const FindingMessage&, const FindingMessage&) = default;
-};
-
 // Where the boxes of a drawing go, in the order they are drawn over one another.
 class BoxSink {
 public:
     // The box between two end cells, the upper (or left) end first.
     virtual void draw(const BoxEnds& ends, const QColor& colour) = 0;
-    // Told of each message the finding gave the user, after it was given: for a sink that
-    // keeps the boxes to give them again.
-    virtual void said(const FindingMessage& message) { static_cast<void>(message); }
 
 protected:
     BoxSink() = default;
@@ -61,31 +52,30 @@ struct FoundBox {
     QColor colour;
 };
 
-// A sink that keeps the boxes, in order, to be drawn later, and what finding them said.
+// A sink that keeps the boxes, in order, to be drawn later.
 class BoxList final : public BoxSink {
 public:
     void draw(const BoxEnds& ends, const QColor& colour) override {
         boxes.push_back({ends, colour});
     }
-    void said(const FindingMessage& message) override { messages.push_back(message); }
 
     std::vector<FoundBox> boxes;
-    std::vector<FindingMessage> messages; // in the order they were given
 };
 
-// Gives the messages again, in order: beeps and alerts.
-void sayAgain(const std::vector<FindingMessage>& messages);
+// Finding words says nothing to the user itself: what it has for the user (the duplicate
+// check's beeps, an alert for what went wrong) is added to `said` in the order it comes upon
+// it, and stays there when a failure is thrown later.
 
 // Boxes the occurrences of word (all, or the first) in the colour; answers how many it boxed.
-// Tries the word only where the starts say, when given. An empty word is alerted.
+// Tries the word only where the starts say, when given. An empty word gives an alert.
 int findWords(const Puzzle& z, const QString& word, bool findAll, BoxSink& boxes,
-              const QColor& colour, WordStarts* starts);
+              const QColor& colour, WordStarts* starts, UserMessages& said);
 // The duplicate check: every occurrence of every placed word in the colour, a beep for each
 // word found more than once and an alert for one not found.
-void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour);
-// Boxes every placed word where it was placed, in the colour. Shows its own missing-record and
-// out-of-bounds failures.
-void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour);
+void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour, UserMessages& said);
+// Boxes every placed word where it was placed, in the colour. Catches its own missing-record
+// and out-of-bounds failures, which end in an alert.
+void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour, UserMessages& said);
 // The marked words of the display list that still read where they were marked, in the colour.
 void showHandPlaced(const Puzzle& z, const SortedList& wordList, BoxSink& boxes,
                     const QColor& colour);
@@ -100,9 +90,10 @@ struct BoxLayers {
     QColor red = kHiliteRed;
 };
 
-// The boxes of a drawing's layers. The solution boxes show their own failures; a failure of
-// the duplicate check or of the hand-placed boxes is thrown, after the boxes found before it.
-void findBoxes(const Puzzle& z, const BoxLayers& layers, BoxSink& boxes);
+// The boxes of a drawing's layers. The solution boxes end their own failures in an alert; a
+// failure of the duplicate check or of the hand-placed boxes is thrown, after the boxes found
+// and the messages added before it.
+void findBoxes(const Puzzle& z, const BoxLayers& layers, BoxSink& boxes, UserMessages& said);
 
 namespace FindTexts {
 inline const QString kNullWord = QStringLiteral("Null word in FindWords");

@@ -191,14 +191,10 @@ bool readDataFork(Fields& in, PuzzleDocument& doc, bool& listsRead, std::optiona
     doc.RadioButton2 = in.flag();
     doc.RadioButton3 = in.flag();
 
-    PuzzleSettings size;
-    size.width = width;
-    size.height = height;
-    std::shared_ptr<Puzzle> z = Puzzle::create(size, true, startDraw);
+    const std::shared_ptr<Puzzle> z = loadingPuzzle(doc, width, height, startDraw);
     if (!z) {
         throw Damaged(QStringLiteral("No room for the puzzle"));
     }
-    doc.z = z;
 
     for (bool& on : doc.CBLength1) {
         on = in.flag();

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -143,6 +144,18 @@ LoadedDocument startLoading(const QString& path, PuzzleDocument base) {
     loaded.path = path;
     loaded.title = QFileInfo(path).fileName();
     return loaded;
+}
+
+std::shared_ptr<Puzzle> loadingPuzzle(PuzzleDocument& doc, int width, int height,
+                                      std::optional<double> startDraw) {
+    PuzzleSettings size;
+    size.width = width;
+    size.height = height;
+    std::shared_ptr<Puzzle> z = Puzzle::create(size, true, startDraw);
+    if (z) {
+        doc.z = z;
+    }
+    return z;
 }
 
 void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill,

@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 // How a document reader's run ended.
@@ -142,6 +144,12 @@ template <class Steps> void readOrFail(LoadedDocument& loaded, Steps&& steps) {
 
 // A read of path begins: the title is the file's display name, the document the given one.
 LoadedDocument startLoading(const QString& path, PuzzleDocument base);
+
+// The puzzle a reader fills in, of width x height cells: made for loading (see Puzzle::create,
+// with startDraw) and made the document's current puzzle. None, and the document's puzzle as it
+// was, when there is no room for it: the reader throws its own failure then.
+std::shared_ptr<Puzzle> loadingPuzzle(PuzzleDocument& doc, int width, int height,
+                                      std::optional<double> startDraw);
 
 // The common end of every reader, called by the reader once it has read its whole file: sorts
 // the display list, gives the puzzle its words longest first so word i meets

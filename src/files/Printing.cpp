@@ -16,8 +16,8 @@ namespace {
 
 class PainterSurface : public PrintSurface {
 public:
-    PainterSurface(QPainter& g, QPrinter& printer, const PuzzleDocument& doc)
-        : g_(g), printer_(printer), doc_(doc) {}
+    PainterSurface(QPainter& g, QPrinter& printer, const PuzzleDocument& doc, UserMessages& said)
+        : g_(g), printer_(printer), doc_(doc), said_(said) {}
 
     void setTextFont(const QString& family, int size, const QColor& colour) override {
         g_.setFont(letterFont(family, size));
@@ -57,7 +57,7 @@ public:
         g_.save();
         g_.translate(0, at.top);
         g_.scale(at.scale, at.scale);
-        paintPuzzle(g_, *doc_.z, PuzzleLayout{at.cellSize, 0, doc_.theTextColour}, what);
+        paintPuzzle(g_, *doc_.z, PuzzleLayout{at.cellSize, 0, doc_.theTextColour}, what, said_);
         g_.restore();
     }
 
@@ -67,19 +67,22 @@ private:
     QPainter& g_;
     QPrinter& printer_;
     const PuzzleDocument& doc_;
+    UserMessages& said_;
 };
 
 } // namespace
 
-bool printDocument(QPrinter& printer, const PuzzleDocument& doc, int tSize, const QString& title,
-                   PrintJob job) {
+PrintResult printDocument(QPrinter& printer, const PuzzleDocument& doc, int tSize,
+                          const QString& title, PrintJob job) {
+    PrintResult result;
     QPainter g;
     if (!g.begin(&printer)) {
-        return false;
+        return result;
     }
     g.scale(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
     g.setPen(doc.theTextColour);
-    PainterSurface page(g, printer, doc);
+    PainterSurface page(g, printer, doc, result.messages);
     printPages(page, pageArea(printer), doc, tSize, title, job);
-    return g.end();
+    result.printed = g.end();
+    return result;
 }

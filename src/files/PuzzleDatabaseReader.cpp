@@ -494,14 +494,10 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
             placements.emplace_back(U'x', x, y, direction);
         }
     }
-    PuzzleSettings size;
-    size.width = width;
-    size.height = height;
-    std::shared_ptr<Puzzle> z = Puzzle::create(size, true, startDraw);
+    const std::shared_ptr<Puzzle> z = loadingPuzzle(doc, width, height, startDraw);
     if (!z) {
         throw Damaged(QStringLiteral("No room for the puzzle"));
     }
-    doc.z = z;
     z->setNumberOfWords(static_cast<int>(placements.size()));
     z->setPlacements(std::move(placements));
 

@@ -1,8 +1,8 @@
 #include "PuzzleExport.h"
 
 #include "RtfWriter.h"
-#include "SaveWhole.h"
 #include "document/PuzzleDocument.h"
+#include "framework/FileIO.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 
@@ -114,8 +114,9 @@ QString textExportPath(const QString& chosen, const TextFileKind& kind) {
 
 QString writeTextExport(const QString& path, const QByteArray& data,
                         const framework::MacFileCodes& codes) {
-    if (const auto reason = saveWhole(path, data)) {
-        return failureMessage(path, *reason);
+    if (const framework::Replacement written = framework::replaceFile(path, data);
+        !written.done()) {
+        return failureMessage(path, framework::errorText(written.error));
     }
     // Codes that are not four characters each are not stamped.
     framework::writeMacFileCodes(path, codes);
@@ -178,8 +179,9 @@ QString writePicture(const QString& path, const QImage& picture, const QByteArra
             return failureMessage(path, writer.errorString());
         }
     }
-    if (const auto reason = saveWhole(path, bytes)) {
-        return failureMessage(path, *reason);
+    if (const framework::Replacement written = framework::replaceFile(path, bytes);
+        !written.done()) {
+        return failureMessage(path, framework::errorText(written.error));
     }
     return {};
 }

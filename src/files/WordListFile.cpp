@@ -1,7 +1,6 @@
 #include "WordListFile.h"
 
 #include "LoadedDocument.h"
-#include "SaveWhole.h"
 #include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
 #include "framework/MacRoman.h"
@@ -396,9 +395,10 @@ QByteArray exportText(const SortedList& list) {
 }
 
 QString write(const QString& path, const SortedList& list) {
-    if (const auto reason = saveWhole(path, exportText(list))) {
+    if (const framework::Replacement written = framework::replaceFile(path, exportText(list));
+        !written.done()) {
         return QStringLiteral("The word list could not be exported to \"%1\": %2")
-            .arg(QFileInfo(path).fileName(), *reason);
+            .arg(QFileInfo(path).fileName(), framework::errorText(written.error));
     }
     // A file system that keeps no codes is no failure.
     framework::writeMacFileCodes(path, {QStringLiteral("TEXT"), QStringLiteral("ttxt")});

@@ -55,6 +55,26 @@ void beep() {
     }
 }
 
+void say(const UserMessage& message) {
+    switch (message.kind) {
+    case UserMessage::Kind::Beep:
+        beep();
+        break;
+    case UserMessage::Kind::Alert:
+        alert(message.text);
+        break;
+    case UserMessage::Kind::Notice:
+        notice(message.text);
+        break;
+    }
+}
+
+void say(const UserMessages& messages) {
+    for (const UserMessage& message : messages) {
+        say(message);
+    }
+}
+
 void setNoticeHandler(MessageHandler handler) {
     exchange(&Handlers::notice, std::move(handler));
 }
@@ -80,6 +100,7 @@ struct ScopedMessageCapture::State {
     QStringList alerts;
     QStringList alertDetails;
     int beeps = 0;
+    UserMessages heard;
 };
 
 ScopedMessageCapture::ScopedMessageCapture() : state_(std::make_shared<State>()) {
@@ -88,6 +109,7 @@ ScopedMessageCapture::ScopedMessageCapture() : state_(std::make_shared<State>())
         if (auto s = weak.lock()) {
             std::lock_guard lock(s->mutex);
             s->notices << t;
+            s->heard.push_back(UserMessage::notice(t));
         }
     }));
     oldAlert_ = exchange(&Handlers::alert,
@@ -96,12 +118,14 @@ ScopedMessageCapture::ScopedMessageCapture() : state_(std::make_shared<State>())
                                  std::lock_guard lock(s->mutex);
                                  s->alerts << t;
                                  s->alertDetails << i;
+                                 s->heard.push_back(UserMessage::alert(t));
                              }
                          }));
     oldBeep_ = exchange(&Handlers::beep, std::function<void()>([weak] {
         if (auto s = weak.lock()) {
             std::lock_guard lock(s->mutex);
             ++s->beeps;
+            s->heard.push_back(UserMessage::beep());
         }
     }));
 }
@@ -132,12 +156,18 @@ int ScopedMessageCapture::beeps() const {
     return state_->beeps;
 }
 
+UserMessages ScopedMessageCapture::heard() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->heard;
+}
+
 void ScopedMessageCapture::clear() {
     std::lock_guard lock(state_->mutex);
     state_->notices.clear();
     state_->alerts.clear();
     state_->alertDetails.clear();
     state_->beeps = 0;
+    state_->heard.clear();
 }
 
 } // namespace framework

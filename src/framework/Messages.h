@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/UserMessage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,9 @@ void alert(const QString& text);
 void alert(const QString& text, const QString& informative);
 // The system beep.
 void beep();
+// Says each message in turn, as notice, alert and beep do.
+void say(const UserMessage& message);
+void say(const UserMessages& messages);
 
 void setNoticeHandler(MessageHandler handler);
 // A plain handler is given the message alone.
@@ -43,6 +48,8 @@ public:
     // The informative text of each alert, in the same order (empty for none).
     QStringList alertDetails() const;
     int beeps() const;
+    // Everything said, in the order it was said (an alert without its informative text).
+    UserMessages heard() const;
     void clear();
 
 private:

@@ -1,6 +1,8 @@
 // Redrawing the canvas's picture and highlighting a word in it.
 #include "PuzzleView.h"
 
+#include "framework/Messages.h"
+
 namespace {
 
 bool samePuzzle(const std::weak_ptr<const Puzzle>& a, const std::shared_ptr<const Puzzle>& b) {
@@ -8,6 +10,16 @@ bool samePuzzle(const std::weak_ptr<const Puzzle>& a, const std::shared_ptr<cons
 }
 
 } // namespace
+
+const QImage& PuzzleView::p() const {
+    framework::say(bands_.drawAll(p_, &shapes_));
+    return p_;
+}
+
+const QImage& PuzzleView::drawnPart(const QRect& area) {
+    framework::say(bands_.draw(p_, area.top(), area.bottom() + 1, &shapes_));
+    return p_;
+}
 
 bool PuzzleView::redraw(const std::shared_ptr<const Puzzle>& z, const DrawSettings& settings) {
     if (!z) {
@@ -26,7 +38,9 @@ bool PuzzleView::redraw(const std::shared_ptr<const Puzzle>& z, const DrawSettin
         p_ = std::move(drawn.p);
         return false;
     }
+    const UserMessages said = std::move(drawn.messages);
     take(std::move(drawn), std::move(bands));
+    framework::say(said);
     return true;
 }
 
@@ -40,6 +54,6 @@ void PuzzleView::highlight(const std::shared_ptr<const Puzzle>& z, const QString
         highlighted_ = z;
     }
     // Boxes go over the whole picture as it was drawn.
-    bands_.drawAll(p_, &shapes_);
-    HiLiteSingleWord(*z, look_, word, p_, &shapes_);
+    framework::say(bands_.drawAll(p_, &shapes_));
+    framework::say(HiLiteSingleWord(*z, look_, word, p_, &shapes_));
 }

@@ -19,23 +19,18 @@ class Puzzle;
 // What the document window's canvas shows: the picture of the current puzzle, the view it was
 // drawn in (cell size, letter font, colours, highlighted word), the scroll ranges its drawing
 // gave, and how far the canvas is scrolled. A redrawn picture is drawn a band at a time as its
-// parts are shown, and whole when it is asked for whole.
+// parts are shown, and whole when it is asked for whole. What its drawings have for the user
+// (the duplicate check's beeps and alerts, failures) it says as it draws.
 class PuzzleView {
 public:
     // The rendered puzzle, drawn whole; null until the window opens. Drawing its parts still to
     // be drawn changes nothing that can be seen.
-    const QImage& p() const {
-        bands_.drawAll(p_, &shapes_);
-        return p_;
-    }
+    const QImage& p() const;
     // Its size, drawn or not.
     QSize pictureSize() const { return p_.size(); }
     // The picture with (at least) the area drawn, in picture coordinates: for showing that
     // part of it.
-    const QImage& drawnPart(const QRect& area) {
-        bands_.draw(p_, area.top(), area.bottom() + 1, &shapes_);
-        return p_;
-    }
+    const QImage& drawnPart(const QRect& area);
     // The view the picture was drawn in.
     const ViewState& look() const { return look_; }
     // The cell size the picture was drawn with; 0 before the first drawing.
@@ -56,7 +51,8 @@ public:
     // How many times redraw found a puzzle's boxes, over the view's life.
     std::size_t boxFindings() const { return boxes_.findings(); }
     // Draws z into a new picture and leaves the one shown as it is: for a picture that may yet
-    // be refused. The view's kept box shapes serve it.
+    // be refused. The view's kept box shapes serve it. What the drawing has for the user is in
+    // the result, not said: the caller says it.
     DrawResult drawApart(const Puzzle& z, const DrawSettings& settings) {
         return drawIt(z, settings, QImage(), &shapes_);
     }

@@ -37,7 +37,6 @@ class QPainter;
 class QPrinter;
 
 class Anchors;
-class Nudge;
 class PrefContainer;
 class Puzzle;
 class SortedList;
@@ -197,8 +196,9 @@ private:
     // ---- Run control (Window1Run.cpp)
     void StartStop_Action();
     void Timer1_Action();
+    // The fill re-roll: the document's operation, done at once; the buttons are off while it
+    // runs (a failure's message may be up).
     void NudgeButton_Action();
-    void Timer2_Action();
     // A generation run is under way: from Create until its result has been applied.
     bool runActive() const { return run_.active(); }
     // A new puzzle is wanted: from Create until Stop, the close or the run's end.
@@ -211,8 +211,6 @@ private:
     void applyRunResult(const RunResult& result);
     void endRunWithoutPuzzle();
     bool ActionDisabled = false;
-    // The re-roll until Timer2 sees it over; none otherwise.
-    std::unique_ptr<Nudge> nudgeT_;
     bool nudgeOver_ = true;
     // The last run's puzzle could not be drawn: the previous one is back, and no re-roll.
     bool runDrawFailed_ = false;

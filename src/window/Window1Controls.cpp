@@ -6,7 +6,6 @@
 #include "Anchors.h"
 #include "Window1GroupElements.h"
 #include "framework/Memory.h"
-#include "puzzle/Nudge.h"
 #include "puzzle/SortedList.h"
 #include "shell/Canvas.h"
 #include "shell/ListBox.h"
@@ -54,7 +53,6 @@ Window1::~Window1() {
     // The controls go first, while the window is whole, and reach no handler as they go.
     alive_ = false;
     ui_.Timer1->stop();
-    ui_.Timer2->stop();
     delete takeCentralWidget();
     // The document and the memory its puzzles searched in go with the window, after this:
     // what they held is given back then.
@@ -215,7 +213,6 @@ void Window1::connectControls() {
     ui_.ListBox1->installEventFilter(this);
 
     connectHandler(ui_.Timer1, &QTimer::timeout, [this] { Timer1_Action(); });
-    connectHandler(ui_.Timer2, &QTimer::timeout, [this] { Timer2_Action(); });
 
     // Space or Return on the swatch does what a click does.
     ui_.ColourPick->installEventFilter(this);

@@ -455,14 +455,9 @@ void Window1Form::_CreateControls2(QMainWindow& window, Anchors& anchors) {
     InvisibleEditField->setEnabled(false);
     InvisibleEditField->setVisible(false);
 
-    const auto makeTimer = [&window](const QString& name) {
-        auto* timer = new WindowTimer(&window);
-        timer->setObjectName(name);
-        timer->_SetWindow(&window);
-        return timer;
-    };
-    Timer1 = makeTimer(QStringLiteral("Timer1"));
-    Timer2 = makeTimer(QStringLiteral("Timer2"));
+    Timer1 = new WindowTimer(&window);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->_SetWindow(&window);
 }
 
 void Window1Form::setUpKeyboard() {

@@ -96,7 +96,6 @@ public:
     ListBox* ListBox1 = nullptr;
     QTextEdit* InvisibleEditField = nullptr;
     WindowTimer* Timer1 = nullptr;
-    WindowTimer* Timer2 = nullptr;
 
 private:
     void Layout(QMainWindow& window);

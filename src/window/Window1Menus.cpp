@@ -306,7 +306,9 @@ bool Window1::printCommand(PrintJob job) {
         return false;
     }
     const QString title = doc_.EditHeader.isEmpty() ? Title() : doc_.EditHeader;
-    if (!printDocument(printer, doc_, view_.GSIZE(), title, job)) {
+    const PrintResult printed = printDocument(printer, doc_, view_.GSIZE(), title, job);
+    framework::say(printed.messages);
+    if (!printed.printed) {
         framework::alert(PrintTexts::kCouldNotPrint);
     }
     return false;

@@ -1,4 +1,4 @@
-// Starting, watching and stopping a generation run and a fill re-roll.
+// Starting, watching and stopping a generation run; the fill re-roll.
 //
 // The run controller (run_) holds the run's state and its worker; the search runs there over
 // a snapshot of the settings. The result comes back once, on the main thread, and is applied
@@ -16,7 +16,6 @@
 #include "framework/Errors.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
-#include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 
@@ -36,6 +35,7 @@ namespace {
 const QString kCreateCaption = QStringLiteral("Create");
 const QString kStopCaption = QStringLiteral("Stop");
 const QString kNilInCancelClose = QStringLiteral("Nil object in CancelClose");
+const QString kNudgeFailed = QStringLiteral("Nil object in Nudge");
 
 // Sets a flag for as long as it lives.
 class FlagGuard {
@@ -180,17 +180,21 @@ void Window1::applyRunResult(const RunResult& result) {
     }
     run_.setApplied();
     runDrawFailed_ = false;
+    UserMessages said;
     if (complete) {
         DrawResult drawn = view_.drawApart(*built, drawSettings());
-        // A puzzle that cannot be shown (the drawing said why) is not kept: the previous
+        // A puzzle that cannot be shown (the drawing says why) is not kept: the previous
         // puzzle and its picture stay.
         complete = !drawn.failed;
         runDrawFailed_ = drawn.failed;
+        said = std::move(drawn.messages);
         if (complete) {
             showPicture(std::move(drawn));
         }
     }
     documentChanged(doc_.keepPuzzle(complete ? built : run_.previous()));
+    // Said once the outcome is in place: a message's nested event loop may see the run over.
+    framework::say(said);
 }
 
 // ---- Watching the run
@@ -217,30 +221,24 @@ void Window1::Timer1_Action() {
 // ---- The fill re-roll
 
 void Window1::NudgeButton_Action() {
-    if (run_.creating() || run_.active() || !doc_.z) {
+    if (run_.creating() || run_.active() || !doc_.z || !nudgeOver_) {
         return;
     }
     ui_.StartStop->setEnabled(false);
     ui_.NudgeButton->setEnabled(false);
-    // The fill of this moment's settings; the new letters are a change, drawn at once.
-    nudgeT_ = std::make_unique<Nudge>([this] { documentChanged(doc_.reRollFill()); });
     nudgeOver_ = false;
-    ui_.Timer2->setSingleShot(true);
-    ui_.Timer2->start();
-    // The re-roll draws random numbers and the window's picture: it runs here, on the main
-    // thread, and is over before anything else can happen to the window.
-    nudgeT_->Event_Run();
-    nudgeOver_ = true;
-}
-
-void Window1::Timer2_Action() {
-    if (!nudgeOver_) {
-        ui_.Timer2->setSingleShot(true);
-        ui_.Timer2->start();
+    // The fill of this moment's settings; the new letters are a change, drawn at once. A
+    // failure's message runs a nested event loop, in which the window may close.
+    const QPointer<Window1> alive(this);
+    try {
+        documentChanged(doc_.reRollFill());
+    } catch (const std::exception&) {
+        framework::alert(kNudgeFailed);
+    }
+    if (alive.isNull()) {
         return;
     }
-    ui_.Timer2->stop();
-    nudgeT_.reset();
+    nudgeOver_ = true;
     ui_.WordCanvas->update();
     ui_.NudgeButton->setEnabled(true);
     ui_.StartStop->setEnabled(true);
@@ -265,11 +263,5 @@ bool Window1::Event_CancelClose(bool appQuitting) {
     // A word list still being read is dropped with its words.
     listImport_.cancel();
     ui_.Timer1->stop();
-    ui_.Timer2->stop();
-    if (nudgeOver_) {
-        // A re-roll under way (its message is up) still runs on the stack; the window's own
-        // end releases it.
-        nudgeT_.reset();
-    }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "drawing/WordFinding.h"
 #include "puzzle/Puzzle.h"
 #include "support/LetterGrid.h"
+#include "support/UserMessagePrint.h"
 
 #include <QColor>
 #include <QPainter>
@@ -16,6 +17,43 @@
 #include <memory>
 
 namespace testsupport {
+
+// What drawing had for the user, gathered from its answers in the order they came, and read by
+// kind as a user meets it.
+struct Heard {
+    UserMessages said;
+
+    // Adds what an answer has for the user and hands the answer back.
+    template <class Answer> Answer take(Answer answer) {
+        add(answer.messages);
+        return answer;
+    }
+    void add(const UserMessages& messages) {
+        said.insert(said.end(), messages.begin(), messages.end());
+    }
+    void clear() { said.clear(); }
+
+    QStringList notices() const { return texts(UserMessage::Kind::Notice); }
+    QStringList alerts() const { return texts(UserMessage::Kind::Alert); }
+    int beeps() const {
+        int n = 0;
+        for (const UserMessage& m : said) {
+            n += m.kind == UserMessage::Kind::Beep ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    QStringList texts(UserMessage::Kind kind) const {
+        QStringList list;
+        for (const UserMessage& m : said) {
+            if (m.kind == kind) {
+                list << m.text;
+            }
+        }
+        return list;
+    }
+};
 
 // A finished puzzle built from its display rows, with its placements written as a reader
 // writes them.
@@ -73,36 +111,40 @@ private:
     QPointF centre_;
 };
 
+// Each of these adds what it has for the user to heard.
+
 // Boxes the occurrences of word (all, or the first) in the layout's text colour or in its red;
 // answers how many it boxed.
 inline int FindWords(const Puzzle& z, const QString& word, bool findAll, QPainter& g,
-                     bool textColour, const PuzzleLayout& layout) {
+                     bool textColour, const PuzzleLayout& layout, Heard& heard) {
     StrokedBoxes boxes(g, layout);
-    return findWords(z, word, findAll, boxes, textColour ? layout.textColour : layout.cRed,
-                     nullptr);
+    return findWords(z, word, findAll, boxes, textColour ? layout.textColour : layout.cRed, nullptr,
+                     heard.said);
 }
 
 // The duplicate check, in the layout's red.
-inline void FindAllWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) {
+inline void FindAllWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout, Heard& heard) {
     StrokedBoxes boxes(g, layout);
-    findAllWords(z, boxes, layout.cRed);
+    findAllWords(z, boxes, layout.cRed, heard.said);
 }
 
 // Boxes every placed word where it was placed, in the layout's text colour.
-inline void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout) {
+inline void showCorrectWords(const Puzzle& z, QPainter& g, const PuzzleLayout& layout,
+                             Heard& heard) {
     StrokedBoxes boxes(g, layout);
-    ::showCorrectWords(z, boxes, layout.textColour);
+    ::showCorrectWords(z, boxes, layout.textColour, heard.said);
 }
 
 // Backdrop and letters into g from the vertical offset with cell size t, in g's current font:
 // the page painter's bottom layer alone. Answers the position just below the puzzle; 0 after
-// a failure, which it shows itself.
-inline int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& s) {
+// a failure, which ends in an alert.
+inline int dodrawit(const Puzzle& z, QPainter& g, int offset, int t, const DrawSettings& s,
+                    Heard& heard) {
     PuzzleContent letters;
     letters.maskValid = s.maskValid;
     letters.maskBD = s.maskBD;
     letters.picScale = s.picScale;
-    return paintPuzzle(g, z, PuzzleLayout{t, offset, s.theTextColour}, letters);
+    return paintPuzzle(g, z, PuzzleLayout{t, offset, s.theTextColour}, letters, heard.said);
 }
 
 } // namespace testsupport

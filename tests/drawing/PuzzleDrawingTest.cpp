@@ -8,7 +8,6 @@
 #include "drawing/DrawGeometry.h"
 #include "drawing/PuzzlePicture.h"
 #include "drawing/WordFinding.h"
-#include "framework/Messages.h"
 #include "puzzle/SortedList.h"
 
 #include <QFontMetrics>
@@ -95,7 +94,7 @@ QRect rowBand(const QImage& p, int t, int r) {
 
 class PuzzleDrawing : public ::testing::Test {
 protected:
-    framework::ScopedMessageCapture messages;
+    testsupport::Heard messages;
 };
 
 TEST_F(PuzzleDrawing, SizesThePictureByTheCellSizeAndSetsTheScrollRanges) {
@@ -104,7 +103,7 @@ TEST_F(PuzzleDrawing, SizesThePictureByTheCellSizeAndSetsTheScrollRanges) {
     s.theFontSpacing = kFontSize + 3;
     s.canvasWidth = 100;
     s.canvasHeight = 1000;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
 
     const int t = textHeight() + 3;
     ASSERT_TRUE(r.changed);
@@ -125,7 +124,7 @@ TEST_F(PuzzleDrawing, ACellSizeBelowOneEndsInTheNoticeAndABlankPicture) {
     DrawSettings s = look();
     s.theFontSpacing = -textHeight();
     s.canvasWidth = 50;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(r.GSIZE, -kFontSize);
     EXPECT_EQ(r.p.size(), QSize(1, 1));
@@ -142,11 +141,15 @@ TEST_F(PuzzleDrawing, AFailureWhileBoxingEndsInTheNoticeAndNoHalfDrawnPicture) {
     DrawSettings s = look();
     s.showSolution = true;
     s.checkDuplicates = true;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     EXPECT_EQ(r.p.size(), QSize(1, 1));
     EXPECT_EQ(r.GSIZE, textHeight()) << "the cell size was set before the failure";
     EXPECT_EQ(messages.notices(),
               QStringList{QStringLiteral("Ran out of memory. Unable to complete.")});
+    // What the check found before it failed comes first: CAT is found twice.
+    EXPECT_EQ(messages.said,
+              (UserMessages{UserMessage::beep(), UserMessage::notice(QStringLiteral(
+                                                     "Ran out of memory. Unable to complete."))}));
 }
 
 // A window redraws into the picture it showed. The spare is drawn into only when it has the
@@ -220,11 +223,11 @@ TEST_F(PuzzleDrawing, LettersReachingIntoTheNextRowSurviveTheWhiteningOfIt) {
                              QStringLiteral("y\u00DCpqj\u00C1"), QStringLiteral("gyj\u00D6pq")});
     DrawSettings s = look();
     s.theFontSpacing = kFontSize - textHeight() / 2; // cells half as high as the letters
-    QImage spare = drawIt(*z, s).p;
+    QImage spare = messages.take(drawIt(*z, s)).p;
     ASSERT_FALSE(spare.isNull());
     spare.fill(Qt::black);
     const uchar* const memory = spare.constBits();
-    const DrawResult r = drawIt(*z, s, std::move(spare));
+    const DrawResult r = messages.take(drawIt(*z, s, std::move(spare)));
     ASSERT_FALSE(r.failed);
     ASSERT_EQ(r.p.constBits(), memory);
     ASSERT_LT(r.GSIZE, textHeight());
@@ -234,7 +237,7 @@ TEST_F(PuzzleDrawing, LettersReachingIntoTheNextRowSurviveTheWhiteningOfIt) {
     {
         QPainter g(&expected);
         g.setFont(letterFont(s.theFont, s.theFontSize));
-        dodrawit(*z, g, 0, r.GSIZE, s);
+        dodrawit(*z, g, 0, r.GSIZE, s, messages);
     }
     EXPECT_EQ(r.p, expected);
     EXPECT_TRUE(messages.alerts().isEmpty());
@@ -257,23 +260,23 @@ TEST_F(PuzzleDrawing, APictureOfOver32MiBIsDrawnWholeAndReused) {
     const DrawSettings s = look();
     DrawSettings green = s;
     green.theTextColour = Qt::green;
-    const auto lettersAlone = [&z](const DrawSettings& settings, QSize size, int t) {
+    const auto lettersAlone = [&](const DrawSettings& settings, QSize size, int t) {
         QImage expected(size, QImage::Format_RGB32);
         expected.fill(Qt::white);
         QPainter g(&expected);
         g.setFont(letterFont(settings.theFont, settings.theFontSize));
-        dodrawit(*z, g, 0, t, settings);
+        dodrawit(*z, g, 0, t, settings, messages);
         return expected;
     };
 
-    const DrawResult first = drawIt(*z, s);
+    const DrawResult first = messages.take(drawIt(*z, s));
     ASSERT_FALSE(first.failed);
     ASSERT_GE(first.p.sizeInBytes(), qsizetype{32} << 20);
     const QImage expected = lettersAlone(s, first.p.size(), first.GSIZE);
     EXPECT_EQ(first.p, expected);
 
     QImage held = first.p;
-    DrawResult second = drawIt(*z, green, first.p);
+    DrawResult second = messages.take(drawIt(*z, green, first.p));
     EXPECT_NE(second.p.constBits(), held.constBits());
     EXPECT_EQ(second.p, lettersAlone(green, second.p.size(), second.GSIZE));
     EXPECT_EQ(held, expected) << "the held copy is never drawn on";
@@ -281,7 +284,7 @@ TEST_F(PuzzleDrawing, APictureOfOver32MiBIsDrawnWholeAndReused) {
 
     QImage spare = std::move(second.p);
     const uchar* const memory = spare.constBits();
-    const DrawResult third = drawIt(*z, s, std::move(spare));
+    const DrawResult third = messages.take(drawIt(*z, s, std::move(spare)));
     EXPECT_EQ(third.p.constBits(), memory);
     EXPECT_EQ(third.p, expected);
     EXPECT_TRUE(messages.alerts().isEmpty());
@@ -332,11 +335,11 @@ TEST_F(PuzzleDrawing, AFailureEndsAlikeWholeOrInBands) {
     s.canvasHeight = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        framework::ScopedMessageCapture caught;
+        testsupport::Heard caught;
         QImage spare = c.spare ? drawIt(*placedPuzzle(), look()).p : QImage();
         PictureBands bands;
-        const DrawResult r = c.inBands ? drawInBands(*c.z, s, std::move(spare), bands)
-                                       : drawIt(*c.z, s, std::move(spare));
+        const DrawResult r = caught.take(c.inBands ? drawInBands(*c.z, s, std::move(spare), bands)
+                                                   : drawIt(*c.z, s, std::move(spare)));
         EXPECT_TRUE(r.changed);
         EXPECT_TRUE(r.failed);
         EXPECT_EQ(r.p.size(), QSize(1, 1));
@@ -452,13 +455,14 @@ TEST_F(PuzzleDrawing, KeptBoxShapesAreStrokedOnceAndGiveTheSamePictures) {
     ViewState alone = view;
     QImage p = drawn.p;
     QImage expected = drawn.p;
-    HiLiteSingleWord(*z, view, QStringLiteral("CAT"), p, &kept);
-    HiLiteSingleWord(*z, alone, QStringLiteral("CAT"), expected);
+    messages.add(HiLiteSingleWord(*z, view, QStringLiteral("CAT"), p, &kept));
+    messages.add(HiLiteSingleWord(*z, alone, QStringLiteral("CAT"), expected));
     const std::size_t before = kept.stroked();
-    HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p, &kept);
-    HiLiteSingleWord(*z, alone, QStringLiteral("DOG"), expected);
+    messages.add(HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p, &kept));
+    messages.add(HiLiteSingleWord(*z, alone, QStringLiteral("DOG"), expected));
     EXPECT_EQ(kept.stroked(), before) << "both words are three letters across";
     EXPECT_EQ(p, expected);
+    EXPECT_TRUE(messages.alerts().isEmpty());
 }
 
 struct MaskedCase {
@@ -532,7 +536,7 @@ TEST_P(SolutionBoxes, PlacedWordsInTheTextColourAndOnlyExtraOccurrencesInRed) {
     DrawSettings s = look();
     s.showSolution = c.showSolution;
     s.checkDuplicates = c.checkDuplicates;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     const int t = r.GSIZE;
     const QImage& p = r.p;
 
@@ -567,7 +571,7 @@ TEST_F(PuzzleDrawing, HandPlacedWordsAreBoxedInRedOnlyWhileTheyStillRead) {
     list.MarkWord(QStringLiteral("GHJ"), 40, 1, 2);
     DrawSettings s = look();
     s.wordList = &list;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     const int t = r.GSIZE;
 
     EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 4), isRed), 0);
@@ -585,20 +589,24 @@ TEST_F(PuzzleDrawing, HighlightingRedrawsThePreviousWordInTheTextColour) {
     const int t = view.tSize;
     const auto redIn = [&](int row) { return countPixels(p, rowBand(p, t, row), isRed); };
 
-    HiLiteSingleWord(*z, view, QStringLiteral("CAT"), p);
+    EXPECT_TRUE(HiLiteSingleWord(*z, view, QStringLiteral("CAT"), p).empty());
     EXPECT_GT(redIn(0), 0);
     EXPECT_GT(redIn(2), 0) << "every occurrence";
     EXPECT_EQ(redIn(4), 0);
 
-    HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p);
+    EXPECT_TRUE(HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p).empty());
     EXPECT_EQ(redIn(0), 0);
     EXPECT_EQ(redIn(2), 0);
     EXPECT_GT(redIn(4), 0);
     const QRect leftEnd(11 * t / 10, 0, t / 4, p.height());
     EXPECT_GT(countPixels(p, leftEnd & rowBand(p, t, 0), isBlue), 0) << "CAT now in CBlack";
 
-    HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p);
+    EXPECT_TRUE(HiLiteSingleWord(*z, view, QStringLiteral("DOG"), p).empty());
     EXPECT_GT(redIn(4), 0) << "the same word again stays red";
+
+    // An empty word is no word: the answer has the alert for the user.
+    EXPECT_EQ(HiLiteSingleWord(*z, view, QString(), p),
+              UserMessages{UserMessage::alert(FindTexts::kNullWord)});
 }
 
 struct BoxFontCase {
@@ -647,7 +655,7 @@ TEST_P(BoxesAroundLetters, ABoxIsCentredOnItsLetters) {
     s.theFontSize = c.size;
     s.theFontSpacing = c.spacing;
     s.wordList = &list;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     ASSERT_FALSE(r.p.size() == QSize(1, 1));
 
     const auto bluish = [](QColor k) {
@@ -752,12 +760,12 @@ private:
 TEST_F(PuzzleDrawing, DodrawitDrawsTheSameLettersFromAnOffset) {
     const auto z = placedPuzzle();
     const DrawSettings s = look();
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     const QImage& p = r.p;
     const int t = r.GSIZE;
 
     Page page(p.size() + QSize(0, 100), s);
-    EXPECT_EQ(dodrawit(*z, page.g(), 100, t, s), 100 + 7 * t);
+    EXPECT_EQ(dodrawit(*z, page.g(), 100, t, s, messages), 100 + 7 * t);
     EXPECT_EQ(page.image().copy(0, 100, p.width(), p.height()), p);
     EXPECT_EQ(notWhite(page.image(), QRect(0, 0, p.width(), 100)), 0);
     EXPECT_TRUE(messages.alerts().isEmpty());
@@ -769,18 +777,19 @@ TEST_F(PuzzleDrawing, DodrawitTakesTheCellSizeItIsGiven) {
     DrawSettings s = look();
     s.theFontSpacing = kCell - textHeight() + kFontSize;
     const auto reference = placedPuzzle();
-    const DrawResult drawn = drawIt(*reference, s);
+    const DrawResult drawn = messages.take(drawIt(*reference, s));
     const QImage& expected = drawn.p;
     ASSERT_EQ(drawn.GSIZE, kCell);
 
     const auto z = placedPuzzle();
     Page fresh(expected.size(), s);
-    EXPECT_EQ(dodrawit(*z, fresh.g(), 0, kCell, s), 7 * kCell) << "never drawn before";
+    EXPECT_EQ(dodrawit(*z, fresh.g(), 0, kCell, s, messages), 7 * kCell) << "never drawn before";
     EXPECT_EQ(fresh.image(), expected);
 
-    ASSERT_NE(drawIt(*z, look()).GSIZE, kCell);
+    ASSERT_NE(messages.take(drawIt(*z, look())).GSIZE, kCell);
     Page after(expected.size(), s);
-    EXPECT_EQ(dodrawit(*z, after.g(), 0, kCell, s), 7 * kCell) << "after a drawIt at another size";
+    EXPECT_EQ(dodrawit(*z, after.g(), 0, kCell, s, messages), 7 * kCell)
+        << "after a drawIt at another size";
     EXPECT_EQ(after.image(), expected);
     EXPECT_TRUE(messages.alerts().isEmpty());
 }
@@ -788,7 +797,7 @@ TEST_F(PuzzleDrawing, DodrawitTakesTheCellSizeItIsGiven) {
 TEST_F(PuzzleDrawing, DodrawitWithACellSizeBelowOneReportsAndAnswersZero) {
     const auto z = placedPuzzle();
     Page page(QSize(50, 50), look());
-    EXPECT_EQ(dodrawit(*z, page.g(), 100, 0, look()), 0);
+    EXPECT_EQ(dodrawit(*z, page.g(), 100, 0, look(), messages), 0);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in dodrawIt")});
 }
 
@@ -809,7 +818,7 @@ TEST_F(PuzzleDrawing, PaintPuzzleDrawsTheWindowsPictureAtTheLayoutsOffset) {
     s.wordList = &list;
     s.maskValid = true;
     s.maskBD = backdrop;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     const int t = r.GSIZE;
     ASSERT_EQ(r.p.size(), pictureSize(6, 5, t));
     EXPECT_GT(countPixels(r.p, rowBand(r.p, t, 2), isRed), 0) << "the duplicate";
@@ -824,7 +833,8 @@ TEST_F(PuzzleDrawing, PaintPuzzleDrawsTheWindowsPictureAtTheLayoutsOffset) {
     what.solutionBoxes = true;
     what.handPlaced = &list;
     Page page(r.p.size() + QSize(0, 100), s);
-    EXPECT_EQ(paintPuzzle(page.g(), *z, PuzzleLayout{t, 100, kBlue}, what), 100 + 7 * t);
+    EXPECT_EQ(paintPuzzle(page.g(), *z, PuzzleLayout{t, 100, kBlue}, what, messages.said),
+              100 + 7 * t);
     EXPECT_EQ(page.image().copy(0, 100, r.p.width(), r.p.height()), r.p);
     EXPECT_EQ(notWhite(page.image(), QRect(0, 0, r.p.width(), 100)), 0);
     EXPECT_EQ(messages.beeps(), 2 * beeps);
@@ -916,7 +926,7 @@ TEST_P(LetterRows, PutEveryLetterWhereDrawingItAloneDid) {
     z->setdGrid(6, 0, QString(QChar(u'\0')));               // empty
     z->setdGrid(5, 2, QString::fromUcs4(U"\U0001F600", 1)); // outside the basic plane
     const DrawSettings s = look();
-    const int t = drawIt(*z, s).GSIZE;
+    const int t = messages.take(drawIt(*z, s)).GSIZE;
     const QSize size(static_cast<int>(9 * t * c.scale),
                      static_cast<int>((5 * t + c.offset) * c.scale));
 
@@ -926,7 +936,7 @@ TEST_P(LetterRows, PutEveryLetterWhereDrawingItAloneDid) {
         QPainter g(&rows);
         g.scale(c.scale, c.scale);
         g.setFont(letterFont(s.theFont, s.theFontSize));
-        EXPECT_EQ(dodrawit(*z, g, c.offset, t, s), c.offset + 5 * t);
+        EXPECT_EQ(dodrawit(*z, g, c.offset, t, s, messages), c.offset + 5 * t);
     }
     QImage cells(size, QImage::Format_RGB32);
     cells.fill(Qt::white);
@@ -1031,7 +1041,7 @@ TEST_F(PuzzleDrawing, CopiedBoxesGiveThePictureOfStrokingEachBoxInTurn) {
     DrawSettings s = look();
     s.showSolution = true;
     s.checkDuplicates = true;
-    const DrawResult r = drawIt(*z, s);
+    const DrawResult r = messages.take(drawIt(*z, s));
     ASSERT_FALSE(r.failed);
 
     const StrokedInTurn expected = strokedInTurn(*z, s, r.p.size(), r.GSIZE);
@@ -1057,12 +1067,12 @@ TEST_F(PuzzleDrawing, TheFourPixelBlendGivesThePictureOfTheDefaultBlend) {
     mixed.theTextColour = QColor(40, 90, 200);
     for (const DrawSettings& settings : {s, mixed}) {
         SCOPED_TRACE(settings.theTextColour.name().toStdString());
-        const DrawResult fastest = drawIt(*z, settings);
+        const DrawResult fastest = messages.take(drawIt(*z, settings));
         ASSERT_FALSE(fastest.failed);
         QImage fourPixels;
         {
             const ScopedBoxBlend forced(ScopedBoxBlend::Blend::FourPixels);
-            fourPixels = drawIt(*z, settings).p;
+            fourPixels = messages.take(drawIt(*z, settings)).p;
             EXPECT_GT(forced.forcedRuns(), 0u) << "the forced blend did nothing";
         }
         ASSERT_EQ(fourPixels.size(), fastest.p.size());
@@ -1096,7 +1106,7 @@ struct HeldCase {
 
 class HeldBoxes : public ::testing::TestWithParam<HeldCase> {
 protected:
-    framework::ScopedMessageCapture messages;
+    testsupport::Heard messages;
 };
 
 TEST_P(HeldBoxes, GiveThePictureOfTheLettersAndThenTheBoxes) {
@@ -1116,7 +1126,7 @@ TEST_P(HeldBoxes, GiveThePictureOfTheLettersAndThenTheBoxes) {
         what.paper = Qt::white;
         what.duplicateBoxes = boxes;
         what.solutionBoxes = boxes;
-        paintPuzzle(g, *z, PuzzleLayout{t, c.top, c.text}, what);
+        paintPuzzle(g, *z, PuzzleLayout{t, c.top, c.text}, what, messages.said);
         return p;
     };
     const QImage held = paint(true, false);
@@ -1295,7 +1305,7 @@ TEST_F(PuzzleDrawing, AnyBandDrawnAloneIsThatPartOfTheWholePicture) {
         }
         s.maskValid = c.backdrop;
         s.maskBD = c.backdrop ? backdrop : QImage();
-        const QImage whole = drawIt(*z, s).p;
+        const QImage whole = messages.take(drawIt(*z, s)).p;
         ASSERT_GT(whole.height(), 2 * kBand + 1);
         if (c.lowCells) {
             ASSERT_LT(whole.height() / 12, textHeight());
@@ -1305,20 +1315,20 @@ TEST_F(PuzzleDrawing, AnyBandDrawnAloneIsThatPartOfTheWholePicture) {
             QImage spare = whole.copy();
             spare.fill(Qt::black);
             PictureBands bands;
-            DrawResult r = drawInBands(*z, s, std::move(spare), bands);
+            DrawResult r = messages.take(drawInBands(*z, s, std::move(spare), bands));
             ASSERT_FALSE(r.failed);
             ASSERT_EQ(r.p.size(), whole.size());
             ASSERT_EQ(bands.pending(), !c.backdrop);
             const int top = part.fromEnd ? whole.height() + part.top : part.top;
             const int bottom = part.fromEnd ? whole.height() + part.bottom : part.bottom;
-            bands.draw(r.p, top, bottom);
+            messages.add(bands.draw(r.p, top, bottom));
             const QRect asked = QRect(0, top, whole.width(), bottom - top) & whole.rect();
             EXPECT_EQ(r.p.copy(asked), whole.copy(asked));
             const int next = (asked.bottom() / kBand + 1) * kBand;
             if (!c.backdrop && next < whole.height()) {
                 EXPECT_EQ(r.p.pixelColor(0, next), QColor(Qt::black)) << "the next band waits";
             }
-            bands.drawAll(r.p);
+            messages.add(bands.drawAll(r.p));
             EXPECT_FALSE(bands.pending());
             EXPECT_EQ(r.p, whole);
         }
@@ -1334,21 +1344,22 @@ TEST_F(PuzzleDrawing, BandsDrawnLaterShowThePuzzleAsItWas) {
     s.showSolution = true;
     const QImage before = drawIt(*z, s).p;
     PictureBands bands;
-    DrawResult r = drawInBands(*z, s, QImage(), bands);
-    bands.draw(r.p, 0, 1);
+    DrawResult r = messages.take(drawInBands(*z, s, QImage(), bands));
+    messages.add(bands.draw(r.p, 0, 1));
     for (int row = 0; row < z->getHeight(); ++row) {
         z->setdGrid(1, row, QStringLiteral("W"));
     }
-    bands.drawAll(r.p);
+    messages.add(bands.drawAll(r.p));
     EXPECT_EQ(r.p, before);
     EXPECT_NE(drawIt(*z, s).p, before) << "the change shows in a new drawing";
+    EXPECT_TRUE(messages.said.empty());
 }
 
 // Each band drawn alone gets only the boxes that reach into it, sorted out when the boxes are
 // found: in a crowded grid, at letter sizes that put many boxes in a band or one box across
 // several bands, and in cells lower than the letters, the bands drawn one at a time from the
 // bottom up give the whole picture. Kept boxes serve a second drawing of the same puzzle
-// without a second finding, and give it the same picture.
+// without a second finding, and give it the same picture and the same messages.
 TEST_F(PuzzleDrawing, BandsGetEveryBoxThatReachesThemFromKeptBoxes) {
     const auto z = crowdedPuzzle(U"AB\u00C9\u0416", 2024);
     struct Size {
@@ -1364,17 +1375,21 @@ TEST_F(PuzzleDrawing, BandsGetEveryBoxThatReachesThemFromKeptBoxes) {
         s.theFontSpacing = size.letters + size.spacing;
         s.showSolution = true;
         s.checkDuplicates = true;
-        const QImage whole = drawIt(*z, s).p;
+        const DrawResult drawn = messages.take(drawIt(*z, s));
+        const QImage whole = drawn.p;
+        ASSERT_GT(messages.beeps(), 0) << "the grid should repeat words";
         KeptBoxes kept;
         for (const int round : {1, 2}) {
             SCOPED_TRACE(round);
             PictureBands bands;
-            DrawResult r = drawInBands(*z, s, QImage(), bands, nullptr, &kept);
+            DrawResult r = messages.take(drawInBands(*z, s, QImage(), bands, nullptr, &kept));
             ASSERT_FALSE(r.failed);
+            // Found or kept, the boxes have for the user what a whole drawing has, once.
+            EXPECT_EQ(r.messages, drawn.messages);
             ASSERT_GT(r.p.height(), PictureBands::kRows);
             for (int top = (r.p.height() - 1) / PictureBands::kRows * PictureBands::kRows; top >= 0;
                  top -= PictureBands::kRows) {
-                bands.draw(r.p, top, top + 1);
+                messages.add(bands.draw(r.p, top, top + 1));
             }
             EXPECT_FALSE(bands.pending());
             EXPECT_EQ(r.p, whole);

@@ -7,7 +7,6 @@
 #include "drawing/WordFinding.h"
 #include "drawing/WordStarts.h"
 #include "framework/Errors.h"
-#include "framework/Messages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -171,24 +170,24 @@ protected:
     std::unique_ptr<FindingPuzzle> z = FindingPuzzle::make(kRows);
     QImage picture{200, 200, QImage::Format_RGB32};
     PuzzleLayout layout{20, 0, Qt::black};
-    framework::ScopedMessageCapture messages;
+    testsupport::Heard messages;
 };
 
 } // namespace
 
 TEST_F(WordFinding, FindWordsCountsEveryOccurrenceFromEitherEnd) {
     QPainter g(&picture);
-    EXPECT_EQ(FindWords(*z, QStringLiteral("LEVEL"), true, g, false, layout), 2)
+    EXPECT_EQ(FindWords(*z, QStringLiteral("LEVEL"), true, g, false, layout, messages), 2)
         << "a palindrome twice";
-    EXPECT_EQ(FindWords(*z, QStringLiteral("CAT"), true, g, false, layout), 2);
-    EXPECT_EQ(FindWords(*z, QStringLiteral("CAT"), false, g, false, layout), 1)
+    EXPECT_EQ(FindWords(*z, QStringLiteral("CAT"), true, g, false, layout, messages), 2);
+    EXPECT_EQ(FindWords(*z, QStringLiteral("CAT"), false, g, false, layout, messages), 1)
         << "stops at the first";
-    EXPECT_EQ(FindWords(*z, QStringLiteral("cat"), true, g, false, layout), 0);
-    EXPECT_EQ(FindWords(*z, QStringLiteral("SUW"), true, g, false, layout), 1)
+    EXPECT_EQ(FindWords(*z, QStringLiteral("cat"), true, g, false, layout, messages), 0);
+    EXPECT_EQ(FindWords(*z, QStringLiteral("SUW"), true, g, false, layout, messages), 1)
         << "up to the last column";
     EXPECT_TRUE(messages.alerts().isEmpty());
 
-    EXPECT_EQ(FindWords(*z, QString(), true, g, false, layout), 0);
+    EXPECT_EQ(FindWords(*z, QString(), true, g, false, layout, messages), 0);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Null word in FindWords")});
 }
 
@@ -198,10 +197,16 @@ TEST_F(WordFinding, DuplicateCheckBeepsOncePerRepeatedWordAndReportsAMissingOne)
     z->place(QStringLiteral("SUW"), 3, 1, 2);
     z->place(QStringLiteral("CAT"), 0, 1, 2);
     QPainter g(&picture);
-    FindAllWords(*z, g, layout);
+    FindAllWords(*z, g, layout, messages);
     EXPECT_EQ(messages.beeps(), 2);
     EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral(
                                      "Internal error: a word in the puzzle was not found: DOG")});
+    // In the order of the words: LEVEL twice, DOG nowhere, SUW once, CAT twice.
+    EXPECT_EQ(messages.said,
+              (UserMessages{UserMessage::beep(),
+                            UserMessage::alert(QStringLiteral(
+                                "Internal error: a word in the puzzle was not found: DOG")),
+                            UserMessage::beep()}));
 }
 
 struct ShowCorrectCase {
@@ -224,7 +229,7 @@ TEST_P(ShowCorrectWordsFailures, ReportTheIndexAndBothUpperBounds) {
     }
     z->setNumberOfWords(c.numberOfWords);
     QPainter g(&picture);
-    showCorrectWords(*z, g, layout);
+    showCorrectWords(*z, g, layout, messages);
     if (c.alert.isEmpty()) {
         EXPECT_TRUE(messages.alerts().isEmpty());
     } else {
@@ -430,10 +435,10 @@ TEST_P(DuplicateCheckAsAScan, BeepsAndReportsAsTheScanFinds) {
     ASSERT_GT(repeated, 0);
     ASSERT_FALSE(missing.isEmpty());
 
-    framework::ScopedMessageCapture messages;
+    testsupport::Heard messages;
     QImage picture(c.width * 10 + 40, c.height * 10 + 40, QImage::Format_RGB32);
     QPainter g(&picture);
-    FindAllWords(*z, g, PuzzleLayout{10, 0, Qt::black});
+    FindAllWords(*z, g, PuzzleLayout{10, 0, Qt::black}, messages);
     EXPECT_EQ(messages.beeps(), repeated);
     EXPECT_EQ(messages.alerts(), missing);
 }

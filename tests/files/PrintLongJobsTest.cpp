@@ -126,7 +126,7 @@ protected:
                                           QMarginsF(kMargin, kMargin, kMargin, kMargin),
                                           QPageLayout::Point));
         // A puzzle not drawn: the cell size comes from the letter font on the page.
-        EXPECT_TRUE(printDocument(printer, d, 0, kTitle, job));
+        EXPECT_TRUE(printDocument(printer, d, 0, kTitle, job).printed);
         return pdfWords(pdf);
     }
 

@@ -72,7 +72,7 @@ protected:
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(kMargin, kMargin, kMargin, kMargin),
                                           QPageLayout::Point));
-        EXPECT_TRUE(printDocument(printer, d, kCell, title, job));
+        EXPECT_TRUE(printDocument(printer, d, kCell, title, job).printed);
         return renderPdf(pdf());
     }
 

@@ -1,4 +1,5 @@
 #include "framework/Messages.h"
+#include "support/UserMessagePrint.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +53,22 @@ TEST(Messages, AnAlertsInformativeTextReachesADetailedHandlerOnly) {
     framework::alert(QStringLiteral("nobody listens"), QStringLiteral("at all"));
     EXPECT_EQ(plain.size(), 1);
     EXPECT_EQ(detailed.size(), 3);
+}
+
+// Messages held as values are said in turn, each the way its kind is said; the capture hears
+// them in that order.
+TEST(Messages, SayGivesEachMessageInTurn) {
+    const UserMessages said{UserMessage::notice(QStringLiteral("first")), UserMessage::beep(),
+                            UserMessage::alert(QStringLiteral("modal")), UserMessage::beep(),
+                            UserMessage::notice(QStringLiteral("last"))};
+    framework::ScopedMessageCapture capture;
+    framework::say(said);
+    EXPECT_EQ(capture.heard(), said);
+    EXPECT_EQ(capture.notices(), (QStringList{QStringLiteral("first"), QStringLiteral("last")}));
+    EXPECT_EQ(capture.alerts(), QStringList{QStringLiteral("modal")});
+    EXPECT_EQ(capture.beeps(), 2);
+    capture.clear();
+    EXPECT_TRUE(capture.heard().empty());
+    framework::say(UserMessages{});
+    EXPECT_TRUE(capture.heard().empty());
 }

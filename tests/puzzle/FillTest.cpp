@@ -1,11 +1,8 @@
 // The display grid: fill letters, the hidden phrase, the pools of a loaded puzzle, the re-roll.
 #include "PuzzleTestSupport.h"
 
-#include "framework/Errors.h"
-#include "framework/Messages.h"
 #include "framework/Random.h"
 #include "framework/Text.h"
-#include "puzzle/Nudge.h"
 #include "puzzle/Puzzle.h"
 
 #include <gtest/gtest.h>
@@ -348,21 +345,4 @@ TEST(PuzzleFinish, FallsBackToTheDocumentsFillLetters) {
     fill.fillUsed = false;
     z->fillGrid(fill);
     EXPECT_EQ(rowsOf(*z, true), QStringLiteral("K"));
-}
-
-// ---- Nudge
-
-TEST(Nudge, RunsItsReRollOnceWhenRun) {
-    int runs = 0;
-    Nudge nudge([&runs] { ++runs; });
-    EXPECT_EQ(runs, 0);
-    nudge.Event_Run();
-    EXPECT_EQ(runs, 1);
-}
-
-TEST(Nudge, AFailedReRollSaysSo) {
-    framework::ScopedMessageCapture messages;
-    Nudge failing([] { throw framework::NilObjectException(); });
-    failing.Event_Run();
-    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
 }

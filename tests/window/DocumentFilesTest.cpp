@@ -554,12 +554,7 @@ TEST_F(DocumentFilesTest, EveryChangeToWhatTheFileHoldsMarksTheWindow) {
          },
          true},
         {"the font", [](Window1& w) { w.handleMenuItem(N::FontFontName, 0); }, true},
-        {"the fill re-rolled",
-         [](Window1& w) {
-             emit w.form().NudgeButton->clicked();
-             fire(w.form().Timer2);
-         },
-         true},
+        {"the fill re-rolled", [](Window1& w) { emit w.form().NudgeButton->clicked(); }, true},
         {"a refused word", [](Window1& w) { enterWords(w, {QStringLiteral("x")}); }, false},
         {"Draw Border, which no file holds", [](Window1& w) { w.form().CheckBox1->click(); },
          false},

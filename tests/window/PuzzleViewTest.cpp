@@ -6,6 +6,7 @@
 #include "drawing/PuzzlePicture.h"
 #include "framework/Messages.h"
 #include "puzzle/SortedList.h"
+#include "support/UserMessagePrint.h"
 
 #include <QImage>
 
@@ -250,6 +251,7 @@ TEST(PuzzleViewTest, ARedrawFindsTheBoxesAgainOnlyWhenWhatTheyComeFromChanged) {
         const QStringList lacking{FindTexts::kWordNotFound + QStringLiteral("HJX")};
         EXPECT_EQ(messages.alerts(), checked && lacksAWord ? lacking : QStringList());
         const DrawResult whole = drawIt(*z, s);
+        EXPECT_EQ(messages.heard(), whole.messages) << "what a whole drawing has, said once";
         EXPECT_EQ(view.p(), whole.p);
     }
 }

@@ -14,6 +14,7 @@
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SearchMemory.h"
+#include "support/UserMessagePrint.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -453,13 +454,17 @@ TEST_F(RunControlTest, TheFocusStaysOnTheButtonThroughCreateStopAndNudge) {
 
     w->form().NudgeButton->setFocus();
     press(w->form().NudgeButton);
-    fire(w->form().Timer2);
     expectFocusOn(w->form().NudgeButton, "re-rolled");
 
-    // Focus the user moves meanwhile stays where the user put it.
-    press(w->form().NudgeButton);
-    w->form().EditField1->setFocus();
-    fire(w->form().Timer2);
+    // Focus the user moves meanwhile (while a failure's message is up) stays where the user
+    // put it.
+    framework::setAlertHandler([w](const QString&) { w->form().EditField1->setFocus(); });
+    {
+        const framework::ScopedRandomSource failing(
+            []() -> double { throw std::runtime_error("no random numbers"); });
+        press(w->form().NudgeButton);
+    }
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1);
 }
 
@@ -623,19 +628,17 @@ TEST_F(RunControlTest, ClosingWhileAMessageAtTheRunsEndIsUpShowsNothingMore) {
     EXPECT_TRUE(messages.notices().isEmpty()) << "a closed window tells of no failure";
 }
 
-TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
+// The re-roll is done when the press is: the new letters are in the puzzle, drawn, and a
+// change; the buttons, off while it ran, are back.
+TEST_F(RunControlTest, NudgeReRollsTheFillAndRestoresTheButtons) {
     Window1* w = openFakeWindow(kWords);
     const std::shared_ptr<Puzzle> z = completeRun(w);
     showEdited(*w, [](PuzzleDocument& d) { holdNoChange(d); });
     // Every fill letter the first of the pool: the word letters in placement order.
     const char32_t firstLetter = framework::toCodePoints(z->wordList().front()).front();
+    const QImage before = w->view().p();
     const framework::ScopedRandomScript random({0.0});
     press(w->form().NudgeButton);
-    EXPECT_FALSE(w->form().StartStop->isEnabled());
-    EXPECT_FALSE(w->form().NudgeButton->isEnabled());
-    EXPECT_TRUE(w->form().Timer2->isActive());
-    EXPECT_TRUE(w->form().Timer2->isSingleShot());
-    EXPECT_TRUE(w->nudgeOver());
     EXPECT_GT(random.drawn(), 0U);
     int filled = 0;
     for (int c = 0; c < z->getWidth(); ++c) {
@@ -647,55 +650,38 @@ TEST_F(RunControlTest, NudgeReRollsTheFillAndTimer2RestoresTheButtons) {
         }
     }
     EXPECT_GT(filled, 0);
-
-    // Its tick finds it over: the buttons come back, and the new letters are a change.
-    w->form().Timer2->stop();
-    fire(w->form().Timer2);
-    EXPECT_FALSE(w->form().Timer2->isActive());
+    EXPECT_NE(w->view().p(), before) << "the new letters are drawn";
     EXPECT_TRUE(w->nudgeOver());
     EXPECT_TRUE(w->form().StartStop->isEnabled());
     EXPECT_TRUE(w->form().NudgeButton->isEnabled());
     EXPECT_TRUE(w->document().modified());
 }
 
-// A tick that finds a re-roll still going (here one whose failure message is up) looks again
-// 50 ms later and leaves the buttons off.
-TEST_F(RunControlTest, ATickWhileTheReRollIsStillGoingLooksAgain) {
+// While a failed re-roll's message is up the re-roll is not over: Create and Nudge stay off,
+// and a second press does nothing. Once the message is gone the buttons are back.
+TEST_F(RunControlTest, AFailedReRollKeepsTheButtonsOffWhileItsMessageIsUp) {
     Window1* w = openFakeWindow(kWords);
     completeRun(w);
     framework::ScopedMessageCapture messages;
-    bool lookedAgain = false;
-    framework::setAlertHandler([&](const QString&) {
-        w->form().Timer2->stop();
-        fire(w->form().Timer2);
-        lookedAgain =
-            !w->nudgeOver() && w->form().Timer2->isActive() && !w->form().NudgeButton->isEnabled();
+    bool offMeanwhile = false;
+    QStringList alerts;
+    framework::setAlertHandler([&](const QString& text) {
+        alerts << text;
+        offMeanwhile = !w->nudgeOver() && !w->form().NudgeButton->isEnabled() &&
+                       !w->form().StartStop->isEnabled();
+        emit w->form().NudgeButton->clicked(); // not a second re-roll
     });
     {
         const framework::ScopedRandomSource failing(
             []() -> double { throw std::runtime_error("no random numbers"); });
         press(w->form().NudgeButton);
     }
-    EXPECT_TRUE(lookedAgain);
+    EXPECT_TRUE(offMeanwhile);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Nil object in Nudge")}) << "said once";
+    EXPECT_EQ(messages.heard(), UserMessages()) << "and nothing else";
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_TRUE(waitUntil([w] { return w->form().NudgeButton->isEnabled(); }));
-    EXPECT_FALSE(w->form().Timer2->isActive());
-}
-
-TEST_F(RunControlTest, AFailedReRollStillRestoresTheButtons) {
-    Window1* w = openFakeWindow(kWords);
-    completeRun(w);
-    framework::ScopedMessageCapture messages;
-    {
-        const framework::ScopedRandomSource failing(
-            []() -> double { throw std::runtime_error("no random numbers"); });
-        press(w->form().NudgeButton);
-    }
-    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("Nil object in Nudge")});
-    EXPECT_TRUE(w->nudgeOver());
-    EXPECT_TRUE(waitUntil([w] { return w->form().NudgeButton->isEnabled(); }));
+    EXPECT_TRUE(w->form().NudgeButton->isEnabled());
     EXPECT_TRUE(w->form().StartStop->isEnabled());
-    EXPECT_FALSE(w->form().Timer2->isActive());
 }
 
 TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
@@ -715,14 +701,18 @@ TEST_F(RunControlTest, ClosingWhileAReRollsMessageIsUpIsSafe) {
 
 TEST_F(RunControlTest, NudgeDoesNothingWithoutAPuzzleOrDuringARun) {
     Window1* w = openFakeWindow(kWords);
+    const framework::ScopedRandomScript random({0.0});
     emit w->form().NudgeButton->clicked(); // no puzzle
     EXPECT_TRUE(w->nudgeOver());
-    EXPECT_FALSE(w->form().Timer2->isActive());
+    EXPECT_EQ(random.drawn(), 0U);
 
     completeRun(w);
     create(w);
+    const std::shared_ptr<const Puzzle> building = w->document().z;
+    const std::size_t drawn = random.drawn();
     emit w->form().NudgeButton->clicked(); // a run is going on
-    EXPECT_FALSE(w->form().Timer2->isActive());
+    EXPECT_EQ(random.drawn(), drawn) << "no fill letter drawn";
+    EXPECT_EQ(w->document().z, building);
     EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(w->form().StartStop->isEnabled());
 }

@@ -141,11 +141,9 @@ TEST_F(WindowTest, ConstructionSetsTheLaidOutStatesAndRunsNoHandler) {
     EXPECT_FALSE(w->form().InvisibleEditField->isEnabled());
     EXPECT_EQ(w->form().ProgressBar1->maximum(), 10000);
     EXPECT_EQ(w->form().ProgressBar1->value(), 0);
-    for (const WindowTimer* t : {w->form().Timer1, w->form().Timer2}) {
-        EXPECT_FALSE(t->isActive());
-        EXPECT_EQ(t->interval(), 50);
-        EXPECT_EQ(t->Window(), w.get());
-    }
+    EXPECT_FALSE(w->form().Timer1->isActive());
+    EXPECT_EQ(w->form().Timer1->interval(), 50);
+    EXPECT_EQ(w->form().Timer1->Window(), w.get());
     EXPECT_EQ(w->form().ListBox1->columnCount(), 2);
     EXPECT_EQ(w->form().ListBox1->model()->headerData(0, Qt::Horizontal), QStringLiteral("Words"));
     EXPECT_EQ(w->form().ListBox1->model()->headerData(1, Qt::Horizontal), QStringLiteral("Clues"));
