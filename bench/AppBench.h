@@ -36,7 +36,7 @@ inline int runWithApp(int argc, char** argv, const std::function<bool()>& ready 
         return 1;
     }
     auto app = std::make_unique<App>();
-    app->_ApplicationAddMenuHandlers();
+    app->ApplicationAddMenuHandlers();
     app->setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
         // Nobody is there to answer the close question.
         WindowServices services;

@@ -58,7 +58,7 @@ void BM_importList(benchmark::State& state) {
         QCoreApplication::processEvents();
         const double before = bench::residentMb();
         bench::resetPeak();
-        app._MenuNew_Action();
+        app.MenuNew_Action();
         auto* w = static_cast<Window1*>(app.placeholder.data());
         QCoreApplication::processEvents();
         QElapsedTimer sinceTick;

@@ -183,13 +183,13 @@ QString App::ShortVersion() const {
     return shortVersion();
 }
 
-void App::_ApplicationAddMenuHandlers() {
-    addMenuHandler(MenuNames::MenuNew, [this] { return _MenuNew_Action(); });
-    addMenuHandler(MenuNames::AppleAbout, [this] { return _AppleAbout_Action(); });
+void App::ApplicationAddMenuHandlers() {
+    addMenuHandler(MenuNames::MenuNew, [this] { return MenuNew_Action(); });
+    addMenuHandler(MenuNames::AppleAbout, [this] { return AppleAbout_Action(); });
     addMenuHandler(MenuNames::WindowopenWindows,
-                   [this](int index) { return _WindowopenWindows_Action(index); });
-    addMenuHandler(MenuNames::MOpenList, [this] { return _MOpenList_Action(); });
-    addMenuHandler(MenuNames::FileOpen, [this] { return _FileOpen_Action(); });
+                   [this](int index) { return WindowopenWindows_Action(index); });
+    addMenuHandler(MenuNames::MOpenList, [this] { return MOpenList_Action(); });
+    addMenuHandler(MenuNames::FileOpen, [this] { return FileOpen_Action(); });
     addMenuHandler(MenuNames::checkForUpdate, [this] { return _checkForUpdate_Action(); });
 }
 
@@ -563,7 +563,7 @@ void App::endRequestIfDone(int request) {
     }
     // Without a window there would be no menu bar: start with a new document instead.
     if (done.startup && placeholder.isNull()) {
-        _MenuNew_Action();
+        MenuNew_Action();
     }
     // A notice hides when another window comes to the front: told after the windows, it is
     // seen.
@@ -639,7 +639,7 @@ DocumentWindow* App::newDocumentWindow(bool show) {
     return window;
 }
 
-bool App::_MenuNew_Action() {
+bool App::MenuNew_Action() {
     newDocumentWindow();
     return false;
 }
@@ -649,7 +649,7 @@ QString App::dialogFolder() const {
     return dialogStartFolder(document != nullptr ? document->documentFile() : QString());
 }
 
-bool App::_FileOpen_Action() {
+bool App::FileOpen_Action() {
     const QString folder = dialogFolder();
     const QString filter = FileTypes::dialogFilter({&FileTypes::NewPuzzle(), &FileTypes::Puzzle()});
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -665,7 +665,7 @@ bool App::_FileOpen_Action() {
     return false;
 }
 
-bool App::_MOpenList_Action() {
+bool App::MOpenList_Action() {
     const QString filter = FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))});
     const QString title = QStringLiteral("Select a word list file");
     const QString folder = dialogFolder();
@@ -678,7 +678,7 @@ bool App::_MOpenList_Action() {
     return false;
 }
 
-bool App::_AppleAbout_Action() {
+bool App::AppleAbout_Action() {
     AboutWindow* about = AboutWindow::instance(ShortVersion());
     about->show();
     about->raise();
@@ -686,7 +686,7 @@ bool App::_AppleAbout_Action() {
     return false;
 }
 
-bool App::_WindowopenWindows_Action(int index) {
+bool App::WindowopenWindows_Action(int index) {
     if (index > 0) {
         const QList<QWidget*> windows = windowList();
         if (index < windows.size()) {

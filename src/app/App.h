@@ -66,7 +66,7 @@ public:
     MenuItems& menu() const { return *menu_; }
 
     // Start-up: binds the application's six menu items to its handlers.
-    void _ApplicationAddMenuHandlers();
+    void ApplicationAddMenuHandlers();
     // The application's Open event: tables, preferences (defaults, then the file), Font menu.
     // A preferences file that is there but cannot be read is reported and left alone; a
     // quit request (see setQuitRequested) stops the reading.
@@ -95,11 +95,11 @@ public:
     // A system request; "aevt"/"quit" quits with exit code 0. Always answers false.
     bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID);
 
-    bool _MenuNew_Action();
-    bool _FileOpen_Action();
-    bool _MOpenList_Action();
-    bool _AppleAbout_Action();
-    bool _WindowopenWindows_Action(int index);
+    bool MenuNew_Action();
+    bool FileOpen_Action();
+    bool MOpenList_Action();
+    bool AppleAbout_Action();
+    bool WindowopenWindows_Action(int index);
     bool _checkForUpdate_Action();
 
     void SetDefaultPrefs();

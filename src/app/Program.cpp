@@ -43,12 +43,12 @@ int runProgram(int argc, char* argv[], const std::function<void(App&)>& prepare)
     try {
         // A missing plug-in does not stop start-up; importing a word list reports it later.
         framework::bindPlugins();
-        FileTypes::_Initialize();
+        FileTypes::Initialize();
         if (quitSignalPending()) {
             return 0; // nothing read, nothing to save
         }
         App app;
-        app._ApplicationAddMenuHandlers();
+        app.ApplicationAddMenuHandlers();
         app.setDocumentFactory([](Shell& shell, PrefContainer& prefs) {
             return new Window1(shell, prefs); // deletes itself when closed
         });

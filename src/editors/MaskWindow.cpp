@@ -88,8 +88,8 @@ void MaskWindow::connectHandlers() {
     bind(ui_.BevelClearPicture, &QPushButton::clicked, &MaskWindow::BevelClearPicture_Action);
     bind(ui_.BevelAutoMask, &QPushButton::clicked, &MaskWindow::BevelAutoMask_Action);
     bind(ui_.BevelInvertMask, &QPushButton::clicked, &MaskWindow::BevelInvertMask_Action);
-    bind(ui_.EditPaste, &QAction::triggered, &MaskWindow::_EditPaste_Action);
-    bind(ui_.FileImportPicture, &QAction::triggered, &MaskWindow::_FileImportPicture_Action);
+    bind(ui_.EditPaste, &QAction::triggered, &MaskWindow::EditPaste_Action);
+    bind(ui_.FileImportPicture, &QAction::triggered, &MaskWindow::FileImportPicture_Action);
     ui_.content->installEventFilter(this);
 }
 
@@ -289,7 +289,7 @@ void MaskWindow::Canvas1_DropObject(const QMimeData& item) {
     }
 }
 
-void MaskWindow::_EditPaste_Action() {
+void MaskWindow::EditPaste_Action() {
     const BusyCursor busy;
     const QMimeData* item = QGuiApplication::clipboard()->mimeData();
     if (edit_ && item != nullptr && item->hasImage()) {
@@ -300,7 +300,7 @@ void MaskWindow::_EditPaste_Action() {
     }
 }
 
-void MaskWindow::_FileImportPicture_Action() {
+void MaskWindow::FileImportPicture_Action() {
     const QString path = fileChooser_
                              ? fileChooser_(this, MaskTexts::kSelectAPicture)
                              : QFileDialog::getOpenFileName(this, MaskTexts::kSelectAPicture,

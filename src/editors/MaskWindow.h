@@ -82,8 +82,8 @@ private:
     void BevelAutoMask_Action();
     void BevelInvertMask_Action();
     void Event_Resized();
-    void _EditPaste_Action();
-    void _FileImportPicture_Action();
+    void EditPaste_Action();
+    void FileImportPicture_Action();
 
     void connectHandlers();
     void setScrollMaxima();

@@ -40,7 +40,7 @@ const QByteArray& sqliteHeader() {
 
 } // namespace
 
-void _Initialize() {
+void Initialize() {
     theSet();
 }
 

@@ -23,7 +23,7 @@ struct FileType {
 namespace FileTypes {
 
 // Builds the set; later calls change nothing.
-void _Initialize();
+void Initialize();
 
 // Every type, in the order built: "text", "any", "mine", "prefs", "Puzzle", "NewPuzzle".
 const std::vector<FileType>& all();

@@ -10,7 +10,7 @@ class WindowTimer : public QTimer {
 public:
     explicit WindowTimer(QObject* parent = nullptr);
 
-    void _SetWindow(QWidget* window) { ownerWindow_ = window; }
+    void SetWindow(QWidget* window) { ownerWindow_ = window; }
     QWidget* Window() const { return ownerWindow_; }
 
 private:

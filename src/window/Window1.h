@@ -281,24 +281,24 @@ private:
     // Asks for a menu-enabling pass once the current event is over, when this window is in
     // front: after puzzleValid, saved, the list's rows or theFont changed.
     void menuStateChanged();
-    bool _FontFontName_Action(int index);
-    bool _FileSaveList_Action();
-    bool _FilePageSetup_Action();
-    bool _PrintSolution_Action();
-    bool _PrintPuzzle_Action();
-    bool _PrintBoth_Action();
-    bool _EditMask_Action();
-    bool _ExportPuzzleAsText_Action();
-    bool _ExportPuzzleAsPicture_Action();
-    bool _FileClose_Action();
-    bool _EditClues_Action();
-    bool _EditPhrase_Action();
-    bool _EditLocked_Action();
-    bool _EditPrefs_Action();
-    bool _EditInstructions_Action();
-    bool _ExportPuzzleAsStyledText_Action();
+    bool FontFontName_Action(int index);
+    bool FileSaveList_Action();
+    bool FilePageSetup_Action();
+    bool PrintSolution_Action();
+    bool PrintPuzzle_Action();
+    bool PrintBoth_Action();
+    bool EditMask_Action();
+    bool ExportPuzzleAsText_Action();
+    bool ExportPuzzleAsPicture_Action();
+    bool FileClose_Action();
+    bool EditClues_Action();
+    bool EditPhrase_Action();
+    bool EditLocked_Action();
+    bool EditPrefs_Action();
+    bool EditInstructions_Action();
+    bool ExportPuzzleAsStyledText_Action();
     void DoExportPuzzleAsStyledText();
-    bool _EditCharacters_Action();
+    bool EditCharacters_Action();
     // The three print commands: page setup when none is stored, the print dialog, the pages.
     bool printCommand(PrintJob job);
     // Opens the phrase editor on the hidden phrase, else on the locked text.
@@ -320,8 +320,8 @@ private:
     bool menuPassPending_ = false;
 
     // ---- Documents and their files (Window1Files.cpp)
-    bool _FileSaveAs_Action();
-    bool _FileSave_Action();
+    bool FileSaveAs_Action();
+    bool FileSave_Action();
     enum class SaveOutcome { Saved, Cancelled, Failed };
     // Whether the document can be written: a valid puzzle that no run is building.
     bool canSave() const;

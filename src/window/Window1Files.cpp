@@ -112,7 +112,7 @@ Window1::SaveOutcome Window1::save() {
     return writeDocument(doc_.saveTo) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
-bool Window1::_FileSaveAs_Action() {
+bool Window1::FileSaveAs_Action() {
     const ModalGuard open(modalDepth_);
     if (!canSave()) {
         return false;
@@ -120,7 +120,7 @@ bool Window1::_FileSaveAs_Action() {
     return saveAs() == SaveOutcome::Cancelled;
 }
 
-bool Window1::_FileSave_Action() {
+bool Window1::FileSave_Action() {
     const ModalGuard open(modalDepth_);
     // Save writes back only into the file this window chose itself.
     if (canSave() && doc_.saved) {

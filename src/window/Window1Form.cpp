@@ -100,9 +100,9 @@ QString lengthCaption(int index) {
 
 void Window1Form::setUp(QMainWindow& window, Anchors& anchors) {
     Layout(window);
-    _CreateControls0(anchors);
-    _CreateControls1(anchors);
-    _CreateControls2(window, anchors);
+    CreateControls0(anchors);
+    CreateControls1(anchors);
+    CreateControls2(window, anchors);
     setUpKeyboard();
 }
 
@@ -153,7 +153,7 @@ void Window1Form::makeLengthBox(int index, QWidget* parent, QPoint topLeft) {
     element->setChecked(true);
 }
 
-void Window1Form::_CreateControls0(Anchors& anchors) {
+void Window1Form::CreateControls0(Anchors& anchors) {
     Line2 = new LineControl(content);
     Line2->setObjectName(QStringLiteral("Line2"));
     Line2->setPoints(279, 12, 279, 370);
@@ -250,7 +250,7 @@ void Window1Form::_CreateControls0(Anchors& anchors) {
     place(EditHeader, {17, 348, 156, 22});
 }
 
-void Window1Form::_CreateControls1(Anchors& anchors) {
+void Window1Form::CreateControls1(Anchors& anchors) {
     StaticText7 = new QLabel(QStringLiteral("Header"), page(3));
     StaticText7->setObjectName(QStringLiteral("StaticText7"));
     setTextSize(StaticText7, 12);
@@ -375,7 +375,7 @@ void Window1Form::_CreateControls1(Anchors& anchors) {
                                Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
-void Window1Form::_CreateControls2(QMainWindow& window, Anchors& anchors) {
+void Window1Form::CreateControls2(QMainWindow& window, Anchors& anchors) {
     vScrollBar = new QScrollBar(Qt::Vertical, content);
     vScrollBar->setObjectName(QStringLiteral("vScrollBar"));
     place(vScrollBar, {580, 13, 18, 350});
@@ -457,7 +457,7 @@ void Window1Form::_CreateControls2(QMainWindow& window, Anchors& anchors) {
 
     Timer1 = new WindowTimer(&window);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->_SetWindow(&window);
+    Timer1->SetWindow(&window);
 }
 
 void Window1Form::setUpKeyboard() {

@@ -99,9 +99,9 @@ public:
 
 private:
     void Layout(QMainWindow& window);
-    void _CreateControls0(Anchors& anchors);
-    void _CreateControls1(Anchors& anchors);
-    void _CreateControls2(QMainWindow& window, Anchors& anchors);
+    void CreateControls0(Anchors& anchors);
+    void CreateControls1(Anchors& anchors);
+    void CreateControls2(QMainWindow& window, Anchors& anchors);
     // Tab walks the controls in reading order; the keys of the number fields step them.
     void setUpKeyboard();
     // One of the sixteen length boxes: created, set and placed.

@@ -149,26 +149,26 @@ void openEditor(QDialog* editor) {
 } // namespace
 
 void Window1::AddMenuHandlers() {
-    addMenuHandler(N::FontFontName, [this](int index) { return _FontFontName_Action(index); });
-    addMenuHandler(N::FileSaveList, [this] { return _FileSaveList_Action(); });
-    addMenuHandler(N::FilePageSetup, [this] { return _FilePageSetup_Action(); });
-    addMenuHandler(N::PrintSolution, [this] { return _PrintSolution_Action(); });
-    addMenuHandler(N::PrintPuzzle, [this] { return _PrintPuzzle_Action(); });
-    addMenuHandler(N::PrintBoth, [this] { return _PrintBoth_Action(); });
-    addMenuHandler(N::EditMask, [this] { return _EditMask_Action(); });
-    addMenuHandler(N::ExportPuzzleAsText, [this] { return _ExportPuzzleAsText_Action(); });
-    addMenuHandler(N::ExportPuzzleAsPicture, [this] { return _ExportPuzzleAsPicture_Action(); });
-    addMenuHandler(N::FileClose, [this] { return _FileClose_Action(); });
-    addMenuHandler(N::FileSaveAs, [this] { return _FileSaveAs_Action(); });
-    addMenuHandler(N::FileSave, [this] { return _FileSave_Action(); });
-    addMenuHandler(N::EditClues, [this] { return _EditClues_Action(); });
-    addMenuHandler(N::EditPhrase, [this] { return _EditPhrase_Action(); });
-    addMenuHandler(N::EditLocked, [this] { return _EditLocked_Action(); });
-    addMenuHandler(N::EditPrefs, [this] { return _EditPrefs_Action(); });
-    addMenuHandler(N::EditInstructions, [this] { return _EditInstructions_Action(); });
+    addMenuHandler(N::FontFontName, [this](int index) { return FontFontName_Action(index); });
+    addMenuHandler(N::FileSaveList, [this] { return FileSaveList_Action(); });
+    addMenuHandler(N::FilePageSetup, [this] { return FilePageSetup_Action(); });
+    addMenuHandler(N::PrintSolution, [this] { return PrintSolution_Action(); });
+    addMenuHandler(N::PrintPuzzle, [this] { return PrintPuzzle_Action(); });
+    addMenuHandler(N::PrintBoth, [this] { return PrintBoth_Action(); });
+    addMenuHandler(N::EditMask, [this] { return EditMask_Action(); });
+    addMenuHandler(N::ExportPuzzleAsText, [this] { return ExportPuzzleAsText_Action(); });
+    addMenuHandler(N::ExportPuzzleAsPicture, [this] { return ExportPuzzleAsPicture_Action(); });
+    addMenuHandler(N::FileClose, [this] { return FileClose_Action(); });
+    addMenuHandler(N::FileSaveAs, [this] { return FileSaveAs_Action(); });
+    addMenuHandler(N::FileSave, [this] { return FileSave_Action(); });
+    addMenuHandler(N::EditClues, [this] { return EditClues_Action(); });
+    addMenuHandler(N::EditPhrase, [this] { return EditPhrase_Action(); });
+    addMenuHandler(N::EditLocked, [this] { return EditLocked_Action(); });
+    addMenuHandler(N::EditPrefs, [this] { return EditPrefs_Action(); });
+    addMenuHandler(N::EditInstructions, [this] { return EditInstructions_Action(); });
     addMenuHandler(N::ExportPuzzleAsStyledText,
-                   [this] { return _ExportPuzzleAsStyledText_Action(); });
-    addMenuHandler(N::EditCharacters, [this] { return _EditCharacters_Action(); });
+                   [this] { return ExportPuzzleAsStyledText_Action(); });
+    addMenuHandler(N::EditCharacters, [this] { return EditCharacters_Action(); });
 
     // Clues follows the list's rows.
     QAbstractItemModel* rows = ui_.ListBox1->model();
@@ -223,7 +223,7 @@ void Window1::Event_EnableMenuItems() {
     }
 }
 
-bool Window1::_FontFontName_Action(int index) {
+bool Window1::FontFontName_Action(int index) {
     QAction* chosen = itemNamed(N::FontFontName, index);
     const int fonts = menuItems().groupCount(N::FontFontName);
     for (int i = 0; i < fonts; ++i) {
@@ -235,13 +235,13 @@ bool Window1::_FontFontName_Action(int index) {
     return false;
 }
 
-bool Window1::_FileClose_Action() {
+bool Window1::FileClose_Action() {
     // The close asks about unsaved changes, then stops a run.
     close();
     return false;
 }
 
-bool Window1::_EditMask_Action() {
+bool Window1::EditMask_Action() {
     // The editor copies what it needs; a grid it cannot show leaves the document as it was.
     if (const std::optional<QString> why = maskRefusal(doc_)) {
         framework::notice(*why);
@@ -260,7 +260,7 @@ bool Window1::_EditMask_Action() {
     return false;
 }
 
-bool Window1::_FileSaveList_Action() {
+bool Window1::FileSaveList_Action() {
     // The display list as shown: its order, its case, no clues.
     const QString path = chooseWordListFile(Title() + QStringLiteral(" List"));
     if (!path.isEmpty()) {
@@ -269,7 +269,7 @@ bool Window1::_FileSaveList_Action() {
     return false;
 }
 
-bool Window1::_FilePageSetup_Action() {
+bool Window1::FilePageSetup_Action() {
     QPrinter printer(QPrinter::HighResolution);
     PageSetup::applySettings(printer, prefs_.GetString(PrefKeys::PrinterSettings));
     if (ask(services_.pageSetupDialog, platformPageSetup, printer)) {
@@ -278,15 +278,15 @@ bool Window1::_FilePageSetup_Action() {
     return false;
 }
 
-bool Window1::_PrintSolution_Action() {
+bool Window1::PrintSolution_Action() {
     return printCommand(PrintJob::Solution);
 }
 
-bool Window1::_PrintPuzzle_Action() {
+bool Window1::PrintPuzzle_Action() {
     return printCommand(PrintJob::Puzzle);
 }
 
-bool Window1::_PrintBoth_Action() {
+bool Window1::PrintBoth_Action() {
     return printCommand(PrintJob::Both);
 }
 
@@ -314,13 +314,13 @@ bool Window1::printCommand(PrintJob job) {
     return false;
 }
 
-bool Window1::_ExportPuzzleAsText_Action() {
+bool Window1::ExportPuzzleAsText_Action() {
     exportText(PuzzleExport::plainText, PuzzleExport::plainTextFile(),
                {doc_.plainMacType, doc_.plainMacCreator});
     return false;
 }
 
-bool Window1::_ExportPuzzleAsPicture_Action() {
+bool Window1::ExportPuzzleAsPicture_Action() {
     if (!exportsAllowed()) {
         return false;
     }
@@ -345,7 +345,7 @@ bool Window1::_ExportPuzzleAsPicture_Action() {
 // ---- The option editors. Each works on a copy of its part of the document; what it hands
 // back goes to the document's operation for that part, which answers what changed.
 
-bool Window1::_EditClues_Action() {
+bool Window1::EditClues_Action() {
     auto* editor = new EditCluesWindow(this);
     editor->setup(doc_.wordList, ui_.ListBox1->selectedRowNumbers().value(0, -1));
     // A stored clue shows in its word's row at once; the clues reach the document when the
@@ -364,12 +364,12 @@ bool Window1::_EditClues_Action() {
     return false;
 }
 
-bool Window1::_EditPhrase_Action() {
+bool Window1::EditPhrase_Action() {
     openPhraseEditor(true);
     return false;
 }
 
-bool Window1::_EditLocked_Action() {
+bool Window1::EditLocked_Action() {
     openPhraseEditor(false);
     return false;
 }
@@ -384,7 +384,7 @@ void Window1::openPhraseEditor(bool phrase) {
     openEditor(editor);
 }
 
-bool Window1::_EditPrefs_Action() {
+bool Window1::EditPrefs_Action() {
     // The dialog edits the stored defaults, not this document; only its Apply reaches here.
     auto* dialog = new Prefs(prefs_, shell().installedFonts(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -399,7 +399,7 @@ bool Window1::_EditPrefs_Action() {
     return false;
 }
 
-bool Window1::_EditInstructions_Action() {
+bool Window1::EditInstructions_Action() {
     auto* editor = new EditInstructionsWindow(this);
     editor->init(doc_.theInstructions);
     connect(editor, &QDialog::accepted, this,
@@ -408,7 +408,7 @@ bool Window1::_EditInstructions_Action() {
     return false;
 }
 
-bool Window1::_ExportPuzzleAsStyledText_Action() {
+bool Window1::ExportPuzzleAsStyledText_Action() {
     DoExportPuzzleAsStyledText();
     return false;
 }
@@ -472,7 +472,7 @@ void Window1::reportExport(const QString& path, const QString& failure) {
     }
 }
 
-bool Window1::_EditCharacters_Action() {
+bool Window1::EditCharacters_Action() {
     // "Make Preference" writes the preferences itself; OK hands the sets to this document.
     auto* editor = new EditAllowedChars(prefs_, this);
     editor->Setup(doc_.letterSets());

@@ -204,7 +204,7 @@ TEST_F(AppTest, WindowsAreNumberedFromOneAndNumbersAreNeverReused) {
     const QString doc = QDir(dir.path()).filePath(QStringLiteral("spring.RezI"));
     writeBytes(doc, "not really a database");
 
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     ASSERT_NE(lastCreated(), nullptr);
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 1"));
     EXPECT_TRUE(lastCreated()->isVisible());
@@ -212,14 +212,14 @@ TEST_F(AppTest, WindowsAreNumberedFromOneAndNumbersAreNeverReused) {
     lastCreated()->close();
     flushDeletes();
 
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
     app_->Event_OpenDocument(doc);
     ASSERT_TRUE(waitForOpens());
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 3"));
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
     EXPECT_EQ(app_->placeholder.data(), lastCreated());
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 4"));
     EXPECT_EQ(app_->NewWindowNumber(), 4);
 }
@@ -287,7 +287,7 @@ TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndRefusesOtherFiles) {
     });
 
     answer = older;
-    EXPECT_FALSE(app_->_FileOpen_Action());
+    EXPECT_FALSE(app_->FileOpen_Action());
     ASSERT_TRUE(waitForOpens());
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Open a Puzzle file"),
                                   QStringLiteral("Puzzle documents (*.RezI *.zovi)")}));
@@ -298,7 +298,7 @@ TEST_F(AppTest, OpenDialogOffersBothPuzzleKindsAndRefusesOtherFiles) {
     framework::ScopedMessageCapture messages;
     for (const QString& refused : {text, QString()}) { // another kind of file; Cancel
         answer = refused;
-        EXPECT_FALSE(app_->_FileOpen_Action());
+        EXPECT_FALSE(app_->FileOpen_Action());
         EXPECT_EQ(created_.size(), 1);
     }
     EXPECT_EQ(messages.notices(), QStringList{OpenTexts::kCannotOpen.arg(
@@ -351,7 +351,7 @@ TEST_F(AppTest, WhatCannotBeOpenedAsADocumentGetsANoticeNamingItAndWhy) {
         EXPECT_EQ(messages.notices(), QStringList{expected}) << "from the desktop";
         messages.clear();
         chosen = c.path;
-        app_->_FileOpen_Action();
+        app_->FileOpen_Action();
         EXPECT_EQ(messages.notices(), QStringList{expected}) << "from the Open dialog";
         EXPECT_TRUE(created_.isEmpty());
         all << expected;
@@ -406,7 +406,7 @@ TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
     ASSERT_EQ(created_.size(), 1);
     TestDocumentWindow* shown = lastCreated();
     shown->shownFile = doc; // as a reader that read it leaves it
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     TestDocumentWindow* other = lastCreated();
     framework::ScopedMessageCapture messages;
     QString chosen;
@@ -427,7 +427,7 @@ TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
             continue;
         }
         chosen = again;
-        app_->_FileOpen_Action();
+        app_->FileOpen_Action();
         EXPECT_EQ(created_.size(), 2);
         EXPECT_EQ(shown->loads.size(), 1) << "read once";
         EXPECT_TRUE(waitActive(shown));
@@ -449,7 +449,7 @@ TEST_F(AppTest, AWindowThatDoesNotTakeItsFileIsNeverShown) {
     QTemporaryDir dir;
     const QString doc = QDir(dir.path()).filePath(QStringLiteral("a.RezI"));
     writeBytes(doc, "x");
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     TestDocumentWindow* first = lastCreated();
     ASSERT_EQ(shows_, 1);
 
@@ -558,14 +558,14 @@ TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {
         return answer;
     });
 
-    EXPECT_FALSE(app_->_MOpenList_Action()); // cancelled
+    EXPECT_FALSE(app_->MOpenList_Action()); // cancelled
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Select a word list file"),
                                   dialogStartFolder(QString()), QStringLiteral("All files (*)")}));
     EXPECT_TRUE(created_.isEmpty());
 
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     answer = QStringLiteral("/some/where/words.txt");
-    EXPECT_FALSE(app_->_MOpenList_Action());
+    EXPECT_FALSE(app_->MOpenList_Action());
     ASSERT_EQ(created_.size(), 2);
     EXPECT_TRUE(created_.first()->loads.isEmpty());
     EXPECT_EQ(lastCreated()->Title(), QStringLiteral("Untitled 2"));
@@ -660,9 +660,9 @@ TEST_F(AppTest, WindowListMenuFollowsTheOpenWindows) {
 
 TEST_F(AppTest, ChoosingAWindowListItemBringsThatWindowToTheFront) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
-    app_->_MenuNew_Action();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
+    app_->MenuNew_Action();
+    app_->MenuNew_Action();
     app_->EnableMenuItems();
     const auto titles = [this] {
         QStringList t;
@@ -695,7 +695,7 @@ TEST_F(AppTest, EnablingPassLeavesDocumentCommandsToTheFrontWindow) {
     }
     EXPECT_FALSE(FontFontName(0)->isEnabled());
 
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     TestDocumentWindow* window = lastCreated();
     window->addMenuHandler(MenuNames::EditCharacters, [] { return false; });
     window->addMenuHandler(MenuNames::FileSave, [] { return false; });
@@ -716,7 +716,7 @@ TEST_F(AppTest, EnablingPassLeavesDocumentCommandsToTheFrontWindow) {
 
 TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     TestDocumentWindow* window = lastCreated();
     ASSERT_TRUE(waitActive(window));
     int saves = 0;
@@ -763,8 +763,8 @@ TEST_F(AppTest, ChosenItemsGoToTheFrontWindowElseTheApplication) {
 
 TEST_F(AppTest, QuitByItsShortcutClosesEveryWindowAndWritesThePreferences) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
+    app_->MenuNew_Action();
     QPointer<TestDocumentWindow> first = created_.at(0);
     QPointer<TestDocumentWindow> second = created_.at(1);
     ASSERT_TRUE(waitActive(second));
@@ -781,7 +781,7 @@ TEST_F(AppTest, QuitByItsShortcutClosesEveryWindowAndWritesThePreferences) {
 
 TEST_F(AppTest, AFailingHandlerShowsItsMessageAndTheProgramGoesOn) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     lastCreated()->addMenuHandler(MenuNames::EditMask, []() -> bool {
         throw framework::NilObjectException(QStringLiteral("Nil object in EditMask"));
     });
@@ -792,7 +792,7 @@ TEST_F(AppTest, AFailingHandlerShowsItsMessageAndTheProgramGoesOn) {
 
 TEST_F(AppTest, SystemQuitRequestClosesEveryWindowAndWritesThePreferences) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     QPointer<TestDocumentWindow> window = lastCreated();
     app_->smyMsg(QStringLiteral("hidden notice"));
     QPointer<QWidget> notice = app_->windowList().first();
@@ -812,8 +812,8 @@ TEST_F(AppTest, SystemQuitRequestClosesEveryWindowAndWritesThePreferences) {
 
 TEST_F(AppTest, ClosingTheLastWindowQuitsAndWritesThePreferences) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
+    app_->MenuNew_Action();
     QPointer<TestDocumentWindow> first = created_.at(0);
     QPointer<TestDocumentWindow> second = created_.at(1);
     app_->smyMsg(QStringLiteral("a notice does not keep the program running"));

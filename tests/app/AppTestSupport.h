@@ -90,7 +90,7 @@ protected:
                     return loaded;
                 });
         });
-        app_->_ApplicationAddMenuHandlers();
+        app_->ApplicationAddMenuHandlers();
     }
 
     void TearDown() override {

@@ -29,7 +29,7 @@ QList<MsgWindow*> notices() {
 
 TEST_F(AppTest, NoticeIsASmallYellowWindowOverTheFrontWindow) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     DocumentWindow* document = lastCreated();
     document->setGeometry(200, 150, 640, 480);
     const QString longText = QString(2000, QLatin1Char('x'));
@@ -81,9 +81,9 @@ TEST_F(AppTest, NoticeClosesOnAClickOrWhenItsTimeIsUpAndTheMenusFollow) {
 // leaves the other hidden.
 TEST_F(AppTest, TwoNoticesAreIndependentAndHideWhenTheUserTurnsAway) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     DocumentWindow* one = lastCreated();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     DocumentWindow* two = lastCreated();
     two->activateWindow();
     ASSERT_TRUE(waitActive(two));
@@ -116,7 +116,7 @@ TEST_F(AppTest, TwoNoticesAreIndependentAndHideWhenTheUserTurnsAway) {
 // it, and a platform that gives it anyway (as the offscreen one does) gets it handed back.
 TEST_F(AppTest, ANoticeStandsOverItsWindowAndNeverKeepsTheKeyboard) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     DocumentWindow* document = lastCreated();
     document->activateWindow();
     ASSERT_TRUE(waitActive(document));
@@ -154,7 +154,7 @@ TEST_F(AppTest, ANoticeStandsOverItsWindowAndNeverKeepsTheKeyboard) {
 // same step the window the notice is about, does not: the notice then stands over that one.
 TEST_F(AppTest, ANoticeHidesWhenTheUserTurnsToAnotherWindowOnly) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     DocumentWindow* older = lastCreated();
     older->setGeometry(100, 100, 400, 300);
     older->activateWindow();
@@ -164,7 +164,7 @@ TEST_F(AppTest, ANoticeHidesWhenTheUserTurnsToAnotherWindowOnly) {
     app_->smyMsg(QStringLiteral("The file was created with a newer version"));
     QPointer<MsgWindow> notice = notices().first();
     EXPECT_EQ(notice->over(), older);
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     DocumentWindow* newer = lastCreated();
     newer->setGeometry(300, 250, 500, 400);
     ASSERT_TRUE(waitActive(newer));
@@ -222,7 +222,7 @@ TEST_F(AppTest, NoticeTextIsShownAsWritten) {
 
 TEST_F(AppTest, AMessageBoxOpenedOverANoticeStaysUntilItIsAnswered) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     app_->smyMsg(QStringLiteral("the notice in front"));
     QPointer<MsgWindow> notice = notices().first();
     ASSERT_EQ(app_->windowList().first(), notice.data());
@@ -256,7 +256,7 @@ TEST_F(AppTest, AMessageBoxOpenedOverANoticeStaysUntilItIsAnswered) {
 // as plain text: a file's name is never read as markup.
 TEST_F(AppTest, AMessageBoxShowsItsInformativeTextUnderTheMessage) {
     app_->Event_Open();
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
     QString text;
     QString informative;
     QList<Qt::TextFormat> formats;

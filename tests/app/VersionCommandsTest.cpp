@@ -39,7 +39,7 @@ TEST_F(AppVersionTest, AboutShowsOneBoxWithTheProgramsVersion) {
     ASSERT_EQ(openWindows<AboutWindow>().size(), 1);
     EXPECT_EQ(openWindows<AboutWindow>().first()->version()->text(),
               QStringLiteral("Version : ") + shortVersion());
-    EXPECT_FALSE(app_->_AppleAbout_Action());
+    EXPECT_FALSE(app_->AppleAbout_Action());
 }
 
 TEST_F(AppVersionTest, EveryCheckEndsInItsOwnWindowAndTheCommandDoesNotWaitForIt) {
@@ -91,7 +91,7 @@ TEST_F(AppVersionTest, QuittingDuringACheckEndsItAtOnceWithNothingShown) {
     LoopbackServer server({LoopbackServer::Mode::Silent, {}});
     app_->setUpdateServer(server.url());
     framework::ScopedMessageCapture messages;
-    app_->_MenuNew_Action();
+    app_->MenuNew_Action();
 
     EXPECT_TRUE(app_->_checkForUpdate_Action());
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));

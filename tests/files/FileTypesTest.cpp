@@ -15,7 +15,7 @@
 using framework::MacFileCodes;
 
 TEST(FileTypes, EachTypeIsFoundByItsExactNameWithItsCodes) {
-    FileTypes::_Initialize();
+    FileTypes::Initialize();
     struct Lookup {
         const char* name;
         const char* extension; // null: no type of that name
@@ -76,7 +76,7 @@ TEST(FileTypes, DialogFiltersAreNamedForPeople) {
 // Save As suggests the title with the database document's extension in place of the suffix
 // of the file the window's contents came from.
 TEST(FileTypes, TheSuggestedNameTradesTheTitlesSuffixForTheDatabaseDocuments) {
-    FileTypes::_Initialize();
+    FileTypes::Initialize();
     const std::vector<std::pair<QString, QString>> cases = {
         {"Untitled 1", "Untitled 1.RezI"},
         {"animals.RezI", "animals.RezI"},

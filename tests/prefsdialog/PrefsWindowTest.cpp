@@ -65,7 +65,7 @@ protected:
         app_.reset();
         app_ = std::make_unique<App>();
         app_->setFontSource([] { return kFonts; });
-        app_->_ApplicationAddMenuHandlers();
+        app_->ApplicationAddMenuHandlers();
         app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
             return new Window1(shell, prefs, services()); // deletes itself when closed
         });

@@ -13,7 +13,7 @@ TEST(WindowTimer, KnowsItsWindowOnlyWhileTheWindowLives) {
     EXPECT_EQ(timer.interval(), 50);
     EXPECT_FALSE(timer.isActive());
     auto window = std::make_unique<QWidget>();
-    timer._SetWindow(window.get());
+    timer.SetWindow(window.get());
     EXPECT_EQ(timer.Window(), window.get());
     window.reset();
     EXPECT_EQ(timer.Window(), nullptr);

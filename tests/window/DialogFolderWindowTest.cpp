@@ -101,8 +101,8 @@ protected:
     // Every command that asks for a file, with the front window w.
     std::vector<std::pair<const char*, std::function<void()>>> fileCommands(Window1* w) {
         return {
-            {"Open", [this] { app_->_FileOpen_Action(); }},
-            {"Import List", [this] { app_->_MOpenList_Action(); }},
+            {"Open", [this] { app_->FileOpen_Action(); }},
+            {"Import List", [this] { app_->MOpenList_Action(); }},
             {"Save As", [w] { w->handleMenuItem(N::FileSaveAs, 0); }},
             {"Export List", [w] { w->handleMenuItem(N::FileSaveList, 0); }},
             {"As Text", [w] { w->handleMenuItem(N::ExportPuzzleAsText, 0); }},
@@ -152,7 +152,7 @@ TEST_F(DialogFolderWindowTest, WithoutAFileTheLastFolderChosenElseDocuments) {
     showEdited(*w, [&animals](PuzzleDocument& d) { d.saveTo = animals; });
     EXPECT_EQ(startFolderOf([w] { w->handleMenuItem(N::FileSaveList, 0); }), work.path());
     showEdited(*w, [](PuzzleDocument& d) { d.saveTo.clear(); });
-    EXPECT_EQ(startFolderOf([this] { app_->_FileOpen_Action(); }), elsewhere.path());
+    EXPECT_EQ(startFolderOf([this] { app_->FileOpen_Action(); }), elsewhere.path());
 }
 
 // Only a file read or written moves the start folder: a Save As or an export that failed, and
@@ -195,14 +195,14 @@ TEST_F(DialogFolderWindowTest, OnlyAFileReadOrWrittenMovesTheStartFolder) {
     const std::vector<Case> cases = {
         {"a Save As that failed", plain + QStringLiteral("/animals.RezI"),
          [w] { w->handleMenuItem(N::FileSaveAs, 0); }, documents_},
-        {"an Open of no document", notADocument, [this] { app_->_FileOpen_Action(); }, documents_},
-        {"a document read", document, [this] { app_->_FileOpen_Action(); },
+        {"an Open of no document", notADocument, [this] { app_->FileOpen_Action(); }, documents_},
+        {"a document read", document, [this] { app_->FileOpen_Action(); },
          folder.filePath(QStringLiteral("docs"))},
         {"an export that failed", plain + QStringLiteral("/list.txt"),
          [w] { w->handleMenuItem(N::FileSaveList, 0); }, folder.filePath(QStringLiteral("docs"))},
         {"a list imported", list,
          [this] {
-             app_->_MOpenList_Action();
+             app_->MOpenList_Action();
              const QPointer<Window1> importing = static_cast<Window1*>(app_->placeholder.data());
              ASSERT_TRUE(waitUntil([importing] { return !importing->importingList(); }));
              EXPECT_EQ(rowsOf(importing->form().ListBox1),

@@ -498,7 +498,7 @@ TEST_F(DocumentFilesTest, OpeningAFileAWindowShowsBringsThatWindowToTheFront) {
     const int windows = documentWindows();
 
     app_->setFileChooser([&link](const QString&, const QString&, const QString&) { return link; });
-    app_->_FileOpen_Action(); // through the symbolic link
+    app_->FileOpen_Action(); // through the symbolic link
     EXPECT_EQ(documentWindows(), windows) << "no second window";
     EXPECT_EQ(app_->placeholder.data(), other);
     EXPECT_TRUE(waitActive(shown));

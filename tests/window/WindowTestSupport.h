@@ -138,7 +138,7 @@ protected:
         PrefsFolderTest::SetUp();
         app_ = std::make_unique<App>();
         app_->setFontSource([] { return QStringList{QStringLiteral("Alpha Sans")}; });
-        app_->_ApplicationAddMenuHandlers();
+        app_->ApplicationAddMenuHandlers();
         app_->setDocumentFactory([this](Shell& shell, PrefContainer& prefs) {
             return new Window1(shell, prefs, services()); // deletes itself when closed
         });
@@ -207,7 +207,7 @@ protected:
 
     // A new document window, as File > New makes it: constructed, then opened.
     Window1* openWindow() const {
-        app_->_MenuNew_Action();
+        app_->MenuNew_Action();
         auto* window = static_cast<Window1*>(app_->placeholder.data());
         EXPECT_TRUE(waitExposed(window));
         return window;

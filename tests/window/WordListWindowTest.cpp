@@ -580,7 +580,7 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
 
     // Import List… puts it into a new window.
     app_->setFileChooser([&](const QString&, const QString&, const QString&) { return file; });
-    app_->_MOpenList_Action();
+    app_->MOpenList_Action();
     auto* imported = static_cast<Window1*>(app_->placeholder.data());
     ASSERT_NE(imported, w_);
     ASSERT_TRUE(waitUntil([imported] { return !imported->importingList(); }));
