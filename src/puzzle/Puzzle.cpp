@@ -227,11 +227,6 @@ Puzzle::~Puzzle() {
     }
 }
 
-std::size_t Puzzle::cellIndex(int column, int row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-           static_cast<std::size_t>(column);
-}
-
 std::size_t Puzzle::checkedIndex(int column, int row) const {
     if (column < 0 || column >= width_ || row < 0 || row >= height_) {
         throw framework::OutOfBoundsException(QStringLiteral("Puzzle cell %1, %2 outside %3 x %4")

@@ -165,7 +165,10 @@ protected:
     char32_t fillLetter(bool useWordLetters, CaseMode mode);
 
 private:
-    std::size_t cellIndex(int column, int row) const;
+    std::size_t cellIndex(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(column);
+    }
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
     bool readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column, int row,
@@ -221,7 +224,7 @@ private:
     std::uint64_t nextKillCheck_ = 0;
     bool pruning_ = true;
     std::uint64_t pruningAfter_ = 32;
-    std::uint64_t completionAfter_ = 1000;
+    std::uint64_t completionAfter_ = 100;
     Lookahead* lookahead_ = nullptr;   // while a pruning search runs
     Completion* completion_ = nullptr; // once that search has had to go back many times
     bool hopeless_ = false;            // the word just laid left a later word without a place
