@@ -143,8 +143,8 @@ Poly times(const Poly& a, const Poly& b) {
 } // namespace
 
 void Xoshiro256::discard(std::uint64_t n) {
-    // Below this many, stepping costs less than the polynomials.
-    constexpr std::uint64_t kStepped = 1024;
+    // Below this many, stepping costs less than the polynomials (some 60 microseconds).
+    constexpr std::uint64_t kStepped = std::uint64_t{1} << 16;
     if (n < kStepped) {
         for (; n > 0; --n) {
             step();

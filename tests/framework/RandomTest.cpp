@@ -107,7 +107,7 @@ TEST(Random, PositionsStayWithinOneToN) {
 // A skip lands where stepping does, for skips below, at and far beyond the state's size.
 TEST(Random, DiscardMovesOnAsDrawingDoes) {
     for (const std::uint64_t n :
-         {0ull, 1ull, 255ull, 1023ull, 1024ull, 1025ull, 4096ull, 123457ull, 1000003ull}) {
+         {0ull, 1ull, 255ull, 65535ull, 65536ull, 65537ull, 123457ull, 1000003ull}) {
         framework::detail::Xoshiro256 drawn;
         drawn.seed(n + 17);
         framework::detail::Xoshiro256 skipped = drawn;
