@@ -18,7 +18,7 @@ namespace {
 
 // The most memory the orders drawn as the search goes may keep: the search seldom comes back
 // to a word after many others, and a new window's first puzzle would have to fault in more.
-constexpr std::size_t kKeptOrderBytes = std::size_t{256} << 10;
+constexpr std::size_t kKeptOrderBytes = std::size_t{64} << 10;
 
 // Beyond these a puzzle is refused as too large to allocate.
 constexpr std::uint64_t kMaxCells = std::uint64_t{1} << 24;
