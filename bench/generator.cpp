@@ -380,7 +380,8 @@ void BM_400x400_200words(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
-// Thousands of words: each word's search orders take width + height numbers, some 5 MB here.
+// Thousands of words: each word's search order takes width + height draws, some 5 MB of them
+// here were they all kept.
 void BM_200x200_3200words(benchmark::State& state) {
     static const PuzzleSettings s = settingsFor(200, 200, manyWords(3200), kAllDirections);
     runPuzzles(state, s);
@@ -391,7 +392,7 @@ void BM_283x283_6400words(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
-// A large grid whose search orders alone take some 40 MB.
+// A large grid whose search orders alone would take some 40 MB were they all kept.
 void BM_400x400_12800words(benchmark::State& state) {
     static const PuzzleSettings s = settingsFor(400, 400, manyWords(12800), kAllDirections);
     runPuzzles(state, s);
