@@ -8,10 +8,16 @@
 // the pages of the search memory a puzzle of that size works in, and "faultShare" the first
 // over the second.
 //
-// BM_setup times the set-up alone (Puzzle::create: the grids, the words, their stacks and every
-// word's search orders) and, in the same iterations, the random draws it takes (one for the
-// start direction and one per cell of each word's two orders) summed in a loop as cheap as the
-// draws allow, both in the thread's processor time; "setupOverDraws" is the ratio of the two.
+// BM_setup times the set-up alone (Puzzle::create: the grids, the words, their stacks and, where
+// a puzzle takes them up front, every word's search orders) and, in the same iterations, the
+// random draws the orders take (one for the start direction and one per cell of each word's two
+// orders) summed in a loop as cheap as the draws allow, both in the thread's processor time;
+// "setupOverDraws" is the ratio of the two.
+//
+// BM_first_create makes a new window's first puzzle and then its second, in the process's
+// processor time, set-up, search and fill: the first works in memory fresh from the system.
+// BM_15x15_20words_subsets makes hundreds of small puzzles of different words and reports the
+// spread of their times (see there).
 //
 // The crowded family (12 x 12, words of 5 to 8 letters) is heavy-tailed: a run that goes on
 // past KESTRANE_BENCH_CAP seconds (10 by default) is ended as a closing window would end it
@@ -45,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <span>
@@ -373,7 +380,8 @@ void BM_400x400_200words(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
-// Thousands of words: each word's search orders take width + height numbers, some 5 MB here.
+// Thousands of words: each word's search order takes width + height draws, some 5 MB of them
+// here were they all kept.
 void BM_200x200_3200words(benchmark::State& state) {
     static const PuzzleSettings s = settingsFor(200, 200, manyWords(3200), kAllDirections);
     runPuzzles(state, s);
@@ -384,7 +392,7 @@ void BM_283x283_6400words(benchmark::State& state) {
     runPuzzles(state, s);
 }
 
-// A large grid whose search orders alone take some 40 MB.
+// A large grid whose search orders alone would take some 40 MB were they all kept.
 void BM_400x400_12800words(benchmark::State& state) {
     static const PuzzleSettings s = settingsFor(400, 400, manyWords(12800), kAllDirections);
     runPuzzles(state, s);
@@ -447,6 +455,202 @@ void BM_setup(benchmark::State& state) {
     state.counters["setupMs"] = perPuzzle(setup);
     state.counters["drawMs"] = perPuzzle(drawing);
     state.counters["setupOverDraws"] = drawing > 0 ? setup / drawing : 0;
+}
+
+// Processor time of the whole process so far (every thread), in seconds.
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One Create in pool as a window makes it, the puzzle shown (held) until then let go once the
+// new one is there: set-up, search and fill. Adds their processor time to whole and the set-up's
+// to setup.
+void timedCreate(const PuzzleSettings& settings, const std::shared_ptr<SearchMemoryPool>& pool,
+                 std::unique_ptr<Puzzle>& shown, double& whole, double& setup) {
+    FillSettings fill;
+    fill.caseMode = CaseMode::Upper;
+    fill.fillUsed = false;
+    const SeededDraws draws(1);
+    const double start = processSeconds();
+    std::unique_ptr<Puzzle> z = Puzzle::create(settings, pool);
+    const double made = processSeconds();
+    RunFlags flags;
+    flags.beginRun();
+    if (z->Event_Run(flags).outcome == RunOutcome::Success) {
+        z->fillGrid(fill);
+    }
+    benchmark::DoNotOptimize(z->dgridCell(0, 0));
+    shown = std::move(z); // the one shown before gives its memory back to the pool
+    const double end = processSeconds();
+    whole += end - start;
+    setup += made - start;
+}
+
+// A new window's first Create against a repeated one, on a square grid of range(0) with
+// range(1) words. Each iteration is a new window: a pool of its own, empty, let go when the
+// window closes. The window holds the puzzle it shows while the next is made, so its second
+// Create works in fresh memory too; the third works in the first's. "firstMs" and "repeatMs"
+// are the first and the third Create (set-up, search, fill) in the process's processor time,
+// "firstSetupMs" and "repeatSetupMs" their set-ups, "firstFaults" and "repeatFaults" their page
+// faults.
+void BM_first_create(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto words = static_cast<std::size_t>(state.range(1));
+    const PuzzleSettings settings = settingsFor(side, side, manyWords(words), kAllDirections);
+    double first = 0;
+    double repeat = 0;
+    double firstSetup = 0;
+    double repeatSetup = 0;
+    long firstFaults = 0;
+    long repeatFaults = 0;
+    for (auto _ : state) {
+        auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+        std::unique_ptr<Puzzle> shown;
+        long faults = minorFaults();
+        timedCreate(settings, pool, shown, first, firstSetup);
+        firstFaults += minorFaults() - faults;
+        double second = 0;
+        double secondSetup = 0;
+        timedCreate(settings, pool, shown, second, secondSetup);
+        faults = minorFaults();
+        timedCreate(settings, pool, shown, repeat, repeatSetup);
+        repeatFaults += minorFaults() - faults;
+        shown.reset(); // the window closes
+        pool.reset();
+        framework::giveBackFreeMemory();
+    }
+    const auto perWindow = [&](double total) {
+        return total /
+               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    };
+    state.counters["firstMs"] = perWindow(first) * 1e3;
+    state.counters["repeatMs"] = perWindow(repeat) * 1e3;
+    state.counters["firstOverRepeat"] = repeat > 0 ? first / repeat : 0;
+    state.counters["firstSetupMs"] = perWindow(firstSetup) * 1e3;
+    state.counters["repeatSetupMs"] = perWindow(repeatSetup) * 1e3;
+    state.counters["firstFaults"] = perWindow(static_cast<double>(firstFaults));
+    state.counters["repeatFaults"] = perWindow(static_cast<double>(repeatFaults));
+}
+
+// Subset k of a family: 20 distinct words of kWords of at least minLength letters, drawn with
+// the seed k, longest first.
+std::vector<QString> subsetWords(std::uint64_t k, std::size_t minLength) {
+    std::vector<std::string_view> pool;
+    for (const std::string_view w : kWords) {
+        if (w.size() >= minLength) {
+            pool.push_back(w);
+        }
+    }
+    std::mt19937_64 rng(k);
+    std::vector<QString> words;
+    for (int n = 0; n < 20; ++n) {
+        const auto at = static_cast<std::ptrdiff_t>(rng() % pool.size());
+        const std::string_view w = pool[static_cast<std::size_t>(at)];
+        pool.erase(pool.begin() + at);
+        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return words;
+}
+
+// Small puzzles, 15 x 15 with 20 words each: range(2) subsets of the family of words of at least
+// range(0) letters, from seed range(1) on, each subset drawn and made with its own seed, one
+// after another in one window's memory. All of them are made once before timing. Times are the
+// thread's processor time per puzzle (set-up, search, fill), summed over the iterations:
+// "meanMs", "medianMs", "maxMs" (and "maxSeed", the subset that took it), "hardShare" the ten
+// slowest's share of the whole; "hardNsPerCall" is the search's time per isSafe call in the ten
+// slowest, "easyNsPerCall" in the faster half.
+void BM_15x15_20words_subsets(benchmark::State& state) {
+    const auto minLength = static_cast<std::size_t>(state.range(0));
+    const auto firstSeed = static_cast<std::uint64_t>(state.range(1));
+    const auto count = static_cast<std::size_t>(state.range(2));
+    std::vector<PuzzleSettings> subsets;
+    for (std::size_t k = 0; k < count; ++k) {
+        subsets.push_back(
+            settingsFor(15, 15, subsetWords(firstSeed + k, minLength), kAllDirections));
+    }
+    struct One {
+        double seconds = 0;
+        double searchSeconds = 0;
+        std::uint64_t calls = 0;
+    };
+    std::vector<One> ones(count);
+    FillSettings fill;
+    fill.caseMode = CaseMode::Upper;
+    fill.fillUsed = false;
+    int solved = 0;
+    const auto makeAll = [&](bool timed) {
+        solved = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const SeededDraws draws(firstSeed + k);
+            const double start = threadSeconds();
+            std::unique_ptr<Puzzle> z = seededPuzzle(subsets[k]);
+            RunFlags flags;
+            flags.beginRun();
+            const double searchFrom = threadSeconds();
+            const bool success = z->Event_Run(flags).outcome == RunOutcome::Success;
+            const double searched = threadSeconds();
+            if (success) {
+                z->fillGrid(fill);
+                ++solved;
+            }
+            benchmark::DoNotOptimize(z->dgridCell(0, 0));
+            const std::uint64_t calls = z->isSafeCalls();
+            z.reset();
+            const double end = threadSeconds();
+            if (timed) {
+                ones[k].seconds += end - start;
+                ones[k].searchSeconds += searched - searchFrom;
+                ones[k].calls = calls;
+            }
+        }
+    };
+    makeAll(false);
+    for (auto _ : state) {
+        makeAll(true);
+    }
+    const auto iterations =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    std::vector<std::size_t> bySpeed(count);
+    std::iota(bySpeed.begin(), bySpeed.end(), std::size_t{0});
+    std::sort(bySpeed.begin(), bySpeed.end(),
+              [&](std::size_t a, std::size_t b) { return ones[a].seconds < ones[b].seconds; });
+    double total = 0;
+    for (const One& one : ones) {
+        total += one.seconds;
+    }
+    // The search's time per call over a range of the subsets taken fastest first.
+    const auto nsPerCall = [&](std::size_t from, std::size_t to) {
+        double seconds = 0;
+        double calls = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            seconds += ones[bySpeed[k]].searchSeconds;
+            calls += static_cast<double>(ones[bySpeed[k]].calls);
+        }
+        return calls > 0 ? seconds / iterations * 1e9 / calls : 0;
+    };
+    const double median =
+        count % 2 == 1
+            ? ones[bySpeed[count / 2]].seconds
+            : (ones[bySpeed[count / 2 - 1]].seconds + ones[bySpeed[count / 2]].seconds) / 2;
+    const std::size_t hard = std::min<std::size_t>(10, count);
+    double hardSeconds = 0;
+    for (std::size_t k = count - hard; k < count; ++k) {
+        hardSeconds += ones[bySpeed[k]].seconds;
+    }
+    const double mean = total / static_cast<double>(count);
+    state.counters["meanMs"] = mean / iterations * 1e3;
+    state.counters["medianMs"] = median / iterations * 1e3;
+    state.counters["meanOverMedian"] = median > 0 ? mean / median : 0;
+    state.counters["maxMs"] = ones[bySpeed.back()].seconds / iterations * 1e3;
+    state.counters["maxSeed"] = static_cast<double>(firstSeed + bySpeed.back());
+    state.counters["hardShare"] = total > 0 ? hardSeconds / total : 0;
+    state.counters["hardNsPerCall"] = nsPerCall(count - hard, count);
+    state.counters["easyNsPerCall"] = nsPerCall(0, count / 2);
+    state.counters["solved"] = solved;
 }
 
 void BM_12x12_crowded_18words(benchmark::State& state) {
@@ -592,6 +796,22 @@ BENCHMARK(BM_setup)
     ->Args({283, 6400})
     ->Args({400, 12800})
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_first_create)
+    ->Args({200, 3200})
+    ->Args({283, 6400})
+    ->Args({400, 12800})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+// Words of any length, and the family of the longer words, whose hardest of 3,000 subsets lie
+// between seeds 2,001 and 2,500.
+BENCHMARK(BM_15x15_20words_subsets)
+    ->ArgNames({"minLength", "seed", "subsets"})
+    ->Args({0, 1, 500})
+    ->Args({7, 1, 500})
+    ->Args({7, 2001, 500})
+    ->Args({7, 1, 3000})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_18words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_12x12_crowded_20words)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);

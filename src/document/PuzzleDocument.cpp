@@ -452,6 +452,10 @@ DocumentChange PuzzleDocument::removeWord(const QString& word) {
     return noted(changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWord(word)));
 }
 
+DocumentChange PuzzleDocument::removeWords(const QStringList& words) {
+    return noted(changeOf(WordEntry(fullWordList, wordList, wordRules()).removeWords(words)));
+}
+
 DocumentChange PuzzleDocument::addImportedWords(SortedList full, SortedList display,
                                                 const WordRules& rulesAtRead) {
     const bool added = full.GetNumber() > 0;

@@ -228,6 +228,8 @@ public:
     // An in-place edit of a shown word; a refused edit shows the old word again.
     DocumentChange editWord(const QString& oldWord, const QString& newWord, const QString& clue);
     DocumentChange removeWord(const QString& word);
+    // The words as removeWord for each in turn leaves them, in one change.
+    DocumentChange removeWords(const QStringList& words);
     // Words read from a word-list file join the full list. full (sorted) and display are what
     // the reader made of them alone, under rulesAtRead: taken as they are when the document held
     // no word and its rules are still those.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace framework {
@@ -33,13 +34,7 @@ public:
 
     std::uint64_t operator()() {
         const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-        const std::uint64_t t = s_[1] << 17;
-        s_[2] ^= s_[0];
-        s_[3] ^= s_[1];
-        s_[1] ^= s_[2];
-        s_[0] ^= s_[3];
-        s_[2] ^= t;
-        s_[3] = rotl(s_[3], 45);
+        step();
         return result;
     }
 
@@ -47,10 +42,26 @@ public:
     void seed(std::uint64_t seed);
     // The state as it is; not all zero.
     void setState(const std::array<std::uint64_t, 4>& state) { s_ = state; }
+    const std::array<std::uint64_t, 4>& state() const { return s_; }
+    // Moves on by n numbers as n calls would, in time that grows with the logarithm of n.
+    void discard(std::uint64_t n);
+
+    friend bool operator==(const Xoshiro256&, const Xoshiro256&) = default;
 
 private:
     static constexpr std::uint64_t rotl(std::uint64_t x, int k) {
         return (x << k) | (x >> (64 - k));
+    }
+
+    // The state's move to the next number, which is linear in its bits.
+    void step() {
+        const std::uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = rotl(s_[3], 45);
     }
 
     // Any state but all zero will do until the system's seed arrives.
@@ -95,6 +106,14 @@ inline std::size_t randomIndex(double r, std::size_t n) {
 
 // Reseeds the default source; benchmarks use it for repeatable runs.
 void seedRandom(std::uint64_t seed);
+
+// The default source's generator as it stands: a copy draws the numbers random() would draw
+// next, for work that takes them later or on another thread (with skipRandom, so that the
+// source goes on past them). None while a test's source is installed.
+std::optional<detail::Xoshiro256> randomState();
+// Moves the default source on by n numbers, as n calls to random() would, without drawing
+// them. Does nothing while a test's source is installed.
+void skipRandom(std::uint64_t n);
 
 // Test hook: while alive, random() returns the given values in order. Running past
 // the end repeats the sequence from the start. Not nestable.

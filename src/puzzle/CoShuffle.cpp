@@ -38,11 +38,11 @@ private:
 // A chunk's draws come first, then its swaps: the draws do not wait on the memory the swaps
 // write, and each swap finds its partner already known. Draws and swaps keep their order, so
 // the orders are those of one draw and one swap at a time.
-void shuffleAxis(std::span<int> order) {
+template <typename Draw> void shuffleAxis(std::span<int> order, const Draw& draw) {
     const std::size_t n = order.size();
     std::iota(order.begin(), order.end(), 0);
     if (n == 1) {
-        (void)framework::random(); // no partner: the draw is spent and the order stays
+        (void)draw(); // no partner: the draw is spent and the order stays
         return;
     }
     // The partner is a position 1..n-1 among the other cells, never cell 0.
@@ -53,7 +53,7 @@ void shuffleAxis(std::span<int> order) {
         const std::size_t count = std::min(kChunk, n - from);
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < count; ++k) {
-            partners[k] = partner.of(framework::random());
+            partners[k] = partner.of(draw());
         }
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < count; ++k) {
@@ -65,13 +65,24 @@ void shuffleAxis(std::span<int> order) {
 } // namespace
 
 CoShuffle::CoShuffle(int width, int height, int offset, std::span<int> room)
-    : room_(room.first(static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0)))),
-      width_(std::max(width, 0)), height_(std::max(height, 0)), Offset_(offset) {
-    shuffle();
+    : CoShuffle(width, height, room) {
+    Offset_ = offset;
+    const auto draw = [] { return framework::random(); };
+    shuffle(draw);
 }
 
-void CoShuffle::shuffle() {
+CoShuffle::CoShuffle(int width, int height, std::span<int> room)
+    : room_(room.first(static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0)))),
+      width_(std::max(width, 0)), height_(std::max(height, 0)) {}
+
+void CoShuffle::shuffle(int offset, framework::detail::Xoshiro256& draws) {
+    Offset_ = offset;
+    const auto draw = [&draws] { return framework::unitFromBits(draws()); };
+    shuffle(draw);
+}
+
+template <typename Draw> void CoShuffle::shuffle(const Draw& draw) {
     const std::span<int> all(room_.data(), room_.size());
-    shuffleAxis(all.first(static_cast<std::size_t>(width_))); // the columns draw first
-    shuffleAxis(all.subspan(static_cast<std::size_t>(width_)));
+    shuffleAxis(all.first(static_cast<std::size_t>(width_)), draw); // the columns draw first
+    shuffleAxis(all.subspan(static_cast<std::size_t>(width_)), draw);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Random.h"
 #include "puzzle/Room.h"
 
 #include <span>
@@ -13,6 +14,12 @@ public:
     // The orders, kept in room (width + height elements, columns first), which the maker
     // keeps alive for the order's life.
     CoShuffle(int width, int height, int offset, std::span<int> room);
+    // Room for orders not drawn yet: shuffle draws them.
+    CoShuffle(int width, int height, std::span<int> room);
+
+    // Draws the orders afresh for offset, taking the numbers from draws as they would have
+    // come from the program's source, which is left alone.
+    void shuffle(int offset, framework::detail::Xoshiro256& draws);
 
     int get_Offset() const { return Offset_; }
 
@@ -22,7 +29,7 @@ public:
     }
 
 private:
-    void shuffle();
+    template <typename Draw> void shuffle(const Draw& draw);
 
     Room<int> room_;
     int width_ = 0;

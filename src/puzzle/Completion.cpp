@@ -95,8 +95,9 @@ void Completion::start(char32_t* grid, int width, int height,
         stateSize_ = n * perWord_;
     }
     open_.assign(n, 0);
-    closed_.clear();
-    closed_.reserve(n * perWord_);
+    closed_.resize(n * perWord_); // each place closes at most once before it reopens
+    closedCount_ = 0;
+    generatorLaid_ = 0;
     layClosed_.assign(n, 0);
     laid_.assign(n, 0);
     from_ = INT_MAX;
@@ -120,6 +121,9 @@ std::size_t Completion::bytes() const {
 }
 
 void Completion::mark() {
+    // Where no cell holds a letter yet (as when the generator starts the checks, its own
+    // letters taken out), every place inside the grid in an allowed direction is open.
+    const bool bare = std::all_of(grid_, grid_ + cells_, [](char32_t c) { return c == 0; });
     for (std::size_t j = 0; j < words_.size(); ++j) {
         const WordSpan word = words_[j];
         const char32_t* w = letters_ + word.start;
@@ -136,6 +140,15 @@ void Completion::mark() {
                 startRange(height_, kDirY[static_cast<std::size_t>(d)], word.length);
             const std::ptrdiff_t step = stepOf(d, width_);
             for (int r = rows.lo; r <= rows.hi; ++r) {
+                if (bare && columns.lo <= columns.hi) {
+                    const std::size_t first = static_cast<std::size_t>(d) * cells_ +
+                                              static_cast<std::size_t>(r) * width_ +
+                                              static_cast<std::size_t>(columns.lo);
+                    const auto count = static_cast<std::size_t>(columns.hi - columns.lo + 1);
+                    std::memset(state + first, kOpen, count);
+                    open += static_cast<int>(count);
+                    continue;
+                }
                 for (int c = columns.lo; c <= columns.hi; ++c) {
                     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(r) * width_ + c;
                     std::ptrdiff_t at = first;
@@ -159,7 +172,7 @@ void Completion::mark() {
 
 inline void Completion::closePlace(std::size_t j, std::size_t p) {
     state_[p] = kClosed;
-    closed_.push_back(static_cast<std::uint32_t>(p));
+    closed_[closedCount_++] = static_cast<std::uint32_t>(p);
     if (--open_[j] == 0 && static_cast<int>(j) >= from_) {
         starved_ = true;
     }
@@ -204,40 +217,86 @@ void Completion::listCrossings() {
             return;
         }
     }
+    // Walked place by place, letter by letter, twice: to count each cell's crossings word by
+    // word, then to put each where its count says. cellFirst_ holds where each run ends until
+    // the second walk has moved it back to where the run begins.
     const std::size_t n = words_.size();
-    crossings_.reserve(total);
-    cellFirst_.reserve(cells_ * (n + 1));
-    for (std::size_t cell = 0; cell < cells_; ++cell) {
-        for (std::size_t j = 0; j < n; ++j) {
-            cellFirst_.push_back(static_cast<std::uint32_t>(crossings_.size()));
-            eachCrossing(j, cell, [&](std::size_t place, char32_t wanted) {
-                if (state_[place] != kNever) {
-                    crossings_.push_back({static_cast<std::uint32_t>(place), wanted});
+    const std::size_t stride = n + 1; // a cell's runs, then where the next cell's begin
+    const auto eachLetterOfEachPlace = [this](const auto& f) {
+        for (std::size_t j = 0; j < words_.size(); ++j) {
+            const WordSpan word = words_[j];
+            for (int d = 0; d < kDirectionCount; ++d) {
+                const Starts& s = starts_[j * kDirectionCount + static_cast<std::size_t>(d)];
+                const std::size_t base = j * perWord_ + static_cast<std::size_t>(d) * cells_;
+                for (int r = s.rows.lo; r <= s.rows.hi; ++r) {
+                    for (int c = s.columns.lo; c <= s.columns.hi; ++c) {
+                        const auto first =
+                            static_cast<std::size_t>(r) * width_ + static_cast<std::size_t>(c);
+                        if (state_[base + first] == kNever) {
+                            continue;
+                        }
+                        auto cell = static_cast<std::ptrdiff_t>(first);
+                        for (int k = 0; k < word.length; ++k, cell += s.step) {
+                            f(j, base + first, static_cast<std::size_t>(cell), k);
+                        }
+                    }
                 }
-            });
+            }
         }
-        cellFirst_.push_back(static_cast<std::uint32_t>(crossings_.size()));
+    };
+    cellFirst_.assign(cells_ * stride, 0);
+    eachLetterOfEachPlace([&](std::size_t j, std::size_t, std::size_t cell, int) {
+        ++cellFirst_[cell * stride + j];
+    });
+    std::uint32_t end = 0;
+    for (std::uint32_t& first : cellFirst_) {
+        end += first;
+        first = end;
     }
+    crossings_.resize(end);
+    eachLetterOfEachPlace([&](std::size_t j, std::size_t place, std::size_t cell, int k) {
+        const char32_t wanted = letters_[words_[j].start + static_cast<std::size_t>(k)];
+        crossings_[--cellFirst_[cell * stride + j]] = {static_cast<std::uint32_t>(place), wanted};
+    });
 }
 
 void Completion::close(std::size_t cell, char32_t letter) {
     const std::size_t n = words_.size();
+    // The generator's words are laid from the first on: only the words after them can be
+    // open, and those only when a check has not laid them.
+    const std::size_t from = generatorLaid_;
     if (!cellFirst_.empty()) {
+        // The hottest loop of a crowded puzzle: the tables through local pointers, which the
+        // byte-wide stores below would otherwise make the compiler read again each time.
         const std::uint32_t* first = cellFirst_.data() + cell * (n + 1);
-        for (std::size_t j = 0; j < n; ++j) {
-            if (laid_[j]) {
+        const Crossing* const crossings = crossings_.data();
+        std::uint8_t* const state = state_.get();
+        const char* const laid = laid_.data();
+        std::uint32_t* const closed = closed_.data();
+        std::size_t count = closedCount_;
+        for (std::size_t j = from; j < n; ++j) {
+            if (laid[j]) {
                 continue;
             }
-            for (std::uint32_t k = first[j]; k < first[j + 1]; ++k) {
-                const Crossing& x = crossings_[k];
-                if (x.wanted != letter && state_[x.place] == kOpen) {
-                    closePlace(j, x.place);
+            const std::size_t before = count;
+            for (const Crossing *x = crossings + first[j], *end = crossings + first[j + 1];
+                 x != end; ++x) {
+                if (x->wanted != letter && state[x->place] == kOpen) {
+                    state[x->place] = kClosed;
+                    closed[count++] = x->place;
+                }
+            }
+            if (count != before) {
+                open_[j] -= static_cast<int>(count - before);
+                if (open_[j] == 0 && static_cast<int>(j) >= from_) {
+                    starved_ = true;
                 }
             }
         }
+        closedCount_ = count;
         return;
     }
-    for (std::size_t j = 0; j < n; ++j) {
+    for (std::size_t j = from; j < n; ++j) {
         if (laid_[j]) {
             continue;
         }
@@ -250,10 +309,10 @@ void Completion::close(std::size_t cell, char32_t letter) {
 }
 
 void Completion::reopen(std::size_t closed) {
-    while (closed_.size() > closed) {
-        const std::uint32_t p = closed_.back();
-        closed_.pop_back();
-        state_[p] = kOpen;
+    std::uint8_t* const state = state_.get();
+    for (; closedCount_ > closed; --closedCount_) {
+        const std::uint32_t p = closed_[closedCount_ - 1];
+        state[p] = kOpen;
         ++open_[p / perWord_];
     }
 }
@@ -268,7 +327,8 @@ bool Completion::interrupted() {
 
 void Completion::laying(int i) {
     laid_[static_cast<std::size_t>(i)] = 1;
-    layClosed_[static_cast<std::size_t>(i)] = closed_.size();
+    layClosed_[static_cast<std::size_t>(i)] = closedCount_;
+    generatorLaid_ = static_cast<std::size_t>(i) + 1;
 }
 
 Completion::Answer Completion::afterLaying(int i) {
@@ -290,6 +350,7 @@ Completion::Answer Completion::afterLaying(int i) {
 
 void Completion::takenOut(int i) {
     laid_[static_cast<std::size_t>(i)] = 0;
+    generatorLaid_ = static_cast<std::size_t>(i);
     reopen(layClosed_[static_cast<std::size_t>(i)]);
 }
 
@@ -299,7 +360,7 @@ bool Completion::lay(int j, std::size_t p) {
     const WordSpan word = words_[static_cast<std::size_t>(j)];
     const char32_t* w = letters_ + word.start;
     const std::ptrdiff_t step = stepOf(d, width_);
-    const Frame before{j, 0, written_.size(), closed_.size()};
+    const Frame before{j, 0, written_.size(), closedCount_};
     starved_ = false;
     laid_[static_cast<std::size_t>(j)] = 1;
     auto at = static_cast<std::ptrdiff_t>(first);
@@ -364,7 +425,7 @@ Completion::Answer Completion::check(int from) {
             leave();
             return Answer::Yes;
         }
-        frames_.push_back({next, 0, written_.size(), closed_.size()});
+        frames_.push_back({next, 0, written_.size(), closedCount_});
         for (;;) {
             if (interrupted()) {
                 leave();

@@ -75,7 +75,7 @@ private:
     // Lists each cell's crossings, when they fit.
     void listCrossings();
     // Calls f(place, wanted letter) for each place of word j that crosses the cell, from the
-    // start ranges, in the order the crossings list them.
+    // start ranges.
     template <typename F> void eachCrossing(std::size_t j, std::size_t cell, const F& f) const;
     // Closes the open places of words not laid that cross cell and want another letter.
     void close(std::size_t cell, char32_t letter);
@@ -114,8 +114,10 @@ private:
     std::vector<Crossing> crossings_;
     std::vector<std::uint32_t> cellFirst_;
     std::vector<int> open_;              // per word, its open places
-    std::vector<std::uint32_t> closed_;  // places closed since the marks were made, in order
-    std::vector<std::size_t> layClosed_; // per generator word, closed_ before it was laid
+    std::vector<std::uint32_t> closed_;  // places closed since the marks were made, in order,
+    std::size_t closedCount_ = 0;        // the first closedCount_ of its room
+    std::vector<std::size_t> layClosed_; // per generator word, closedCount_ before it was laid
+    std::size_t generatorLaid_ = 0;      // the generator's words 0..generatorLaid_ - 1 are laid
     std::vector<char> laid_;             // per word, by the generator or by the check
 
     // The check's own search.

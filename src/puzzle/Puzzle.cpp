@@ -8,11 +8,17 @@
 #include "puzzle/PuzzleText.h"
 #include "puzzle/SearchMemory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
+
+// The most memory the orders drawn as the search goes may keep: the search seldom comes back
+// to a word after many others, and a new window's first puzzle would have to fault in more.
+constexpr std::size_t kKeptOrderBytes = std::size_t{64} << 10;
 
 // Beyond these a puzzle is refused as too large to allocate.
 constexpr std::uint64_t kMaxCells = std::uint64_t{1} << 24;
@@ -119,6 +125,8 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> star
         words_ = std::move(memory_->words);
         lettersPlaced_ = std::move(memory_->stacks);
         shuffleGrid_ = std::move(memory_->shuffles);
+        orderWord_ = std::move(memory_->orderWords);
+        orderDraws_ = std::move(memory_->orderDraws);
         rStatus_ = std::move(memory_->resume);
         randomfill_ = std::move(memory_->fill);
     }
@@ -164,22 +172,41 @@ Puzzle::Puzzle(const PuzzleSettings& s, bool loading, std::optional<double> star
     selectedfill_ = fillPool(s.allowedFill, s.fillLetters);
 
     numberOfWords_ = static_cast<int>(wordList_.size());
-    // The stacks and search orders of all words live in one block each: a stack's room is
-    // its word's letters, which is all the search ever pushes.
+    // The stacks of all words live in one block: a stack's room is its word's letters, which
+    // is all the search ever pushes.
     const auto n = static_cast<std::size_t>(numberOfWords_);
     const auto side = static_cast<std::size_t>(width_) + static_cast<std::size_t>(height_);
     std::vector<PopLetter>& records = memory_->records;
     records.resize(letters_.size());
-    int* orders = memory_->orders(n * side); // each order writes all of its room
     lettersPlaced_.reserve(n);
-    shuffleGrid_.reserve(n);
-    for (int i = 0; i < numberOfWords_; ++i) {
-        const WordSpan word = words_[static_cast<std::size_t>(i)];
+    for (const WordSpan& word : words_) {
         lettersPlaced_.emplace_back(
             width_ + height_,
             std::span(records).subspan(word.start, static_cast<std::size_t>(word.length)));
-        shuffleGrid_.emplace_back(width_, height_, (start + i) % kDirectionCount,
-                                  std::span(orders + static_cast<std::size_t>(i) * side, side));
+    }
+    // Each word's order takes one draw per column and per row, word by word after the start.
+    startDirection_ = start;
+    if (const std::optional<framework::detail::Xoshiro256> draws = framework::randomState()) {
+        // Drawn when the search comes to each word, from the numbers the source would give
+        // here, which it goes on past: a word the search never reaches costs nothing, and a
+        // large puzzle keeps only the orders of the words it is working on.
+        framework::skipRandom(n * side);
+        if (n > 0) {
+            orderDraws_.reserve(n);
+            orderDraws_.push_back(*draws);
+            const std::size_t perOrder = side * sizeof(int);
+            keepOrders(n * perOrder <= kKeptOrderBytes
+                           ? n
+                           : std::max<std::size_t>(kKeptOrderBytes / perOrder, 1));
+        }
+    } else {
+        // A test's source: every order drawn now, in one block.
+        int* orders = memory_->orders(n * side); // each order writes all of its room
+        shuffleGrid_.reserve(n);
+        for (int i = 0; i < numberOfWords_; ++i) {
+            shuffleGrid_.emplace_back(width_, height_, (start + i) % kDirectionCount,
+                                      std::span(orders + static_cast<std::size_t>(i) * side, side));
+        }
     }
     rStatus_.assign(static_cast<std::size_t>(numberOfWords_) + 1, {0, 0, 0});
 }
@@ -193,14 +220,11 @@ Puzzle::~Puzzle() {
         handOn(words_, memory_->words);
         handOn(lettersPlaced_, memory_->stacks);
         handOn(shuffleGrid_, memory_->shuffles);
+        handOn(orderWord_, memory_->orderWords);
+        handOn(orderDraws_, memory_->orderDraws);
         handOn(rStatus_, memory_->resume);
         handOn(randomfill_, memory_->fill);
     }
-}
-
-std::size_t Puzzle::cellIndex(int column, int row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-           static_cast<std::size_t>(column);
 }
 
 std::size_t Puzzle::checkedIndex(int column, int row) const {
@@ -262,10 +286,27 @@ void Puzzle::insertFixedText(const QString& text, bool rightToLeft, bool bottomT
 }
 
 const CoShuffle& Puzzle::shuffleGrid(int i) const {
-    if (i < 0 || i >= static_cast<int>(shuffleGrid_.size())) {
+    if (i < 0 || i >= numberOfWords_ || (orderWord_.empty() && i >= std::ssize(shuffleGrid_))) {
         throw framework::OutOfBoundsException(QStringLiteral("shuffleGrid"));
     }
-    return shuffleGrid_[static_cast<std::size_t>(i)];
+    return orderOf(i);
+}
+
+void Puzzle::keepOrders(std::size_t kept) {
+    const std::size_t side = static_cast<std::size_t>(width_) + static_cast<std::size_t>(height_);
+    int* orders = memory_->orders(kept * side);
+    shuffleGrid_.clear();
+    shuffleGrid_.reserve(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+        shuffleGrid_.emplace_back(width_, height_, std::span(orders + k * side, side));
+    }
+    orderWord_.assign(kept, -1);
+}
+
+void Puzzle::setOrdersKept(int words) {
+    if (!orderWord_.empty()) {
+        keepOrders(static_cast<std::size_t>(std::clamp(words, 1, numberOfWords_)));
+    }
 }
 
 std::array<int, 3> Puzzle::resumePoint(int i) const {

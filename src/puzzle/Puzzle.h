@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Random.h"
 #include "puzzle/CoShuffle.h"
 #include "puzzle/PuzzleRun.h"
 #include "puzzle/PuzzleSettings.h"
@@ -136,7 +137,15 @@ public:
     void setPruning(bool on) { pruning_ = on; }
     void setPruningAfter(std::uint64_t backtracks) { pruningAfter_ = backtracks; }
     void setCompletionAfter(std::uint64_t backtracks) { completionAfter_ = backtracks; }
+    // Word i's search order. Drawn when the search first comes to the word, unless a test's
+    // random source was installed when the puzzle was made (then all are drawn then); either
+    // way from the numbers the source gave the puzzle in the order it gave them, so the same
+    // source makes the same orders. Valid until an order of another word is asked for.
     const CoShuffle& shuffleGrid(int i) const;
+    // How many words' orders drawn as the search goes are kept at once (at least one, the
+    // latest); the search draws a word's order again when it comes back to it after that
+    // many others. The puzzle is the same whatever is kept.
+    void setOrdersKept(int words);
     std::array<int, 3> resumePoint(int i) const;
 
     // The fill pool a new puzzle takes: the allowed characters, or the document's fill
@@ -156,7 +165,10 @@ protected:
     char32_t fillLetter(bool useWordLetters, CaseMode mode);
 
 private:
-    std::size_t cellIndex(int column, int row) const;
+    std::size_t cellIndex(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(column);
+    }
     std::size_t checkedIndex(int column, int row) const;
     bool layWord(int i, int direction, int column, int row);
     bool readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column, int row,
@@ -166,6 +178,10 @@ private:
     void forEachWord(const std::function<void(QStringView)>& f) const;
     // Calls f(cell, letter) for each cell that word k's letters filled.
     template <typename F> void forEachFilled(int k, const F& f) const;
+    // Room for kept words' orders, none drawn yet.
+    void keepOrders(std::size_t kept);
+    // Word i's search order, drawn if it is not held (see shuffleGrid_).
+    const CoShuffle& orderOf(int i) const;
     // Starts pruning with words 0..laid - 1 laid. Answers the first of them after which a
     // later word has no place (laid when none does), or -1 when killed meanwhile.
     int startLookahead(Lookahead& lookahead, int laid, const RunFlags& flags);
@@ -192,7 +208,13 @@ private:
     std::shared_ptr<SearchMemory> memory_;
     std::vector<StackLetter> lettersPlaced_;
     std::vector<PopLetter> placedStarts_; // the room of the stacks setPlacements made
-    std::vector<CoShuffle> shuffleGrid_;
+    // The search orders: every word's, drawn when the puzzle was made; or, when orderWord_ is
+    // not empty, those of the words orderWord_ names, word i's in place i % size (see
+    // shuffleGrid), the draws of word i starting where orderDraws_[i] stands.
+    mutable std::vector<CoShuffle> shuffleGrid_;
+    mutable std::vector<int> orderWord_;
+    mutable std::vector<framework::detail::Xoshiro256> orderDraws_;
+    int startDirection_ = 0; // word i's order starts from direction startDirection_ + i
     std::vector<std::array<int, 3>> rStatus_;
 
     std::u32string randomfill_;   // the words' letters, as often as they occur
@@ -202,7 +224,7 @@ private:
     std::uint64_t nextKillCheck_ = 0;
     bool pruning_ = true;
     std::uint64_t pruningAfter_ = 32;
-    std::uint64_t completionAfter_ = 1000;
+    std::uint64_t completionAfter_ = 100;
     Lookahead* lookahead_ = nullptr;   // while a pruning search runs
     Completion* completion_ = nullptr; // once that search has had to go back many times
     bool hopeless_ = false;            // the word just laid left a later word without a place

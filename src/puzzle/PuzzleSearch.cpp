@@ -88,6 +88,31 @@ bool Puzzle::layWord(int i, int direction, int column, int row) {
     return true;
 }
 
+const CoShuffle& Puzzle::orderOf(int i) const {
+    const auto word = static_cast<std::size_t>(i);
+    if (orderWord_.empty()) {
+        return shuffleGrid_[word]; // all drawn
+    }
+    CoShuffle& order = shuffleGrid_[word % shuffleGrid_.size()];
+    int& holds = orderWord_[word % orderWord_.size()];
+    if (holds != i) {
+        // Where this word's draws start: known once the word before has been drawn, as it has
+        // whenever the search comes here. Asked for out of turn, the draws between are skipped.
+        while (orderDraws_.size() <= word) {
+            framework::detail::Xoshiro256 next = orderDraws_.back();
+            next.discard(static_cast<std::uint64_t>(width_) + static_cast<std::uint64_t>(height_));
+            orderDraws_.push_back(next);
+        }
+        framework::detail::Xoshiro256 draws = orderDraws_[word];
+        order.shuffle((startDirection_ + i) % kDirectionCount, draws);
+        holds = i;
+        if (word + 1 == orderDraws_.size() && word + 1 < static_cast<std::size_t>(numberOfWords_)) {
+            orderDraws_.push_back(draws); // reserved for every word: no allocation here
+        }
+    }
+    return order;
+}
+
 bool Puzzle::isSafe(int i, int direction, int column, int row) {
     ++isSafeCalls_;
     if (!directions_[static_cast<std::size_t>(direction)]) {
@@ -230,7 +255,7 @@ RunOutcome Puzzle::doIt(RunFlags& flags, const PlacementHook& afterPlacement, QS
             x = from[1];
             y = from[2];
 
-            const CoShuffle& order = shuffleGrid_[static_cast<std::size_t>(i)];
+            const CoShuffle& order = orderOf(i);
             const int* columnOrder = order.X().data();
             const int* rowOrder = order.Y().data();
             const int length = words_[static_cast<std::size_t>(i)].length;

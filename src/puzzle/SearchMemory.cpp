@@ -83,9 +83,9 @@ int* SearchMemory::orders(std::size_t n) {
 std::size_t SearchMemory::bytes() const {
     return capacityBytes(grid) + capacityBytes(dgrid) + capacityBytes(wordList) +
            capacityBytes(letters) + capacityBytes(words) + capacityBytes(stacks) +
-           capacityBytes(shuffles) + capacityBytes(resume) + fill.capacity() * sizeof(char32_t) +
-           capacityBytes(records) + ordersSize_ * sizeof(int) + lookahead.bytes() +
-           completion.bytes();
+           capacityBytes(shuffles) + capacityBytes(orderWords) + capacityBytes(orderDraws) +
+           capacityBytes(resume) + fill.capacity() * sizeof(char32_t) + capacityBytes(records) +
+           ordersSize_ * sizeof(int) + lookahead.bytes() + completion.bytes();
 }
 
 bool SearchMemory::shed(std::size_t cap) {
@@ -93,7 +93,7 @@ bool SearchMemory::shed(std::size_t cap) {
         std::size_t bytes;
         void (*free)(SearchMemory&);
     };
-    std::array<Block, 13> blocks{{
+    std::array<Block, 15> blocks{{
         {capacityBytes(grid), [](SearchMemory& m) { freeAll(m.grid); }},
         {capacityBytes(dgrid), [](SearchMemory& m) { freeAll(m.dgrid); }},
         {capacityBytes(wordList), [](SearchMemory& m) { freeAll(m.wordList); }},
@@ -101,6 +101,8 @@ bool SearchMemory::shed(std::size_t cap) {
         {capacityBytes(words), [](SearchMemory& m) { freeAll(m.words); }},
         {capacityBytes(stacks), [](SearchMemory& m) { freeAll(m.stacks); }},
         {capacityBytes(shuffles), [](SearchMemory& m) { freeAll(m.shuffles); }},
+        {capacityBytes(orderWords), [](SearchMemory& m) { freeAll(m.orderWords); }},
+        {capacityBytes(orderDraws), [](SearchMemory& m) { freeAll(m.orderDraws); }},
         {capacityBytes(resume), [](SearchMemory& m) { freeAll(m.resume); }},
         {fill.capacity() * sizeof(char32_t),
          [](SearchMemory& m) { std::u32string().swap(m.fill); }},

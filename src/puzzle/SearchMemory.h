@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Random.h"
 #include "puzzle/CoShuffle.h"
 #include "puzzle/Completion.h"
 #include "puzzle/Lookahead.h"
@@ -55,6 +56,8 @@ public:
     std::vector<WordSpan> words;
     std::vector<StackLetter> stacks;
     std::vector<CoShuffle> shuffles;
+    std::vector<int> orderWords;
+    std::vector<framework::detail::Xoshiro256> orderDraws;
     std::vector<std::array<int, 3>> resume;
     std::u32string fill;
 

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <new>
-
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -56,6 +59,56 @@ bool keyMatchesLowercase(QStringView word, QStringView key) {
     }
     return i == word.size() && j == key.size();
 }
+
+// Appends the characters keyMatchesLowercase compares: a word's (filed) or a key's. A word
+// and a key match exactly when what they append is the same.
+void appendFolded(QStringView text, bool filed, std::u32string& to) {
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
+        to.push_back(foldKeyChar(filed ? QChar::toLower(c) : c));
+    }
+}
+
+// Entries found by a text, each text's entries in ascending order. An entry taken by a look-up
+// of another kind stays listed and is passed over here.
+template <typename Text> class EntriesBy {
+public:
+    // Lists entry i under text(i), for i from 0 to n - 1.
+    template <typename TextOf> EntriesBy(std::size_t n, const TextOf& text) : next_(n, kNone) {
+        first_.reserve(n);
+        // From the last entry down, so that each text's list starts at its first entry.
+        for (std::size_t i = n; i-- > 0;) {
+            auto [at, added] = first_.try_emplace(text(i), static_cast<quint32>(i));
+            if (!added) {
+                next_[i] = std::exchange(at->second, static_cast<quint32>(i));
+            }
+        }
+    }
+
+    // Takes the first entry under text that taken does not mark yet, and marks it; -1 when none.
+    std::ptrdiff_t take(const Text& text, std::vector<char>& taken) {
+        const auto at = first_.find(text);
+        if (at == first_.end()) {
+            return -1;
+        }
+        quint32& i = at->second;
+        while (i != kNone && taken[i]) {
+            i = next_[i];
+        }
+        if (i == kNone) {
+            return -1;
+        }
+        const std::size_t found = i;
+        taken[found] = 1;
+        i = next_[found];
+        return static_cast<std::ptrdiff_t>(found);
+    }
+
+private:
+    static constexpr quint32 kNone = UINT32_MAX;
+    std::unordered_map<Text, quint32> first_;
+    std::vector<quint32> next_;
+};
 
 // Room in v for n entries in all, its pages backed at once: it is about to be filled.
 template <typename T> void reserveFilled(std::vector<T>& v, std::size_t n) {
@@ -312,6 +365,60 @@ void SortedList::DelWord(const QString& key) {
     const int i = indexOfKey(key);
     if (i >= 0) {
         DelWord(i);
+    }
+}
+
+void SortedList::removeKeys(std::span<const QString> keys) {
+    if (keys.empty() || theList.empty()) {
+        return;
+    }
+    const std::size_t n = theList.size();
+    std::vector<char> taken(n, 0);
+    EntriesBy<std::u16string_view> byWord(n, [this](std::size_t i) {
+        const QStringView w = text(theList[i].word);
+        return std::u16string_view(w.utf16(), static_cast<std::size_t>(w.size()));
+    });
+    // The words as filed: made only once some key names no word exactly.
+    std::u32string folded;
+    std::vector<std::size_t> foldedEnd;
+    std::optional<EntriesBy<std::u32string_view>> byFiled;
+    std::u32string key;
+    for (const QString& k : keys) {
+        const QStringView shown(k);
+        if (byWord.take(std::u16string_view(shown.utf16(), static_cast<std::size_t>(shown.size())),
+                        taken) >= 0) {
+            continue;
+        }
+        if (!byFiled) {
+            foldedEnd.reserve(n);
+            for (const Entry& e : theList) {
+                appendFolded(text(e.word), true, folded);
+                foldedEnd.push_back(folded.size());
+            }
+            byFiled.emplace(n, [&](std::size_t i) {
+                const std::size_t from = i == 0 ? 0 : foldedEnd[i - 1];
+                return std::u32string_view(folded).substr(from, foldedEnd[i] - from);
+            });
+        }
+        key.clear();
+        appendFolded(k, false, key);
+        byFiled->take(key, taken);
+    }
+    // The entries left, in their order; their texts stay where they are until CleanAlpha.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (taken[i]) {
+            continue;
+        }
+        theList[kept] = theList[i];
+        if (!marks_.empty()) {
+            marks_[kept] = marks_[i];
+        }
+        ++kept;
+    }
+    theList.resize(kept);
+    if (!marks_.empty()) {
+        marks_.resize(kept);
     }
 }
 

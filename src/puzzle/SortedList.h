@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <span>
 #include <stop_token>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     // Word i of the longest-first view without a copy; valid until the list next changes.
     QStringView wordViewL(int i) const;
     void DelWord(const QString& key);
+    // For each key in turn, removes the entry DelWord(key) would remove then; a key that names
+    // no entry left removes nothing. The other entries keep their order. Costs time in
+    // proportion to the entries and the keys, not their product.
+    void removeKeys(std::span<const QString> keys);
     QString GetClue(int i) const;
     void AddClue(int i, const QString& clue);
     void MarkWord(const QString& key, int x, int y, int dir);

@@ -2,6 +2,7 @@
 
 #include "framework/Text.h"
 
+#include <span>
 #include <utility>
 
 WordEntry::WordEntry(SortedList& fullWordList, SortedList& wordList, WordRules rules)
@@ -58,6 +59,21 @@ WordChange WordEntry::addWord(const QString& word, const QString& clue) {
 
 WordChange WordEntry::removeWord(const QString& word) {
     fullWordList_.DelWord(word);
+    WordChange change = rebuilt();
+    change.contentsChanged = true;
+    return change;
+}
+
+WordChange WordEntry::removeWords(const QStringList& words) {
+    if (words.isEmpty()) {
+        return {};
+    }
+    // The first word finds its entry in the list as it stands, the others in the list sorted
+    // after it, as removing one word at a time does.
+    fullWordList_.DelWord(words.front());
+    fullWordList_.CleanAlpha();
+    fullWordList_.removeKeys(std::span<const QString>(words.constData() + 1,
+                                                      static_cast<std::size_t>(words.size() - 1)));
     WordChange change = rebuilt();
     change.contentsChanged = true;
     return change;

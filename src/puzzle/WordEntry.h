@@ -4,6 +4,7 @@
 #include "puzzle/WordRules.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <stop_token>
 
@@ -48,6 +49,9 @@ public:
 
     // Removes the entry the word names (as shown in the list, in any case mode).
     WordChange removeWord(const QString& word);
+    // Removes the entries the words name, leaving the lists as removeWord for each word in
+    // turn does, with one rebuild. No words change nothing.
+    WordChange removeWords(const QStringList& words);
 
     // An in-place edit of a shown word: adds newWord with the clue and, only when it was
     // accepted, removes the entry oldWord names. A refused edit keeps the old word; an edit

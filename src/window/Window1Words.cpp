@@ -78,14 +78,15 @@ void Window1::PushButton1_Action() {
 }
 
 void Window1::PushButton2_Action() {
-    // Every word is collected before the first removal rebuilds the rows.
+    // Every selected word goes in one change: the lists and the rows are rebuilt once.
     QStringList words;
     const QList<int> rows = ui_.ListBox1->selectedRowNumbers();
+    words.reserve(rows.size());
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
         words.append(ui_.ListBox1->cell(*row, 0));
     }
-    for (const QString& word : words) {
-        documentChanged(doc_.removeWord(word));
+    if (!words.isEmpty()) {
+        documentChanged(doc_.removeWords(words));
     }
 }
 

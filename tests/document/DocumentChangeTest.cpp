@@ -6,6 +6,7 @@
 #include "prefs/PreferenceValues.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
+#include "support/Growth.h"
 #include "support/LetterGrid.h"
 
 #include <QPoint>
@@ -897,4 +898,135 @@ TEST(DocumentChangeTest, ASaveAndAReadEachLeaveTheDocumentAsItsFileHoldsIt) {
         EXPECT_FALSE(read.saved) << "Save waits for a Save As";
         EXPECT_FALSE(read.modified());
     }
+}
+
+// ---- Removing many words at once
+
+namespace {
+
+struct Removal {
+    const char* name;
+    CaseMode mode;
+    // Full-list entries, word then clue.
+    std::vector<std::pair<const char*, const char*>> entries;
+    bool sorted;           // false: in the order a document read from elsewhere may hold them
+    std::vector<int> rows; // the rows selected
+    std::vector<const char*> alsoGone; // words named as well that the list no longer shows
+};
+
+// A saved document with a valid puzzle and a hand-placed word, holding the entries.
+PuzzleDocument documentFor(const Removal& c) {
+    PuzzleDocument doc;
+    doc.RadioButton1 = c.mode == CaseMode::Upper;
+    doc.RadioButton2 = c.mode == CaseMode::Lower;
+    doc.RadioButton3 = c.mode == CaseMode::Mixed;
+    for (const auto& [word, clue] : c.entries) {
+        doc.fullWordList.Add(QString::fromUtf8(word), QString::fromUtf8(clue));
+    }
+    if (c.sorted) {
+        doc.fullWordList.CleanAlpha();
+    }
+    doc.followCase();
+    const std::shared_ptr<Puzzle> z = testsupport::letterPuzzle({"catq", "owlq", "wqqq"});
+    doc.buildPuzzle(z);
+    doc.keepPuzzle(z);
+    doc.wordList.MarkWord(doc.wordList.GetWord(0), 0, 0, 2);
+    doc.savedAs(QStringLiteral("/a/b.RezI"));
+    return doc;
+}
+
+} // namespace
+
+// Delete hands over the shown words of the selected rows, the last row first; removing them
+// in one go must leave the document exactly as removing them one at a time does: both lists
+// with their clues and order, the marks, the puzzle's validity and the changed mark.
+TEST(DocumentChangeTest, RemovingWordsAtOnceLeavesWhatRemovingThemOneByOneLeaves) {
+    // clang-format off
+    const std::vector<Removal> cases = {
+        {"words laid in the puzzle and others", CaseMode::Lower,
+         {{"cat", ""}, {"owl", ""}, {"cow", ""}, {"emu", ""}, {"yak", ""}}, true, {0, 2, 3}, {}},
+        {"words with clues", CaseMode::Lower,
+         {{"cat", "meows"}, {"dog", "barks"}, {"emu", "runs"}}, true, {1}, {}},
+        {"one of two same words", CaseMode::Lower,
+         {{"cat", "first"}, {"cat", "second"}, {"dog", ""}}, true, {1}, {}},
+        {"both of two same words", CaseMode::Lower,
+         {{"cat", "first"}, {"dog", ""}, {"cat", "second"}}, true, {0, 1}, {}},
+        {"every word", CaseMode::Lower,
+         {{"ant", "a"}, {"bee", "b"}, {"cat", "c"}, {"dog", "d"}}, true, {0, 1, 2, 3}, {}},
+        {"upper case shown, typed in mixed case", CaseMode::Upper,
+         {{"Cat", "1"}, {"cAT", "2"}, {"CAT", "3"}, {"Dog", "4"}, {"owl", "5"}}, true,
+         {0, 1, 3}, {}},
+        {"mixed case, words apart only in case", CaseMode::Mixed,
+         {{"Zebra", "z"}, {"zebra", "Z"}, {"apple", ""}, {"Apple", ""}}, true, {1, 2}, {}},
+        {"lower case shown, typed in mixed case", CaseMode::Lower,
+         {{"Cat", "first"}, {"cAT", "second"}, {"dog", ""}}, true, {0}, {}},
+        {"a list not in order: the first word finds its entry there", CaseMode::Lower,
+         {{"cAt", "first"}, {"Cat", "second"}, {"dog", ""}, {"CAT", "third"}}, false,
+         {0, 2}, {}},
+        {"letters beyond ASCII", CaseMode::Upper,
+         {{"σοφία", "wise"}, {"Äpfel", ""}, {"straße", "road"}, {"ıslak", ""}}, true,
+         {0, 1, 2, 3}, {}},
+        {"a word no longer there", CaseMode::Lower,
+         {{"cat", ""}, {"dog", ""}}, true, {1}, {"gnu", "dog"}},
+    };
+    // clang-format on
+    for (const Removal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PuzzleDocument start = documentFor(c);
+        ASSERT_TRUE(start.puzzleValid());
+        QStringList words;
+        for (auto row = c.rows.rbegin(); row != c.rows.rend(); ++row) {
+            ASSERT_LT(*row, start.wordList.GetNumber());
+            words << start.wordList.GetWord(*row);
+        }
+        for (const char* word : c.alsoGone) {
+            words << QString::fromUtf8(word);
+        }
+
+        PuzzleDocument oneByOne = start;
+        DocumentChange changes;
+        for (const QString& word : words) {
+            changes |= oneByOne.removeWord(word);
+        }
+        PuzzleDocument atOnce = start;
+        const DocumentChange change = atOnce.removeWords(words);
+
+        EXPECT_EQ(change, changes);
+        EXPECT_EQ(wordsOf(atOnce.fullWordList), wordsOf(oneByOne.fullWordList));
+        EXPECT_EQ(cluesOf(atOnce.fullWordList), cluesOf(oneByOne.fullWordList));
+        EXPECT_EQ(wordsOf(atOnce.wordList), wordsOf(oneByOne.wordList));
+        EXPECT_EQ(cluesOf(atOnce.wordList), cluesOf(oneByOne.wordList));
+        EXPECT_FALSE(atOnce.puzzleValid());
+        EXPECT_TRUE(atOnce.modified());
+        EXPECT_EQ(atOnce, oneByOne) << "the longest-first views and everything else";
+        EXPECT_LT(atOnce.fullWordList.GetNumber(), start.fullWordList.GetNumber());
+    }
+
+    PuzzleDocument doc = documentFor(cases.front());
+    const PuzzleDocument before = doc;
+    EXPECT_FALSE(doc.removeWords({}).any()) << "no rows selected";
+    EXPECT_EQ(doc, before);
+}
+
+// Removing every word of a long list costs time in proportion to the words: a look-up by word
+// over the whole list for each of them made it grow with their square.
+TEST(DocumentChangeTest, RemovingManyWordsGrowsLinearlyWithTheirNumber) {
+    const auto removeAll = [](int count) {
+        PuzzleDocument doc;
+        doc.RadioButton1 = true; // the shown words are not the words as filed
+        for (int i = 0; i < count; ++i) {
+            doc.fullWordList.Add(QStringLiteral("w%1x").arg(i), QString());
+        }
+        doc.fullWordList.CleanAlpha();
+        doc.followCase();
+        QStringList words;
+        for (int i = doc.wordList.GetNumber(); i-- > 0;) {
+            words << doc.wordList.GetWord(i);
+        }
+        doc.removeWords(words);
+        EXPECT_EQ(doc.fullWordList.GetNumber(), 0);
+    };
+    // Sixteen times the words: about sixteen times the time, against 256 with a pass over the
+    // list per word.
+    EXPECT_LT(growth(removeAll, 1000, 16000), 64.0);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 TEST(Random, BitsMapIntoHalfOpenUnitInterval) {
@@ -101,4 +102,47 @@ TEST(Random, PositionsStayWithinOneToN) {
         EXPECT_EQ(framework::randomPosition(c.r, c.n), c.position) << c.r << " of " << c.n;
         EXPECT_EQ(framework::randomIndex(c.r, c.n), c.position - 1) << c.r << " of " << c.n;
     }
+}
+
+// A skip lands where stepping does, for skips below, at and far beyond the state's size.
+TEST(Random, DiscardMovesOnAsDrawingDoes) {
+    for (const std::uint64_t n :
+         {0ull, 1ull, 255ull, 65535ull, 65536ull, 65537ull, 123457ull, 1000003ull}) {
+        framework::detail::Xoshiro256 drawn;
+        drawn.seed(n + 17);
+        framework::detail::Xoshiro256 skipped = drawn;
+        for (std::uint64_t k = 0; k < n; ++k) {
+            drawn();
+        }
+        skipped.discard(n);
+        EXPECT_EQ(skipped, drawn) << n;
+        EXPECT_EQ(skipped(), drawn()) << n;
+    }
+}
+
+// What randomState copies draws what random() would have; skipRandom then moves the source on
+// past those draws. A test's source can be neither copied nor skipped.
+TEST(Random, AStateCopyDrawsTheSourcesNextNumbers) {
+    framework::seedRandom(99);
+    std::optional<framework::detail::Xoshiro256> copy = framework::randomState();
+    ASSERT_TRUE(copy);
+    std::vector<double> later;
+    for (int k = 0; k < 3000; ++k) {
+        later.push_back(framework::unitFromBits((*copy)()));
+    }
+    const double next = framework::unitFromBits((*copy)());
+
+    framework::seedRandom(99);
+    for (int k = 0; k < 3000; ++k) {
+        ASSERT_EQ(framework::random(), later[static_cast<std::size_t>(k)]) << k;
+    }
+    framework::seedRandom(99);
+    framework::skipRandom(3000);
+    EXPECT_EQ(framework::random(), next);
+
+    const framework::ScopedRandomScript script({0.25});
+    EXPECT_FALSE(framework::randomState());
+    framework::skipRandom(5);
+    EXPECT_EQ(framework::random(), 0.25);
+    EXPECT_EQ(script.drawn(), 1u);
 }

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <ctime>
 #include <future>
+#include <optional>
 #include <pthread.h>
 #include <random>
+#include <ranges>
 #include <thread>
 
 using testsupport::cellsOf;
@@ -737,6 +739,107 @@ INSTANTIATE_TEST_SUITE_P(
                     28901,
                     RunOutcome::Failed}),
     [](const ::testing::TestParamInfo<CrowdedCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// ---- Orders drawn as the search goes
+
+namespace {
+
+struct LaterOrdersCase {
+    const char* name;
+    int width;
+    int height;
+    const char* directions; // '1' for each allowed direction 0..7
+    std::vector<const char*> words;
+    std::uint64_t seed;
+    int kept; // orders kept at once; 0 for all
+};
+
+} // namespace
+
+class OrdersDrawnLater : public ::testing::TestWithParam<LaterOrdersCase> {};
+
+// With the program's own source a puzzle draws each word's order only when the search comes to
+// it, and keeps only the latest few; through a test's source it draws them all up front. Both
+// take the same numbers in the same order: the same orders, the same search, the same puzzle,
+// and the source left at the same place.
+TEST_P(OrdersDrawnLater, GiveThePuzzleOfOrdersDrawnUpFront) {
+    const LaterOrdersCase& c = GetParam();
+    std::vector<QString> words;
+    for (const char* word : c.words) {
+        words.push_back(QString::fromLatin1(word));
+    }
+    PuzzleSettings s = settings(c.width, c.height, words);
+    for (int d = 0; d < kDirectionCount; ++d) {
+        s.directions[static_cast<std::size_t>(d)] = c.directions[d] == '1';
+    }
+    const int n = static_cast<int>(words.size());
+    const auto make = [&](bool upFront) {
+        framework::seedRandom(c.seed);
+        framework::detail::Xoshiro256 source;
+        source.seed(c.seed);
+        std::optional<framework::ScopedRandomSource> test;
+        if (upFront) {
+            test.emplace([&source] { return framework::unitFromBits(source()); });
+        }
+        std::unique_ptr<Puzzle> z = Puzzle::create(s, false);
+        const double next = upFront ? framework::unitFromBits(source()) : framework::random();
+        if (c.kept > 0) {
+            z->setOrdersKept(c.kept);
+        }
+        return std::pair{std::move(z), next};
+    };
+    auto [later, laterNext] = make(false);
+    auto [upFront, upFrontNext] = make(true);
+    ASSERT_TRUE(later && upFront);
+    EXPECT_EQ(laterNext, upFrontNext) << "the source goes on from the same place";
+
+    // Asked for out of turn too, as the search never does.
+    for (const int i : n > 0 ? std::vector<int>{n - 1, 0, n / 2, n - 1} : std::vector<int>{}) {
+        SCOPED_TRACE(i);
+        const CoShuffle& a = later->shuffleGrid(i);
+        const CoShuffle& b = upFront->shuffleGrid(i);
+        EXPECT_EQ(a.get_Offset(), b.get_Offset());
+        EXPECT_TRUE(std::ranges::equal(a.X(), b.X()));
+        EXPECT_TRUE(std::ranges::equal(a.Y(), b.Y()));
+    }
+    // A fresh one for the search, which then draws every order itself.
+    auto [searched, searchedNext] = make(false);
+    int placements = 0;
+    RunFlags flags;
+    flags.beginRun();
+    const RunOutcome outcome = searched->Event_Run(flags, [&](int) { ++placements; }).outcome;
+    const SearchEnd b = searchToEnd(*upFront);
+    EXPECT_EQ(outcome, b.outcome);
+    EXPECT_EQ(cellsOf(*searched), b.cells);
+    for (int i = 0; i < n; ++i) {
+        const StackLetter& stack = searched->lettersPlaced()[static_cast<std::size_t>(i)];
+        ASSERT_EQ(static_cast<std::size_t>(stack.size()),
+                  b.records[static_cast<std::size_t>(i)].size());
+        for (int k = 0; k < stack.size(); ++k) {
+            EXPECT_EQ(stack.at(k),
+                      b.records[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+        }
+    }
+    EXPECT_EQ(searched->isSafeCalls(), b.calls);
+    if (c.kept > 0) {
+        EXPECT_GT(placements, n + c.kept) << "the search went back past the orders kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrdersDrawnLater,
+    ::testing::Values(
+        LaterOrdersCase{"AllKept", 12, 9, "11111111", {"LANTERN", "PICKLE", "MARBLE", "OWL"}, 3, 0},
+        // Crowded: the search goes back over words whose orders it no longer holds.
+        LaterOrdersCase{
+            "OneKept", 3, 4, "11111010", {"DDEE", "CBB", "DDB", "ECE", "DE", "AA"}, 4310, 1},
+        LaterOrdersCase{
+            "TwoKept", 3, 4, "11111111", {"AACB", "BCC", "CBA", "BBB", "AAA", "ABA"}, 18720, 2},
+        LaterOrdersCase{"OneColumn", 1, 6, "00001000", {"ABC", "CAB", "BCA", "B"}, 5, 0},
+        LaterOrdersCase{"NoWords", 3, 3, "11111111", {}, 7, 0}),
+    [](const ::testing::TestParamInfo<LaterOrdersCase>& param) {
         return std::string(param.param.name);
     });
 

@@ -472,6 +472,22 @@ TEST(PuzzleConstructor, APoolWithoutCapKeepsALargePuzzlesBlocksForTheNext) {
     EXPECT_TRUE(watch.expired());
 }
 
+// With the program's own source a word's order is drawn when the search comes to it, and only
+// the latest few are kept: a window's first puzzle of thousands of words works in a small room
+// for them, not one the size of them all that the system has to hand out afresh.
+TEST(PuzzleConstructor, KeepsASmallRoomForOrdersDrawnAsTheSearchGoes) {
+    const PuzzleSettings s = settings(100, 100, std::vector<QString>(6000, QStringLiteral("AB")));
+    const std::size_t orderBytes = 6000 * 200 * sizeof(int);
+    const auto pool = std::make_shared<SearchMemoryPool>(SearchMemoryPool::kNoCap);
+    framework::seedRandom(5);
+    {
+        const auto z = Puzzle::create(s, pool);
+        ASSERT_NE(z, nullptr);
+        searched(*z);
+    }
+    EXPECT_LT(pool->bytes(), orderBytes / 4);
+}
+
 // The word tables (words, stacks, orders' records) of a puzzle are made in the room the last
 // puzzle let go left, emptied: a puzzle of fewer words than the last holds just its own, and
 // searches as one made anew.

@@ -159,6 +159,43 @@ TEST_F(WindowTest, DeleteRemovesEverySelectedRow) {
     EXPECT_EQ(rowsOf(w->form().ListBox1), QStringList{"BEE"});
 }
 
+// A click on a row, Ctrl+A and Delete, as a user clears a long list: every row goes with the
+// one Delete, hand-placed ones and the others alike, and the rows are shown afresh once.
+TEST_F(WindowTest, SelectingAllAndDeletingRemovesEveryRowAtOnce) {
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.RadioButton1 = true; // shown in upper case, filed as typed
+        d.RadioButton2 = false;
+        for (int i = 0; i < 300; ++i) {
+            d.fullWordList.Add(QStringLiteral("Word%1").arg(i, 3, 10, QChar(u'0')),
+                               i % 3 == 0 ? QStringLiteral("clue %1").arg(i) : QString());
+        }
+        d.fullWordList.CleanAlpha();
+        d.followCase();
+        makeValid(d);
+        for (int i = 0; i < 10; ++i) {
+            d.wordList.MarkWord(d.wordList.GetWord(i * 29), 0, 0, 2);
+        }
+    });
+    ListBox* list = w->form().ListBox1;
+    ASSERT_EQ(list->rowCount(), 300);
+    ASSERT_TRUE(w->document().puzzleValid());
+    int shown = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&shown] { ++shown; });
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 4, 0));
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(list->selectedRowNumbers().size(), 300);
+    QTest::keyClick(list, Qt::Key_Delete);
+
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(w->document().fullWordList.GetNumber(), 0);
+    EXPECT_EQ(w->document().wordList.GetNumber(), 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(w->document().puzzleValid());
+    EXPECT_TRUE(w->isWindowModified());
+}
+
 TEST_F(WindowTest, DeleteAndBackspaceInTheListDoWhatTheDeleteButtonDoes) {
     Window1* w = openWindow();
     enterWords(*w, {"ant", "bee", "cat", "dog", "eel"});
