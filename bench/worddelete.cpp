@@ -6,7 +6,7 @@
 // Deletes it took.
 #include "AppBench.h"
 #include "puzzle/Puzzle.h"
-#include "window/Controls.h"
+#include "shell/ListBox.h"
 #include "window/Window1.h"
 
 #include <QApplication>
