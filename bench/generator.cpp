@@ -146,6 +146,19 @@ constexpr std::array<bool, kDirectionCount> kAllDirections{true, true, true, tru
 constexpr std::array<bool, kDirectionCount> kRightAndDown{false, false, true,  false,
                                                           true,  false, false, false};
 
+// Takes a word drawn from pool out of it.
+QString takeOne(std::vector<std::string_view>& pool, std::mt19937_64& rng) {
+    const auto at = static_cast<std::ptrdiff_t>(rng() % pool.size());
+    const std::string_view w = pool[static_cast<std::size_t>(at)];
+    pool.erase(pool.begin() + at);
+    return QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size()));
+}
+
+void longestFirst(std::vector<QString>& words) {
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+}
+
 // count words of kWords with 5 to 8 letters, a different choice for each seed: each word's
 // length drawn first (5 to 8 equally often), then the word among those of that length; longest
 // first.
@@ -160,13 +173,9 @@ std::vector<QString> crowdedWords(std::uint64_t seed, std::size_t count) {
     std::vector<QString> words;
     for (std::size_t k = 0; k < count; ++k) {
         std::vector<std::string_view>& pool = byLength[5 + rng() % 4];
-        const auto at = static_cast<std::ptrdiff_t>(rng() % pool.size());
-        const std::string_view w = pool[static_cast<std::size_t>(at)];
-        pool.erase(pool.begin() + at);
-        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+        words.push_back(takeOne(pool, rng));
     }
-    std::stable_sort(words.begin(), words.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    longestFirst(words);
     return words;
 }
 
@@ -546,13 +555,9 @@ std::vector<QString> subsetWords(std::uint64_t k, std::size_t minLength) {
     std::mt19937_64 rng(k);
     std::vector<QString> words;
     for (int n = 0; n < 20; ++n) {
-        const auto at = static_cast<std::ptrdiff_t>(rng() % pool.size());
-        const std::string_view w = pool[static_cast<std::size_t>(at)];
-        pool.erase(pool.begin() + at);
-        words.push_back(QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())));
+        words.push_back(takeOne(pool, rng));
     }
-    std::stable_sort(words.begin(), words.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    longestFirst(words);
     return words;
 }
 

@@ -4,9 +4,9 @@
 #include "framework/SerialWorker.h"
 #include "support/HangGuard.h"
 #include "support/TestProcess.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 
@@ -24,22 +24,6 @@
 using framework::SerialWorker;
 
 namespace {
-
-template <typename Pred> bool waitOnTheLoop(Pred pred) {
-    return QTest::qWaitFor(pred, hang::kLimitMs);
-}
-
-// Waits, without running the event loop, for what the worker's thread does.
-template <typename Pred> bool waitOffTheLoop(Pred pred) {
-    const QDeadlineTimer deadline(hang::kLimitMs);
-    while (!pred()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Holds the jobs that pass it until opened or until their stop is asked for; tells how many
 // came in and how many heard a stop. Shared with the jobs, which may outlive a test's worker.
@@ -144,7 +128,7 @@ TEST(SerialWorker, RunsJobsInOrderOnOneThreadAndDeliversEachOnTheMainThread) {
             });
     }
     EXPECT_FALSE(worker.idle());
-    ASSERT_TRUE(waitOnTheLoop([&] { return delivered.size() == kJobs; }));
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == kJobs; }));
     EXPECT_TRUE(worker.idle());
 
     std::vector<int> inOrder(kJobs);
@@ -206,7 +190,7 @@ TEST(SerialWorker, AStopDropsResultsOnTheirWay) {
         // A job posted after the stop is the worker's again.
         worker->post([](std::stop_token) { return 7; },
                      [&delivered](int& result) { delivered = result; });
-        ASSERT_TRUE(waitOnTheLoop([&] { return delivered == 7; }));
+        ASSERT_TRUE(waitUntil([&] { return delivered == 7; }));
         EXPECT_TRUE(worker->idle());
     }
 }
@@ -285,7 +269,7 @@ TEST(SerialWorker, AJobPostedAfterARequestedStopRunsOnceTheStoppedOneHasEnded) {
     worker.requestStop();
     worker.post([](std::stop_token stop) { return stop.stop_requested() ? -2 : 2; },
                 [&delivered](int& r) { delivered.push_back(r); });
-    ASSERT_TRUE(waitOnTheLoop([&] { return worker.idle(); }));
+    ASSERT_TRUE(waitUntil([&] { return worker.idle(); }));
     EXPECT_EQ(gate->stopped(), 1);
     EXPECT_EQ(delivered, std::vector<int>{2});
 }
@@ -302,7 +286,7 @@ TEST(SerialWorker, AHandlerMayDestroyTheWorker) {
                          worker.reset();
                      });
     }
-    ASSERT_TRUE(waitOnTheLoop([&] { return worker == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return worker == nullptr; }));
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(delivered);
 }
