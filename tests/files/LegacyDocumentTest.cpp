@@ -659,6 +659,13 @@ TEST_F(LegacyDocumentTest, TheResourceForkIsFoundBesideTheFileFirstPlaceFirst) {
     expectUnreadable(openFile(path(QStringLiteral("missing.zovi"))),
                      QStringLiteral("No such file or directory."));
     expectUnreadable(openFile(path(QStringLiteral(".AppleDouble"))), OpenTexts::kFolder);
+    // One byte over the reader's limit: too large, with the limit.
+    const QString huge = path(QStringLiteral("huge.zovi"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize((qint64{64} << 20) + 1)); // sparse
+    }
+    expectUnreadable(openFile(huge), QStringLiteral("It is too large: it is larger than 64 MB."));
 }
 
 TEST_F(LegacyDocumentTest, TheBackdropIsInflatedInMemoryOrLeftOut) {
