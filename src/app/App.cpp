@@ -19,6 +19,7 @@
 #include "shell/MenuNames.h"
 #include "shell/MessageBoxes.h"
 #include "shell/MsgWindow.h"
+#include "shell/OverrideCursor.h"
 #include "shell/TextCommands.h"
 #include "version/AboutWindow.h"
 #include "version/VersionNumber.h"
@@ -248,13 +249,15 @@ void App::Event_Close() {
     if (prefsRead_ == PrefContainer::ReadOutcome::Interrupted) {
         return;
     }
-    if (!mPref->Write()) {
+    // A file kept on purpose was reported at start; it stays as it is without another word.
+    const PrefContainer::WriteResult written = mPref->WriteFile();
+    if (written.outcome == PrefContainer::WriteOutcome::Failed) {
         const QString& text = PrefContainer::kNotSaved;
         if (systemQuit_) {
             // Nobody is there to click a message away.
-            qWarning("%s", qPrintable(text));
+            qWarning("%s %s", qPrintable(text), qPrintable(written.why));
         } else {
-            framework::alert(text);
+            framework::alert(text, written.why);
         }
     }
 }
@@ -451,11 +454,19 @@ void App::openRequest(const QStringList& paths, bool startup) {
     requests_[request].startup = startup;
     for (const QString& path : paths) {
         LoadReport report = askToOpen(path, request);
+        OpenRequest& asking = requests_[request];
         if (!report.message.isEmpty()) {
-            requests_[request].failures << std::move(report);
+            asking.failed(asking.asked, std::move(report));
         }
+        ++asking.asked;
     }
     endRequestIfDone(request);
+}
+
+void App::OpenRequest::failed(int place, LoadReport report) {
+    const auto at = std::upper_bound(failedAt.begin(), failedAt.end(), place) - failedAt.begin();
+    failedAt.insert(at, place);
+    failures.insert(at, std::move(report));
 }
 
 LoadReport App::askToOpen(const QString& path, int request) {
@@ -479,7 +490,9 @@ LoadReport App::askToOpen(const QString& path, int request) {
     if (!format) {
         return refused(OpenTexts::kNotAPuzzle);
     }
-    ++requests_[request].reading;
+    OpenRequest& asking = requests_[request];
+    ++asking.reading;
+    asking.readAt.push_back(asking.asked);
     opens_->add({path, file, *format, request});
     return {};
 }
@@ -514,8 +527,14 @@ void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr
     }
     if (const auto it = requests_.find(request); it != requests_.end()) {
         --it->second.reading;
+        // The queue reads in the order asked, so this is the first of the request's reads.
+        int place = it->second.asked;
+        if (!it->second.readAt.empty()) {
+            place = it->second.readAt.front();
+            it->second.readAt.pop_front();
+        }
         if (window == nullptr && !report.message.isEmpty()) {
-            it->second.failures << report;
+            it->second.failed(place, report);
         }
     }
     // What the reader had to say of a document it read is told over its window.
@@ -652,8 +671,7 @@ QString App::dialogFolder() const {
 bool App::FileOpen_Action() {
     const QString folder = dialogFolder();
     const QString filter = FileTypes::dialogFilter({&FileTypes::NewPuzzle(), &FileTypes::Puzzle()});
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const DialogCursor arrow;
     // Its folder becomes the usual one once the document has been read (see DialogFolder).
     const QString path =
         fileChooser_ ? fileChooser_(QStringLiteral("Open a Puzzle file"), folder, filter)
@@ -669,6 +687,7 @@ bool App::MOpenList_Action() {
     const QString filter = FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))});
     const QString title = QStringLiteral("Select a word list file");
     const QString folder = dialogFolder();
+    const DialogCursor arrow;
     const QString path = fileChooser_
                              ? fileChooser_(title, folder, filter)
                              : QFileDialog::getOpenFileName(frontWindow(), title, folder, filter);

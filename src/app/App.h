@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <array>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -170,6 +171,11 @@ private:
         int reading = 0;            // its files waiting or being read
         QList<LoadReport> failures; // what could not be opened, to be told at its end
         bool startup = false;
+        int asked = 0;          // its files asked for so far
+        std::deque<int> readAt; // the place of each file being read, in the order they are read
+        QList<int> failedAt;    // the place of each failure: they are told in the order asked
+
+        void failed(int place, LoadReport report);
     };
 
     // A new document window, registered and titled; shown unless show is false.

@@ -1,8 +1,5 @@
 #include "OpenQueue.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -83,9 +80,9 @@ void OpenQueue::busyChanged() {
     }
     if (busy) {
         keepRunning_.emplace();
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        busyCursor_.emplace();
     } else {
-        QGuiApplication::restoreOverrideCursor();
+        busyCursor_.reset();
         keepRunning_.reset();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "files/DocumentReader.h"
 #include "framework/SerialWorker.h"
+#include "shell/OverrideCursor.h"
 
 #include <QEventLoopLocker>
 #include <QString>
@@ -56,5 +57,6 @@ private:
     std::deque<Item> open_;
     // Held while anything is waiting or being read.
     std::optional<QEventLoopLocker> keepRunning_;
+    std::optional<BusyCursor> busyCursor_;
     framework::SerialWorker worker_;
 };

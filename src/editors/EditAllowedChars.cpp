@@ -100,7 +100,8 @@ void EditAllowedChars::PBEACCancel_Action() {
 void EditAllowedChars::PBEACPrefer_Action() {
     BackToPrefs();
     // Written now, as the preferences dialog writes its values, so a later failure loses nothing.
-    if (!prefs_.Write()) {
-        framework::alert(PrefContainer::kNotSaved);
+    if (const PrefContainer::WriteResult written = prefs_.WriteFile();
+        written.outcome != PrefContainer::WriteOutcome::Written) {
+        framework::alert(PrefContainer::kNotSaved, written.why);
     }
 }

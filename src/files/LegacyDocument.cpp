@@ -71,6 +71,12 @@ public:
     using framework::IOException::IOException;
 };
 
+// A list longer than the reader takes, in a data fork long enough to hold it.
+class TooManyItems : public Damaged {
+public:
+    using Damaged::Damaged;
+};
+
 enum class ByteOrder { BigEndian, LittleEndian };
 
 // The data fork's fields in reading order; a read that needs more bytes than remain throws.
@@ -118,8 +124,11 @@ public:
     // what remains can hold at itemBytes or more per item.
     int upperIndex(qsizetype itemBytes) {
         const std::int32_t u = int32();
-        if (u < -1 || u >= kMaxListItems || qint64{u} + 1 > (bytes_.size() - at_) / itemBytes) {
+        if (u < -1 || qint64{u} + 1 > (bytes_.size() - at_) / itemBytes) {
             throw Damaged(QStringLiteral("A list holds more than the document: %1").arg(u));
+        }
+        if (u >= kMaxListItems) {
+            throw TooManyItems(QStringLiteral("A list of %1 items").arg(qint64{u} + 1));
         }
         return u;
     }
@@ -256,6 +265,7 @@ struct Reading {
     PuzzleDocument doc;
     bool whole = false;
     bool listsRead = false; // read past both word lists
+    bool overLimit = false; // a list longer than the reader takes
     bool picture = false;
 };
 
@@ -266,6 +276,8 @@ Reading readDataFork(QByteArrayView bytes, ByteOrder order, const PuzzleDocument
     try {
         reading.picture = readDataFork(in, reading.doc, reading.listsRead, startDraw, stop);
         reading.whole = true;
+    } catch (const TooManyItems&) {
+        reading.overLimit = true;
     } catch (const Damaged&) {
         reading.whole = false;
     }
@@ -375,15 +387,21 @@ LoadedDocument parse(QByteArrayView dataFork, std::optional<QByteArrayView> reso
         std::optional<Reading> reading =
             readDataFork(dataFork, ByteOrder::BigEndian, loaded.document, startDraw, stop);
         bool listsRead = reading->listsRead;
+        bool overLimit = reading->overLimit;
         if (!reading->whole) {
             // Gone before the other order is tried, so the two are never held at once.
             reading.reset();
             reading =
                 readDataFork(dataFork, ByteOrder::LittleEndian, loaded.document, startDraw, stop);
             listsRead = listsRead || reading->listsRead;
+            overLimit = overLimit || reading->overLimit;
         }
         // Read in neither order: nothing of it is taken, so no part-read list reaches the
         // window.
+        if (!reading->whole && overLimit) {
+            throw UnreadableFile::overLimit(ReadFailure::TooManyWords, kMaxListItems,
+                                            QStringLiteral("A list longer than a read takes"));
+        }
         if (!reading->whole) {
             throw UnreadableFile(listsRead ? ReadFailure::Damaged : ReadFailure::NotADocument,
                                  QStringLiteral("The data fork holds no document"));
@@ -432,7 +450,9 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
     }
     if (contents.status != framework::ReadStatus::Read) {
         LoadedDocument loaded = startLoading(path, std::move(base));
-        readOrFail(loaded, [&]() -> LoadOutcome { throwUnread(contents.status, contents.error); });
+        readOrFail(loaded, [&]() -> LoadOutcome {
+            throwUnread(contents.status, contents.error, kMaxDataForkBytes);
+        });
         return loaded;
     }
     return parse(dataFork, fork ? std::optional<QByteArrayView>(*fork) : std::nullopt, path,

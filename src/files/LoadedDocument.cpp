@@ -3,6 +3,7 @@
 #include "files/PlacementCheck.h"
 #include "framework/Errors.h"
 #include "framework/Memory.h"
+#include "framework/StandardFolders.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 #include "puzzle/WordRules.h"
@@ -25,7 +26,11 @@ QString systemReason(int error) {
     return QString::fromStdString(std::generic_category().message(error)) + QLatin1Char('.');
 }
 
-QString reason(ReadFailure failure, int error) {
+QString megabytes(qint64 bytes) {
+    return QString::number(bytes / (1024 * 1024));
+}
+
+QString reason(ReadFailure failure, int error, qint64 limit) {
     switch (failure) {
     case ReadFailure::NotADocument:
         return kNotAPuzzle;
@@ -36,11 +41,17 @@ QString reason(ReadFailure failure, int error) {
     case ReadFailure::ClueTooLong:
         return kClueTooLong.arg(kMaxClueLength);
     case ReadFailure::TooLarge:
-        return kTooLarge;
+        return kTooLarge.arg(megabytes(limit));
+    case ReadFailure::TooManyWords:
+        return kTooManyWords.arg(limit);
+    case ReadFailure::TooMuchText:
+        return kTooMuchText.arg(megabytes(limit));
     case ReadFailure::TooComplex:
         return kTooComplex;
     case ReadFailure::NoRoomForLog:
-        return kNoRoomForLog;
+    case ReadFailure::TempFolder:
+        return kTemporaryFolder.arg(QDir::toNativeSeparators(framework::temporaryFolder()),
+                                    systemReason(error != 0 ? error : ENOSPC));
     case ReadFailure::Folder:
         return kFolder;
     case ReadFailure::NotAFile:
@@ -63,7 +74,7 @@ QString noticeName(const QString& path) {
 
 } // namespace OpenTexts
 
-void throwUnread(framework::ReadStatus status, int error) {
+void throwUnread(framework::ReadStatus status, int error, qint64 maxBytes) {
     switch (status) {
     case framework::ReadStatus::Missing:
         throw UnreadableFile(ReadFailure::System, QStringLiteral("No file"), ENOENT);
@@ -72,7 +83,8 @@ void throwUnread(framework::ReadStatus status, int error) {
     case framework::ReadStatus::NotRegular:
         throw UnreadableFile(ReadFailure::NotAFile, QStringLiteral("Not a regular file"));
     case framework::ReadStatus::TooLarge:
-        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large"));
+        throw UnreadableFile::overLimit(ReadFailure::TooLarge, maxBytes,
+                                        QStringLiteral("Too large"));
     case framework::ReadStatus::Stopped:
         throw ReadStopped();
     case framework::ReadStatus::Read:
@@ -98,7 +110,7 @@ QString LoadedDocument::message() const {
         return LoadTexts::kBusyOrLocked;
     }
     return OpenTexts::kCannotOpen.arg(OpenTexts::noticeName(path),
-                                      OpenTexts::reason(failure, error));
+                                      OpenTexts::reason(failure, error, limit));
 }
 
 void LoadedDocument::fail(LoadOutcome why) {
@@ -107,9 +119,10 @@ void LoadedDocument::fail(LoadOutcome why) {
     document.endRead(QString());
 }
 
-void LoadedDocument::fail(ReadFailure why, int systemError) {
+void LoadedDocument::fail(ReadFailure why, int systemError, qint64 overLimit) {
     failure = why;
     error = systemError;
+    limit = overLimit;
     fail(LoadOutcome::Unreadable);
 }
 

@@ -24,11 +24,14 @@ enum class LoadOutcome {
 enum class ReadFailure {
     NotADocument, // another kind of file, or an empty one
     Damaged,      // a document of this kind holding something no document holds
-    WordTooLong,  // damaged: a word longer than any puzzle holds (kMaxWordLength)
-    ClueTooLong,  // damaged: a clue longer than kMaxClueLength
-    TooLarge,     // larger than any document: not read
+    WordTooLong,  // a word longer than any puzzle holds (kMaxWordLength)
+    ClueTooLong,  // a clue longer than kMaxClueLength
+    TooLarge,     // more bytes than the reader takes (the limit): not read
+    TooManyWords, // more words in one list than the reader takes (the limit)
+    TooMuchText,  // more bytes of text in all than the reader takes (the limit)
     TooComplex,   // it takes more work to read than any document: the read was stopped
     NoRoomForLog, // its database log could not be recovered: the temporary folder is full
+    TempFolder,   // its database log could not be recovered: the temporary folder failed
     Folder,       // not opened for reading
     NotAFile,     // a FIFO, device or socket: not opened for reading
     BusyOrLocked, // the database engine found it busy or locked
@@ -54,21 +57,29 @@ inline const QString kFolder = QStringLiteral("It is a folder.");
 inline const QString kNotAFile = QStringLiteral("It is not a regular file.");
 inline const QString kNotAPuzzle = QStringLiteral("It is not a puzzle document.");
 inline const QString kDamaged = QStringLiteral("It is damaged.");
-inline const QString kTooLarge = QStringLiteral("It is larger than any puzzle document.");
+// %1: the reader's limit.
+inline const QString kTooLarge = QStringLiteral("It is too large: it is larger than %1 MB.");
+inline const QString kTooManyWords =
+    QStringLiteral("It is too large: it holds more than %1 words.");
+inline const QString kTooMuchText =
+    QStringLiteral("It is too large: it holds more than %1 MB of text.");
 inline const QString kNoMemory = QStringLiteral("There is not enough memory to read it.");
 inline const QString kTooComplex = QStringLiteral("It is too large or too complex to read.");
-inline const QString kNoRoomForLog =
-    QStringLiteral("There is not enough room in the temporary folder to recover its database log.");
+// %1: the temporary folder; %2: the system's reason.
+inline const QString kTemporaryFolder = QStringLiteral(
+    "Its database log could not be recovered in the temporary folder \u201C%1\u201D. %2");
 // %1: the longest word or clue, in characters.
-inline const QString kWordTooLong =
-    QStringLiteral("It is damaged: it holds a word longer than %1 characters.");
-inline const QString kClueTooLong =
-    QStringLiteral("It is damaged: it holds a clue longer than %1 characters.");
+inline const QString kWordTooLong = QStringLiteral("It holds a word longer than %1 characters.");
+inline const QString kClueTooLong = QStringLiteral("It holds a clue longer than %1 characters.");
 
 // The system's reason for an errno value, as one sentence.
 QString systemReason(int error);
-// The reason sentence for a failure (error: the errno value of System).
-QString reason(ReadFailure failure, int error = 0);
+// The reason sentence for a failure (error: the errno value of System, NoRoomForLog or
+// TempFolder; limit: the limit of TooLarge, TooManyWords or TooMuchText). The temporary
+// folder named is this process's.
+QString reason(ReadFailure failure, int error = 0, qint64 limit = 0);
+// A size in bytes as the limits are told, in whole MB.
+QString megabytes(qint64 bytes);
 // The name a notice gives a file: its own name, or the path when it has none ("/").
 QString noticeName(const QString& path);
 } // namespace OpenTexts
@@ -78,17 +89,25 @@ class UnreadableFile : public framework::IOException {
 public:
     explicit UnreadableFile(ReadFailure kind, const QString& detail = {}, int error = 0)
         : framework::IOException(detail), kind_(kind), error_(error) {}
+    // A file over one of the reader's limits.
+    static UnreadableFile overLimit(ReadFailure kind, qint64 limit, const QString& detail) {
+        UnreadableFile over(kind, detail);
+        over.limit_ = limit;
+        return over;
+    }
     ReadFailure kind() const noexcept { return kind_; }
     int error() const noexcept { return error_; }
+    qint64 limit() const noexcept { return limit_; }
 
 private:
     ReadFailure kind_;
     int error_;
+    qint64 limit_ = 0;
 };
 
 // Throws what a whole-file read that did not read its file stands for: the UnreadableFile,
-// or ReadStopped for a read that was stopped.
-[[noreturn]] void throwUnread(framework::ReadStatus status, int error);
+// or ReadStopped for a read that was stopped. maxBytes: the read's limit.
+[[noreturn]] void throwUnread(framework::ReadStatus status, int error, qint64 maxBytes);
 
 // What every document reader hands the window that asked for it: a finished document, or why
 // there is none. A reader starts from the window's own document (the preferences it opened
@@ -103,9 +122,12 @@ struct LoadedDocument {
     // The file holds a backdrop picture that could not be read; the rest was read without it.
     bool pictureLeftOut = false;
 
-    // Why an Unreadable read failed; error is the errno value of ReadFailure::System.
+    // Why an Unreadable read failed; error is the errno value of System, NoRoomForLog and
+    // TempFolder, limit
+    // the limit a file too large went over.
     ReadFailure failure = ReadFailure::NotADocument;
     int error = 0;
+    qint64 limit = 0;
 
     // A refused file is shown in no window: the window made for it goes.
     bool refused() const {
@@ -122,7 +144,7 @@ struct LoadedDocument {
     // agree. The document holds nothing the user changed, so it is not marked modified.
     void fail(LoadOutcome why);
     // The same for an Unreadable read, with its reason.
-    void fail(ReadFailure why, int systemError = 0);
+    void fail(ReadFailure why, int systemError = 0, qint64 overLimit = 0);
 };
 
 // Runs a reader's steps, which answer how the read ended. A failure they throw ends it by its
@@ -134,7 +156,7 @@ template <class Steps> void readOrFail(LoadedDocument& loaded, Steps&& steps) {
     } catch (const framework::OutOfBoundsException&) {
         loaded.fail(LoadOutcome::OutOfBounds);
     } catch (const UnreadableFile& e) {
-        loaded.fail(e.kind(), e.error());
+        loaded.fail(e.kind(), e.error(), e.limit());
     } catch (const framework::RuntimeException&) {
         loaded.fail(ReadFailure::Damaged);
     } catch (const std::bad_alloc&) {

@@ -99,9 +99,10 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 // as an engine opening it would find it: with the committed changes of a write-ahead log
 // beside it, or a hot journal beside it rolled back (Db::recoverInFolder, on private copies
 // in the temporary folder; the file and its logs are only read; a temporary folder without
-// room for them is NoRoomForLog, never damage); its schema must hold the seven names as plain
-// tables and no view or trigger; a table is read only when its columns are those of its
-// create text, by name and in order, with none hidden or generated; the engine's work is
+// room for them is NoRoomForLog, one that fails otherwise TempFolder, never damage); its
+// schema must hold the seven names as plain tables and no view or trigger; a table is read
+// only when its columns are those of its create text, by name and in order, with none hidden
+// or generated; the engine's work is
 // bounded in steps and in the reading thread's processor time (a file that spends it all is
 // TooComplex, on an idle machine as on a busy one); and every size, length, position,
 // direction, count and the picture are checked before they are used (a word or clue longer
@@ -116,11 +117,13 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
                     std::optional<double> startDraw = std::nullopt, const ReadStop& stop = {});
 
-// Test hook: while alive, reads may spend the given engine steps and processor time instead of
-// kWorkBudget and kCpuBudget. Not nestable; no read may run on another thread meanwhile.
+// Test hook: while alive, reads may spend the given engine steps, processor time and bytes of
+// text instead of kWorkBudget, kCpuBudget and kMaxTextBytes. Not nestable; no read may run on
+// another thread meanwhile.
 class ScopedReadBudget {
 public:
     ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu);
+    ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu, std::int64_t textBytes);
     ~ScopedReadBudget();
     ScopedReadBudget(const ScopedReadBudget&) = delete;
     ScopedReadBudget& operator=(const ScopedReadBudget&) = delete;

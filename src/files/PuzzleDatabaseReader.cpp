@@ -9,12 +9,14 @@
 #include "framework/Errors.h"
 #include "framework/FileIO.h"
 #include "framework/Memory.h"
+#include "framework/StandardFolders.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/SortedList.h"
 #include "puzzle/WordRules.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -40,6 +42,18 @@ constexpr int kMaxFontSize = 999;
 constexpr int kMaxPicScale = 100;
 constexpr int kMaxPictureSide = 16384;
 constexpr int kPictureAllocationMB = 256;
+
+// What a read may spend: the format's budget, or a test's.
+struct ReadBudget {
+    std::int64_t steps = kWorkBudget;
+    std::chrono::milliseconds cpu = kCpuBudget;
+    std::int64_t textBytes = kMaxTextBytes;
+};
+
+ReadBudget& readBudget() {
+    static ReadBudget budget;
+    return budget;
+}
 
 // The file holds something no document holds.
 class Damaged : public UnreadableFile {
@@ -182,7 +196,8 @@ public:
             return false;
         }
         if (++rows_ > kMaxRows) {
-            throw Damaged(QStringLiteral("Too many rows in ") + nameOf(table_));
+            throw UnreadableFile::overLimit(ReadFailure::TooManyWords, kMaxRows,
+                                            QStringLiteral("Too many rows in ") + nameOf(table_));
         }
         if (rows_ % ReadStop::kRowsPerStep == 0) {
             stop_.step();
@@ -273,7 +288,8 @@ public:
         const QByteArrayView value = stmt_.columnView(c.index);
         textBudget_ -= value.size();
         if (textBudget_ < 0) {
-            throw Damaged(QStringLiteral("The file holds more text than any document"));
+            throw UnreadableFile::overLimit(ReadFailure::TooMuchText, readBudget().textBytes,
+                                            QStringLiteral("More text than a read takes"));
         }
         return value;
     }
@@ -570,7 +586,8 @@ std::optional<QByteArray> logBeside(const QString& path, const QString& suffix) 
     case framework::ReadStatus::NotRegular:
         return std::nullopt;
     case framework::ReadStatus::TooLarge:
-        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Its log is too large"));
+        throw UnreadableFile::overLimit(ReadFailure::TooLarge, kMaxFileBytes,
+                                        QStringLiteral("Its log is too large"));
     case framework::ReadStatus::Stopped:
     case framework::ReadStatus::Failed:
         break;
@@ -588,12 +605,10 @@ bool noRoom(int error) {
 }
 
 // The temporary folder could not take what recovering the document's log needs (error: the
-// errno value): a full folder says so; the document itself is not to blame.
+// errno value): the folder is named with the system's reason; the document is not to blame.
 [[noreturn]] void privateFolderFailed(const QString& detail, int error) {
-    if (noRoom(error)) {
-        throw UnreadableFile(ReadFailure::NoRoomForLog, detail);
-    }
-    throw UnreadableFile(ReadFailure::System, detail, error != 0 ? error : EIO);
+    throw UnreadableFile(noRoom(error) ? ReadFailure::NoRoomForLog : ReadFailure::TempFolder,
+                         detail, error != 0 ? error : EIO);
 }
 
 // Puts bytes into the private folder as the file name, or says why not.
@@ -616,7 +631,8 @@ void recoverCopy(const QString& copyPath, const ReadStop& stop) {
         }
         const int primary = e.code() & 0xFF;
         if (primary == SQLITE_FULL || noRoom(e.systemError())) {
-            throw UnreadableFile(ReadFailure::NoRoomForLog, e.message());
+            throw UnreadableFile(ReadFailure::NoRoomForLog, e.message(),
+                                 e.systemError() != 0 ? e.systemError() : ENOSPC);
         }
         if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
             privateFolderFailed(e.message(), e.systemError());
@@ -640,7 +656,11 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image, const ReadStop
     if (!wal && !journal) {
         return image;
     }
-    const QTemporaryDir folder;
+    // In the folder named, never elsewhere: Qt's own choice falls back on the root folder
+    // when TMPDIR names one that is not there.
+    errno = 0;
+    const QTemporaryDir folder(
+        QDir(framework::temporaryFolder()).filePath(QStringLiteral("kestrane-XXXXXX")));
     if (!folder.isValid()) {
         privateFolderFailed(QStringLiteral("No private folder"), errno);
     }
@@ -655,7 +675,7 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image, const ReadStop
     }
     const QString copyPath = QFileInfo(folder.filePath(copy)).canonicalFilePath();
     if (copyPath.isEmpty()) {
-        throw UnreadableFile(ReadFailure::System, QStringLiteral("No private copy"), ENOENT);
+        privateFolderFailed(QStringLiteral("No private copy"), ENOENT);
     }
     stop.step();
     recoverCopy(copyPath, stop);
@@ -665,24 +685,14 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image, const ReadStop
     case framework::ReadStatus::Read:
         return std::move(recovered.data);
     case framework::ReadStatus::TooLarge:
-        throw UnreadableFile(ReadFailure::TooLarge, QStringLiteral("Too large with its log"));
+        throw UnreadableFile::overLimit(ReadFailure::TooLarge, kMaxFileBytes,
+                                        QStringLiteral("Too large with its log"));
     case framework::ReadStatus::Failed:
         privateFolderFailed(QStringLiteral("The private copy could not be read"), recovered.error);
     default:
         // Only what the logs made the engine do can take the copy away.
         throw Damaged(QStringLiteral("The logs left no document"));
     }
-}
-
-// What a read may spend: the format's budget, or a test's.
-struct ReadBudget {
-    std::int64_t steps = kWorkBudget;
-    std::chrono::milliseconds cpu = kCpuBudget;
-};
-
-ReadBudget& readBudget() {
-    static ReadBudget budget;
-    return budget;
 }
 
 // Why the engine could not go on with the file.
@@ -703,8 +713,12 @@ ReadFailure failureOf(const sqlite::SqliteError& e) {
 
 } // namespace
 
-ScopedReadBudget::ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu) {
-    readBudget() = {steps, cpu};
+ScopedReadBudget::ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu)
+    : ScopedReadBudget(steps, cpu, kMaxTextBytes) {}
+
+ScopedReadBudget::ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu,
+                                   std::int64_t textBytes) {
+    readBudget() = {steps, cpu, textBytes};
 }
 
 ScopedReadBudget::~ScopedReadBudget() {
@@ -721,7 +735,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             const framework::FileContents head =
                 framework::readRegularFileHead(path, kDatabaseHeader.size());
             if (head.status != framework::ReadStatus::Read) {
-                throwUnread(head.status, head.error);
+                throwUnread(head.status, head.error, kMaxFileBytes);
             }
             if (head.data != kDatabaseHeader) {
                 throw NotADocument(QStringLiteral("No database"));
@@ -733,7 +747,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             framework::FileContents file =
                 framework::readRegularFile(path, kMaxFileBytes, stop.token());
             if (file.status != framework::ReadStatus::Read) {
-                throwUnread(file.status, file.error);
+                throwUnread(file.status, file.error, kMaxFileBytes);
             }
             sqlite::Db db =
                 sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data), stop),
@@ -744,7 +758,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             constexpr std::array<std::string_view, 1> kVersions{"versions"};
             checkSchema<NotADocument>(schema, kVersions);
             checkColumns<NotADocument>(db, "versions");
-            std::int64_t textBudget = kMaxTextBytes;
+            std::int64_t textBudget = readBudget().textBytes;
             {
                 Rows versions(db, "versions", textBudget, stop);
                 versions.first();

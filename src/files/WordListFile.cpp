@@ -367,7 +367,7 @@ QString problemText(ReadProblem problem, int error) {
     case ReadProblem::NotAFile:
         return OpenTexts::kNotAFile;
     case ReadProblem::TooLarge:
-        return QStringLiteral("It is larger than %1 MB.").arg(kMaxFileSize / (1024 * 1024));
+        return OpenTexts::kTooLarge.arg(OpenTexts::megabytes(kMaxFileSize));
     case ReadProblem::NoLetterSet:
         return QStringLiteral("No characters are allowed in words.");
     case ReadProblem::NoTokenizer: {
@@ -376,9 +376,9 @@ QString problemText(ReadProblem problem, int error) {
                              : why + QLatin1Char('.');
     }
     case ReadProblem::TooManyWords:
-        return QStringLiteral("It holds more than %1 words.").arg(kMaxWords);
+        return OpenTexts::kTooManyWords.arg(kMaxWords);
     case ReadProblem::WordTooLong:
-        return QStringLiteral("It holds a word longer than %1 characters.").arg(kMaxWordLength);
+        return OpenTexts::kWordTooLong.arg(kMaxWordLength);
     case ReadProblem::NoMemory:
         return OpenTexts::kNoMemory;
     }

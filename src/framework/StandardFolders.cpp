@@ -14,4 +14,9 @@ QString preferencesFolder() {
     return path;
 }
 
+QString temporaryFolder() {
+    const QString set = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(QDir().absoluteFilePath(set.isEmpty() ? QStringLiteral("/tmp") : set));
+}
+
 } // namespace framework

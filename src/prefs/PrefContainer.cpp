@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <cerrno>
+
 const QString PrefContainer::kDefaultScramblePrefix = QStringLiteral("*");
 const QString PrefContainer::kDefaultScrambleKey = QStringLiteral("kestrels");
 const QString PrefContainer::kNotSaved = QStringLiteral("The preferences could not be saved.");
@@ -302,14 +304,31 @@ PrefContainer::ReadOutcome PrefContainer::ReadFrom(const QByteArray& contents,
 }
 
 bool PrefContainer::Write() const {
+    return WriteFile().outcome == WriteOutcome::Written;
+}
+
+PrefContainer::WriteResult PrefContainer::WriteFile() const {
     if (mFileName.isEmpty()) {
-        return true;
+        return {};
     }
     const QString path = filePath();
-    if (path.isEmpty() || mKeepFile) {
-        return false;
+    if (path.isEmpty()) {
+        return {WriteOutcome::Failed, QStringLiteral("No folder for the preferences was found.")};
     }
-    return framework::replaceFile(path, FileText()).done();
+    if (mKeepFile) {
+        return {WriteOutcome::Kept,
+                QStringLiteral("The file \u201C%1\u201D could not be read when the program "
+                               "started and is left as it is.")
+                    .arg(QDir::toNativeSeparators(path))};
+    }
+    const framework::Replacement written = framework::replaceFile(path, FileText());
+    if (written.done()) {
+        return {};
+    }
+    return {WriteOutcome::Failed,
+            QStringLiteral("The file \u201C%1\u201D could not be written. %2.")
+                .arg(QDir::toNativeSeparators(path),
+                     framework::errorText(written.error != 0 ? written.error : EIO))};
 }
 
 QByteArray PrefContainer::FileText() const {

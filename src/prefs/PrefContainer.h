@@ -46,6 +46,17 @@ public:
     // is a file Read kept; the previous file then stays byte for byte as it was. An empty
     // file name writes nothing and answers true.
     bool Write() const;
+    enum class WriteOutcome {
+        Written, // or nothing to write: no file name
+        Kept,    // a file Read kept on purpose: not written
+        Failed,  // the file could not be written
+    };
+    struct WriteResult {
+        WriteOutcome outcome = WriteOutcome::Written;
+        QString why; // for the user, when not written: the file, and why
+    };
+    // Write, saying how it went.
+    WriteResult WriteFile() const;
     // The file's contents as Write writes them: one line per entry, in store order.
     QByteArray FileText() const;
     // The path Read and Write use; empty without a file name or folder.

@@ -348,8 +348,9 @@ PreferenceValues Prefs::value() const {
 void Prefs::setPrefs() {
     value().store(prefs_);
     // Written now, so a later failure loses nothing the user confirmed.
-    if (!prefs_.Write()) {
-        framework::alert(PrefContainer::kNotSaved);
+    if (const PrefContainer::WriteResult written = prefs_.WriteFile();
+        written.outcome != PrefContainer::WriteOutcome::Written) {
+        framework::alert(PrefContainer::kNotSaved, written.why);
     }
 }
 

@@ -185,11 +185,12 @@ private:
     QString oldEditedWord;
 
     // ---- Word lists (Window1Lists.cpp). An import's words go into the document; an import
-    // that fails or finds no word changes nothing and says so, and a window that then holds
-    // nothing closes.
+    // that fails or finds no word changes nothing and says so in a notice, and a window that
+    // then holds nothing closes unless it is the last.
     void applyListImport(const QString& path, ImportedList& list);
     // No word, no puzzle, no file and no change: a window that would show nothing.
     bool holdsNothing() const;
+    bool anotherDocumentWindowShown() const;
     // Where Export List writes.
     QString chooseWordListFile(const QString& suggestedName);
 

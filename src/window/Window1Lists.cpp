@@ -6,12 +6,15 @@
 #include "framework/Messages.h"
 #include "puzzle/SortedList.h"
 #include "shell/DialogFolder.h"
+#include "shell/OverrideCursor.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,14 +38,12 @@ void Window1::OpenList(const QString& path) {
 }
 
 void Window1::applyListImport(const QString& path, ImportedList& list) {
-    // What went wrong, as the message and its informative text; empty when the words came in.
+    // What went wrong, for the notice; empty when the words came in.
     QString message;
-    QString detail;
     try {
         if (!list.ok()) {
-            message = kSomethingOdd;
-            detail = kNotImported.arg(OpenTexts::noticeName(path),
-                                      WordListFile::problemText(list.problem, list.error));
+            message = kNotImported.arg(OpenTexts::noticeName(path),
+                                       WordListFile::problemText(list.problem, list.error));
         } else if (list.full.GetNumber() == 0) {
             // Nothing to add: the document stays as it was, title and all.
             message = kNoWords.arg(OpenTexts::noticeName(path));
@@ -56,8 +57,7 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
             documentChanged(change);
         }
     } catch (...) {
-        message = kSomethingOdd;
-        detail.clear();
+        message = kNotImported.arg(OpenTexts::noticeName(path), kSomethingOdd);
     }
     if (!listImport_.active()) {
         unshowBusy();
@@ -65,17 +65,20 @@ void Window1::applyListImport(const QString& path, ImportedList& list) {
     if (message.isEmpty()) {
         return;
     }
-    const QPointer<Window1> self(this);
-    {
-        // The window stays while its message is up.
-        ++modalDepth_;
-        const auto closed = qScopeGuard([this] { --modalDepth_; });
-        framework::alert(message, detail);
-    }
-    // A window made for the import that brought nothing is not left behind empty.
-    if (self && !listImport_.active() && holdsNothing()) {
+    // A window made for the import that brought nothing is not left behind empty, and the
+    // notice stands over the window the user is in; the last window stays, for the notice
+    // alone would not keep the program.
+    if (!listImport_.active() && holdsNothing() && anotherDocumentWindowShown()) {
         close();
     }
+    framework::notice(message);
+}
+
+bool Window1::anotherDocumentWindowShown() const {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [this](const QWidget* w) {
+        return w != this && w->isVisible() && qobject_cast<const DocumentWindow*>(w) != nullptr;
+    });
 }
 
 bool Window1::holdsNothing() const {
@@ -84,8 +87,7 @@ bool Window1::holdsNothing() const {
 }
 
 QString Window1::chooseWordListFile(const QString& suggestedName) {
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const DialogCursor arrow;
     if (services_.exportChooser) {
         QString unused;
         return services_.exportChooser(suggestedName, QStringList(), unused);

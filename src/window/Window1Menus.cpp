@@ -25,6 +25,7 @@
 #include "shell/ListBox.h"
 #include "shell/Menu.h"
 #include "shell/MenuNames.h"
+#include "shell/OverrideCursor.h"
 #include "shell/SaveFileDialog.h"
 #include "shell/Shell.h"
 
@@ -32,7 +33,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -442,8 +442,7 @@ bool Window1::exportsAllowed() const {
 
 QString Window1::chooseExportFile(const QString& suggestedName, const QStringList& filters,
                                   QString& chosenFilter, const ExportName& finalName) {
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const DialogCursor arrow;
     if (services_.exportChooser) {
         const QString chosen = services_.exportChooser(suggestedName, filters, chosenFilter);
         return chosen.isEmpty() ? chosen : finalName(chosen, chosenFilter);

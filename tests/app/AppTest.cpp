@@ -2,6 +2,7 @@
 
 #include "files/DocumentTestSupport.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/MacFileInfo.h"
 #include "framework/Messages.h"
 #include "prefs/PrefKeys.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -101,8 +103,8 @@ TEST_F(AppTest, PreferencesAreWrittenOncePerRun) {
     EXPECT_FALSE(QFile::exists(prefsPath()));
 }
 
-// A preferences file that is there but cannot be read is reported at start and at quit, and
-// left as it is; the run goes on with the defaults.
+// A preferences file that is there but cannot be read is reported at start and left as it is;
+// the run goes on with the defaults.
 TEST_F(AppTest, AnUnreadablePreferencesFileIsReportedAndKept) {
     struct Case {
         const char* name;
@@ -137,9 +139,8 @@ TEST_F(AppTest, AnUnreadablePreferencesFileIsReportedAndKept) {
             EXPECT_EQ(app_->mPref->GetInteger(PrefKeys::Height), 10) << c.name;
             app_->mPref->PutInteger(PrefKeys::Height, 20);
             app_->Event_Close();
-            EXPECT_EQ(messages.alerts().value(1),
-                      QStringLiteral("The preferences could not be saved."))
-                << c.name;
+            EXPECT_EQ(messages.alerts(), QStringList{c.startMessage})
+                << c.name << ": quitting says nothing more of a file left alone on purpose";
         }
         const QFileInfo after(prefsPath());
         EXPECT_EQ(after.isFile(), before.isFile()) << c.name;
@@ -148,6 +149,19 @@ TEST_F(AppTest, AnUnreadablePreferencesFileIsReportedAndKept) {
         QFile::remove(prefsPath());
         QDir().rmdir(prefsPath());
     }
+}
+
+// A write that fails at quit names the file and the system's reason.
+TEST_F(AppTest, APreferencesWriteFailingAtQuitNamesTheFileAndTheReason) {
+    app_->Event_Open();
+    const QString file = QStringLiteral("no such folder/Kestrane Prefs");
+    app_->mPref->SetPrefFileName(file);
+    framework::ScopedMessageCapture messages;
+    app_->Event_Close();
+    ASSERT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
+    const QString detail = messages.alertDetails().value(0);
+    EXPECT_TRUE(detail.contains(path(file))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(framework::errorText(ENOENT))) << detail.toStdString();
 }
 
 // A quit request while the preferences are read stops the reading, and the quit then leaves
@@ -389,6 +403,36 @@ TEST_F(AppTest, WhatCannotBeOpenedAsADocumentGetsANoticeNamingItAndWhy) {
     EXPECT_FALSE(watchdog.fired()) << "something waited on the FIFO";
 }
 
+// The files of one request that could not be opened are told in the order they were asked
+// for, whether refused at once or failed in their read.
+TEST_F(AppTest, FailuresAreToldInTheOrderTheFilesWereAskedFor) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString first = d.filePath(QStringLiteral("first.RezI"));
+    const QString third = d.filePath(QStringLiteral("third.RezI"));
+    const QString notes = d.filePath(QStringLiteral("notes.txt"));
+    writeBytes(first, "x");
+    writeBytes(third, "x");
+    writeBytes(notes, "cat\n");
+    std::atomic<int> reads = 0;
+    awayRead_ = [&reads](const ReadStop&) -> LoadedDocument {
+        throw framework::IOException(QStringLiteral("Read %1 failed.").arg(++reads));
+    };
+    framework::ScopedMessageCapture messages;
+    app_->openFiles({first, d.filePath(QStringLiteral("gone.RezI")), third, notes});
+    ASSERT_TRUE(waitForOpens());
+    EXPECT_EQ(messages.alerts(), QStringList{QStringLiteral("4 files could not be opened.")});
+    const QStringList inOrder{
+        QStringLiteral("Read 1 failed."),
+        OpenTexts::kCannotOpen.arg(QStringLiteral("gone.RezI"),
+                                   QStringLiteral("No such file or directory.")),
+        QStringLiteral("Read 2 failed."),
+        OpenTexts::kCannotOpen.arg(QStringLiteral("notes.txt"), OpenTexts::kNotAPuzzle)};
+    EXPECT_EQ(messages.alertDetails(), QStringList{inOrder.join(QLatin1Char('\n'))});
+    EXPECT_TRUE(created_.isEmpty());
+}
+
 // Two windows on one file would each save over the other: a file a window already shows,
 // however it is named, brings that window to the front, and nothing is read again.
 TEST_F(AppTest, AFileAlreadyShownBringsItsWindowToTheFront) {
@@ -547,6 +591,61 @@ TEST_F(AppTest, ADatabaseDocumentIsReadWhileTheEventsGoOn) {
     EXPECT_EQ(lastCreated(), nullptr) << "no window made for it";
     EXPECT_EQ(messages.alerts(), QStringList{QString::fromLatin1(std::bad_alloc().what())});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The busy cursor and a dialog's arrow each come and go with their own owner, whichever of
+// the two ends first.
+TEST_F(AppTest, TheBusyCursorShowsWhileAReadGoesOnAndADialogShowsTheArrowOverIt) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString first = QDir(dir.path()).filePath(QStringLiteral("first.RezI"));
+    const QString second = QDir(dir.path()).filePath(QStringLiteral("second.RezI"));
+    writeBytes(first, "held");
+    writeBytes(second, "held");
+    std::atomic<bool> release = false;
+    awayRead_ = [&release](const ReadStop& stop) {
+        while (!release && !stop.requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        LoadedDocument loaded;
+        loaded.outcome = LoadOutcome::Loaded;
+        return loaded;
+    };
+    using Shape = std::optional<Qt::CursorShape>;
+    const auto shown = []() -> Shape {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor != nullptr ? Shape(cursor->shape()) : std::nullopt;
+    };
+    QList<Shape> inDialog;
+
+    // A read that ends while File > Open is up: the dialog keeps its arrow, and once it is
+    // closed the windows' own cursor is back.
+    app_->Event_OpenDocument(first);
+    EXPECT_EQ(shown(), Qt::BusyCursor);
+    app_->setFileChooser([&](const QString&, const QString&, const QString&) {
+        inDialog << shown();
+        release = true;
+        EXPECT_TRUE(waitForOpens());
+        inDialog << shown();
+        return QString();
+    });
+    app_->FileOpen_Action();
+    EXPECT_EQ(inDialog, (QList<Shape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(shown(), std::nullopt);
+
+    // A read started under the dialog: busy again once the dialog has gone, until its end.
+    release = false;
+    inDialog.clear();
+    app_->setFileChooser([&](const QString&, const QString&, const QString&) {
+        inDialog << shown();
+        return second;
+    });
+    app_->FileOpen_Action();
+    EXPECT_EQ(inDialog, QList<Shape>{Qt::ArrowCursor});
+    EXPECT_EQ(shown(), Qt::BusyCursor);
+    release = true;
+    ASSERT_TRUE(waitForOpens());
+    EXPECT_EQ(shown(), std::nullopt);
 }
 
 TEST_F(AppTest, ImportListAlwaysOpensANewWindowForTheChosenFile) {

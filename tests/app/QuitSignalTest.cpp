@@ -76,7 +76,7 @@ TEST_F(ProgramTest, AQuitSignalDuringStartUpEndsItCleanly) {
 
 // A FIFO in place of the preferences file: start-up goes on with the defaults instead of
 // waiting for a writer, the program reports it, ends within seconds of a quit signal and
-// leaves the FIFO where it was.
+// leaves the FIFO where it was, without another word of it.
 TEST_F(ProgramTest, APreferencesFifoIsReportedAndNeverWaitedOn) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(prefs()).constData(), 0600), 0);
     ProgramRun program(config_.path());
@@ -86,7 +86,8 @@ TEST_F(ProgramTest, APreferencesFifoIsReportedAndNeverWaitedOn) {
     program.send(SIGTERM);
     EXPECT_TRUE(program.endsCleanly(hang::kLimitMs)) << program.errors().data();
     EXPECT_TRUE(reported) << program.errors().data();
-    EXPECT_TRUE(program.errors().contains("The preferences could not be saved."));
+    EXPECT_FALSE(program.errors().contains("The preferences could not be saved."))
+        << "left alone on purpose";
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(prefs()).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -112,6 +113,9 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheWriteWithoutKillingTheProgram) {
     program.send(SIGTERM);
     EXPECT_TRUE(program.endsCleanly(hang::kLimitMs)) << program.errors().data();
     EXPECT_TRUE(program.errors().contains("The preferences could not be saved."));
+    EXPECT_TRUE(program.errors().contains(QFile::encodeName(prefs())))
+        << "names the file: " << program.errors().data();
+    EXPECT_TRUE(program.errors().contains("File too large")) << "and the system's reason";
     EXPECT_EQ(readPrefs(), seed);
     EXPECT_EQ(QDir(config_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kPrefsName});
 }

@@ -233,6 +233,8 @@ TEST_F(AllowedCharsFileTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayS
     editor_->EditField2()->setPlainText(QStringLiteral("aeiou"));
     editor_->PBEACPrefer_Action();
     EXPECT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
+    EXPECT_TRUE(messages.alertDetails().value(0).contains(QStringLiteral("no such folder")))
+        << "names the file";
     EXPECT_EQ(prefs_.GetString(PrefKeys::FillLetters), QStringLiteral("aeiou"));
     EXPECT_TRUE(editor_->isVisible());
 }

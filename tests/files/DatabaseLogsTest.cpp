@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -605,10 +607,11 @@ TEST_F(DatabaseLogsTest, AFullTemporaryFolderSaysSoAndNeverThatTheDocumentIsDama
             << (disk.mounted() ? "tmpfs" : "injected device");
         EXPECT_EQ(loaded.failure, ReadFailure::NoRoomForLog) << loaded.message().toStdString();
         EXPECT_EQ(loaded.message(),
-                  OpenTexts::kCannotOpen.arg(QStringLiteral("logged.RezI"),
-                                             QStringLiteral("There is not enough room in the "
-                                                            "temporary folder to recover its "
-                                                            "database log.")));
+                  OpenTexts::kCannotOpen.arg(
+                      QStringLiteral("logged.RezI"),
+                      QStringLiteral("Its database log could not be recovered in the temporary "
+                                     "folder \u201C%1\u201D. No space left on device.")
+                          .arg(tmp)));
         QStringList left =
             QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         left.removeAll(QStringLiteral("filler"));
@@ -621,4 +624,76 @@ TEST_F(DatabaseLogsTest, AFullTemporaryFolderSaysSoAndNeverThatTheDocumentIsDama
     const LoadedDocument roomy = open(file);
     ASSERT_EQ(roomy.outcome, LoadOutcome::Loaded) << roomy.message().toStdString();
     logged.expectOpened(roomy.document);
+}
+
+// A temporary folder that cannot be used for the recovery is named, with the system's reason,
+// and the document, in a folder of its own that may be written, is not blamed.
+TEST_F(DatabaseLogsTest, ATemporaryFolderThatCannotBeUsedIsNamedWithTheSystemsReason) {
+    // Readable by the user the unwritable case reads as.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0755), 0);
+    const QString file = path(QStringLiteral("logged.RezI"));
+    const EarlierDocument logged = withStaleLog(file, 10);
+    ASSERT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    QTemporaryDir places;
+    ASSERT_TRUE(places.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(places.path()).constData(), 0755), 0);
+
+    struct Case {
+        const char* name;
+        QString tmp;
+        QString reason;
+        std::function<bool(const QString&)> make; // false: not possible here
+        bool asAnotherUser = false;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only file system", places.filePath(QStringLiteral("readonly")),
+         QStringLiteral("Read-only file system."),
+         [](const QString& tmp) {
+             return QDir().mkpath(tmp) &&
+                    ::mount("tmpfs", QFile::encodeName(tmp).constData(), "tmpfs",
+                            MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k") == 0;
+         }},
+        {"a folder this user may not write", places.filePath(QStringLiteral("locked")),
+         QStringLiteral("Permission denied."),
+         [](const QString& tmp) {
+             return QDir().mkpath(tmp) && ::chmod(QFile::encodeName(tmp).constData(), 0555) == 0;
+         },
+         true},
+        {"a folder that is not there", places.filePath(QStringLiteral("gone")),
+         QStringLiteral("No such file or directory."), [](const QString&) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.make(c.tmp)) {
+            std::printf("[ NOTE ] %s: not possible here\n", c.name);
+            continue;
+        }
+        qputenv("TMPDIR", QFile::encodeName(c.tmp));
+        LoadedDocument loaded;
+        {
+            std::optional<WithoutWriteRights> user;
+            if (c.asAnotherUser) {
+                user.emplace();
+                ASSERT_TRUE(WithoutWriteRights::refused(c.tmp));
+            }
+            loaded = open(file);
+        }
+        ::umount2(QFile::encodeName(c.tmp).constData(), MNT_DETACH);
+        EXPECT_EQ(loaded.outcome, LoadOutcome::Unreadable);
+        EXPECT_EQ(loaded.failure, ReadFailure::TempFolder);
+        EXPECT_EQ(loaded.message(),
+                  OpenTexts::kCannotOpen.arg(
+                      QStringLiteral("logged.RezI"),
+                      QStringLiteral("Its database log could not be recovered in the temporary "
+                                     "folder \u201C%1\u201D. %2")
+                          .arg(c.tmp, c.reason)));
+    }
+    qputenv("TMPDIR", tmpBefore);
+    if (tmpBefore.isNull()) {
+        qunsetenv("TMPDIR");
+    }
+    const LoadedDocument read = open(file);
+    ASSERT_EQ(read.outcome, LoadOutcome::Loaded) << read.message().toStdString();
+    logged.expectOpened(read.document);
 }

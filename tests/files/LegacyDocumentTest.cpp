@@ -659,6 +659,13 @@ TEST_F(LegacyDocumentTest, TheResourceForkIsFoundBesideTheFileFirstPlaceFirst) {
     expectUnreadable(openFile(path(QStringLiteral("missing.zovi"))),
                      QStringLiteral("No such file or directory."));
     expectUnreadable(openFile(path(QStringLiteral(".AppleDouble"))), OpenTexts::kFolder);
+    // One byte over the reader's limit: too large, with the limit.
+    const QString huge = path(QStringLiteral("huge.zovi"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize((qint64{64} << 20) + 1)); // sparse
+    }
+    expectUnreadable(openFile(huge), QStringLiteral("It is too large: it is larger than 64 MB."));
 }
 
 TEST_F(LegacyDocumentTest, TheBackdropIsInflatedInMemoryOrLeftOut) {
@@ -718,11 +725,12 @@ QByteArray int32In(Order order, std::int32_t value) {
 }
 
 // Reads the data fork in a child process, cut off at the hang limit: 1 when it was refused as
-// unreadable and left no word behind.
+// too large for its words and left no word behind.
 BoundedRun refusedLeavingNothing(const QByteArray& dataFork) {
     return runBounded([&dataFork] {
         const LoadedDocument loaded = open(dataFork, std::nullopt);
         return loaded.outcome == LoadOutcome::Unreadable &&
+                       loaded.failure == ReadFailure::TooManyWords &&
                        loaded.document.fullWordList.GetNumber() == 0 &&
                        loaded.document.wordList.GetNumber() == 0
                    ? 1
@@ -733,9 +741,9 @@ BoundedRun refusedLeavingNothing(const QByteArray& dataFork) {
 } // namespace
 
 // A list may hold a million items, however many the file has room for: a longer one is refused
-// at its count, at once and without memory to speak of, in either byte order, and nothing of
-// it reaches the window. Neither is the first byte order's reading still held while the other
-// is tried.
+// as too large at its count, at once and without memory to speak of, in either byte order, and
+// nothing of it reaches the window. Neither is the first byte order's reading still held while the
+// other is tried.
 TEST_F(LegacyDocumentTest, ListsLongerThanAMillionAreRefusedAtOnce) {
     const auto fixture = [] {
         QFile packed(QStringLiteral(KESTRANE_TEST_FIXTURES "/one-byte-words-16m.zovi.gz"));
@@ -765,9 +773,15 @@ TEST_F(LegacyDocumentTest, ListsLongerThanAMillionAreRefusedAtOnce) {
         if (!run.finished) {
             continue;
         }
-        EXPECT_EQ(run.answer, 1) << "refused, with no word left";
+        EXPECT_EQ(run.answer, 1) << "refused as too large, with no word left";
         EXPECT_LT(run.peakGrowth, std::int64_t{32} << 20) << "bytes more at the peak";
     }
+
+    // Told as too large, with the limit.
+    EXPECT_EQ(open(cases.at(1).dataFork, std::nullopt).message(),
+              OpenTexts::kCannotOpen.arg(
+                  QStringLiteral("old puzzle.zovi"),
+                  QStringLiteral("It is too large: it holds more than 1000000 words.")));
 
     // A list of a million is still a document.
     const LoadedDocument loaded =

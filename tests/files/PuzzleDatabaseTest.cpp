@@ -472,7 +472,7 @@ TEST_F(PuzzleDatabaseTest, FixtureFilesGiveTheirDocumentedOutcomes) {
     const std::vector<Refused> notRead = {
         {other, ReadFailure::NotADocument, OpenTexts::kNotAPuzzle},
         {zeros, ReadFailure::NotADocument, OpenTexts::kNotAPuzzle},
-        {huge, ReadFailure::TooLarge, OpenTexts::kTooLarge},
+        {huge, ReadFailure::TooLarge, QStringLiteral("It is too large: it is larger than 320 MB.")},
         {folder_.path(), ReadFailure::Folder, OpenTexts::kFolder},
         {path(QStringLiteral("gone.RezI")), ReadFailure::System,
          QStringLiteral("No such file or directory.")},
@@ -927,6 +927,50 @@ TEST_F(PuzzleDatabaseTest, ADocumentTakingMoreWorkThanAReadMaySpendIsTooComplex)
             readWith(PuzzleDatabase::kWorkBudget, std::chrono::milliseconds(0));
         EXPECT_EQ(noTime.failure, ReadFailure::TooComplex);
         EXPECT_EQ(noTime.message(), tooComplex);
+    }
+}
+
+// A document over one of the reader's limits is refused as too large, naming the limit; it is
+// not called damaged. What is within them opens.
+TEST_F(PuzzleDatabaseTest, ADocumentOverAReadersLimitIsTooLargeAndSaysTheLimit) {
+    const auto rows = [](int n, const std::string& word) {
+        return "insert into fullwordlist(fwlword, clue) select " + word +
+               ", '' from (with recursive n(i) as (select 1 union all select i + 1 from n "
+               "where i < " +
+               std::to_string(n) + ") select i from n)";
+    };
+    const std::string word900 = "replace(hex(zeroblob(450)), '0', 'a')";
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::int64_t textBytes; // the read's text budget
+        Outcome outcome;
+        QString reason; // of a refusal
+    };
+    const std::vector<Case> cases = {
+        {"one word more than a list may hold", rows(PuzzleDatabase::kMaxRows - 4, "'w'"),
+         PuzzleDatabase::kMaxTextBytes, ReadFailure::TooManyWords,
+         QStringLiteral("It is too large: it holds more than 1000000 words.")},
+        {"more text than a read takes", rows(2000, word900), std::int64_t{1} << 20,
+         ReadFailure::TooMuchText,
+         QStringLiteral("It is too large: it holds more than 1 MB of text.")},
+        {"less text than a read takes", rows(2000, word900), std::int64_t{2} << 20,
+         LoadOutcome::Loaded, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        ASSERT_TRUE(PuzzleDatabase::write(sampleDocument(), path()).saved);
+        runSql(path(), {c.sql});
+        const PuzzleDatabase::ScopedReadBudget budget(PuzzleDatabase::kWorkBudget,
+                                                      PuzzleDatabase::kCpuBudget, c.textBytes);
+        const LoadedDocument loaded = open(path());
+        ASSERT_EQ(loaded.outcome, c.outcome.outcome) << loaded.message().toStdString();
+        if (c.outcome.failure) {
+            EXPECT_EQ(loaded.failure, *c.outcome.failure);
+            EXPECT_EQ(loaded.message(),
+                      OpenTexts::kCannotOpen.arg(QStringLiteral("sample.RezI"), c.reason));
+        }
     }
 }
 

@@ -159,6 +159,9 @@ TEST_F(WordListFileTest, TooManyWordsAreRefused) {
         EXPECT_TRUE(r.words.isEmpty());
     }
     EXPECT_EQ(WordListFile::splitWords(text, "abcdef", {}, 6).words.size(), 6);
+    // Told as a document over its limit is.
+    EXPECT_EQ(WordListFile::problemText(ReadProblem::TooManyWords, 0),
+              QStringLiteral("It is too large: it holds more than 1000000 words."));
 }
 
 TEST_F(WordListFileTest, BytesAreReadAsUtf8Utf16OrMacRoman) {
@@ -294,7 +297,7 @@ TEST_F(WordListFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
         {"a device", QStringLiteral("/dev/zero"), ReadProblem::NotAFile,
          QStringLiteral("It is not a regular file.")},
         {"one byte over the limit", big, ReadProblem::TooLarge,
-         QStringLiteral("It is larger than 64 MB.")},
+         QStringLiteral("It is too large: it is larger than 64 MB.")},
         {"an empty file", writeFile("empty.txt", ""), ReadProblem::None, QString()},
     };
     for (const Case& c : cases) {

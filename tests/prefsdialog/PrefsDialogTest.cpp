@@ -362,6 +362,8 @@ TEST_F(PrefsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayStored
     click(d.form().CheckBox1);
     click(d.form().OKbutton);
     EXPECT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
+    EXPECT_TRUE(messages.alertDetails().value(0).contains(QStringLiteral("no such folder")))
+        << "names the file";
     EXPECT_TRUE(messages.notices().isEmpty()) << "a notice would not show over the dialog";
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(prefs_.GetBoolean(K::OnlyWordLetters));

@@ -38,8 +38,6 @@ namespace N = MenuNames;
 
 namespace {
 
-const QString kSomethingOdd = QStringLiteral("Something odd happened when processing the file.");
-
 QStringList wordsOf(const SortedList& list) {
     QStringList words;
     for (int i = 0; i < list.GetNumber(); ++i) {
@@ -292,7 +290,7 @@ TEST_F(WordListWindowTest, AFailedImportNamesTheFileAndWhyAndLeavesNoEmptyWindow
         {"a folder", folder, "It is a folder."},
         {"a FIFO", fifo, "It is not a regular file."},
         {"a device", QStringLiteral("/dev/zero"), "It is not a regular file."},
-        {"a 300 MB file", big, "It is larger than 64 MB."},
+        {"a 300 MB file", big, "It is too large: it is larger than 64 MB."},
         {"an empty letter set", good, "No characters are allowed in words.", QString()},
         {"no tokenizer plug-in", good, {}, QStringLiteral("abc"), false},
     };
@@ -318,12 +316,11 @@ TEST_F(WordListWindowTest, AFailedImportNamesTheFileAndWhyAndLeavesNoEmptyWindow
             const bool modified = w->document().modified();
             showEdited(*w, [&c](PuzzleDocument& d) { d.WordLetters = c.letters; });
             importInto(w, c.path);
-            EXPECT_EQ(messages.alerts(), QStringList{kSomethingOdd});
             EXPECT_EQ(
-                messages.alertDetails(),
+                messages.notices(),
                 QStringList{QStringLiteral("The file \u201C%1\u201D could not be imported. %2")
                                 .arg(QFileInfo(c.path).fileName(), reason)});
-            EXPECT_TRUE(messages.notices().isEmpty());
+            EXPECT_TRUE(messages.alerts().isEmpty()) << "a notice, not a modal box";
             if (!heldWords) {
                 EXPECT_TRUE(window.isNull()) << "the empty window made for it is left";
                 continue;
@@ -351,7 +348,8 @@ TEST_F(WordListWindowTest, AFileWithoutWordsSaysSoAndChangesNothing) {
         const PuzzleDocument before = w_->document();
         const QString title = w_->Title();
         importInto(w_, empty);
-        EXPECT_EQ(messages.alerts(), QStringList{kNoWords});
+        EXPECT_EQ(messages.notices(), QStringList{kNoWords});
+        EXPECT_TRUE(messages.alerts().isEmpty());
         EXPECT_TRUE(w_->document() == before);
         EXPECT_EQ(w_->Title(), title);
         EXPECT_FALSE(w_->isWindowModified());
@@ -360,8 +358,44 @@ TEST_F(WordListWindowTest, AFileWithoutWordsSaysSoAndChangesNothing) {
     framework::ScopedMessageCapture messages;
     const QPointer<Window1> fresh(openWindow());
     importInto(fresh, empty);
-    EXPECT_EQ(messages.alerts(), QStringList{kNoWords});
+    EXPECT_EQ(messages.notices(), QStringList{kNoWords});
     EXPECT_TRUE(fresh.isNull());
+}
+
+// The notice of a failed import stands over the window the user is in, once the empty window
+// made for the import has gone; the last window stays, for a notice alone would not keep the
+// program.
+TEST_F(WordListWindowTest, AFailedImportsNoticeStandsOverTheWindowTheUserIsIn) {
+    const QString missing = QDir(files_.path()).filePath(QStringLiteral("none.txt"));
+    const QString notice = QStringLiteral("The file \u201Cnone.txt\u201D could not be imported. "
+                                          "No such file or directory.");
+    const framework::ScopedMessageCapture restoresTheHandlers;
+    QList<QPointer<QWidget>> frontAtNotice;
+    QStringList notices;
+    framework::setNoticeHandler([&](const QString& text) {
+        notices << text;
+        frontAtNotice << app_->frontWindow();
+    });
+
+    const QPointer<Window1> fresh(openWindow());
+    ASSERT_EQ(app_->frontWindow(), fresh.data());
+    importInto(fresh, missing);
+    EXPECT_TRUE(fresh.isNull()) << "the empty window made for it is gone";
+    ASSERT_EQ(notices, QStringList{notice});
+    EXPECT_EQ(frontAtNotice.value(0).data(), w_) << "over the window the user was in";
+
+    // The only window left: it stays, with the notice over it.
+    w_->close();
+    w_ = nullptr;
+    settle();
+    const QPointer<Window1> only(openWindow());
+    notices.clear();
+    frontAtNotice.clear();
+    importInto(only, missing);
+    ASSERT_FALSE(only.isNull());
+    EXPECT_TRUE(only->isVisible());
+    EXPECT_EQ(notices, QStringList{notice});
+    EXPECT_EQ(frontAtNotice.value(0).data(), only.data());
 }
 
 // UTF-16 without a byte-order mark, in either byte order, gives its words.
