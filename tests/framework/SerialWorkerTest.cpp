@@ -2,9 +2,9 @@
 // on the main thread, a stop that reaches the job under way and drops what is on its way.
 
 #include "framework/SerialWorker.h"
+#include "support/CoreWaits.h"
 #include "support/HangGuard.h"
 #include "support/TestProcess.h"
-#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QTest>
