@@ -89,8 +89,12 @@ void showAlert(const QString& text, const QString& informative) {
     box->exec();
 }
 
-// Shows a window in front of the others.
+// Shows a window in front of the others; a minimized one comes back as it was before
+// (maximized or full screen included).
 void showInFront(QWidget* window) {
+    if (window->isMinimized()) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
     window->show();
     window->raise();
     window->activateWindow();
@@ -687,10 +691,12 @@ bool App::AppleAbout_Action() {
 }
 
 bool App::WindowopenWindows_Action(int index) {
-    if (index > 0) {
-        const QList<QWidget*> windows = windowList();
-        if (index < windows.size()) {
-            showInFront(windows.at(index));
+    const QList<QWidget*> windows = windowList();
+    if (index >= 0 && index < windows.size()) {
+        // The front window itself needs bringing back only when it is minimized.
+        QWidget* chosen = windows.at(index);
+        if (index > 0 || chosen->isMinimized()) {
+            showInFront(chosen);
         }
     }
     return false;

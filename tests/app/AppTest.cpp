@@ -684,6 +684,69 @@ TEST_F(AppTest, ChoosingAWindowListItemBringsThatWindowToTheFront) {
     EXPECT_EQ(WindowopenWindows(0)->text(), QStringLiteral("Untitled 1"));
 }
 
+// A minimized window brought forward, by the window list or by opening its file again, is
+// restored as it was before (maximized stays maximized) and becomes the active window; the
+// front window of the list too, when it is the minimized one.
+TEST_F(AppTest, BringingAMinimizedWindowForwardRestoresIt) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString doc = QDir(dir.path()).filePath(QStringLiteral("a.RezI"));
+    writeBytes(doc, "x");
+    app_->Event_OpenDocument(doc);
+    ASSERT_TRUE(waitForOpens());
+    const QPointer<TestDocumentWindow> shown = lastCreated();
+    shown->shownFile = doc;
+    app_->MenuNew_Action();
+    const QPointer<TestDocumentWindow> other = lastCreated();
+    app_->setFileChooser([&doc](const QString&, const QString&, const QString&) { return doc; });
+    const auto listIndex = [this](const QWidget* w) {
+        return static_cast<int>(app_->windowList().indexOf(w));
+    };
+
+    enum class Way { WindowList, WindowListFront, FileOpen, OpenRequest };
+    struct Case {
+        const char* what;
+        Way way;
+        bool maximized;
+    };
+    for (const Case& c : {Case{"window list", Way::WindowList, false},
+                          Case{"window list, maximized", Way::WindowList, true},
+                          Case{"window list, front of it", Way::WindowListFront, false},
+                          Case{"File > Open", Way::FileOpen, true},
+                          Case{"open request", Way::OpenRequest, false}}) {
+        SCOPED_TRACE(c.what);
+        shown->setWindowState(c.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+        shown->showMinimized();
+        if (c.way == Way::WindowListFront) {
+            ASSERT_EQ(listIndex(shown), 0);
+        } else {
+            other->activateWindow();
+            ASSERT_TRUE(waitActive(other));
+            ASSERT_GT(listIndex(shown), 0);
+        }
+        ASSERT_TRUE(shown->isMinimized());
+        switch (c.way) {
+        case Way::WindowList:
+        case Way::WindowListFront:
+            app_->EnableMenuItems(); // the list as the menu shows it
+            WindowopenWindows(listIndex(shown))->trigger();
+            break;
+        case Way::FileOpen:
+            app_->FileOpen_Action();
+            break;
+        case Way::OpenRequest:
+            app_->openFiles({doc});
+            break;
+        }
+        EXPECT_FALSE(shown->isMinimized());
+        EXPECT_EQ(shown->isMaximized(), c.maximized);
+        EXPECT_TRUE(waitActive(shown));
+        EXPECT_EQ(app_->frontWindow(), shown.data());
+        ASSERT_TRUE(waitForOpens());
+        EXPECT_EQ(created_.size(), 2) << "read once";
+    }
+}
+
 TEST_F(AppTest, EnablingPassLeavesDocumentCommandsToTheFrontWindow) {
     app_->Event_Open();
     namespace N = MenuNames;

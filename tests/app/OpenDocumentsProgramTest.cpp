@@ -240,6 +240,27 @@ TEST_F(OpenDocumentsProgramTest, AWindowOpenedUnderAModalDialogComesToTheFrontWh
     EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
 }
 
+// A later launch with the file of a minimized window restores that window and makes it the
+// active one; nothing is read again.
+TEST_F(OpenDocumentsProgramTest, ALaunchWithTheFileOfAMinimizedWindowRestoresIt) {
+    const QString doc = document(QStringLiteral("Small"));
+    auto program = startServing();
+    handOver({doc});
+    ASSERT_TRUE(program->waitForError("shown Small.RezI", hang::kLimitMs))
+        << program->errors().data();
+    ASSERT_TRUE(settleUntilActive(*program, "Small.RezI")) << program->errors().data();
+    program->tell("minimize");
+    settle(*program);
+    ASSERT_EQ(lastReport(*program, "minimized"), "Small.RezI") << program->errors().data();
+    handOver({doc});
+    EXPECT_TRUE(settleUntilActive(*program, "Small.RezI")) << program->errors().data();
+    EXPECT_EQ(lastReport(*program, "minimized"), "(none)") << program->errors().data();
+    EXPECT_EQ(lastReport(*program, "front"), "Small.RezI");
+    EXPECT_EQ(count(*program, "read begins " + doc.toUtf8()), 1) << program->errors().data();
+    program->send(SIGTERM);
+    EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+}
+
 // A quit signal during a read stops it at its next step, and the program ends cleanly: the
 // read held at a step goes no further.
 TEST_F(OpenDocumentsProgramTest, AQuitSignalStopsTheReadAtItsStep) {
