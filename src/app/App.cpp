@@ -454,10 +454,21 @@ void App::openRequest(const QStringList& paths, bool startup) {
     const int request = ++lastRequest_;
     requests_[request].startup = startup;
     for (const QString& path : paths) {
+        const int queued = requests_[request].reading;
         LoadReport report = askToOpen(path, request);
         if (!report.message.isEmpty()) {
             requests_[request].failures << std::move(report);
         }
+        if (startup && requests_[request].reading > queued) {
+            startupReads_ << path;
+        }
+    }
+    // A big document takes seconds to read: its window-to-be is on screen meanwhile, busy and
+    // naming it. It shows nothing of the file before the read is whole.
+    if (startup && !startupReads_.isEmpty() && placeholder.isNull()) {
+        startupRequest_ = request;
+        startupWindow_ = newDocumentWindow();
+        startupWindow_->showReading(OpenTexts::noticeName(startupReads_.constFirst()));
     }
     endRequestIfDone(request);
 }
@@ -509,7 +520,7 @@ void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr
             std::rethrow_exception(error);
         }
         if (loaded != nullptr && !quitting_) {
-            window = windowFor(std::move(*loaded), report);
+            window = windowFor(std::move(*loaded), report, request);
         }
     } catch (const framework::RuntimeException& e) {
         report = {false, e.message(), true};
@@ -522,6 +533,9 @@ void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr
             it->second.failures << report;
         }
     }
+    if (request == startupRequest_) {
+        startupReadDone(window);
+    }
     // What the reader had to say of a document it read is told over its window.
     if (window != nullptr) {
         tell(report);
@@ -529,7 +543,33 @@ void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr
     endRequestIfDone(request);
 }
 
-DocumentWindow* App::windowFor(LoadedDocument loaded, LoadReport& report) {
+void App::startupReadDone(const DocumentWindow* window) {
+    if (!startupReads_.isEmpty()) {
+        startupReads_.removeFirst();
+    }
+    if (!startupWindow_) {
+        return;
+    }
+    // Once it shows a document, or something the user put in it, it takes no other.
+    if (startupReads_.isEmpty() || window == startupWindow_ || !startupWindow_->holdsNothing()) {
+        startupWindow_->showReading({});
+        startupWindow_ = nullptr;
+        return;
+    }
+    startupWindow_->showReading(OpenTexts::noticeName(startupReads_.constFirst()));
+}
+
+DocumentWindow* App::windowFor(LoadedDocument loaded, LoadReport& report, int request) {
+    if (request == startupRequest_ && startupWindow_ && startupWindow_->holdsNothing()) {
+        const QPointer<DocumentWindow> window = startupWindow_.data();
+        report = window->takeDocument(std::move(loaded));
+        // One that did not take it stays as it was, for the start-up's next file.
+        if (!report.opened || !window) {
+            return nullptr;
+        }
+        bringForward(window);
+        return window;
+    }
     const QPointer<DocumentWindow> before = placeholder;
     const int number = newWindowNumber_;
     QPointer<DocumentWindow> window = newDocumentWindow(false);

@@ -15,8 +15,21 @@ DocumentWindow::~DocumentWindow() = default;
 
 void DocumentWindow::setTitle(const QString& title) {
     title_ = title;
+    showTitle();
+}
+
+void DocumentWindow::showReading(const QString& fileName) {
+    reading_ = fileName;
+    showTitle();
+}
+
+void DocumentWindow::showTitle() {
+    // The title bar names the file being read; the window is listed under its own title.
+    QString qtTitle =
+        reading_.isEmpty()
+            ? title_
+            : QStringLiteral("%1 \u2013 Reading \u201C%2\u201D\u2026").arg(title_, reading_);
     // "[*]" inside the title itself is escaped by doubling; the last one is the placeholder.
-    QString qtTitle = title;
     qtTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(qtTitle + QStringLiteral("[*]"));
 }

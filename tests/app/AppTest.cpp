@@ -613,6 +613,95 @@ TEST_F(AppTest, StartupOpensTheGivenDocumentsOnly) {
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
 }
 
+// Files given at start-up: their first window is on screen at once, its title bar naming the
+// file being read, and shows nothing of a file before its read is whole. It takes the first
+// document read, unless something was put in it meanwhile; when every file fails it stays
+// "Untitled 1", and what failed is told over it.
+TEST_F(AppTest, StartupShowsItsFirstWindowAtOnceNamingTheFileBeingRead) {
+    QTemporaryDir dir;
+    const auto file = [&dir](const QString& name) {
+        const QString path = QDir(dir.path()).filePath(name);
+        writeBytes(path, "x");
+        return path;
+    };
+    const QString a = file(QStringLiteral("a.RezI"));
+    const QString b = file(QStringLiteral("b.RezI"));
+    const QString reading = QStringLiteral("Untitled 1 \u2013 Reading \u201C%1\u201D\u2026[*]");
+    const QString plain = QStringLiteral("Untitled 1[*]");
+    const QString readA = QStringLiteral("loadAllDB ") + a;
+    const QString readB = QStringLiteral("loadAllDB ") + b;
+    struct Case {
+        const char* what;
+        QStringList files;
+        int failing;              // the read that fails (from 1), or 0
+        bool changedMeanwhile;    // the first window changed during the first read
+        QStringList captions;     // the first window's title bar as each read begins
+        QList<QStringList> taken; // by each window made
+    };
+    const std::vector<Case> cases = {
+        {"read", {a}, 0, false, {reading.arg("a.RezI")}, {{readA}}},
+        {"refused", {a}, 1, false, {reading.arg("a.RezI")}, {{}}},
+        {"first refused",
+         {a, b},
+         1,
+         false,
+         {reading.arg("a.RezI"), reading.arg("b.RezI")},
+         {{readB}}},
+        {"both read", {a, b}, 0, false, {reading.arg("a.RezI"), plain}, {{readA}, {readB}}},
+        {"changed meanwhile", {a}, 0, true, {reading.arg("a.RezI")}, {{}, {readA}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeAllWindows();
+        created_.clear();
+        app_->Event_Open();
+        std::atomic<int> begun = 0;
+        std::atomic<int> allowed = 0;
+        awayRead_ = [&begun, &allowed, failing = c.failing](const ReadStop&) {
+            const int n = ++begun;
+            EXPECT_TRUE(waitOffTheLoop([&] { return allowed >= n; }));
+            if (n == failing) {
+                throw framework::RuntimeException(QStringLiteral("It is damaged."));
+            }
+            LoadedDocument loaded;
+            loaded.outcome = LoadOutcome::Loaded;
+            return loaded;
+        };
+        framework::ScopedMessageCapture messages;
+        app_->openStartupDocuments(c.files);
+        ASSERT_FALSE(created_.isEmpty()) << "nothing on screen";
+        const QPointer<TestDocumentWindow> first = created_.first();
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->Title(), QStringLiteral("Untitled 1"));
+        QStringList captions;
+        for (int n = 1; n <= c.files.size(); ++n) {
+            ASSERT_TRUE(waitUntil([&] { return begun >= n; }));
+            // The end of the read before, posted before this one began.
+            QCoreApplication::sendPostedEvents();
+            captions << first->windowTitle();
+            if (n == 1) {
+                EXPECT_TRUE(first->loads.isEmpty()) << "nothing of a read before its end";
+            }
+            if (n == 1 && c.changedMeanwhile) {
+                first->setWindowModified(true);
+            }
+            allowed = n;
+        }
+        ASSERT_TRUE(waitForOpens());
+        EXPECT_EQ(captions, c.captions);
+        QList<QStringList> taken;
+        for (const QPointer<TestDocumentWindow>& w : created_) {
+            ASSERT_FALSE(w.isNull());
+            taken << w->loads;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(first->windowTitle(), plain) << "reading no more";
+        EXPECT_EQ(messages.alerts(),
+                  c.failing > 0 ? QStringList{QStringLiteral("It is damaged.")} : QStringList());
+        first->setWindowModified(false);
+    }
+}
+
 TEST_F(AppTest, WindowListMenuFollowsTheOpenWindows) {
     app_->Event_Open();
     struct Case {

@@ -16,7 +16,8 @@
 //   modal <title>                     another modal dialog is up
 //   window <class>                    any other window is shown (a notice)
 //   front <title>                     answer to "front": the application's front window
-//   minimized <titles>                then the minimized windows ("(none)"), comma-separated
+//   caption <text>                    then the front window's title bar
+//   minimized <titles>                and the minimized windows ("(none)"), comma-separated
 //   active <title>                    and the active window
 //   memory <kB>                       answer to "memory": the peak resident size
 // Commands, on the input, a line each:
@@ -304,15 +305,19 @@ private:
                 return w != nullptr ? plainWindowTitle(w) : QStringLiteral("(none)");
             };
             report(QStringLiteral("front ") + title(app_.frontWindow()));
+            if (QWidget* front = app_.frontWindow()) {
+                report(QStringLiteral("caption ") +
+                       front->windowTitle().remove(QStringLiteral("[*]")));
+            }
             QStringList minimized;
             for (QWidget* w : app_.windowList()) {
                 if (w->isMinimized()) {
                     minimized << plainWindowTitle(w);
                 }
             }
-            report(QStringLiteral("minimized ") +
-                   (minimized.isEmpty() ? QStringLiteral("(none)")
-                                        : minimized.join(QLatin1Char(','))));
+            report(QStringLiteral("minimized ") + (minimized.isEmpty()
+                                                       ? QStringLiteral("(none)")
+                                                       : minimized.join(QLatin1Char(','))));
             report(QStringLiteral("active ") + title(QApplication::activeWindow()));
         } else if (command == QLatin1String("memory")) {
             QFile status(QStringLiteral("/proc/self/status"));
