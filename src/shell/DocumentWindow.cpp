@@ -24,14 +24,16 @@ void DocumentWindow::showReading(const QString& fileName) {
 }
 
 void DocumentWindow::showTitle() {
+    // "[*]" inside a title is escaped by doubling; the single one is the changed mark's place.
+    const auto escaped = [](QString text) {
+        return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    };
+    QString qtTitle = escaped(title_) + QStringLiteral("[*]");
     // The title bar names the file being read; the window is listed under its own title.
-    QString qtTitle =
-        reading_.isEmpty()
-            ? title_
-            : QStringLiteral("%1 \u2013 Reading \u201C%2\u201D\u2026").arg(title_, reading_);
-    // "[*]" inside the title itself is escaped by doubling; the last one is the placeholder.
-    qtTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(qtTitle + QStringLiteral("[*]"));
+    if (!reading_.isEmpty()) {
+        qtTitle += QStringLiteral(" \u2013 Reading \u201C%1\u201D\u2026").arg(escaped(reading_));
+    }
+    setWindowTitle(qtTitle);
 }
 
 void DocumentWindow::Event_Open() {

@@ -626,7 +626,7 @@ TEST_F(AppTest, StartupShowsItsFirstWindowAtOnceNamingTheFileBeingRead) {
     };
     const QString a = file(QStringLiteral("a.RezI"));
     const QString b = file(QStringLiteral("b.RezI"));
-    const QString reading = QStringLiteral("Untitled 1 \u2013 Reading \u201C%1\u201D\u2026[*]");
+    const QString reading = QStringLiteral("Untitled 1[*] \u2013 Reading \u201C%1\u201D\u2026");
     const QString plain = QStringLiteral("Untitled 1[*]");
     const QString readA = QStringLiteral("loadAllDB ") + a;
     const QString readB = QStringLiteral("loadAllDB ") + b;
