@@ -453,20 +453,22 @@ void App::openRequest(const QStringList& paths, bool startup) {
     }
     const int request = ++lastRequest_;
     requests_[request].startup = startup;
+    QStringList queued;
     for (const QString& path : paths) {
-        const int queued = requests_[request].reading;
+        const int reading = requests_[request].reading;
         LoadReport report = askToOpen(path, request);
         if (!report.message.isEmpty()) {
             requests_[request].failures << std::move(report);
         }
-        if (startup && requests_[request].reading > queued) {
-            startupReads_ << path;
+        if (requests_[request].reading > reading) {
+            queued << path;
         }
     }
     // A big document takes seconds to read: its window-to-be is on screen meanwhile, busy and
     // naming it. It shows nothing of the file before the read is whole.
-    if (startup && !startupReads_.isEmpty() && placeholder.isNull()) {
+    if (startup && !queued.isEmpty() && placeholder.isNull()) {
         startupRequest_ = request;
+        startupReads_ = std::move(queued);
         startupWindow_ = newDocumentWindow();
         startupWindow_->showReading(OpenTexts::noticeName(startupReads_.constFirst()));
     }
@@ -547,13 +549,15 @@ void App::startupReadDone(const DocumentWindow* window) {
     if (!startupReads_.isEmpty()) {
         startupReads_.removeFirst();
     }
-    if (!startupWindow_) {
-        return;
-    }
     // Once it shows a document, or something the user put in it, it takes no other.
-    if (startupReads_.isEmpty() || window == startupWindow_ || !startupWindow_->holdsNothing()) {
-        startupWindow_->showReading({});
+    if (!startupWindow_ || startupReads_.isEmpty() || window == startupWindow_ ||
+        !startupWindow_->holdsNothing()) {
+        if (startupWindow_) {
+            startupWindow_->showReading({});
+        }
         startupWindow_ = nullptr;
+        startupRequest_ = 0;
+        startupReads_.clear();
         return;
     }
     startupWindow_->showReading(OpenTexts::noticeName(startupReads_.constFirst()));
