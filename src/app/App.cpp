@@ -90,8 +90,12 @@ void showAlert(const QString& text, const QString& informative) {
     box->exec();
 }
 
-// Shows a window in front of the others.
+// Shows a window in front of the others; a minimized one comes back as it was before
+// (maximized or full screen included).
 void showInFront(QWidget* window) {
+    if (window->isMinimized()) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
     window->show();
     window->raise();
     window->activateWindow();
@@ -452,13 +456,26 @@ void App::openRequest(const QStringList& paths, bool startup) {
     }
     const int request = ++lastRequest_;
     requests_[request].startup = startup;
+    QStringList queued;
     for (const QString& path : paths) {
+        const int reading = requests_[request].reading;
         LoadReport report = askToOpen(path, request);
         OpenRequest& asking = requests_[request];
         if (!report.message.isEmpty()) {
             asking.failed(asking.asked, std::move(report));
         }
         ++asking.asked;
+        if (requests_[request].reading > reading) {
+            queued << path;
+        }
+    }
+    // A big document takes seconds to read: its window-to-be is on screen meanwhile, busy and
+    // naming it. It shows nothing of the file before the read is whole.
+    if (startup && !queued.isEmpty() && placeholder.isNull()) {
+        startupRequest_ = request;
+        startupReads_ = std::move(queued);
+        startupWindow_ = newDocumentWindow();
+        startupWindow_->showReading(OpenTexts::noticeName(startupReads_.constFirst()));
     }
     endRequestIfDone(request);
 }
@@ -518,7 +535,7 @@ void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr
             std::rethrow_exception(error);
         }
         if (loaded != nullptr && !quitting_) {
-            window = windowFor(std::move(*loaded), report);
+            window = windowFor(std::move(*loaded), report, request);
         }
     } catch (const framework::RuntimeException& e) {
         report = {false, e.message(), true};
@@ -537,6 +554,9 @@ void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr
             it->second.failed(place, report);
         }
     }
+    if (request == startupRequest_) {
+        startupReadDone(window);
+    }
     // What the reader had to say of a document it read is told over its window.
     if (window != nullptr) {
         tell(report);
@@ -544,7 +564,35 @@ void App::readDone(int request, LoadedDocument* loaded, const std::exception_ptr
     endRequestIfDone(request);
 }
 
-DocumentWindow* App::windowFor(LoadedDocument loaded, LoadReport& report) {
+void App::startupReadDone(const DocumentWindow* window) {
+    if (!startupReads_.isEmpty()) {
+        startupReads_.removeFirst();
+    }
+    // Once it shows a document, or something the user put in it, it takes no other.
+    if (!startupWindow_ || startupReads_.isEmpty() || window == startupWindow_ ||
+        !startupWindow_->holdsNothing()) {
+        if (startupWindow_) {
+            startupWindow_->showReading({});
+        }
+        startupWindow_ = nullptr;
+        startupRequest_ = 0;
+        startupReads_.clear();
+        return;
+    }
+    startupWindow_->showReading(OpenTexts::noticeName(startupReads_.constFirst()));
+}
+
+DocumentWindow* App::windowFor(LoadedDocument loaded, LoadReport& report, int request) {
+    if (request == startupRequest_ && startupWindow_ && startupWindow_->holdsNothing()) {
+        const QPointer<DocumentWindow> window = startupWindow_.data();
+        report = window->takeDocument(std::move(loaded));
+        // One that did not take it stays as it was, for the start-up's next file.
+        if (!report.opened || !window) {
+            return nullptr;
+        }
+        bringForward(window);
+        return window;
+    }
     const QPointer<DocumentWindow> before = placeholder;
     const int number = newWindowNumber_;
     QPointer<DocumentWindow> window = newDocumentWindow(false);
@@ -706,10 +754,12 @@ bool App::AppleAbout_Action() {
 }
 
 bool App::WindowopenWindows_Action(int index) {
-    if (index > 0) {
-        const QList<QWidget*> windows = windowList();
-        if (index < windows.size()) {
-            showInFront(windows.at(index));
+    const QList<QWidget*> windows = windowList();
+    if (index >= 0 && index < windows.size()) {
+        // The front window itself needs bringing back only when it is minimized.
+        QWidget* chosen = windows.at(index);
+        if (index > 0 || chosen->isMinimized()) {
+            showInFront(chosen);
         }
     }
     return false;

@@ -188,9 +188,13 @@ private:
     DocumentReader readerFor(DocumentFormat format);
     // A read is done: the window is made, takes the document and is shown, or goes unseen.
     void readDone(int request, LoadedDocument* loaded, const std::exception_ptr& error);
-    // A new window for what was read, shown in front; none when it did not take it (its
-    // number is then given out again). report: what to tell.
-    DocumentWindow* windowFor(LoadedDocument loaded, LoadReport& report);
+    // A window for what was read, shown in front; none when it did not take it (a new one's
+    // number is then given out again). report: what to tell. The start-up's first window
+    // takes the first of the start-up's documents, unless something was put in it meanwhile.
+    DocumentWindow* windowFor(LoadedDocument loaded, LoadReport& report, int request);
+    // One of the start-up's reads is done (window: the one that took its document, if any):
+    // the start-up's first window names the next file, or shows no read any more.
+    void startupReadDone(const DocumentWindow* window);
     // Tells what a request could not open once all its reads are done.
     void endRequestIfDone(int request);
     static void tell(const LoadReport& report);
@@ -238,6 +242,11 @@ private:
     bool systemQuit_ = false;
     std::map<int, OpenRequest> requests_;
     int lastRequest_ = 0;
+    // Shown at once while the files given at start-up are read, so that a long read never
+    // looks like a launch that failed; none once it takes no more of them.
+    QPointer<DocumentWindow> startupWindow_;
+    int startupRequest_ = 0;
+    QStringList startupReads_; // the start-up's files waiting or being read, in order
     // Windows shown while a modal dialog was up, to come to the front once it has closed.
     QList<QPointer<QWidget>> waitingForFront_;
     // Declared last, so it goes first: its read is stopped and joined while all it calls into

@@ -43,6 +43,12 @@ bool installSignalHandling() {
     for (int signo : {SIGTERM, SIGINT}) {
         ::sigaction(signo, &action, nullptr);
     }
+    // A hang-up (the terminal closed, the session gone) ends the program as a quit does,
+    // unless it was started to outlive its terminal (nohup): then it stays ignored.
+    struct sigaction hangUp {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+        ::sigaction(SIGHUP, &action, nullptr);
+    }
     return true;
 }
 

@@ -15,10 +15,25 @@ DocumentWindow::~DocumentWindow() = default;
 
 void DocumentWindow::setTitle(const QString& title) {
     title_ = title;
-    // "[*]" inside the title itself is escaped by doubling; the last one is the placeholder.
-    QString qtTitle = title;
-    qtTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(qtTitle + QStringLiteral("[*]"));
+    showTitle();
+}
+
+void DocumentWindow::showReading(const QString& fileName) {
+    reading_ = fileName;
+    showTitle();
+}
+
+void DocumentWindow::showTitle() {
+    // "[*]" inside a title is escaped by doubling; the single one is the changed mark's place.
+    const auto escaped = [](QString text) {
+        return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    };
+    QString qtTitle = escaped(title_) + QStringLiteral("[*]");
+    // The title bar names the file being read; the window is listed under its own title.
+    if (!reading_.isEmpty()) {
+        qtTitle += QStringLiteral(" \u2013 Reading \u201C%1\u201D\u2026").arg(escaped(reading_));
+    }
+    setWindowTitle(qtTitle);
 }
 
 void DocumentWindow::Event_Open() {

@@ -49,6 +49,12 @@ public:
     virtual LoadReport takeDocument(LoadedDocument loaded);
     // Reads a word list into the window.
     virtual void OpenList(const QString& path);
+    // Shows that the file named fileName is being read for this window, which takes its
+    // document once the read is done; an empty name: no read is (any more).
+    virtual void showReading(const QString& fileName);
+    // Whether the window holds nothing the user could lose: no file, no words, no puzzle and
+    // no change. Here: no file and no change.
+    virtual bool holdsNothing() const { return documentFile().isEmpty() && !isWindowModified(); }
     // The file whose document the window shows (read from it or saved to it), or none. A file
     // is shown in one window only.
     virtual QString documentFile() const { return {}; }
@@ -59,8 +65,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showTitle();
+
     Shell& shell_;
     QString title_;
+    QString reading_; // the name of the file being read for the window
 };
 
 // The title a window is listed under: a document window's plain title, else the Qt title

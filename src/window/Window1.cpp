@@ -174,6 +174,12 @@ void Window1::unshowBusy() {
     ui_.ChasingArrows1->setVisible(false);
 }
 
+void Window1::showReading(const QString& fileName) {
+    DocumentWindow::showReading(fileName);
+    // The import shows the same wheel, and hides it at its own end.
+    ui_.ChasingArrows1->setVisible(!fileName.isEmpty() || listImport_.active());
+}
+
 // ---- Events
 
 bool Window1::eventFilter(QObject* watched, QEvent* event) {

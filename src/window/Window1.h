@@ -108,6 +108,11 @@ public:
     // window takes the file's name, and the busy state shows until the words are in
     // (Window1Lists.cpp).
     void OpenList(const QString& path) override;
+    // The wheel turns while a file is read for the window (Window1.cpp).
+    void showReading(const QString& fileName) override;
+    // No word, no puzzle, no file and no change: a window that would show nothing
+    // (Window1Lists.cpp).
+    bool holdsNothing() const override;
     // The file the document was read from or last saved to.
     QString documentFile() const override { return doc_.saveTo; }
     void enableMenuItems() override { Event_EnableMenuItems(); }
@@ -188,8 +193,6 @@ private:
     // that fails or finds no word changes nothing and says so in a notice, and a window that
     // then holds nothing closes unless it is the last.
     void applyListImport(const QString& path, ImportedList& list);
-    // No word, no puzzle, no file and no change: a window that would show nothing.
-    bool holdsNothing() const;
     bool anotherDocumentWindowShown() const;
     // Where Export List writes.
     QString chooseWordListFile(const QString& suggestedName);

@@ -712,6 +712,95 @@ TEST_F(AppTest, StartupOpensTheGivenDocumentsOnly) {
     EXPECT_EQ(lastCreated()->loads, QStringList{QStringLiteral("loadAllDB ") + doc});
 }
 
+// Files given at start-up: their first window is on screen at once, its title bar naming the
+// file being read, and shows nothing of a file before its read is whole. It takes the first
+// document read, unless something was put in it meanwhile; when every file fails it stays
+// "Untitled 1", and what failed is told over it.
+TEST_F(AppTest, StartupShowsItsFirstWindowAtOnceNamingTheFileBeingRead) {
+    QTemporaryDir dir;
+    const auto file = [&dir](const QString& name) {
+        const QString path = QDir(dir.path()).filePath(name);
+        writeBytes(path, "x");
+        return path;
+    };
+    const QString a = file(QStringLiteral("a.RezI"));
+    const QString b = file(QStringLiteral("b.RezI"));
+    const QString reading = QStringLiteral("Untitled 1[*] \u2013 Reading \u201C%1\u201D\u2026");
+    const QString plain = QStringLiteral("Untitled 1[*]");
+    const QString readA = QStringLiteral("loadAllDB ") + a;
+    const QString readB = QStringLiteral("loadAllDB ") + b;
+    struct Case {
+        const char* what;
+        QStringList files;
+        int failing;              // the read that fails (from 1), or 0
+        bool changedMeanwhile;    // the first window changed during the first read
+        QStringList captions;     // the first window's title bar as each read begins
+        QList<QStringList> taken; // by each window made
+    };
+    const std::vector<Case> cases = {
+        {"read", {a}, 0, false, {reading.arg("a.RezI")}, {{readA}}},
+        {"refused", {a}, 1, false, {reading.arg("a.RezI")}, {{}}},
+        {"first refused",
+         {a, b},
+         1,
+         false,
+         {reading.arg("a.RezI"), reading.arg("b.RezI")},
+         {{readB}}},
+        {"both read", {a, b}, 0, false, {reading.arg("a.RezI"), plain}, {{readA}, {readB}}},
+        {"changed meanwhile", {a}, 0, true, {reading.arg("a.RezI")}, {{}, {readA}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeAllWindows();
+        created_.clear();
+        app_->Event_Open();
+        std::atomic<int> begun = 0;
+        std::atomic<int> allowed = 0;
+        awayRead_ = [&begun, &allowed, failing = c.failing](const ReadStop&) {
+            const int n = ++begun;
+            EXPECT_TRUE(waitOffTheLoop([&] { return allowed >= n; }));
+            if (n == failing) {
+                throw framework::RuntimeException(QStringLiteral("It is damaged."));
+            }
+            LoadedDocument loaded;
+            loaded.outcome = LoadOutcome::Loaded;
+            return loaded;
+        };
+        framework::ScopedMessageCapture messages;
+        app_->openStartupDocuments(c.files);
+        ASSERT_FALSE(created_.isEmpty()) << "nothing on screen";
+        const QPointer<TestDocumentWindow> first = created_.first();
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->Title(), QStringLiteral("Untitled 1"));
+        QStringList captions;
+        for (int n = 1; n <= c.files.size(); ++n) {
+            ASSERT_TRUE(waitUntil([&] { return begun >= n; }));
+            // The end of the read before, posted before this one began.
+            QCoreApplication::sendPostedEvents();
+            captions << first->windowTitle();
+            if (n == 1) {
+                EXPECT_TRUE(first->loads.isEmpty()) << "nothing of a read before its end";
+            }
+            if (n == 1 && c.changedMeanwhile) {
+                first->setWindowModified(true);
+            }
+            allowed = n;
+        }
+        ASSERT_TRUE(waitForOpens());
+        EXPECT_EQ(captions, c.captions);
+        QList<QStringList> taken;
+        for (const QPointer<TestDocumentWindow>& w : created_) {
+            ASSERT_FALSE(w.isNull());
+            taken << w->loads;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(first->windowTitle(), plain) << "reading no more";
+        EXPECT_EQ(messages.alerts(),
+                  c.failing > 0 ? QStringList{QStringLiteral("It is damaged.")} : QStringList());
+        first->setWindowModified(false);
+    }
+}
+
 TEST_F(AppTest, WindowListMenuFollowsTheOpenWindows) {
     app_->Event_Open();
     struct Case {
@@ -781,6 +870,69 @@ TEST_F(AppTest, ChoosingAWindowListItemBringsThatWindowToTheFront) {
     EXPECT_EQ(titles(), (QStringList{"Untitled 1", "Untitled 3", "Untitled 2"}));
     QTest::qWait(0); // the pass after the command
     EXPECT_EQ(WindowopenWindows(0)->text(), QStringLiteral("Untitled 1"));
+}
+
+// A minimized window brought forward, by the window list or by opening its file again, is
+// restored as it was before (maximized stays maximized) and becomes the active window; the
+// front window of the list too, when it is the minimized one.
+TEST_F(AppTest, BringingAMinimizedWindowForwardRestoresIt) {
+    app_->Event_Open();
+    QTemporaryDir dir;
+    const QString doc = QDir(dir.path()).filePath(QStringLiteral("a.RezI"));
+    writeBytes(doc, "x");
+    app_->Event_OpenDocument(doc);
+    ASSERT_TRUE(waitForOpens());
+    const QPointer<TestDocumentWindow> shown = lastCreated();
+    shown->shownFile = doc;
+    app_->MenuNew_Action();
+    const QPointer<TestDocumentWindow> other = lastCreated();
+    app_->setFileChooser([&doc](const QString&, const QString&, const QString&) { return doc; });
+    const auto listIndex = [this](const QWidget* w) {
+        return static_cast<int>(app_->windowList().indexOf(w));
+    };
+
+    enum class Way { WindowList, WindowListFront, FileOpen, OpenRequest };
+    struct Case {
+        const char* what;
+        Way way;
+        bool maximized;
+    };
+    for (const Case& c : {Case{"window list", Way::WindowList, false},
+                          Case{"window list, maximized", Way::WindowList, true},
+                          Case{"window list, front of it", Way::WindowListFront, false},
+                          Case{"File > Open", Way::FileOpen, true},
+                          Case{"open request", Way::OpenRequest, false}}) {
+        SCOPED_TRACE(c.what);
+        shown->setWindowState(c.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+        shown->showMinimized();
+        if (c.way == Way::WindowListFront) {
+            ASSERT_EQ(listIndex(shown), 0);
+        } else {
+            other->activateWindow();
+            ASSERT_TRUE(waitActive(other));
+            ASSERT_GT(listIndex(shown), 0);
+        }
+        ASSERT_TRUE(shown->isMinimized());
+        switch (c.way) {
+        case Way::WindowList:
+        case Way::WindowListFront:
+            app_->EnableMenuItems(); // the list as the menu shows it
+            WindowopenWindows(listIndex(shown))->trigger();
+            break;
+        case Way::FileOpen:
+            app_->FileOpen_Action();
+            break;
+        case Way::OpenRequest:
+            app_->openFiles({doc});
+            break;
+        }
+        EXPECT_FALSE(shown->isMinimized());
+        EXPECT_EQ(shown->isMaximized(), c.maximized);
+        EXPECT_TRUE(waitActive(shown));
+        EXPECT_EQ(app_->frontWindow(), shown.data());
+        ASSERT_TRUE(waitForOpens());
+        EXPECT_EQ(created_.size(), 2) << "read once";
+    }
 }
 
 TEST_F(AppTest, EnablingPassLeavesDocumentCommandsToTheFrontWindow) {

@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,18 +106,29 @@ protected:
     // Reports until the active window is the one titled so (activation comes from the
     // platform, a little after the request); false when it never is.
     static bool settleUntilActive(ProgramRun& program, const QByteArray& title) {
+        return settleUntilReported(program, "active", title);
+    }
+    // Reports until the last report of kind gives answer; false when it never does.
+    static bool settleUntilReported(ProgramRun& program, const QByteArray& kind,
+                                    const QByteArray& answer) {
         const QDeadlineTimer deadline(hang::kLimitMs);
         do {
             settle(program);
-        } while (lastReport(program, "active") != title && !deadline.hasExpired() &&
+        } while (lastReport(program, kind) != answer && !deadline.hasExpired() &&
                  program.process().state() == QProcess::Running);
-        return lastReport(program, "active") == title;
+        return lastReport(program, kind) == answer;
     }
 
     // The lines the program reported.
     static QList<QByteArray> lines(ProgramRun& program) { return program.errors().split('\n'); }
     static int count(ProgramRun& program, const QByteArray& line) {
         return static_cast<int>(lines(program).count(line));
+    }
+    // How many document windows were shown.
+    static qsizetype windowsShown(ProgramRun& program) {
+        const QList<QByteArray> all = lines(program);
+        return std::count_if(all.begin(), all.end(),
+                             [](const QByteArray& line) { return line.startsWith("shown "); });
     }
     // The answer of the last "front" report of kind ("front" or "active").
     static QByteArray lastReport(ProgramRun& program, const QByteArray& kind) {
@@ -238,6 +250,71 @@ TEST_F(OpenDocumentsProgramTest, AWindowOpenedUnderAModalDialogComesToTheFrontWh
     EXPECT_EQ(lastReport(*program, "front"), "Under.RezI") << program->errors().data();
     program->send(SIGTERM);
     EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+}
+
+// A later launch with the file of a minimized window restores that window and makes it the
+// active one; nothing is read again.
+TEST_F(OpenDocumentsProgramTest, ALaunchWithTheFileOfAMinimizedWindowRestoresIt) {
+    const QString doc = document(QStringLiteral("Small"));
+    auto program = startServing();
+    handOver({doc});
+    ASSERT_TRUE(program->waitForError("shown Small.RezI", hang::kLimitMs))
+        << program->errors().data();
+    ASSERT_TRUE(settleUntilActive(*program, "Small.RezI")) << program->errors().data();
+    program->tell("minimize");
+    settle(*program);
+    ASSERT_EQ(lastReport(*program, "minimized"), "Small.RezI") << program->errors().data();
+    handOver({doc});
+    EXPECT_TRUE(settleUntilActive(*program, "Small.RezI")) << program->errors().data();
+    EXPECT_EQ(lastReport(*program, "minimized"), "(none)") << program->errors().data();
+    EXPECT_EQ(lastReport(*program, "front"), "Small.RezI");
+    EXPECT_EQ(count(*program, "read begins " + doc.toUtf8()), 1) << program->errors().data();
+    program->send(SIGTERM);
+    EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+}
+
+// A document given at start-up: while its read is held at its first step, a window is on
+// screen, "Untitled 1" naming the file in its title bar; the document shows in that same
+// window once the read is whole. A file that turns out not to be a document leaves
+// "Untitled 1" as it was, with the reason told over it.
+TEST_F(OpenDocumentsProgramTest, AWindowIsShownAtOnceForADocumentGivenAtStartUp) {
+    const QString doc = document(QStringLiteral("Heavy"));
+    holdReads();
+    auto program = start({doc});
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(program->waitForError("step 1\n", hang::kLimitMs)) << program->errors().data();
+    ASSERT_TRUE(program->waitForError("shown Untitled 1", hang::kLimitMs))
+        << program->errors().data();
+    settle(*program);
+    EXPECT_EQ(lastReport(*program, "front"), "Untitled 1");
+    EXPECT_EQ(lastReport(*program, "caption"),
+              "Untitled 1 \u2013 Reading \u201CHeavy.RezI\u201D\u2026");
+    EXPECT_FALSE(program->errors().contains("read ends")) << program->errors().data();
+    releaseReads();
+    EXPECT_TRUE(settleUntilReported(*program, "front", "Heavy.RezI")) << program->errors().data();
+    EXPECT_EQ(lastReport(*program, "caption"), "Heavy.RezI");
+    EXPECT_EQ(windowsShown(*program), 1) << program->errors().data();
+    program->send(SIGTERM);
+    EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+
+    const QString broken = path(QStringLiteral("Broken.RezI"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database\n");
+    }
+    auto failing = start({broken});
+    ASSERT_TRUE(failing->started());
+    ASSERT_TRUE(failing->waitForError("window MsgWindow", hang::kLimitMs))
+        << failing->errors().data();
+    settle(*failing);
+    EXPECT_EQ(lastReport(*failing, "front"), "Untitled 1");
+    EXPECT_EQ(lastReport(*failing, "caption"), "Untitled 1");
+    EXPECT_EQ(windowsShown(*failing), 1) << failing->errors().data();
+    const qsizetype shownAt = failing->errors().indexOf("shown Untitled 1");
+    EXPECT_LT(shownAt, failing->errors().indexOf("window MsgWindow")) << "told over the window";
+    failing->send(SIGTERM);
+    EXPECT_TRUE(failing->endsCleanly(hang::kLimitMs)) << failing->errors().data();
 }
 
 // A quit signal during a read stops it at its next step, and the program ends cleanly: the

@@ -16,6 +16,8 @@
 //   modal <title>                     another modal dialog is up
 //   window <class>                    any other window is shown (a notice)
 //   front <title>                     answer to "front": the application's front window
+//   caption <text>                    then the front window's title bar
+//   minimized <titles>                and the minimized windows ("(none)"), comma-separated
 //   active <title>                    and the active window
 //   memory <kB>                       answer to "memory": the peak resident size
 // Commands, on the input, a line each:
@@ -25,7 +27,8 @@
 //   answer <button>      clicks the button of the message box that is up ("Don't Save")
 //   preferences          opens Preferences from the front window
 //   close-modal          closes the modal dialog that is up
-//   front                reports the active window
+//   minimize             minimizes the front document window
+//   front                reports the front, minimized and active windows
 //   memory               reports the peak resident size
 
 #include "app/App.h"
@@ -293,11 +296,28 @@ private:
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 modal->close();
             }
+        } else if (command == QLatin1String("minimize")) {
+            if (auto* w = qobject_cast<DocumentWindow*>(app_.frontWindow())) {
+                w->showMinimized();
+            }
         } else if (command == QLatin1String("front")) {
             const auto title = [](const QWidget* w) {
                 return w != nullptr ? plainWindowTitle(w) : QStringLiteral("(none)");
             };
             report(QStringLiteral("front ") + title(app_.frontWindow()));
+            if (QWidget* front = app_.frontWindow()) {
+                report(QStringLiteral("caption ") +
+                       front->windowTitle().remove(QStringLiteral("[*]")));
+            }
+            QStringList minimized;
+            for (QWidget* w : app_.windowList()) {
+                if (w->isMinimized()) {
+                    minimized << plainWindowTitle(w);
+                }
+            }
+            report(QStringLiteral("minimized ") + (minimized.isEmpty()
+                                                       ? QStringLiteral("(none)")
+                                                       : minimized.join(QLatin1Char(','))));
             report(QStringLiteral("active ") + title(QApplication::activeWindow()));
         } else if (command == QLatin1String("memory")) {
             QFile status(QStringLiteral("/proc/self/status"));

@@ -29,6 +29,20 @@ protected:
         seed.write(text);
     }
 
+    // The sockets in the runtime folder of the program's runs.
+    QStringList sockets() const {
+        QStringList found;
+        const QString runtime = ProgramRun::runtimeFolder(config_.path());
+        for (const QFileInfo& entry : QDir(runtime).entryInfoList(QDir::System)) {
+            struct stat info {};
+            if (::lstat(QFile::encodeName(entry.filePath()).constData(), &info) == 0 &&
+                S_ISSOCK(info.st_mode)) {
+                found << entry.fileName();
+            }
+        }
+        return found;
+    }
+
     QByteArray readPrefs() const {
         QFile f(prefs());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -45,18 +59,40 @@ bool isTheQuitRewrite(const QByteArray& text) {
 
 } // namespace
 
-TEST_F(ProgramTest, TermAndIntQuitWithCodeZeroAndWriteThePreferences) {
-    for (const int signo : {SIGTERM, SIGINT}) {
+// TERM, INT and a hang-up each end the program cleanly: code 0, the preferences written and
+// the socket later launches meet it at removed.
+TEST_F(ProgramTest, QuitSignalsEndWithCodeZeroWriteThePreferencesAndRemoveTheSocket) {
+    for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
         writePrefs("Height = 33\nZebra = striped\n");
         const FileReadWatch read(prefs());
         ProgramRun program(config_.path());
         ASSERT_TRUE(program.started());
         ASSERT_TRUE(read.wait(hang::kLimitMs)) << "signal " << signo;
+        // Listening before the preferences are read.
+        ASSERT_EQ(sockets().size(), 1) << "signal " << signo;
         program.send(signo);
         EXPECT_TRUE(program.endsCleanly(hang::kLimitMs))
             << "signal " << signo << program.errors().data();
         EXPECT_TRUE(isTheQuitRewrite(readPrefs())) << readPrefs().data();
+        EXPECT_EQ(sockets(), QStringList()) << "signal " << signo;
     }
+}
+
+// Started to outlive its terminal (SIGHUP ignored, as nohup does), the program stays on
+// through a hang-up and still ends cleanly on TERM.
+TEST_F(ProgramTest, AHangUpIgnoredAtStartStaysIgnored) {
+    writePrefs("Height = 33\nZebra = striped\n");
+    const FileReadWatch read(prefs());
+    ProgramRun program(config_.path(), [] { ::signal(SIGHUP, SIG_IGN); });
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(read.wait(hang::kLimitMs));
+    // Both handlers are put in place together.
+    ASSERT_TRUE(program.waitUntilCatching(SIGTERM, hang::kLimitMs));
+    EXPECT_FALSE(program.catches(SIGHUP));
+    program.send(SIGHUP); // dropped by the system
+    program.send(SIGTERM);
+    EXPECT_TRUE(program.endsCleanly(hang::kLimitMs)) << program.errors().data();
+    EXPECT_TRUE(isTheQuitRewrite(readPrefs())) << readPrefs().data();
 }
 
 // A quit signal from the moment main has its handler ends start-up cleanly: code 0, not a
