@@ -36,10 +36,16 @@ void Canvas::paintEvent(QPaintEvent* event) {
         g.setPen(QPen(palette().color(QPalette::Highlight), 2));
         g.drawRect(rect().adjusted(1, 1, -1, -1));
         if (!cursor_.isEmpty()) {
-            // Around the cell, on its edges, so a small cell's letter stays readable.
+            // On the cell's edges, so a small cell's letter stays readable, with a light line
+            // inside that shows on a cell filled in the highlight colour too.
             const QRect cell = cursor_.rect().translated(-scroll());
+            const QRectF edges(QPointF(cell.topLeft()) - QPointF(0.5, 0.5), QSizeF(cell.size()));
             g.setPen(QPen(palette().color(QPalette::Highlight), 3));
-            g.drawRect(cell.adjusted(-1, -1, 0, 0));
+            g.drawRect(edges);
+            if (cell.width() >= 8) {
+                g.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
+                g.drawRect(edges.adjusted(2, 2, -2, -2));
+            }
         }
     }
 }
