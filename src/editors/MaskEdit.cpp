@@ -320,9 +320,25 @@ bool MaskEdit::TrackClick(int x, int y, bool drag) {
     if (x >= W || y >= H || x >= view_.width() || y >= view_.height()) {
         return false;
     }
-    const int c = gridCell(x + scrollX_, GSIZE);
-    const int r = gridCell(y + scrollY_, GSIZE);
-    if (c > osg->getWidth() || r > osg->getHeight()) {
+    return switchCell(gridCell(x + scrollX_, GSIZE), gridCell(y + scrollY_, GSIZE), drag);
+}
+
+bool MaskEdit::cellDown(int c, int r) {
+    lastKeyColumn_ = c;
+    lastKeyRow_ = r;
+    return switchCell(c, r, false);
+}
+
+bool MaskEdit::cellDrag(int c, int r) {
+    // As a drag, which leaves the pressed cell alone while it stays over it.
+    if (c == lastKeyColumn_ && r == lastKeyRow_) {
+        return false;
+    }
+    return switchCell(c, r, true);
+}
+
+bool MaskEdit::switchCell(int c, int r, bool drag) {
+    if (c < 1 || r < 1 || c > osg->getWidth() || r > osg->getHeight()) {
         return false;
     }
     const bool on = drag ? lastClickedCellSetting_ : osg->getgridSelected(c, r) != 1;

@@ -109,6 +109,10 @@ public:
     // whenever the pointer's band differs from the press point's.
     bool mouseDrag(int x, int y);
     bool TrackClick(int x, int y, bool drag);
+    // ---- The same from the keyboard, by grid cell (1-based, outside the grid nothing): a
+    // press of the cell, and a drag from the cell last pressed reaching another.
+    bool cellDown(int c, int r);
+    bool cellDrag(int c, int r);
 
     // ---- The buttons; each recomposes.
     // Every cell holding a pixel of the layer that is not pure white goes on; none goes off.
@@ -135,8 +139,13 @@ private:
     int scrollX_ = 0;
     int scrollY_ = 0;
 
+    // Switches a cell to the state a press gives or a drag paints.
+    bool switchCell(int c, int r, bool drag);
+
     int LastClickX = 0;
     int LastClickY = 0;
+    int lastKeyColumn_ = 0; // the cell last pressed by key
+    int lastKeyRow_ = 0;
     bool lastClickedCellSetting_ = false;
     QRect lastChange_;
 };

@@ -67,6 +67,20 @@ void MaskWindow::connectHandlers() {
     });
     canvas->setMouseDragHandler(
         [this](int x, int y) { runHandler([&] { Canvas1_MouseDrag(x, y); }); });
+    canvas->setKeyHandler([this](int key, Qt::KeyboardModifiers mods) {
+        bool used = false;
+        runHandler([&] { used = Canvas1_KeyDown(key, mods); });
+        return used;
+    });
+    canvas->setCursorHandler(
+        [this](const Canvas::CursorMove& move) { runHandler([&] { Canvas1_CursorMoved(move); }); });
+    // The cursor scrolls the picture through the bars, which hold it to their ranges.
+    canvas->setScrollAccess(
+        [this] { return edit_ ? QPoint(edit_->ScrollX(), edit_->ScrollY()) : QPoint(); },
+        [this](QPoint to) {
+            ui_.hScrollBar->setValue(to.x());
+            ui_.vScrollBar->setValue(to.y());
+        });
     canvas->setDropHandlers(takesDrop, [this](const QMimeData& item) {
         runHandler([&] { Canvas1_DropObject(item); });
     });
@@ -120,6 +134,7 @@ void MaskWindow::init(const MaskSetup& setup) {
     edit_ = std::make_unique<MaskEdit>(setup);
     edit_->setViewSize(ui_.Canvas1->size());
     setScrollMaxima();
+    setCursorGrid();
     setWindowTitle(setup.title + MaskTexts::kTitleSuffix);
     initialised = true;
 }
@@ -130,6 +145,12 @@ void MaskWindow::setScrollMaxima() {
     // A click in a bar's trough moves by what the canvas shows.
     ui_.hScrollBar->setPageStep(std::max(1, ui_.Canvas1->width()));
     ui_.vScrollBar->setPageStep(std::max(1, ui_.Canvas1->height()));
+}
+
+void MaskWindow::setCursorGrid() {
+    // Cell c of the grid (from 1) is pixels (c - 1) x size + 1 to c x size of the picture.
+    const osGrid& grid = edit_->grid();
+    ui_.Canvas1->setCellLayout({grid.getWidth(), grid.getHeight(), QPoint(1, 1), grid.cellSize()});
 }
 
 // ---- Canvas and view
@@ -155,6 +176,34 @@ void MaskWindow::repaintChange() {
 
 void MaskWindow::Canvas1_MouseDown(int x, int y) {
     if (edit_ && edit_->mouseDown(x, y)) {
+        // On the cell the press switched, which may be the grid line left of or above it.
+        const int size = edit_->grid().cellSize();
+        ui_.Canvas1->placeCursor(QPoint(gridCell(x + edit_->ScrollX(), size) - 1,
+                                        gridCell(y + edit_->ScrollY(), size) - 1));
+        repaintChange();
+    }
+}
+
+bool MaskWindow::Canvas1_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    if (!edit_ || key != Qt::Key_Space || mods != Qt::NoModifier) {
+        return false;
+    }
+    const QPoint cell = ui_.Canvas1->cellCursor().cell();
+    if (edit_->cellDown(cell.x() + 1, cell.y() + 1)) {
+        repaintChange();
+    }
+    return true;
+}
+
+void MaskWindow::Canvas1_CursorMoved(const Canvas::CursorMove& move) {
+    if (!edit_ || !move.inRun) {
+        return;
+    }
+    // A run starts with a press of the cell it leaves, and goes on as a drag from there.
+    if (move.startsRun && edit_->cellDown(move.from.x() + 1, move.from.y() + 1)) {
+        repaintChange();
+    }
+    if (edit_->cellDrag(move.to.x() + 1, move.to.y() + 1)) {
         repaintChange();
     }
 }

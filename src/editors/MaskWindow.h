@@ -2,6 +2,7 @@
 
 #include "editors/MaskEdit.h"
 #include "editors/MaskWindowForm.h"
+#include "shell/Canvas.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -32,8 +33,11 @@ inline const QString kNotAPicture = QStringLiteral("The file \u201c%1\u201d coul
 // OK hands the edited value to the OK handler and closes; Cancel and the close box hand over
 // nothing; Escape does nothing. It deletes itself when closed.
 //
-// The keyboard reaches every button (Tab, then Return or Space presses the focused one); the
-// wheel and the trackpad scroll the picture, Shift turning the wheel sideways.
+// The keyboard reaches every button (Tab, then Return or Space presses the focused one) and the
+// picture: there the cell cursor moves by the arrows, Page Up and Page Down, Home and End, and
+// the view follows it; Space switches the cell under it as a press does, and Shift+arrows
+// paint the cells they pass as a drag from the first does. The wheel and the trackpad scroll
+// the picture, Shift turning the wheel sideways.
 //
 // Handlers are private: the editor is driven through its controls and its menus.
 class MaskWindow : public QDialog {
@@ -69,6 +73,9 @@ private:
     void Canvas1_Paint(QPainter& g, const QRect& exposed);
     void Canvas1_MouseDown(int x, int y);
     void Canvas1_MouseDrag(int x, int y);
+    // Space on the picture presses the cursor's cell; true when it was Space.
+    bool Canvas1_KeyDown(int key, Qt::KeyboardModifiers mods);
+    void Canvas1_CursorMoved(const Canvas::CursorMove& move);
     void Canvas1_DropObject(const QMimeData& item);
     // The wheel or the trackpad over the canvas scrolls the picture; true when it asked to.
     bool Canvas1_MouseWheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods);
@@ -87,6 +94,8 @@ private:
 
     void connectHandlers();
     void setScrollMaxima();
+    // The cell cursor takes the grid's cells.
+    void setCursorGrid();
     // A picture from a file, or a message that the file holds none and nothing changed.
     void takePictureFile(const QString& path);
     void notAPicture(const QString& fileName);

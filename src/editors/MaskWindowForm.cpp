@@ -101,7 +101,10 @@ void MaskWindowForm::setUp(QDialog& dialog) {
         makeButton(content, QStringLiteral("BevelInvertMask"), QStringLiteral("Invert Mask"));
     lock(BevelInvertMask, {350, 406, 92, 22}, leftBottom);
     placeControls();
-    // Tab walks the controls below the picture in reading order.
+    // Tab walks the picture, then the controls below it, in reading order. The picture's keys
+    // move its cell cursor and scroll it, so its scroll bars take no part.
+    Canvas1->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(Canvas1, OKButton);
     QWidget::setTabOrder(OKButton, CancelButton);
     QWidget::setTabOrder(CancelButton, pScale);
     QWidget::setTabOrder(pScale, BevelClearMask);

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <optional>
+
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
@@ -32,7 +35,44 @@ void Canvas::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         g.setPen(QPen(palette().color(QPalette::Highlight), 2));
         g.drawRect(rect().adjusted(1, 1, -1, -1));
+        if (!cursor_.isEmpty()) {
+            // On the cell's edges, so a small cell's letter stays readable, with a light line
+            // inside that shows on a cell filled in the highlight colour too.
+            const QRect cell = cursor_.rect().translated(-scroll());
+            const QRectF edges(QPointF(cell.topLeft()) - QPointF(0.5, 0.5), QSizeF(cell.size()));
+            g.setPen(QPen(palette().color(QPalette::Highlight), 3));
+            g.drawRect(edges);
+            if (cell.width() >= 8) {
+                g.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
+                g.drawRect(edges.adjusted(2, 2, -2, -2));
+            }
+        }
     }
+}
+
+void Canvas::setCellLayout(const CellCursor::Layout& layout) {
+    if (layout == cursor_.layout()) {
+        return;
+    }
+    cursor_.setLayout(layout);
+    update();
+}
+
+void Canvas::showCursor() {
+    if (cursor_.isEmpty() || !scrollTo_) {
+        return;
+    }
+    // The frame too, which lies on the cell's edges.
+    const QPoint from = scroll();
+    const QPoint to = CellCursor::scrollToShow(cursor_.rect().adjusted(-2, -2, 2, 2), from, size());
+    if (to != from) {
+        scrollTo_(to);
+    }
+}
+
+void Canvas::placeCursor(QPoint cell) {
+    cursor_.setCell(cell);
+    update();
 }
 
 void Canvas::focusInEvent(QFocusEvent* event) {
@@ -42,6 +82,7 @@ void Canvas::focusInEvent(QFocusEvent* event) {
 
 void Canvas::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    inRun_ = false;
     update();
 }
 
@@ -49,6 +90,10 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
     pressButton_ = event->button();
     pressModifiers_ = event->modifiers();
     const QPoint p = event->position().toPoint();
+    inRun_ = false;
+    if (const std::optional<QPoint> cell = cursor_.cellAt(p + scroll())) {
+        placeCursor(*cell);
+    }
     tracking_ = mouseDown_ && mouseDown_(p.x(), p.y());
 }
 
@@ -66,12 +111,25 @@ void Canvas::mouseReleaseEvent(QMouseEvent* /*event*/) {
 void Canvas::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        // From the Menu key: for the middle of the canvas, where no pointer says otherwise.
+        showKeyboardContextMenu();
+        return;
+    }
+    showContextMenu(event->pos(), event->globalPos());
+}
+
+void Canvas::showKeyboardContextMenu() {
+    if (cursor_.isEmpty()) {
+        // For the middle of the canvas, where no pointer says otherwise.
         const QPoint middle = rect().center();
         showContextMenu(middle, mapToGlobal(middle));
         return;
     }
-    showContextMenu(event->pos(), event->globalPos());
+    showCursor();
+    const QRect cell = cursor_.rect().translated(-scroll());
+    // Below the cell, so the menu leaves it in sight; within the canvas when the cell is not.
+    const QPoint below(std::clamp(cell.left(), 0, std::max(width() - 1, 0)),
+                       std::clamp(cell.bottom() + 1, 0, std::max(height() - 1, 0)));
+    showContextMenu(cell.center(), mapToGlobal(below));
 }
 
 void Canvas::showContextMenu(QPoint pos, QPoint globalPos) {
@@ -93,20 +151,48 @@ void Canvas::keyPressEvent(QKeyEvent* event) {
     // The Menu key reaches contextMenuEvent by itself; Shift+F10 is its other name.
     if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
         event->accept();
-        const QPoint middle = rect().center();
-        showContextMenu(middle, mapToGlobal(middle));
+        inRun_ = false;
+        showKeyboardContextMenu();
         return;
+    }
+    const bool arrow =
+        key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    if (const std::optional<QPoint> to = cursor_.target(key, modifiers, size())) {
+        event->accept();
+        CursorMove move;
+        move.from = cursor_.cell();
+        move.to = *to;
+        move.inRun = arrow && modifiers.testFlag(Qt::ShiftModifier);
+        move.startsRun = move.inRun && !inRun_;
+        inRun_ = move.inRun;
+        cursor_.setCell(*to);
+        showCursor();
+        update();
+        if (cursorMoved_) {
+            cursorMoved_(move);
+        }
+        return;
+    }
+    if (key != Qt::Key_Shift) {
+        inRun_ = false;
     }
     if (key_ && key_(key, modifiers)) {
         event->accept();
         return;
     }
     // Passed on, an arrow key would move the focus to another control.
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {
+    if (arrow) {
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Canvas::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift) {
+        inRun_ = false;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 void Canvas::wheelEvent(QWheelEvent* event) {

@@ -224,10 +224,6 @@ private:
     // The wheel or the trackpad over the canvas: moves the scroll bars. The deltas are a
     // mouse wheel's eighths of a degree, or a trackpad's pixels when it reports them.
     bool WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers mods);
-    // A key on the focused canvas scrolls the picture: the arrows by a cell, Page Up and Page
-    // Down by a canvas less a cell (sideways with Shift), Home and End to the top and bottom
-    // (with Shift the left and right edges, with Ctrl the corners). True when it was such a key.
-    bool WordCanvas_KeyDown(int key, Qt::KeyboardModifiers mods);
     void hScrollBar_ValueChanged();
     void vScrollBar_ValueChanged();
     bool WordCanvas_MouseDown(int x, int y);
@@ -253,7 +249,10 @@ private:
     void drawPuzzle();
     // Shows a drawing: the picture, its cell size and its scroll ranges.
     void showPicture(DrawResult drawn);
-    // The scroll bars reach the whole picture: its size less the canvas's.
+    // The scroll bars reach the whole picture: its size less the canvas's. The cell cursor
+    // takes the picture's grid; when its cells changed size, the view is scrolled so the
+    // cursor's cell (or the one in the middle, when the cursor is out of view) stays where it
+    // was in the view.
     void applyScrollRanges();
     // What drawing reads from this window now.
     DrawSettings drawSettings() const;

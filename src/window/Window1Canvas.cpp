@@ -37,51 +37,6 @@ bool Window1::WordCanvas_MouseWheel(QPoint angleDelta, QPoint pixelDelta,
                          view_.GSIZE());
 }
 
-bool Window1::WordCanvas_KeyDown(int key, Qt::KeyboardModifiers mods) {
-    QScrollBar* across = ui_.hScrollBar;
-    QScrollBar* down = ui_.vScrollBar;
-    const int cell = std::max(view_.GSIZE(), 1);
-    // A page keeps one row or column of the last one in view.
-    const int pageDown = std::max(ui_.WordCanvas->height() - cell, cell);
-    const int pageAcross = std::max(ui_.WordCanvas->width() - cell, cell);
-    const bool shift = mods.testFlag(Qt::ShiftModifier);
-    const bool ctrl = mods.testFlag(Qt::ControlModifier);
-    const auto by = [](QScrollBar* bar, int distance) { bar->setValue(bar->value() + distance); };
-    switch (key) {
-    case Qt::Key_Up:
-        by(down, -cell);
-        return true;
-    case Qt::Key_Down:
-        by(down, cell);
-        return true;
-    case Qt::Key_Left:
-        by(across, -cell);
-        return true;
-    case Qt::Key_Right:
-        by(across, cell);
-        return true;
-    case Qt::Key_PageUp:
-        shift ? by(across, -pageAcross) : by(down, -pageDown);
-        return true;
-    case Qt::Key_PageDown:
-        shift ? by(across, pageAcross) : by(down, pageDown);
-        return true;
-    case Qt::Key_Home:
-    case Qt::Key_End: {
-        const bool home = key == Qt::Key_Home;
-        if (shift || ctrl) {
-            across->setValue(home ? across->minimum() : across->maximum());
-        }
-        if (!shift) {
-            down->setValue(home ? down->minimum() : down->maximum());
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
 void Window1::hScrollBar_ValueChanged() {
     view_.setScrollX(ui_.hScrollBar->value());
     ui_.WordCanvas->update();

@@ -161,10 +161,13 @@ void Window1::connectControls() {
             services_.handlerObserver();
             return runHandler([&] { return WordCanvas_MouseWheel(angleDelta, pixelDelta, mods); });
         });
-    ui_.WordCanvas->setKeyHandler([this](int key, Qt::KeyboardModifiers mods) {
-        services_.handlerObserver();
-        return runHandler([&] { return WordCanvas_KeyDown(key, mods); });
-    });
+    // The cell cursor scrolls the picture through the bars, which hold it to their ranges.
+    ui_.WordCanvas->setScrollAccess(
+        [this] { return QPoint(ui_.hScrollBar->value(), ui_.vScrollBar->value()); },
+        [this](QPoint to) {
+            ui_.hScrollBar->setValue(to.x());
+            ui_.vScrollBar->setValue(to.y());
+        });
     ui_.WordCanvas->setMenuRunner(services_.popUpMenu);
     ui_.WordCanvas->setContextMenuHandlers(
         [this](QMenu& base, int x, int y) {

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -145,6 +146,160 @@ TEST_F(MaskWindowTest, ADragPaintsARunOfCellsAndTheCanvasShowsThem) {
     const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.pixel(45, 27), e->edit()->grid().ColourOn.rgb());
     EXPECT_EQ(shown.pixel(45 + 5 * 18, 27), qRgb(255, 255, 255));
+}
+
+// The grid's cells that are on, by column and row from 1.
+QList<QPoint> cellsOn(const MaskWindow& e) {
+    QList<QPoint> on;
+    const osGrid& g = e.edit()->grid();
+    for (int r = 1; r <= g.getHeight(); ++r) {
+        for (int c = 1; c <= g.getWidth(); ++c) {
+            if (g.getgridSelected(c, r) == 1) {
+                on << QPoint(c, r);
+            }
+        }
+    }
+    return on;
+}
+
+// Space switches the cell under the cell cursor, which a press puts on the cell it switched,
+// grid lines included: so Space after a click undoes it, and again redoes it.
+TEST_F(MaskWindowTest, SpaceSwitchesTheCellAClickSwitches) {
+    MaskWindow* e = open(setupOf(12, 10, 18));
+    Canvas* canvas = e->form().Canvas1;
+    struct Case {
+        const char* name;
+        QPoint at;
+        QPoint cell;
+    };
+    const Case cases[] = {
+        {"inside a cell", {3 * 18 + 9, 2 * 18 + 9}, {4, 3}},
+        {"on the line right of a cell", {5 * 18, 18 + 2}, {5, 2}},
+        {"on the line below a cell", {18 + 2, 3 * 18}, {2, 3}},
+        {"the first pixel", {0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse(canvas, QEvent::MouseButtonPress, c.at, Qt::LeftButton, Qt::LeftButton);
+        mouse(canvas, QEvent::MouseButtonRelease, c.at, Qt::LeftButton, Qt::NoButton);
+        ASSERT_EQ(cellsOn(*e), QList<QPoint>{c.cell});
+        EXPECT_EQ(canvas->cellCursor().cell(), c.cell - QPoint(1, 1));
+        QTest::keyClick(canvas, Qt::Key_Space);
+        EXPECT_TRUE(cellsOn(*e).isEmpty());
+        QTest::keyClick(canvas, Qt::Key_Space);
+        EXPECT_EQ(cellsOn(*e), QList<QPoint>{c.cell});
+        QTest::keyClick(canvas, Qt::Key_Space);
+    }
+    // The cursor moves by the arrows; Space switches where it went.
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    QTest::keyClick(canvas, Qt::Key_Space);
+    EXPECT_EQ(cellsOn(*e), QList<QPoint>{QPoint(2, 2)});
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(18 + 9, 18 + 9), e->edit()->grid().ColourOn.rgb());
+}
+
+// An arrow pressed and let go while Shift stays held.
+void shiftArrow(QWidget* w, Qt::Key key) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::ShiftModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+// Shift+arrows mark the cells they pass as a mouse drag along the same cells does: the first
+// cell switched, the state it took painted into the others. A run ends when Shift goes up or
+// another key moves the cursor; the next starts afresh.
+TEST_F(MaskWindowTest, ShiftArrowsMarkWhatADragMarks) {
+    struct Step {
+        Qt::Key key;
+        QPoint to; // the cell reached, from 1
+    };
+    struct Run {
+        QPoint from;
+        std::vector<Step> steps;
+    };
+    // From an empty cell (painting on), then back over those cells from one now on (painting
+    // off), passing the first run's start again.
+    const std::vector<Run> runs = {
+        {{2, 2},
+         {{Qt::Key_Right, {3, 2}},
+          {Qt::Key_Right, {4, 2}},
+          {Qt::Key_Down, {4, 3}},
+          {Qt::Key_Down, {4, 4}},
+          {Qt::Key_Left, {3, 4}}}},
+        {{4, 3},
+         {{Qt::Key_Up, {4, 2}},
+          {Qt::Key_Left, {3, 2}},
+          {Qt::Key_Left, {2, 2}},
+          {Qt::Key_Left, {1, 2}},
+          {Qt::Key_Down, {1, 3}}}},
+    };
+    const auto centre = [](QPoint cell) { return (cell - QPoint(1, 1)) * 18 + QPoint(9, 9); };
+
+    MaskWindow* dragged = open(setupOf(12, 10, 18));
+    MaskWindow* keyed = open(setupOf(12, 10, 18));
+    Canvas* canvas = keyed->form().Canvas1;
+    for (const Run& run : runs) {
+        QWidget* target = dragged->form().Canvas1;
+        mouse(target, QEvent::MouseButtonPress, centre(run.from), Qt::LeftButton, Qt::LeftButton);
+        for (const Step& step : run.steps) {
+            mouse(target, QEvent::MouseMove, centre(step.to), Qt::NoButton, Qt::LeftButton);
+        }
+        mouse(target, QEvent::MouseButtonRelease, centre(run.steps.back().to), Qt::LeftButton,
+              Qt::NoButton);
+
+        // To the run's start by keys alone, then the run with Shift held; Shift goes up.
+        QTest::keyClick(canvas, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 1; i < run.from.x(); ++i) {
+            QTest::keyClick(canvas, Qt::Key_Right);
+        }
+        for (int i = 1; i < run.from.y(); ++i) {
+            QTest::keyClick(canvas, Qt::Key_Down);
+        }
+        QTest::keyPress(canvas, Qt::Key_Shift);
+        for (const Step& step : run.steps) {
+            shiftArrow(canvas, step.key);
+            EXPECT_EQ(canvas->cellCursor().cell(), step.to - QPoint(1, 1));
+        }
+        QTest::keyRelease(canvas, Qt::Key_Shift);
+        EXPECT_EQ(cellsOn(*keyed), cellsOn(*dragged));
+    }
+    ASSERT_FALSE(cellsOn(*dragged).isEmpty());
+
+    // Without Shift going up, another key ends the run: the next Shift+arrow switches the cell
+    // it leaves again.
+    QTest::keyClick(canvas, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyPress(canvas, Qt::Key_Shift);
+    shiftArrow(canvas, Qt::Key_Right);      // (1, 1) on, (2, 1) on
+    QTest::keyClick(canvas, Qt::Key_Right); // to (3, 1), the run over
+    shiftArrow(canvas, Qt::Key_Left);       // (3, 1) on, (2, 1) stays on
+    const osGrid& g = keyed->edit()->grid();
+    EXPECT_EQ(g.getgridSelected(1, 1), 1);
+    EXPECT_EQ(g.getgridSelected(2, 1), 1);
+    EXPECT_EQ(g.getgridSelected(3, 1), 1);
+    EXPECT_EQ(g.getgridSelected(4, 1), 0);
+}
+
+// On the largest grid the cursor reaches the far corner by keys, the view following it, and
+// Space switches that cell.
+TEST_F(MaskWindowTest, TheCursorReachesTheFarCornerOfTheLargestGrid) {
+    MaskWindow* e = open(setupOf(679, 679, 4));
+    Canvas* canvas = e->form().Canvas1;
+    QTest::keyClick(canvas, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(canvas->cellCursor().cell(), QPoint(678, 678));
+    EXPECT_EQ(e->form().hScrollBar->value(), e->form().hScrollBar->maximum());
+    EXPECT_EQ(e->form().vScrollBar->value(), e->form().vScrollBar->maximum());
+    EXPECT_EQ(e->edit()->ScrollY(), e->form().vScrollBar->maximum());
+    QTest::keyClick(canvas, Qt::Key_Space);
+    EXPECT_EQ(cellsOn(*e), QList<QPoint>{QPoint(679, 679)});
+    QTest::keyClick(canvas, Qt::Key_PageUp);
+    QTest::keyClick(canvas, Qt::Key_Home);
+    EXPECT_EQ(canvas->cellCursor().cell().x(), 0);
+    EXPECT_EQ(e->form().hScrollBar->value(), 0);
+    EXPECT_LT(canvas->cellCursor().cell().y(), 678);
+    EXPECT_TRUE(QRect(QPoint(e->edit()->ScrollX(), e->edit()->ScrollY()), canvas->size())
+                    .contains(canvas->cellCursor().rect()));
 }
 
 // Only the left button marks: another button's press marks nothing, and pressed during a drag
@@ -434,8 +589,8 @@ TEST_F(MaskWindowTest, EscapeKeepsTheEditorOpenWithItsPainting) {
     ASSERT_TRUE(waitActive(e));
     QPointer<MaskWindow> alive(e);
     QTest::mouseClick(e->form().Canvas1, Qt::LeftButton, {}, QPoint(15, 25));
-    for (QWidget* focused :
-         std::initializer_list<QWidget*>{e, e->form().CancelButton, e->form().pScale}) {
+    for (QWidget* focused : std::initializer_list<QWidget*>{e, e->form().CancelButton,
+                                                            e->form().pScale, e->form().Canvas1}) {
         focused->setFocus();
         QTest::keyClick(focused, Qt::Key_Escape);
         settle();
@@ -511,12 +666,13 @@ TEST_F(MaskWindowTest, TheKeyboardReachesAndPressesEveryButton) {
     e->activateWindow();
     ASSERT_TRUE(waitActive(e));
 
-    // Tab walks the controls below the picture in reading order, and round again.
+    // Tab walks the controls below the picture in reading order, then the picture, and round
+    // again.
     e->form().OKButton->setFocus(Qt::TabFocusReason);
     const QList<QWidget*> order{
         e->form().OKButton,        e->form().CancelButton,      e->form().pScale,
         e->form().BevelClearMask,  e->form().BevelClearPicture, e->form().BevelAutoMask,
-        e->form().BevelInvertMask, e->form().OKButton};
+        e->form().BevelInvertMask, e->form().Canvas1,           e->form().OKButton};
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order.at(i)) << i;

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 // Pixels of a red box (drawn smoothed, so reddish rather than pure red).
@@ -130,6 +132,78 @@ TEST_F(WindowTest, EveryRedrawRenewsTheScrollRanges) {
         << "the view keeps within the picture";
     w->handleMenuItem(MenuNames::FontFontName, 0);
     expectRangesOfThePicture("a font chosen");
+}
+
+// A change of letter size, spacing or font keeps the cell in the middle of the view where it
+// was, or the cell cursor's cell when the view shows it: an offset in pixels would show
+// another part of the puzzle.
+TEST_F(WindowTest, ANewCellSizeKeepsTheMiddleCellOrTheCursorInPlace) {
+    Window1* w = openWindow();
+    showEdited(*w, [](PuzzleDocument& d) { d.z = letterPuzzle(squareRows(120)); });
+    Canvas* canvas = w->form().WordCanvas;
+    QScrollBar* h = w->form().hScrollBar;
+    QScrollBar* v = w->form().vScrollBar;
+    const QPoint middle = canvas->rect().center();
+    const auto scroll = [&] { return QPoint(h->value(), v->value()); };
+    // The grid point under a point of the view, in cells (the picture's margin is one cell).
+    const auto cellsAt = [&](QPoint inView) {
+        const double t = w->view().GSIZE();
+        return (QPointF(inView + scroll()) - QPointF(t, t)) / t;
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool resizes; // the cells surely change size
+    };
+    const Change changes[] = {
+        {"a larger letter size",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 emit w->form().LittleArrows1->up();
+             }
+         },
+         true},
+        {"a smaller spacing",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 emit w->form().LASpacing->down();
+             }
+         },
+         true},
+        {"another font", [&] { w->handleMenuItem(MenuNames::FontFontName, 0); }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const int t = w->view().GSIZE();
+        h->setValue(47 * t + 3);
+        v->setValue(31 * t + 5);
+        const QPointF before = cellsAt(middle);
+        c.apply();
+        if (c.resizes) {
+            ASSERT_NE(w->view().GSIZE(), t);
+        }
+        const QPointF after = cellsAt(middle);
+        EXPECT_EQ(int(after.x()), int(before.x()));
+        EXPECT_EQ(int(after.y()), int(before.y()));
+        // Each redraw may round by half a pixel.
+        EXPECT_NEAR(after.x(), before.x(), 2.0 / w->view().GSIZE());
+        EXPECT_NEAR(after.y(), before.y(), 2.0 / w->view().GSIZE());
+    }
+
+    // The cell cursor in view: its cell stays at its place.
+    const int t = w->view().GSIZE();
+    h->setValue(20 * t);
+    v->setValue(10 * t);
+    const QPoint near(3 * t + t / 2, 2 * t + t / 2); // not the middle
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, near);
+    ASSERT_EQ(canvas->cellCursor().cell(), QPoint(22, 11));
+    const QPoint cursorWas = canvas->cellCursor().rect().center() - scroll();
+    for (int i = 0; i < 3; ++i) {
+        emit w->form().LittleArrows1->up();
+    }
+    ASSERT_NE(w->view().GSIZE(), t);
+    EXPECT_EQ(canvas->cellCursor().cell(), QPoint(22, 11));
+    EXPECT_LE((canvas->cellCursor().rect().center() - scroll() - cursorWas).manhattanLength(), 2);
 }
 
 // The menu offers the words that begin with the letter of the cell under the point: the cell

@@ -7,6 +7,7 @@
 #include "files/DocumentTestSupport.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
+#include "puzzle/SortedList.h"
 #include "shell/MsgWindow.h"
 #include "support/KeyboardWalk.h"
 
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -306,130 +308,189 @@ TEST_F(KeyboardTest, TypingGoesOnInTheWindowUnderANotice) {
     EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1);
 }
 
-// The puzzle takes the keyboard by a click or by Tab, and its keys scroll it: the arrows by a
-// cell, Page Up and Page Down by a canvas less a cell (sideways with Shift), Home and End to the
-// top and bottom (with Shift the left and right edges, with Ctrl the corners). No key moves
-// the focus off it or changes a setting, not even an arrow at the end of its range.
-TEST_F(KeyboardTest, ThePuzzleScrollsByItsKeysAndKeepsTheFocus) {
+// The puzzle takes the keyboard by a click or by Tab and shows a cell cursor, put by a click on
+// the cell clicked. Its keys move the cursor (the arrows a cell, Page Up and Page Down a view,
+// sideways with Shift, Home and End to the row's ends, with Ctrl to the corners), held to the
+// grid, and the view follows it; the wheel and the scroll bars leave it where it is. No key
+// moves the focus off the puzzle or changes a setting.
+TEST_F(KeyboardTest, TheCellCursorMovesByKeysAndTheViewFollowsIt) {
     Window1* w = frontWindow();
-    showEdited(*w,
-               [](PuzzleDocument& d) { d.z = letterPuzzle(QStringList(120, QString(120, u'Q'))); });
+    constexpr int kSide = 120;
+    showEdited(*w, [](PuzzleDocument& d) {
+        d.z = letterPuzzle(QStringList(kSide, QString(kSide, u'Q')));
+    });
     Canvas* canvas = w->form().WordCanvas;
     QScrollBar* h = w->form().hScrollBar;
     QScrollBar* v = w->form().vScrollBar;
     const int t = w->view().GSIZE();
-    const int down = canvas->height() - t;
-    const int across = canvas->width() - t;
     ASSERT_GT(t, 0);
-    ASSERT_GT(v->maximum(), 2 * down + t);
-    ASSERT_GT(h->maximum(), 2 * across + t);
+    const int pageDown = std::max(canvas->height() / t - 1, 1);
+    const int pageAcross = std::max(canvas->width() / t - 1, 1);
     const int letterSize = w->document().theFontSize;
+    const auto scroll = [&] { return QPoint(h->value(), v->value()); };
+    const auto cursor = [&] { return canvas->cellCursor().cell(); };
 
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(5, 5));
+    // The picture has a margin of one cell.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(6 * t + 2, 4 * t + t / 2));
     ASSERT_EQ(QApplication::focusWidget(), canvas);
+    EXPECT_EQ(cursor(), QPoint(5, 3));
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int x; // afterwards; -1: the end of the range
-        int y;
+        QPoint cell;
     };
+    constexpr int kLast = kSide - 1;
     const Case cases[] = {
-        {Qt::Key_Down, {}, 0, t},
-        {Qt::Key_Down, {}, 0, 2 * t},
-        {Qt::Key_Right, {}, t, 2 * t},
-        {Qt::Key_Up, {}, t, t},
-        {Qt::Key_Left, {}, 0, t},
-        {Qt::Key_Left, {}, 0, t}, // at the left edge
-        {Qt::Key_PageDown, {}, 0, t + down},
-        {Qt::Key_PageDown, Qt::ShiftModifier, across, t + down},
-        {Qt::Key_PageUp, {}, across, t},
-        {Qt::Key_PageUp, Qt::ShiftModifier, 0, t},
-        {Qt::Key_PageUp, {}, 0, 0}, // no further than the top
-        {Qt::Key_Up, {}, 0, 0},     // at the top
-        {Qt::Key_End, {}, 0, -1},
-        {Qt::Key_Down, {}, 0, -1}, // at the bottom
-        {Qt::Key_End, Qt::ShiftModifier, -1, -1},
-        {Qt::Key_Right, {}, -1, -1}, // at the right edge
-        {Qt::Key_Home, {}, -1, 0},
-        {Qt::Key_Home, Qt::ShiftModifier, 0, 0},
-        {Qt::Key_End, Qt::ControlModifier, -1, -1},
-        {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+        {Qt::Key_Right, {}, {6, 3}},
+        {Qt::Key_Down, {}, {6, 4}},
+        {Qt::Key_Left, {}, {5, 4}},
+        {Qt::Key_Up, {}, {5, 3}},
+        {Qt::Key_Home, {}, {0, 3}},
+        {Qt::Key_Left, {}, {0, 3}}, // at the left edge
+        {Qt::Key_End, {}, {kLast, 3}},
+        {Qt::Key_Right, {}, {kLast, 3}}, // at the right edge
+        {Qt::Key_PageDown, {}, {kLast, 3 + pageDown}},
+        {Qt::Key_PageUp, Qt::ShiftModifier, {kLast - pageAcross, 3 + pageDown}},
+        {Qt::Key_PageDown, Qt::ShiftModifier, {kLast, 3 + pageDown}},
+        {Qt::Key_End, Qt::ControlModifier, {kLast, kLast}},
+        {Qt::Key_Down, {}, {kLast, kLast}}, // at the bottom
+        {Qt::Key_PageUp, {}, {kLast, kLast - pageDown}},
+        {Qt::Key_Home, Qt::ControlModifier, {0, 0}},
+        {Qt::Key_Up, {}, {0, 0}},     // at the top
+        {Qt::Key_PageUp, {}, {0, 0}}, // no further than the top
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << ' ' << c.modifiers);
         pressToFocus(c.key, c.modifiers);
-        EXPECT_EQ(h->value(), c.x < 0 ? h->maximum() : c.x);
-        EXPECT_EQ(v->value(), c.y < 0 ? v->maximum() : c.y);
+        EXPECT_EQ(cursor(), c.cell);
+        EXPECT_TRUE(QRect(scroll(), canvas->size()).contains(canvas->cellCursor().rect()))
+            << "the view follows";
+        EXPECT_EQ(w->view().ScrollX(), h->value());
         EXPECT_EQ(w->view().ScrollY(), v->value());
         EXPECT_EQ(QApplication::focusWidget(), canvas);
         EXPECT_EQ(w->document().theFontSize, letterSize);
     }
+    pressToFocus(Qt::Key_End, Qt::ControlModifier);
+    // All but the picture's margin.
+    EXPECT_GE(h->value(), h->maximum() - t);
+    EXPECT_GE(v->value(), v->maximum() - t);
 
-    // Tab leaves it for the first control, Shift+Tab comes back; its frame shows the focus.
+    // The wheel and the bars scroll the view away and leave the cursor; a key brings it back.
+    pressToFocus(Qt::Key_Home, Qt::ControlModifier);
+    QWheelEvent wheel(QPointF(20, 20), canvas->mapToGlobal(QPointF(20, 20)), {}, {0, -1200},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    h->setValue(h->value() + 5 * t);
+    ASSERT_GT(v->value(), 2 * t);
+    EXPECT_EQ(cursor(), QPoint(0, 0));
+    pressToFocus(Qt::Key_Right);
+    EXPECT_EQ(cursor(), QPoint(1, 0));
+    EXPECT_TRUE(QRect(scroll(), canvas->size()).contains(canvas->cellCursor().rect()));
+
+    // Its frame shows on the cell, and the canvas's frame the focus.
+    const QImage shown = canvas->grab().toImage();
+    const QColor highlight = canvas->palette().color(QPalette::Highlight);
+    const QRect cell = canvas->cellCursor().rect().translated(-scroll());
+    EXPECT_EQ(shown.pixelColor(cell.left() - 1, cell.center().y()), highlight);
+    EXPECT_EQ(shown.pixelColor(cell.center().x(), cell.bottom()), highlight);
+    EXPECT_EQ(shown.pixelColor(1, canvas->height() / 2), highlight);
+
+    // Tab leaves it for the first control, Shift+Tab comes back.
     pressToFocus(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w->form().ListBox1);
     pressToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), canvas);
-    const QImage shown = canvas->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(1, canvas->height() / 2),
-              canvas->palette().color(QPalette::Highlight));
+    EXPECT_EQ(cursor(), QPoint(1, 0));
 }
 
-// The Menu key and Shift+F10 open the puzzle's contextual menu for the cell in the middle of
-// the view, wherever it is scrolled to, and what is chosen there is placed as by the mouse.
-TEST_F(KeyboardTest, TheMenuKeyOpensTheContextualMenuForTheMiddleCell) {
+// The Menu key and Shift+F10 open the puzzle's contextual menu for the cursor's cell, below
+// it, also on the small default grid that does not reach the canvas's middle, and what is
+// chosen there is placed at that cell as by the mouse.
+TEST_F(KeyboardTest, TheMenuKeyOpensTheContextualMenuForTheCursorsCell) {
     Window1* w = frontWindow();
-    constexpr int kSide = 60;
-    showEdited(*w, [](PuzzleDocument& d) {
+    constexpr int kWidth = 10;
+    constexpr int kHeight = 12;
+    const auto letterAt = [](QPoint cell) {
+        return QString(QChar(u'A' + (cell.x() + 3 * cell.y()) % 26));
+    };
+    showEdited(*w, [&](PuzzleDocument& d) {
         QStringList rows;
-        for (int r = 0; r < kSide; ++r) {
+        for (int r = 0; r < kHeight; ++r) {
             QString row;
-            for (int c = 0; c < kSide; ++c) {
-                row += QChar(u'A' + (c + 3 * r) % 26);
+            for (int c = 0; c < kWidth; ++c) {
+                row += letterAt(QPoint(c, r));
             }
             rows << row;
         }
         d.z = letterPuzzle(rows);
         for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
-            d.wordList.Add(QString(QChar(letter)) + QStringLiteral("a"), {});
+            d.wordList.Add(QString(QChar(letter)) + QStringLiteral("q"), {});
         }
+        d.wordList.Add(QStringLiteral("DEF"), {}); // reads right from cell (0, 1)
         d.wordList.CleanAlpha();
     });
     Canvas* canvas = w->form().WordCanvas;
     const int t = w->view().GSIZE();
     QStringList offered;
-    QList<QPoint> shownAt;
     menuChoice_ = [&](QMenu& menu) -> QAction* {
-        offered.clear();
         for (QAction* item : menu.actions()) {
             offered << item->data().toString();
         }
         return nullptr;
     };
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(t / 2, t / 2)); // in the margin
     ASSERT_EQ(QApplication::focusWidget(), canvas);
-    const auto middleWord = [&] {
-        const QPoint middle = canvas->rect().center();
-        const int column = (middle.x() + w->view().ScrollX()) / t - 1;
-        const int row = (middle.y() + w->view().ScrollY()) / t - 1;
-        return QString(QChar(u'A' + (column + 3 * row) % 26)) + QStringLiteral("a");
-    };
-    for (const QPoint scroll : {QPoint(0, 0), QPoint(7, 3)}) {
-        SCOPED_TRACE(::testing::Message() << scroll.x() << ',' << scroll.y());
-        w->form().hScrollBar->setValue(scroll.x() * t);
-        w->form().vScrollBar->setValue(scroll.y() * t);
+    ASSERT_EQ(canvas->cellCursor().cell(), QPoint(0, 0));
+
+    for (const QPoint cell : {QPoint(3, 5), QPoint(9, 11)}) {
+        SCOPED_TRACE(::testing::Message() << cell.x() << ',' << cell.y());
+        pressToFocus(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < cell.x(); ++i) {
+            pressToFocus(Qt::Key_Right);
+        }
+        for (int i = 0; i < cell.y(); ++i) {
+            pressToFocus(Qt::Key_Down);
+        }
+        const QRect shown = canvas->cellCursor().rect().translated(
+            -QPoint(w->form().hScrollBar->value(), w->form().vScrollBar->value()));
+        const QPoint below = canvas->mapToGlobal(QPoint(shown.left(), shown.bottom() + 1));
         // The Menu key reaches the focused control as a keyboard's contextual menu request,
         // at the pointer's place, which says nothing about the puzzle.
         offered.clear();
+        menuAt_ = {};
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2),
                                   canvas->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(canvas, &menuKey);
-        EXPECT_EQ(offered, QStringList{middleWord()}) << "the Menu key";
+        EXPECT_EQ(offered, QStringList{letterAt(cell) + QStringLiteral("q")}) << "the Menu key";
+        EXPECT_EQ(menuAt_, below);
         offered.clear();
+        menuAt_ = {};
         pressToFocus(Qt::Key_F10, Qt::ShiftModifier);
-        EXPECT_EQ(offered, QStringList{middleWord()}) << "Shift+F10";
+        EXPECT_EQ(offered, QStringList{letterAt(cell) + QStringLiteral("q")}) << "Shift+F10";
+        EXPECT_EQ(menuAt_, below);
     }
+
+    // A word chosen there is placed at the cell.
+    pressToFocus(Qt::Key_Home, Qt::ControlModifier);
+    pressToFocus(Qt::Key_Down);
+    const QString word = QStringLiteral("DEF");
+    menuChoice_ = [&](QMenu& menu) -> QAction* {
+        for (QAction* item : menu.actions()) {
+            if (item->data().toString() == word) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    pressToFocus(Qt::Key_F10, Qt::ShiftModifier);
     menuChoice_ = nullptr;
+    const SortedList& words = w->document().wordList;
+    ASSERT_TRUE(words.IsWordMarked(word));
+    int x = -1;
+    int y = -1;
+    int direction = -1;
+    words.GetCoords(words.indexOfKey(word), x, y, direction);
+    EXPECT_EQ(QPoint(x, y), QPoint(0, 1));
 }
 
 // Tab and Shift+Tab into the case buttons land on the checked one, whichever it is now.

@@ -197,7 +197,8 @@ protected:
         };
         s.pageSetupDialog = [this](QPrinter& p) { return pageSetupDialog_ && pageSetupDialog_(p); };
         s.printDialog = [this](QPrinter& p) { return printDialog_ && printDialog_(p); };
-        s.popUpMenu = [this](QMenu& menu, QPoint) {
+        s.popUpMenu = [this](QMenu& menu, QPoint at) {
+            menuAt_ = at;
             return menuChoice_ ? menuChoice_(menu) : nullptr;
         };
         return s;
@@ -287,6 +288,8 @@ protected:
     std::function<bool(QPrinter&)> pageSetupDialog_;
     std::function<bool(QPrinter&)> printDialog_;
     std::function<QAction*(QMenu&)> menuChoice_;
+    // Where the last contextual menu showed, on the screen.
+    QPoint menuAt_;
     // How the windows read imported word lists from now on; none: the real reader.
     void setListReader(WordListImport::Reader reader) {
         const std::scoped_lock lock(listReader_->mutex);
