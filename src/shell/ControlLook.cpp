@@ -46,6 +46,8 @@ void pressOnReturnWhenFocused(QAbstractButton* button) {
     if (auto* push = qobject_cast<QPushButton*>(button)) {
         push->setAutoDefault(false);
     }
+    // A click leaves the keyboard where it was: what is typed next goes on where it went.
+    button->setFocusPolicy(Qt::TabFocus);
     button->installEventFilter(new ReturnPresses(button));
 }
 

@@ -18,7 +18,8 @@ void setTextSize(QWidget* control, int size);
 
 // Return and Enter press the button while it has the focus, as Space does. It never becomes
 // the default button by taking the focus, so with the focus on another control they press
-// the dialog's own default button, if it has one, and nothing in a window without one.
+// the dialog's own default button, if it has one, and nothing in a window without one. The
+// button takes the focus by Tab only: a click presses it and leaves the keyboard where it was.
 void pressOnReturnWhenFocused(QAbstractButton* button);
 
 // Tab walks the controls in this order, Shift+Tab back; each must take the focus by Tab.

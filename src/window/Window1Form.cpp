@@ -337,7 +337,8 @@ void Window1Form::CreateControls1(Anchors& anchors) {
         auto* button = new QPushButton(caption, content);
         button->setObjectName(name);
         setTextSize(button, 12);
-        pressOnReturnWhenFocused(button); // in the word-entry field it adds the word
+        // Taken by Tab only: after a click, typing and Return go on in the word-entry field.
+        pressOnReturnWhenFocused(button);
         place(button, r);
         anchors.add(button, kLeftBottom);
         return button;

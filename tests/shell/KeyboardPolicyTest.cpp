@@ -71,6 +71,24 @@ TEST(PressOnReturn, TheFocusedButtonElseTheDefault) {
     }
 }
 
+// A click presses a button and leaves the keyboard where it was; Return then presses the
+// default button, not the one clicked. Tab still reaches every button.
+TEST(PressOnReturn, AClickLeavesTheKeyboardWhereItWas) {
+    Dialog d;
+    ASSERT_TRUE(waitExposed(&d.dialog));
+    d.field->setFocus();
+    QTest::mouseClick(d.cancel, Qt::LeftButton);
+    EXPECT_EQ(d.cancelClicks.count(), 1);
+    EXPECT_EQ(d.dialog.focusWidget(), d.field);
+    QTest::keyClick(d.field, Qt::Key_Return);
+    EXPECT_EQ(d.okClicks.count(), 1);
+    EXPECT_EQ(d.cancelClicks.count(), 1);
+    EXPECT_FALSE(d.cancel->isDefault());
+    for (QPushButton* button : {d.ok, d.cancel, d.apply}) {
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << button->objectName().toStdString();
+    }
+}
+
 // Up, Down, Page Up and Page Down reach the field's owner as the arrows' steps, one or ten;
 // every other key, Shift+Up included, is the field's.
 TEST(UpDownArrowsKeys, TheFieldsKeysStepAsTheArrowsDo) {

@@ -186,6 +186,43 @@ TEST_F(KeyboardTest, ReturnPressesTheFocusedButton) {
     EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
 }
 
+// A click on Add or Create presses it and leaves the keyboard in the word field: the next word
+// typed, and Return, add it there; Return presses neither button again, and the puzzle made
+// stays.
+TEST_F(KeyboardTest, AClickOnAButtonLeavesTheKeyboardInTheWordField) {
+    useFakeRuns();
+    Window1* w = frontWindow();
+    const auto enter = [](const QString& word) {
+        typeToFocus(word);
+        pressToFocus(Qt::Key_Return);
+    };
+    for (const char* word : {"pear", "plum", "kiwi", "lime"}) {
+        enter(QString::fromLatin1(word));
+    }
+    typeToFocus(QStringLiteral("fig"));
+    QTest::mouseClick(w->form().PushButton1, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1) << "after Add";
+    enter(QStringLiteral("date"));
+    EXPECT_TRUE(rowsOf(w->form().ListBox1).contains(QStringLiteral("fig")));
+    EXPECT_TRUE(rowsOf(w->form().ListBox1).contains(QStringLiteral("date")));
+    EXPECT_EQ(shownNotice(), nullptr) << "no empty word added";
+
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
+    w->form().Timer1->stop(); // the test ticks for itself
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    fire(w->form().Timer1);
+    ASSERT_EQ(w->form().StartStop->text(), QStringLiteral("Create"));
+    const std::shared_ptr<Puzzle> made = w->document().z;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1) << "after Create";
+    enter(QStringLiteral("yam"));
+    EXPECT_TRUE(rowsOf(w->form().ListBox1).contains(QStringLiteral("yam")));
+    EXPECT_EQ(rowsOf(w->form().ListBox1).size(), 7);
+    EXPECT_EQ(engine_.starts(), 1) << "Return made no puzzle again";
+    EXPECT_EQ(w->document().z, made);
+}
+
 // A focused direction toggle flips on Space; the invert button and the colour swatch do what
 // a click does on Space or Return.
 TEST_F(KeyboardTest, SpaceAndReturnWorkTheTogglesTheInvertButtonAndTheSwatch) {
