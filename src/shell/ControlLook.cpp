@@ -4,6 +4,11 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include <array>
+#include <utility>
 
 void setTextSize(QWidget* control, int size) {
     QFont font = control->font();
@@ -71,6 +76,30 @@ void keepTabOnCheckedButton(const QWidget* window, bool next) {
             button->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
+    }
+}
+
+void turnPagesByKeys(QWidget* window, QTabWidget* panel, std::function<void()> beforeTurn) {
+    // Ctrl+Shift+Tab is bound under Tab: X sends it as Backtab, which shortcuts match as
+    // Ctrl+Shift+Tab or Ctrl+Backtab, never as Ctrl+Shift+Backtab.
+    const std::array<std::pair<QKeySequence, int>, 4> keys{{
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    }};
+    for (const auto& [key, by] : keys) {
+        auto* shortcut = new QShortcut(key, window);
+        QObject::connect(shortcut, &QShortcut::activated, panel, [panel, by, beforeTurn] {
+            const int count = panel->count();
+            if (count == 0) {
+                return;
+            }
+            if (beforeTurn) {
+                beforeTurn();
+            }
+            panel->setCurrentIndex((panel->currentIndex() + by + count) % count);
+        });
     }
 }
 

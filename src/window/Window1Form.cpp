@@ -103,7 +103,7 @@ void Window1Form::setUp(QMainWindow& window, Anchors& anchors) {
     CreateControls0(anchors);
     CreateControls1(anchors);
     CreateControls2(window, anchors);
-    setUpKeyboard();
+    setUpKeyboard(window);
 }
 
 void Window1Form::Layout(QMainWindow& window) {
@@ -461,7 +461,7 @@ void Window1Form::CreateControls2(QMainWindow& window, Anchors& anchors) {
     Timer1->SetWindow(&window);
 }
 
-void Window1Form::setUpKeyboard() {
+void Window1Form::setUpKeyboard(QMainWindow& window) {
     LittleArrows2->stepWithKeysOf(EditField3);
     LittleArrows3->stepWithKeysOf(EditField4);
     LittleArrows1->stepWithKeysOf(EditField5);
@@ -472,6 +472,9 @@ void Window1Form::setUpKeyboard() {
     // another one at its place, leading to the bar too.
     TabPanel1->setFocusProxy(nullptr);
     TabPanel1->setFocusPolicy(Qt::NoFocus);
+    // The pages turn from the word field, the list and the buttons too, not only from their
+    // own controls.
+    turnPagesByKeys(&window, TabPanel1);
     // The swatch opens the colour dialog on Space or Return too (the window hears the keys).
     ColourPick->setFocusPolicy(Qt::StrongFocus);
     // The puzzle scrolls by keys once a click or Tab has put the focus on it.

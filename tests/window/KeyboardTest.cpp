@@ -223,6 +223,47 @@ TEST_F(KeyboardTest, AClickOnAButtonLeavesTheKeyboardInTheWordField) {
     EXPECT_EQ(w->document().z, made);
 }
 
+// Ctrl+Tab and Ctrl+Page Down turn the settings pages, Ctrl+Shift+Tab and Ctrl+Page Up back,
+// from any control of the window: the word field, the list and the buttons keep the keyboard;
+// from a control on the page that goes it moves on to the new page.
+TEST_F(KeyboardTest, PagesTurnByKeysFromAnyControl) {
+    Window1* w = frontWindow();
+    QTabWidget* panel = w->form().TabPanel1;
+    const auto field = [](Window1& x) -> QWidget* { return x.form().EditField1; };
+    const auto list = [](Window1& x) -> QWidget* { return x.form().ListBox1; };
+    const auto create = [](Window1& x) -> QWidget* { return x.form().StartStop; };
+    const auto height = [](Window1& x) -> QWidget* { return x.form().EditField3; };
+    constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Case {
+        QWidget* (*from)(Window1&);
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Case cases[] = {
+        {field, Qt::Key_Tab, Qt::ControlModifier, 1},     {field, Qt::Key_Backtab, kCtrlShift, 0},
+        {list, Qt::Key_PageDown, Qt::ControlModifier, 1}, {create, Qt::Key_Tab, kCtrlShift, 0},
+        {field, Qt::Key_PageUp, Qt::ControlModifier, 3}, // round from the first
+        {create, Qt::Key_Tab, Qt::ControlModifier, 0},   // and from the last
+        {height, Qt::Key_Tab, Qt::ControlModifier, 1},
+    };
+    panel->setCurrentIndex(0);
+    for (const Case& c : cases) {
+        QWidget* from = c.from(*w);
+        SCOPED_TRACE(::testing::Message() << from->objectName().toStdString() << ' ' << c.key);
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, c.key, c.modifiers);
+        EXPECT_EQ(panel->currentIndex(), c.page);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (from == w->form().EditField3) {
+            EXPECT_TRUE(panel->currentWidget()->isAncestorOf(focus));
+        } else {
+            EXPECT_EQ(focus, from);
+        }
+    }
+}
+
 // A focused direction toggle flips on Space; the invert button and the colour swatch do what
 // a click does on Space or Return.
 TEST_F(KeyboardTest, SpaceAndReturnWorkTheTogglesTheInvertButtonAndTheSwatch) {
