@@ -88,8 +88,9 @@ void turnPagesByKeys(QWidget* window, QTabWidget* panel, std::function<void()> b
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
         {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
     }};
-    for (const auto& [key, by] : keys) {
-        auto* shortcut = new QShortcut(key, window);
+    for (const auto& entry : keys) {
+        auto* shortcut = new QShortcut(entry.first, window);
+        const int by = entry.second;
         QObject::connect(shortcut, &QShortcut::activated, panel, [panel, by, beforeTurn] {
             const int count = panel->count();
             if (count == 0) {
