@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -92,17 +91,9 @@ void Prefs::connectHandlers() {
     connect(ui_.TabPanel1, &QTabWidget::currentChanged, this,
             [this](int index) { ui_.showPage(index); });
 
-    // The pages turn from any control, as the tab bar alone would turn them: the controls lie
-    // on the dialog, outside the tab panel that hears these keys from its own pages.
-    const auto turnPages = [this](int by, const QList<QKeySequence>& keys) {
-        for (const QKeySequence& key : keys) {
-            auto* shortcut = new QShortcut(key, this);
-            connect(shortcut, &QShortcut::activated, this, [this, by] { turnPage(by); });
-        }
-    };
-    turnPages(1, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
-    turnPages(-1, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                   QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+    // The controls lie on the dialog, outside the tab panel that hears these keys from its
+    // own pages.
+    turnPagesByKeys(this, ui_.TabPanel1, [this] { leavePage(); });
 }
 
 bool Prefs::focusNextPrevChild(bool next) {
@@ -111,14 +102,12 @@ bool Prefs::focusNextPrevChild(bool next) {
     return moved;
 }
 
-void Prefs::turnPage(int by) {
+void Prefs::leavePage() {
     // The focus on a control of the page that goes would pass to whatever comes next in the
     // Tab order: it waits on the tab bar instead, from where Tab enters the new page.
     if (ui_.isOnAPage(focusWidget())) {
         ui_.TabPanel1->tabBar()->setFocus(Qt::ShortcutFocusReason);
     }
-    const int count = ui_.TabPanel1->count();
-    ui_.TabPanel1->setCurrentIndex((ui_.TabPanel1->currentIndex() + by + count) % count);
 }
 
 QLineEdit* Prefs::fieldOf(SteppedNumber number) const {

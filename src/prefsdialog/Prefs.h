@@ -78,8 +78,8 @@ private:
     // Stores every control and writes the preferences file; a file that cannot be written is
     // reported, and the store keeps the values all the same.
     void setPrefs();
-    // Shows the page `by` pages on, round from the last to the first.
-    void turnPage(int by);
+    // Before a page turns by keys: the focus leaves the page that goes.
+    void leavePage();
     // A number field with its arrows: one step of the number, shown in its field.
     void stepNumber(SteppedNumber number, int direction);
     QLineEdit* fieldOf(SteppedNumber number) const;

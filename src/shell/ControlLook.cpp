@@ -4,6 +4,11 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include <array>
+#include <utility>
 
 void setTextSize(QWidget* control, int size) {
     QFont font = control->font();
@@ -46,6 +51,8 @@ void pressOnReturnWhenFocused(QAbstractButton* button) {
     if (auto* push = qobject_cast<QPushButton*>(button)) {
         push->setAutoDefault(false);
     }
+    // A click leaves the keyboard where it was: what is typed next goes on where it went.
+    button->setFocusPolicy(Qt::TabFocus);
     button->installEventFilter(new ReturnPresses(button));
 }
 
@@ -69,6 +76,31 @@ void keepTabOnCheckedButton(const QWidget* window, bool next) {
             button->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
+    }
+}
+
+void turnPagesByKeys(QWidget* window, QTabWidget* panel, std::function<void()> beforeTurn) {
+    // Ctrl+Shift+Tab is bound under Tab: X sends it as Backtab, which shortcuts match as
+    // Ctrl+Shift+Tab or Ctrl+Backtab, never as Ctrl+Shift+Backtab.
+    const std::array<std::pair<QKeySequence, int>, 4> keys{{
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    }};
+    for (const auto& entry : keys) {
+        auto* shortcut = new QShortcut(entry.first, window);
+        const int by = entry.second;
+        QObject::connect(shortcut, &QShortcut::activated, panel, [panel, by, beforeTurn] {
+            const int count = panel->count();
+            if (count == 0) {
+                return;
+            }
+            if (beforeTurn) {
+                beforeTurn();
+            }
+            panel->setCurrentIndex((panel->currentIndex() + by + count) % count);
+        });
     }
 }
 

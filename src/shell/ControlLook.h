@@ -6,10 +6,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
 class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 
 // What every window does alike to its controls.
 
@@ -18,7 +21,8 @@ void setTextSize(QWidget* control, int size);
 
 // Return and Enter press the button while it has the focus, as Space does. It never becomes
 // the default button by taking the focus, so with the focus on another control they press
-// the dialog's own default button, if it has one, and nothing in a window without one.
+// the dialog's own default button, if it has one, and nothing in a window without one. The
+// button takes the focus by Tab only: a click presses it and leaves the keyboard where it was.
 void pressOnReturnWhenFocused(QAbstractButton* button);
 
 // Tab walks the controls in this order, Shift+Tab back; each must take the focus by Tab.
@@ -29,6 +33,12 @@ void setTabChain(const QList<QWidget*>& controls);
 // keys then move within the group. With none checked, Tab stays where it arrived. A window
 // calls this from its focusNextPrevChild, once the focus has moved.
 void keepTabOnCheckedButton(const QWidget* window, bool next);
+
+// Ctrl+Tab and Ctrl+Page Down turn the panel to its next page, Ctrl+Shift+Tab and Ctrl+Page Up
+// to the one before, round at the ends, from any control of the window, where the panel alone
+// hears them only from its own pages. beforeTurn, when given, runs just before each turn.
+void turnPagesByKeys(QWidget* window, QTabWidget* panel,
+                     std::function<void()> beforeTurn = nullptr);
 
 // The window opens with the keyboard on this control, its focus frame showing as it does once
 // Tab has moved the focus (styles draw a button's or a box's frame only then). Not for a line

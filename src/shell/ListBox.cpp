@@ -165,6 +165,13 @@ ListBox::ListBox(QWidget* parent)
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         emit cellDoubleClicked(index.row(), index.column());
     });
+    // Qt also activates on a double-click, or a single one as the style has it: those are
+    // heard as clicks.
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (inKeyPress_ && selectionModel()->isRowSelected(index.row())) {
+            emit cellActivated(index.row(), index.column());
+        }
+    });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit itemSelectionChanged(); });
     // Reported only after the editor has gone: the owner may show other rows then.
@@ -278,5 +285,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
     inputModifiers_ = event->modifiers();
+    inKeyPress_ = true;
     QTableView::keyPressEvent(event);
+    inKeyPress_ = false;
 }

@@ -54,6 +54,8 @@ signals:
     // The user finished editing a cell and the editor has closed.
     void cellAction(int row, int column);
     void cellDoubleClicked(int row, int column);
+    // Return or Enter on a selected row, where Qt activates it (not while a cell is edited).
+    void cellActivated(int row, int column);
     void itemSelectionChanged();
 
 protected:
@@ -69,4 +71,6 @@ private:
     Delegate* delegate_;
     Rows* rows_;
     Qt::KeyboardModifiers inputModifiers_;
+    // Inside a key press: an activation then comes from the keyboard.
+    bool inKeyPress_ = false;
 };

@@ -211,6 +211,8 @@ void Window1::connectControls() {
     connectHandler(ui_.ListBox1, &ListBox::cellAction,
                    [this](int row, int column) { ListBox1_CellAction(row, column); });
     connectHandler(ui_.ListBox1, &ListBox::cellDoubleClicked, [this] { ListBox1_DoubleClick(); });
+    // Return on a row does what a double-click does: the keyboard's way to highlight a word.
+    connectHandler(ui_.ListBox1, &ListBox::cellActivated, [this] { ListBox1_DoubleClick(); });
     connectHandler(ui_.ListBox1, &ListBox::itemSelectionChanged, [this] { ListBox1_Change(); });
     // Not a user's event: no handler hears of it.
     ui_.ListBox1->installEventFilter(this);

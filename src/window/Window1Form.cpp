@@ -103,7 +103,7 @@ void Window1Form::setUp(QMainWindow& window, Anchors& anchors) {
     CreateControls0(anchors);
     CreateControls1(anchors);
     CreateControls2(window, anchors);
-    setUpKeyboard();
+    setUpKeyboard(window);
 }
 
 void Window1Form::Layout(QMainWindow& window) {
@@ -337,7 +337,8 @@ void Window1Form::CreateControls1(Anchors& anchors) {
         auto* button = new QPushButton(caption, content);
         button->setObjectName(name);
         setTextSize(button, 12);
-        pressOnReturnWhenFocused(button); // in the word-entry field it adds the word
+        // Taken by Tab only: after a click, typing and Return go on in the word-entry field.
+        pressOnReturnWhenFocused(button);
         place(button, r);
         anchors.add(button, kLeftBottom);
         return button;
@@ -460,7 +461,7 @@ void Window1Form::CreateControls2(QMainWindow& window, Anchors& anchors) {
     Timer1->SetWindow(&window);
 }
 
-void Window1Form::setUpKeyboard() {
+void Window1Form::setUpKeyboard(QMainWindow& window) {
     LittleArrows2->stepWithKeysOf(EditField3);
     LittleArrows3->stepWithKeysOf(EditField4);
     LittleArrows1->stepWithKeysOf(EditField5);
@@ -471,6 +472,9 @@ void Window1Form::setUpKeyboard() {
     // another one at its place, leading to the bar too.
     TabPanel1->setFocusProxy(nullptr);
     TabPanel1->setFocusPolicy(Qt::NoFocus);
+    // The pages turn from the word field, the list and the buttons too, not only from their
+    // own controls.
+    turnPagesByKeys(&window, TabPanel1);
     // The swatch opens the colour dialog on Space or Return too (the window hears the keys).
     ColourPick->setFocusPolicy(Qt::StrongFocus);
     // The puzzle scrolls by keys once a click or Tab has put the focus on it.

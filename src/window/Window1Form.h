@@ -102,8 +102,9 @@ private:
     void CreateControls0(Anchors& anchors);
     void CreateControls1(Anchors& anchors);
     void CreateControls2(QMainWindow& window, Anchors& anchors);
-    // Tab walks the controls in reading order; the keys of the number fields step them.
-    void setUpKeyboard();
+    // Tab walks the controls in reading order; the keys of the number fields step them;
+    // Ctrl+Tab and its kin turn the settings pages from any control of the window.
+    void setUpKeyboard(QMainWindow& window);
     // One of the sixteen length boxes: created, set and placed.
     void makeLengthBox(int index, QWidget* parent, QPoint topLeft);
     // Places a control given in window coordinates inside its container.

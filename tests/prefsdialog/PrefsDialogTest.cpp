@@ -480,8 +480,9 @@ TEST_F(PrefsDialogTest, TabEntersTheCaseButtonsOnTheCheckedOne) {
     EXPECT_EQ(QApplication::focusWidget(), d.form().RadioButton2);
 }
 
-// Ctrl+Tab and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the
-// previous one, round at the ends, from any control as from the tab bar. The focus on a
+// Ctrl+Tab and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab (as Backtab, or as Tab
+// with Shift, as keyboards send it) and Ctrl+Page Up to the previous one, round at the ends,
+// from any control as from the tab bar, and back as well right after forward. The focus on a
 // control of the page that goes waits on the tab bar; on the buttons it stays.
 TEST_F(PrefsDialogTest, PagesTurnByKeysFromAnyControl) {
     Prefs& d = open();
@@ -500,14 +501,21 @@ TEST_F(PrefsDialogTest, PagesTurnByKeysFromAnyControl) {
     const auto typeField = [](Prefs& p) -> QWidget* { return p.form().EFTextFileMacType; };
     const auto ok = [](Prefs& p) -> QWidget* { return p.form().OKbutton; };
     const auto letterSize = [](Prefs& p) -> QWidget* { return p.form().EditField5; };
+    constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const Case cases[] = {
         {area, Qt::Key_Tab, Qt::ControlModifier, 1, tabBar},
+        {tabBar, Qt::Key_Backtab, kCtrlShift, 0, tabBar}, // back right after forward
+        {area, Qt::Key_Tab, Qt::ControlModifier, 1, tabBar},
         {letterSize, Qt::Key_PageDown, Qt::ControlModifier, 2, tabBar},
-        {fontMenu, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, tabBar},
-        {tabBar, Qt::Key_PageUp, Qt::ControlModifier, 0, tabBar},
-        {area, Qt::Key_PageUp, Qt::ControlModifier, 3, tabBar},   // round from the first
+        {tabBar, Qt::Key_Tab, kCtrlShift, 1, tabBar},
+        {letterSize, Qt::Key_PageDown, Qt::ControlModifier, 2, tabBar},
+        {fontMenu, Qt::Key_Tab, kCtrlShift, 1, tabBar},
+        {letterSize, Qt::Key_Backtab, kCtrlShift, 0, tabBar},
+        {tabBar, Qt::Key_PageUp, Qt::ControlModifier, 3, tabBar}, // round from the first
         {typeField, Qt::Key_Tab, Qt::ControlModifier, 0, tabBar}, // and from the last
-        {ok, Qt::Key_Tab, Qt::ControlModifier, 1, ok},
+        {area, Qt::Key_PageUp, Qt::ControlModifier, 3, tabBar},
+        {ok, Qt::Key_Tab, Qt::ControlModifier, 0, ok},
+        {ok, Qt::Key_Backtab, kCtrlShift, 3, ok},
     };
     d.form().TabPanel1->setCurrentIndex(0);
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,73 @@ TEST(PressOnReturn, TheFocusedButtonElseTheDefault) {
         EXPECT_EQ(d.cancelClicks.count(), c.cancel);
         EXPECT_TRUE(d.ok->isDefault()) << "OK stays the default";
         EXPECT_FALSE(d.cancel->isDefault());
+    }
+}
+
+// A click presses a button and leaves the keyboard where it was; Return then presses the
+// default button, not the one clicked. Tab still reaches every button.
+TEST(PressOnReturn, AClickLeavesTheKeyboardWhereItWas) {
+    Dialog d;
+    ASSERT_TRUE(waitExposed(&d.dialog));
+    d.field->setFocus();
+    QTest::mouseClick(d.cancel, Qt::LeftButton);
+    EXPECT_EQ(d.cancelClicks.count(), 1);
+    EXPECT_EQ(d.dialog.focusWidget(), d.field);
+    QTest::keyClick(d.field, Qt::Key_Return);
+    EXPECT_EQ(d.okClicks.count(), 1);
+    EXPECT_EQ(d.cancelClicks.count(), 1);
+    EXPECT_FALSE(d.cancel->isDefault());
+    for (QPushButton* button : {d.ok, d.cancel, d.apply}) {
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << button->objectName().toStdString();
+    }
+}
+
+// Ctrl+Tab and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab (as Backtab, or as Tab
+// with Shift, as keyboards send it) and Ctrl+Page Up to the one before, round at the ends,
+// from a control outside the panel as from one on its page. What the window asks runs first.
+TEST(TurnPagesByKeys, FromAnyControlOfTheWindow) {
+    QWidget window;
+    auto* panel = new QTabWidget(&window);
+    panel->setGeometry(0, 40, 200, 100);
+    for (const char* name : {"one", "two", "three"}) {
+        panel->addTab(new QLineEdit, QString::fromLatin1(name));
+    }
+    auto* outside = new QLineEdit(&window);
+    outside->setGeometry(0, 0, 100, 20);
+    int asked = 0;
+    turnPagesByKeys(&window, panel, [&asked] { ++asked; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitActive(&window));
+    struct Case {
+        bool onPage; // else from the field outside the panel
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {false, Qt::Key_Tab, Qt::ControlModifier, 1},
+        {false, Qt::Key_Backtab, kCtrlShift, 0},
+        {false, Qt::Key_Tab, kCtrlShift, 2},               // round from the first
+        {false, Qt::Key_PageDown, Qt::ControlModifier, 0}, // and from the last
+        {false, Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {true, Qt::Key_Backtab, kCtrlShift, 1},
+        {true, Qt::Key_Tab, Qt::ControlModifier, 2},
+        {true, Qt::Key_Tab, kCtrlShift, 1},
+        {false, Qt::Key_Tab, Qt::ShiftModifier, 1}, // no Ctrl: not a page key
+        {false, Qt::Key_PageDown, {}, 1},
+    };
+    int turns = 0;
+    for (const Case& c : cases) {
+        QWidget* from = c.onPage ? panel->currentWidget() : outside;
+        SCOPED_TRACE(::testing::Message() << c.onPage << ' ' << c.key << ' ' << c.modifiers);
+        from->setFocus(Qt::TabFocusReason);
+        const int before = panel->currentIndex();
+        QTest::keyClick(from, c.key, c.modifiers);
+        EXPECT_EQ(panel->currentIndex(), c.page);
+        turns += c.page != before ? 1 : 0;
+        EXPECT_EQ(asked, turns) << "asked before each turn, and only then";
     }
 }
 

@@ -6,10 +6,14 @@
 #include "support/Waits.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,84 @@ TEST(ListBox, ReportsAFinishedEditOnlyAfterItsEditorHasGone) {
     settle();
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(list.cell(0, 0), QStringLiteral("keep"));
+}
+
+// Return or Enter on a selected row reports it activated. A double-click is heard as one, not
+// as an activation as well; Return on a row not selected, or ending an edit, activates none.
+TEST(ListBox, ReturnOnASelectedRowActivatesIt) {
+    ListBox list;
+    list.setColumnCount(2);
+    list.showRows(3,
+                  [](int row, int column) { return QStringLiteral("%1 %2").arg(row).arg(column); });
+    list.resize(200, 100);
+    list.show();
+    ASSERT_TRUE(waitExposed(&list));
+    std::vector<int> activated;
+    int doubleClicks = 0;
+    QObject::connect(&list, &ListBox::cellActivated,
+                     [&activated](int row, int) { activated.push_back(row); });
+    QObject::connect(&list, &ListBox::cellDoubleClicked, [&doubleClicks] { ++doubleClicks; });
+    const auto centre = [&list](int row) {
+        return list.visualRect(list.model()->index(row, 0)).center();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<int> activated;
+        int doubleClicks;
+    };
+    const Case cases[] = {
+        {"Return",
+         [&] {
+             list.selectRow(1);
+             QTest::keyClick(&list, Qt::Key_Return);
+         },
+         {1},
+         0},
+        {"Enter",
+         [&] {
+             list.selectRow(2);
+             QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
+         },
+         {2},
+         0},
+        {"Return on a row not selected",
+         [&] {
+             list.selectRow(0);
+             list.selectionModel()->clearSelection();
+             QTest::keyClick(&list, Qt::Key_Return);
+         },
+         {},
+         0},
+        {"double-click",
+         [&] {
+             QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre(1));
+             QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre(1));
+         },
+         {},
+         1},
+        {"Return ending an edit",
+         [&] {
+             list.selectRow(0);
+             list.setCellType(0, 0, ListBox::TypeEditable);
+             list.editCellLater(0, 0);
+             settle();
+             QLineEdit* editor = openEditor(&list);
+             ASSERT_NE(editor, nullptr);
+             QTest::keyClick(editor, Qt::Key_Return);
+         },
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activated.clear();
+        doubleClicks = 0;
+        c.act();
+        settle();
+        EXPECT_EQ(activated, c.activated);
+        EXPECT_EQ(doubleClicks, c.doubleClicks);
+    }
 }
 
 // The rows are read from their source when wanted, never copied: a long list costs nothing

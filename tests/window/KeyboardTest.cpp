@@ -188,6 +188,84 @@ TEST_F(KeyboardTest, ReturnPressesTheFocusedButton) {
     EXPECT_EQ(w->form().StartStop->text(), QStringLiteral("Stop"));
 }
 
+// A click on Add or Create presses it and leaves the keyboard in the word field: the next word
+// typed, and Return, add it there; Return presses neither button again, and the puzzle made
+// stays.
+TEST_F(KeyboardTest, AClickOnAButtonLeavesTheKeyboardInTheWordField) {
+    useFakeRuns();
+    Window1* w = frontWindow();
+    const auto enter = [](const QString& word) {
+        typeToFocus(word);
+        pressToFocus(Qt::Key_Return);
+    };
+    for (const char* word : {"pear", "plum", "kiwi", "lime"}) {
+        enter(QString::fromLatin1(word));
+    }
+    typeToFocus(QStringLiteral("fig"));
+    QTest::mouseClick(w->form().PushButton1, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1) << "after Add";
+    enter(QStringLiteral("date"));
+    EXPECT_TRUE(rowsOf(w->form().ListBox1).contains(QStringLiteral("fig")));
+    EXPECT_TRUE(rowsOf(w->form().ListBox1).contains(QStringLiteral("date")));
+    EXPECT_EQ(shownNotice(), nullptr) << "no empty word added";
+
+    QTest::mouseClick(w->form().StartStop, Qt::LeftButton);
+    w->form().Timer1->stop(); // the test ticks for itself
+    ASSERT_TRUE(engine_.finish());
+    settle();
+    fire(w->form().Timer1);
+    ASSERT_EQ(w->form().StartStop->text(), QStringLiteral("Create"));
+    const std::shared_ptr<Puzzle> made = w->document().z;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), w->form().EditField1) << "after Create";
+    enter(QStringLiteral("yam"));
+    EXPECT_TRUE(rowsOf(w->form().ListBox1).contains(QStringLiteral("yam")));
+    EXPECT_EQ(rowsOf(w->form().ListBox1).size(), 7);
+    EXPECT_EQ(engine_.starts(), 1) << "Return made no puzzle again";
+    EXPECT_EQ(w->document().z, made);
+}
+
+// Ctrl+Tab and Ctrl+Page Down turn the settings pages, Ctrl+Shift+Tab and Ctrl+Page Up back,
+// from any control of the window: the word field, the list and the buttons keep the keyboard;
+// from a control on the page that goes it moves on to the new page.
+TEST_F(KeyboardTest, PagesTurnByKeysFromAnyControl) {
+    Window1* w = frontWindow();
+    QTabWidget* panel = w->form().TabPanel1;
+    const auto field = [](Window1& x) -> QWidget* { return x.form().EditField1; };
+    const auto list = [](Window1& x) -> QWidget* { return x.form().ListBox1; };
+    const auto create = [](Window1& x) -> QWidget* { return x.form().StartStop; };
+    const auto height = [](Window1& x) -> QWidget* { return x.form().EditField3; };
+    constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Case {
+        QWidget* (*from)(Window1&);
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Case cases[] = {
+        {field, Qt::Key_Tab, Qt::ControlModifier, 1},     {field, Qt::Key_Backtab, kCtrlShift, 0},
+        {list, Qt::Key_PageDown, Qt::ControlModifier, 1}, {create, Qt::Key_Tab, kCtrlShift, 0},
+        {field, Qt::Key_PageUp, Qt::ControlModifier, 3}, // round from the first
+        {create, Qt::Key_Tab, Qt::ControlModifier, 0},   // and from the last
+        {height, Qt::Key_Tab, Qt::ControlModifier, 1},
+    };
+    panel->setCurrentIndex(0);
+    for (const Case& c : cases) {
+        QWidget* from = c.from(*w);
+        SCOPED_TRACE(::testing::Message() << from->objectName().toStdString() << ' ' << c.key);
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, c.key, c.modifiers);
+        EXPECT_EQ(panel->currentIndex(), c.page);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (from == w->form().EditField3) {
+            EXPECT_TRUE(panel->currentWidget()->isAncestorOf(focus));
+        } else {
+            EXPECT_EQ(focus, from);
+        }
+    }
+}
+
 // A focused direction toggle flips on Space; the invert button and the colour swatch do what
 // a click does on Space or Return.
 TEST_F(KeyboardTest, SpaceAndReturnWorkTheTogglesTheInvertButtonAndTheSwatch) {

@@ -341,24 +341,48 @@ TEST_F(WindowTest, RowsOfHandPlacedWordsArePaintedYellow) {
     }
 }
 
-TEST_F(WindowTest, ADoubleClickHighlightsTheRowsWordOnlyInAValidPuzzle) {
-    Window1* w = openWindow();
-    auto z = testsupport::FindingPuzzle::make({"CAT", "XYZ", "QRS"});
-    z->place(QStringLiteral("CAT"), 0, 0, 2);
-    enterWords(*w, {QStringLiteral("CAT")});
-    showEdited(*w, [&z](PuzzleDocument& d) { d.z = std::move(z); }); // drawn
-    const QImage drawn = w->view().p();
-    ASSERT_GT(drawn.width(), 1);
-    ListBox* list = w->form().ListBox1;
+// A double-click on a row, or Return on a selected one, highlights its word in the puzzle, and
+// only in a valid puzzle; neither edits the row.
+TEST_F(WindowTest, ADoubleClickOrReturnHighlightsTheRowsWordOnlyInAValidPuzzle) {
+    struct Way {
+        const char* name;
+        void (*highlight)(ListBox*);
+    };
+    const Way ways[] = {
+        {"double-click", [](ListBox* list) { doubleClickRow(list, 0); }},
+        {"Return",
+         [](ListBox* list) {
+             list->selectRow(0);
+             QTest::keyClick(list, Qt::Key_Return);
+             settle();
+         }},
+        {"Enter",
+         [](ListBox* list) {
+             list->selectRow(0);
+             QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+             settle();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Window1* w = openWindow();
+        auto z = testsupport::FindingPuzzle::make({"CAT", "XYZ", "QRS"});
+        z->place(QStringLiteral("CAT"), 0, 0, 2);
+        enterWords(*w, {QStringLiteral("CAT")});
+        showEdited(*w, [&z](PuzzleDocument& d) { d.z = std::move(z); }); // drawn
+        const QImage drawn = w->view().p();
+        ASSERT_GT(drawn.width(), 1);
+        ListBox* list = w->form().ListBox1;
 
-    showEdited(*w, [](PuzzleDocument& d) { makeOutOfDate(d); });
-    doubleClickRow(list, 0);
-    EXPECT_EQ(w->view().p(), drawn) << "no valid puzzle: nothing highlighted";
-    EXPECT_EQ(openEditor(list), nullptr) << "a double click edits nothing";
+        showEdited(*w, [](PuzzleDocument& d) { makeOutOfDate(d); });
+        way.highlight(list);
+        EXPECT_EQ(w->view().p(), drawn) << "no valid puzzle: nothing highlighted";
+        EXPECT_EQ(openEditor(list), nullptr) << "nothing is edited";
 
-    showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
-    doubleClickRow(list, 0);
-    EXPECT_NE(w->view().p(), drawn) << "the word is boxed in the picture";
-    EXPECT_EQ(openEditor(list), nullptr);
-    EXPECT_EQ(rowsOf(list), QStringList{"CAT"});
+        showEdited(*w, [](PuzzleDocument& d) { makeValid(d); });
+        way.highlight(list);
+        EXPECT_NE(w->view().p(), drawn) << "the word is boxed in the picture";
+        EXPECT_EQ(openEditor(list), nullptr);
+        EXPECT_EQ(rowsOf(list), QStringList{"CAT"});
+    }
 }
