@@ -37,10 +37,14 @@ QString letterSet(const QPlainTextEdit* area) {
 
 } // namespace
 
+const QString EditAllowedChars::kStoredNotice =
+    QStringLiteral("These characters are now the preference for new puzzles.");
+
 EditAllowedChars::EditAllowedChars(PrefContainer& prefs, QWidget* parent)
     : QDialog(parent), prefs_(prefs) {
     setObjectName(QStringLiteral("EditAllowedChars"));
-    setWindowTitle(QStringLiteral("Untitled"));
+    // Named as its menu item: a dialog with a title bar shows what it edits.
+    setWindowTitle(QStringLiteral("Characters"));
     setFixedSize(408, 325);
 
     StaticText1_ =
@@ -102,5 +106,8 @@ void EditAllowedChars::PBEACPrefer_Action() {
     // Written now, as the preferences dialog writes its values, so a later failure loses nothing.
     if (!prefs_.Write()) {
         framework::alert(PrefContainer::kNotSaved);
+        return;
     }
+    // Nothing visible changes: the user is told that the sets were kept.
+    framework::notice(kStoredNotice);
 }
