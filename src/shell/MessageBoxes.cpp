@@ -1,16 +1,56 @@
 #include "MessageBoxes.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 namespace {
 
 // What a title bar holds besides the title: the window's icon, its buttons and margins.
 constexpr int kTitleBarRoom = 160;
 constexpr qreal kTitleScale = 1.2;
+
+void placeOverItsWindow(QWidget& box) {
+    const QWidget* over = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
+    if (over != nullptr && !over->isVisible()) {
+        over = nullptr;
+    }
+    const QScreen* screen = over != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    // Moving a window moves its frame, where the window system has told its size.
+    QRect placed(QPoint(0, 0), box.frameGeometry().size());
+    placed.moveCenter(over != nullptr ? over->frameGeometry().center() : available.center());
+    placed.moveLeft(std::max(available.left(),
+                             std::min(placed.left(), available.right() + 1 - placed.width())));
+    placed.moveTop(std::max(available.top(),
+                            std::min(placed.top(), available.bottom() + 1 - placed.height())));
+    box.move(placed.topLeft());
+}
+
+// Places the box once shown and again once it has taken its size (a message box sizes itself
+// as it is shown), before the window system shows it.
+class StandOver : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) &&
+            watched->isWidgetType()) {
+            placeOverItsWindow(*static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -32,4 +72,8 @@ void fitToTitle(QMessageBox& box) {
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+}
+
+void standOverItsWindow(QWidget& box) {
+    box.installEventFilter(new StandOver(&box)); // owned by the box
 }
