@@ -37,19 +37,30 @@ void placeOverItsWindow(QWidget& box) {
 }
 
 // Places the box once shown and again once it has taken its size (a message box sizes itself
-// as it is shown), before the window system shows it.
+// as it is shown), before the window system shows it; and again when its window moves while
+// it is up, as a window shown just before the box does once the window manager places it.
 class StandOver : public QObject {
 public:
-    using QObject::QObject;
+    explicit StandOver(QWidget& box) : QObject(&box), box_(box) {
+        box.installEventFilter(this);
+        if (QWidget* parent = box.parentWidget()) {
+            parent->window()->installEventFilter(this);
+        }
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) &&
-            watched->isWidgetType()) {
-            placeOverItsWindow(*static_cast<QWidget*>(watched));
+        const QEvent::Type type = event->type();
+        if (watched == &box_
+                ? (type == QEvent::Show || type == QEvent::Resize)
+                : (type == QEvent::Move || type == QEvent::Resize) && box_.isVisible()) {
+            placeOverItsWindow(box_);
         }
         return false;
     }
+
+private:
+    QWidget& box_; // its owner
 };
 
 } // namespace
@@ -75,5 +86,5 @@ void fitToTitle(QMessageBox& box) {
 }
 
 void standOverItsWindow(QWidget& box) {
-    box.installEventFilter(new StandOver(&box)); // owned by the box
+    new StandOver(box); // owned by the box
 }

@@ -74,11 +74,18 @@ TEST(MessageBoxes, ABoxStandsOverItsWindowOrTheMiddleOfTheScreen) {
         } else {
             EXPECT_EQ(placed.right(), screen.right()); // as near its window as the screen lets it
         }
-        // Shown again, it is placed again.
-        box.hide();
+        // Its window placed anew while it is up (as the window manager places a window shown
+        // just before it), it goes along; shown again, it is placed again.
         if (c.shown) {
             window.move(window.pos() + QPoint(-30, 20));
+            QCoreApplication::processEvents();
+            if (screen.contains(window.frameGeometry())) {
+                EXPECT_LE((box.frameGeometry().center() - window.frameGeometry().center())
+                              .manhattanLength(),
+                          2);
+            }
         }
+        box.hide();
         box.show();
         ASSERT_TRUE(waitExposed(&box));
         EXPECT_TRUE(screen.contains(box.frameGeometry()));
