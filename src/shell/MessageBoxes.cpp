@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "MsgWindow.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -7,8 +9,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
-
-#include <algorithm>
 
 namespace {
 
@@ -25,15 +25,12 @@ void placeOverItsWindow(QWidget& box) {
     if (screen == nullptr) {
         return;
     }
-    const QRect available = screen->availableGeometry();
-    // Moving a window moves its frame, where the window system has told its size.
-    QRect placed(QPoint(0, 0), box.frameGeometry().size());
-    placed.moveCenter(over != nullptr ? over->frameGeometry().center() : available.center());
-    placed.moveLeft(std::max(available.left(),
-                             std::min(placed.left(), available.right() + 1 - placed.width())));
-    placed.moveTop(std::max(available.top(),
-                            std::min(placed.top(), available.bottom() + 1 - placed.height())));
-    box.move(placed.topLeft());
+    // Moving a window moves its frame, where the window system has told its size. Placed as a
+    // notice with nothing to keep clear.
+    box.move(noticePlace(box.frameGeometry().size(),
+                         over != nullptr ? over->frameGeometry() : QRect(),
+                         screen->availableGeometry(), {})
+                 .topLeft());
 }
 
 // Places the box once shown and again once it has taken its size (a message box sizes itself
