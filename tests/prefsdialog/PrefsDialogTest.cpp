@@ -595,7 +595,7 @@ TEST_F(PrefsDialogTest, ADirectionToggleShowsItsStateWhetherFocusedOrNot) {
         return sum / (qint64{face.width()} * face.height());
     };
     // Levels of grey apart, over the whole toggle, arrow and all.
-    constexpr qint64 kPlain = 25;
+    constexpr qint64 kPlain = 40;
     for (const bool focused : {false, true}) {
         SCOPED_TRACE(focused ? "focused" : "not focused");
         EXPECT_GE(lightness(false, focused) - lightness(true, focused), kPlain);
