@@ -87,6 +87,7 @@ void showAlert(const QString& text, const QString& informative) {
         label->setTextFormat(Qt::PlainText);
     }
     fitToTitle(*box);
+    standOverItsWindow(*box);
     box->exec();
 }
 

@@ -37,10 +37,14 @@ QString letterSet(const QPlainTextEdit* area) {
 
 } // namespace
 
+const QString EditAllowedChars::kStoredNotice =
+    QStringLiteral("These characters are now the preference for new puzzles.");
+
 EditAllowedChars::EditAllowedChars(PrefContainer& prefs, QWidget* parent)
     : QDialog(parent), prefs_(prefs) {
     setObjectName(QStringLiteral("EditAllowedChars"));
-    setWindowTitle(QStringLiteral("Untitled"));
+    // Named as its menu item: a dialog with a title bar shows what it edits.
+    setWindowTitle(QStringLiteral("Characters"));
     setFixedSize(408, 325);
 
     StaticText1_ =
@@ -103,5 +107,8 @@ void EditAllowedChars::PBEACPrefer_Action() {
     if (const PrefContainer::WriteResult written = prefs_.WriteFile();
         written.outcome != PrefContainer::WriteOutcome::Written) {
         framework::alert(PrefContainer::kNotSaved, written.why);
+        return;
     }
+    // Nothing visible changes: the user is told that the sets were kept.
+    framework::notice(kStoredNotice);
 }

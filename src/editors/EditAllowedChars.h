@@ -13,12 +13,15 @@ class QPushButton;
 
 // The allowed-characters sheet: the word and fill letter sets with "Restrict Words" and "Use
 // for Fill". OK accepts, and value() then holds the four values for the document; "Make
-// Preference" stores them in the preferences as the starting values of later windows and
-// leaves the sheet open; Cancel and the close button reject; Escape does nothing. A line end in
-// either text area is never part of a set.
+// Preference" stores them in the preferences as the starting values of later windows, says
+// so in a notice and leaves the sheet open; Cancel and the close button reject; Escape does
+// nothing. A line end in either text area is never part of a set.
 class EditAllowedChars : public QDialog {
     Q_OBJECT
 public:
+    // What "Make Preference" says once the sets are stored.
+    static const QString kStoredNotice;
+
     explicit EditAllowedChars(PrefContainer& prefs, QWidget* parent = nullptr);
 
     void Setup(const LetterSets& sets);

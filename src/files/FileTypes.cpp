@@ -84,7 +84,7 @@ QString dialogFilter(std::initializer_list<const FileType*> types) {
            patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-QString suggestedFileName(const QString& title) {
+QString withoutSuffix(const QString& title) {
     QString name = title;
     // A suffix is what follows the last dot, with no space in it ("Mr. Smith" has none), and
     // a name is left before it (".RezI" is all name).
@@ -94,7 +94,11 @@ QString suggestedFileName(const QString& title) {
         std::none_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isSpace(); })) {
         name.truncate(dot);
     }
-    return name + QLatin1Char('.') + NewPuzzle().extensions;
+    return name;
+}
+
+QString suggestedFileName(const QString& title) {
+    return withoutSuffix(title) + QLatin1Char('.') + NewPuzzle().extensions;
 }
 
 std::optional<framework::MacFileCodes> macCodesOf(const QString& path) {

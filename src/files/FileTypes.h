@@ -40,8 +40,12 @@ const FileType& NewPuzzle();
 // "All files (*)".
 QString dialogFilter(std::initializer_list<const FileType*> types);
 
+// A window's title without the suffix of the file it came from (a document, an imported
+// list): what follows the last dot, when it has no space in it and a name is left before it.
+QString withoutSuffix(const QString& title);
+
 // The file name Save As suggests for a window of this title: the title without the suffix of
-// the file it came from (a document, an imported list), and the database document's.
+// the file it came from, and the database document's.
 QString suggestedFileName(const QString& title);
 
 // A file's Mac codes: those stamped on it, else the database document's codes for an SQLite

@@ -1,5 +1,6 @@
 #include "PuzzleExport.h"
 
+#include "FileTypes.h"
 #include "RtfWriter.h"
 #include "document/PuzzleDocument.h"
 #include "framework/FileIO.h"
@@ -7,6 +8,7 @@
 #include "puzzle/Puzzle.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -85,8 +87,11 @@ QByteArray styledText(const PuzzleDocument& doc) {
     return rtf.document();
 }
 
-QString suggestedName(const QString& windowTitle) {
-    return windowTitle + QStringLiteral(" Puzzle");
+QString suggestedName(const QString& windowTitle, QStringView words, const QString& suffix,
+                      long longestName) {
+    const QString tail = words.toString() + QLatin1Char('.') + suffix;
+    const qsizetype room = longestName - QFile::encodeName(tail).size();
+    return framework::fitFileName(FileTypes::withoutSuffix(windowTitle), room) + tail;
 }
 
 const TextFileKind& plainTextFile() {

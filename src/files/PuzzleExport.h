@@ -24,8 +24,16 @@ QByteArray plainText(const PuzzleDocument& doc);
 // letter font and size, black.
 QByteArray styledText(const PuzzleDocument& doc);
 
-// The file name offered for an export of the window with this title, before its suffix.
-QString suggestedName(const QString& windowTitle);
+// What an export is called in the names offered for it.
+inline constexpr QStringView kPuzzleWords = u" Puzzle";
+inline constexpr QStringView kListWords = u" List";
+
+// The file name offered for an export of the window with this title into a folder whose
+// names take at most longestName bytes: the title without its file's suffix, the words saying
+// what is exported (" Puzzle"), a dot and the suffix ("txt"). A title too long for the folder
+// is cut short, at a whole character, so that the name fits.
+QString suggestedName(const QString& windowTitle, QStringView words, const QString& suffix,
+                      long longestName);
 
 // What a text export's file is called: its suffix (without the dot) and its dialog filter.
 struct TextFileKind {

@@ -261,6 +261,35 @@ QString errorText(int error) {
 
 namespace {
 
+// The longest name where the system does not say (as on every common Linux file system).
+constexpr long kDefaultNameMax = 255;
+
+// The longest name, in bytes, a file in folder may have.
+long longestName(const QByteArray& folder) {
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : kDefaultNameMax;
+}
+
+} // namespace
+
+long longestFileName(const QString& folder) {
+    return longestName(QFile::encodeName(folder));
+}
+
+QString fitFileName(const QString& name, qsizetype maxBytes) {
+    const QByteArray bytes = QFile::encodeName(name);
+    if (bytes.size() <= maxBytes) {
+        return name;
+    }
+    qsizetype cut = std::max<qsizetype>(maxBytes, 0);
+    while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80) {
+        --cut; // a UTF-8 continuation byte
+    }
+    return QFile::decodeName(bytes.left(cut));
+}
+
+namespace {
+
 // ---- Replacing a file
 
 // A new file is ".STEM.XXXXXXXX.tmp", eight hex digits, STEM the replaced file's name or as
@@ -274,29 +303,11 @@ const QString kJournalSuffix = QStringLiteral("-journal");
 constexpr qsizetype kTempNameExtra = 2 + kTempDigits + 4 + 8;
 // As many links as the system itself follows before it gives up with ELOOP.
 constexpr int kMaxLinkHops = 40;
-// The longest name where the system does not say (as on every common Linux file system).
-constexpr long kDefaultNameMax = 255;
-
-// The longest name, in bytes, a file in folder may have.
-long longestName(const QByteArray& folder) {
-    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
-    return longest > 0 ? longest : kDefaultNameMax;
-}
-
 // The part of the name a new file's name carries: the whole name when the new file's (and its
 // journal's) name then fits the folder's longest name, else its first bytes, cut where a
 // character begins so the stem stays whole characters.
 QString tempStem(const QString& name, long nameMax) {
-    const QByteArray bytes = QFile::encodeName(name);
-    const qsizetype room = std::max<qsizetype>(nameMax - kTempNameExtra, 0);
-    if (bytes.size() <= room) {
-        return name;
-    }
-    qsizetype cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80) {
-        --cut; // a UTF-8 continuation byte
-    }
-    return QFile::decodeName(bytes.left(cut));
+    return fitFileName(name, std::max<qsizetype>(nameMax - kTempNameExtra, 0));
 }
 
 QString tempPrefix(const QString& stem) {

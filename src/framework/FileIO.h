@@ -56,6 +56,14 @@ FileCheck checkRegularFile(const QString& path);
 // The system's text for an errno value.
 QString errorText(int error);
 
+// The longest name, in bytes, a file in the folder may have: what the system says for it, 255
+// where it says nothing.
+long longestFileName(const QString& folder);
+
+// The start of the name that takes at most maxBytes bytes as a file name, cut where a
+// character begins: the whole name when it fits.
+QString fitFileName(const QString& name, qsizetype maxBytes);
+
 // ---- Replacing a file
 //
 // Every file the program writes is replaced whole: a new file is made beside it (named

@@ -3,6 +3,7 @@
 #include "framework/Messages.h"
 #include "framework/Text.h"
 #include "prefs/PrefContainer.h"
+#include "shell/BevelButton.h"
 #include "shell/ControlLook.h"
 #include "shell/FontFamilies.h"
 #include "shell/UpDownArrows.h"
@@ -211,7 +212,7 @@ void Prefs::LAInstructionsFontSize_Down() {
 }
 
 void Prefs::flipDirs_Action() {
-    for (QToolButton* toggle : ui_.dirCheck) {
+    for (BevelButton* toggle : ui_.dirCheck) {
         toggle->setChecked(!toggle->isChecked());
     }
     ui_.TabPanel1->update();

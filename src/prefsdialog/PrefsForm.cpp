@@ -2,6 +2,7 @@
 
 #include "PrefsForm.h"
 
+#include "shell/BevelButton.h"
 #include "shell/BundlePictures.h"
 #include "shell/ControlLook.h"
 #include "shell/UpDownArrows.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,7 +28,6 @@ namespace {
 constexpr int kDefaultTextSize = 0;
 constexpr int kMacCodeLength = 4;
 constexpr int kToggleSize = 28;
-constexpr QSize kArrowIconSize(24, 24);
 
 // The length boxes in four rows of four, in index order.
 constexpr std::array<int, 4> kLengthLefts{31, 65, 99, 133};
@@ -301,13 +300,13 @@ void PrefsForm::createCharsControls(QDialog& dialog) {
 
 void PrefsForm::createDirectionControls(QDialog& dialog) {
     for (const TogglePlace& place : kToggles) {
-        auto* toggle = makeControl<QToolButton>(&dialog, "dirCheck",
+        // Drawn as the document window's toggles are: sunken when on, whether focused or not.
+        auto* toggle = makeControl<BevelButton>(&dialog, "dirCheck",
                                                 {place.left, place.top, kToggleSize, kToggleSize},
                                                 kDefaultTextSize);
         toggle->setCheckable(true);
         toggle->setChecked(true);
-        toggle->setIcon(QIcon(arrowPicture(place.direction)));
-        toggle->setIconSize(kArrowIconSize);
+        toggle->setPicture(arrowPicture(place.direction));
         dirCheck.set(place.direction, toggle);
         onPage(Puzzle, {toggle});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "puzzle/PuzzleTypes.h"
+#include "shell/BevelButton.h"
 #include "shell/ControlGroup.h"
 
 #include <initializer_list>
@@ -66,7 +67,7 @@ public:
     QRadioButton* RadioButton3 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     ControlGroup<QCheckBox, kLengthFlagCount> CBLength1;
-    ControlGroup<QToolButton, kDirectionCount> dirCheck;
+    ControlGroup<BevelButton, kDirectionCount> dirCheck;
     QToolButton* flipDirs = nullptr;
     QCheckBox* CBDuplicates = nullptr;
     QCheckBox* CBShowSolution = nullptr;

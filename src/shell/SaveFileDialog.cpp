@@ -65,5 +65,6 @@ bool SaveFileDialog::replaceAllowed(const QString& path) {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     fitToTitle(box);
+    standOverItsWindow(box);
     return box.exec() == QMessageBox::Yes;
 }

@@ -154,6 +154,7 @@ SaveAnswer Window1::askCloseQuestion(const QString& text, bool offerSave) {
     box.setDefaultButton(offerSave ? saveButton : cancel);
     box.setEscapeButton(cancel);
     fitToTitle(box);
+    standOverItsWindow(box);
     box.exec();
     if (box.clickedButton() == saveButton) {
         return SaveAnswer::Save;

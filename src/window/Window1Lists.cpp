@@ -2,7 +2,9 @@
 
 #include "Window1.h"
 
+#include "files/FileTypes.h"
 #include "files/LoadedDocument.h"
+#include "files/PuzzleExport.h"
 #include "framework/Messages.h"
 #include "puzzle/SortedList.h"
 #include "shell/DialogFolder.h"
@@ -88,9 +90,12 @@ bool Window1::holdsNothing() const {
 
 QString Window1::chooseWordListFile(const QString& suggestedName) {
     const DialogCursor arrow;
+    // Text files first: what a list is written as.
+    const QStringList filters{PuzzleExport::plainTextFile().filter,
+                              FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))})};
     if (services_.exportChooser) {
         QString unused;
-        return services_.exportChooser(suggestedName, QStringList(), unused);
+        return services_.exportChooser(suggestedName, filters, unused);
     }
     // Qt's own dialog: the platform's has no place for the prompt. Owned by this window, so a
     // window closed while it is up takes it along.
@@ -105,6 +110,7 @@ QString Window1::chooseWordListFile(const QString& suggestedName) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Enter a filename"));
+    dialog->setNameFilters(filters);
     dialog->setDirectory(dialogStartFolder(doc_.saveTo));
     dialog->selectFile(suggestedName);
     if (dialog->exec() != QDialog::Accepted || dialog.isNull()) {

@@ -14,6 +14,7 @@
 #include "files/PuzzleExport.h"
 #include "files/WordListFile.h"
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 #include "framework/Messages.h"
 #include "prefs/PrefContainer.h"
 #include "prefs/PrefKeys.h"
@@ -146,6 +147,14 @@ void openEditor(QDialog* editor) {
     editor->open();
 }
 
+// The name offered for an export of the window's document, fitting the folder the dialog
+// opens in.
+QString exportName(const QString& title, const QString& documentPath, QStringView words,
+                   const QString& suffix) {
+    return PuzzleExport::suggestedName(title, words, suffix,
+                                       framework::longestFileName(dialogStartFolder(documentPath)));
+}
+
 } // namespace
 
 void Window1::AddMenuHandlers() {
@@ -262,7 +271,8 @@ bool Window1::EditMask_Action() {
 
 bool Window1::FileSaveList_Action() {
     // The display list as shown: its order, its case, no clues.
-    const QString path = chooseWordListFile(Title() + QStringLiteral(" List"));
+    const QString path = chooseWordListFile(exportName(
+        Title(), doc_.saveTo, PuzzleExport::kListWords, PuzzleExport::plainTextFile().suffix));
     if (!path.isEmpty()) {
         reportExport(path, WordListFile::write(path, doc_.wordList));
     }
@@ -329,11 +339,11 @@ bool Window1::ExportPuzzleAsPicture_Action() {
         filters << format.filter();
     }
     QString chosenFilter = filters.value(0);
-    const QString path =
-        chooseExportFile(PuzzleExport::suggestedName(Title()) + QStringLiteral(".png"), filters,
-                         chosenFilter, [](const QString& chosen, const QString& filter) {
-                             return PuzzleExport::pictureTarget(chosen, filter).path;
-                         });
+    const QString path = chooseExportFile(
+        exportName(Title(), doc_.saveTo, PuzzleExport::kPuzzleWords, QStringLiteral("png")),
+        filters, chosenFilter, [](const QString& chosen, const QString& filter) {
+            return PuzzleExport::pictureTarget(chosen, filter).path;
+        });
     if (!path.isEmpty()) {
         const PuzzleExport::PictureTarget target = PuzzleExport::pictureTarget(path, chosenFilter);
         reportExport(target.path,
@@ -426,7 +436,7 @@ void Window1::exportText(QByteArray (*format)(const PuzzleDocument&),
     }
     QString chosenFilter = kind.filter;
     const QString path = chooseExportFile(
-        PuzzleExport::suggestedName(Title()) + QLatin1Char('.') + kind.suffix,
+        exportName(Title(), doc_.saveTo, PuzzleExport::kPuzzleWords, kind.suffix),
         {kind.filter, FileTypes::dialogFilter({FileTypes::named(QStringLiteral("any"))})},
         chosenFilter, [&kind](const QString& chosen, const QString& /*filter*/) {
             return PuzzleExport::textExportPath(chosen, kind);

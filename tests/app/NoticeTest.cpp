@@ -4,9 +4,13 @@
 #include "shell/MsgWindow.h"
 #include "support/Waits.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -24,6 +28,34 @@ QList<MsgWindow*> notices() {
     }
     return found;
 }
+
+QRect globalRect(const QWidget* widget) {
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+// A dialog like the clue editor: a field across it, focused, and its buttons under it.
+struct FieldDialog {
+    QDialog dialog;
+    QLineEdit* field = new QLineEdit(&dialog);
+    QList<QPushButton*> buttons{new QPushButton(QStringLiteral("Back"), &dialog),
+                                new QPushButton(QStringLiteral("Next"), &dialog),
+                                new QPushButton(QStringLiteral("OK"), &dialog)};
+
+    explicit FieldDialog(const QPoint& at) {
+        dialog.setGeometry(QRect(at, QSize(427, 102)));
+        field->setGeometry(13, 45, 400, 22);
+        for (int i = 0; i < buttons.size(); ++i) {
+            buttons.at(i)->setGeometry(13 + 70 * i, 73, 60, 22);
+        }
+    }
+    QList<QRect> inUse() const {
+        QList<QRect> rects{globalRect(field)};
+        for (const QPushButton* button : buttons) {
+            rects << globalRect(button);
+        }
+        return rects;
+    }
+};
 
 } // namespace
 
@@ -199,6 +231,129 @@ TEST_F(AppTest, ANoticeHidesWhenTheUserTurnsToAnotherWindowOnly) {
     older->activateWindow();
     ASSERT_TRUE(waitActive(older));
     EXPECT_FALSE(later->isVisible());
+}
+
+// A notice over a dialog leaves its focused field and its buttons in view, and a notice over a
+// window half off the screen is seen whole.
+TEST_F(AppTest, ANoticeStandsOnTheScreenClearOfTheDialogsControls) {
+    app_->Event_Open();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint& at : {screen.center() - QPoint(200, 50), screen.topLeft(),
+                             QPoint(screen.right() - 150, screen.center().y())}) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        FieldDialog editor(at);
+        editor.dialog.show();
+        editor.field->setFocus();
+        ASSERT_TRUE(waitActive(&editor.dialog));
+        const MyMsg notice(QStringLiteral("A clue may have at most 4096 characters."),
+                           &editor.dialog);
+        const QRect placed = notice.window()->frameGeometry();
+        EXPECT_TRUE(notice.window()->isVisible());
+        EXPECT_TRUE(screen.contains(placed));
+        for (const QRect& control : editor.inUse()) {
+            EXPECT_FALSE(placed.intersects(control));
+        }
+        // Moved, the dialog takes it along, clear of its controls still.
+        editor.dialog.move(editor.dialog.pos() + QPoint(-40, 30));
+        QCoreApplication::processEvents();
+        const QRect moved = notice.window()->frameGeometry();
+        EXPECT_TRUE(screen.contains(moved));
+        for (const QRect& control : editor.inUse()) {
+            EXPECT_FALSE(moved.intersects(control));
+        }
+        notice.window()->close();
+        flushDeletes();
+    }
+}
+
+// A notice about a window held back under a dialog waits with it: unseen, its time does not
+// run, and it comes with its window once the dialog has gone.
+TEST_F(AppTest, ANoticeForAWindowHeldBackUnderADialogCountsFromWhenItShows) {
+    app_->Event_Open();
+    app_->MenuNew_Action();
+    DocumentWindow* document = lastCreated();
+    QDialog preferences;
+    preferences.setModal(true);
+    preferences.show();
+    ASSERT_TRUE(waitActive(&preferences));
+
+    const MyMsg heldNotice(QStringLiteral("The file was created with a newer version"), document);
+    const QPointer<MsgWindow> notice = heldNotice.window();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_FALSE(notice->Timer1()->isActive()) << "unseen, its time does not run";
+
+    preferences.hide();
+    document->activateWindow();
+    ASSERT_TRUE(waitActive(document));
+    ASSERT_TRUE(waitUntil([&] { return notice && notice->isVisible(); }));
+    EXPECT_TRUE(notice->Timer1()->isActive());
+    EXPECT_GT(notice->Timer1()->remainingTime(), 0);
+    EXPECT_EQ(notice->over(), document);
+    EXPECT_EQ(notice->windowHandle()->transientParent(), document->windowHandle());
+}
+
+// While the user moves a window, the window manager holds the keyboard: no window has it.
+// That, and the window's moves, keep the notice, which goes along.
+TEST_F(AppTest, ANoticeIsKeptWhileItsWindowIsMoved) {
+    app_->Event_Open();
+    app_->MenuNew_Action();
+    DocumentWindow* document = lastCreated();
+    document->setGeometry(100, 100, 400, 300);
+    document->activateWindow();
+    ASSERT_TRUE(waitActive(document));
+    app_->smyMsg(QStringLiteral("Words of length 1 are not allowed in this puzzle."));
+    QPointer<MsgWindow> notice = notices().first();
+    ASSERT_TRUE(
+        waitUntil([&] { return QGuiApplication::focusWindow() == document->windowHandle(); }));
+    QCoreApplication::processEvents();
+
+    emit qApp->focusWindowChanged(nullptr); // the window manager takes the keyboard
+    for (int step = 1; step <= 3; ++step) {
+        document->move(100 + 20 * step, 100 + 10 * step);
+        QCoreApplication::processEvents();
+    }
+    emit qApp->focusWindowChanged(document->windowHandle()); // and gives it back
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(notice.isNull());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->frameGeometry().center(), document->frameGeometry().center());
+}
+
+// A window the program brings forward by itself (a document whose reading is done) does not
+// hide the notice; the user turning to that window afterwards does.
+TEST_F(AppTest, ANoticeIsKeptWhenTheProgramBringsAnotherWindowForward) {
+    app_->Event_Open();
+    app_->MenuNew_Action();
+    DocumentWindow* read = lastCreated();
+    app_->MenuNew_Action();
+    DocumentWindow* document = lastCreated();
+    document->activateWindow();
+    ASSERT_TRUE(waitActive(document));
+    app_->smyMsg(QStringLiteral("You cancelled the creation of puzzle Untitled 2."));
+    QPointer<MsgWindow> notice = notices().first();
+    ASSERT_TRUE(
+        waitUntil([&] { return QGuiApplication::focusWindow() == document->windowHandle(); }));
+    QCoreApplication::processEvents();
+
+    bool raised = false;
+    QTimer::singleShot(0, read, [&] { // as a worker's result comes back: no key, no click
+        read->raise();
+        read->activateWindow();
+        raised = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return raised; }));
+    ASSERT_TRUE(waitActive(read));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->over(), document);
+
+    // Back to its window, then the user's own switch to the other one.
+    document->activateWindow();
+    ASSERT_TRUE(waitActive(document));
+    read->activateWindow();
+    ASSERT_TRUE(waitActive(read));
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(AppTest, NoticeFromAnotherThreadIsPostedAndTheCallerGoesOn) {

@@ -48,7 +48,7 @@ protected:
 } // namespace
 
 TEST_F(AllowedCharsTest, ShowsTheFourValuesAndHandsThemBackAsEdited) {
-    EXPECT_EQ(editor_.windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(editor_.windowTitle(), QStringLiteral("Characters")) << "named as its menu item";
     EXPECT_EQ(editor_.EditField1()->toPlainText(), QStringLiteral("abc"));
     EXPECT_EQ(editor_.EditField2()->toPlainText(), QStringLiteral("xyz"));
     EXPECT_TRUE(editor_.CBEACRestrict()->isChecked());
@@ -215,9 +215,12 @@ protected:
 
 } // namespace
 
-TEST_F(AllowedCharsFileTest, MakePreferenceWritesThePreferencesFileAtOnce) {
+TEST_F(AllowedCharsFileTest, MakePreferenceWritesThePreferencesFileAtOnceAndSaysSo) {
+    framework::ScopedMessageCapture messages;
     editor_->EditField2()->setPlainText(QStringLiteral("aeiou"));
     QTest::mouseClick(editor_->PBEACPrefer(), Qt::LeftButton);
+    EXPECT_EQ(messages.notices(), QStringList{EditAllowedChars::kStoredNotice});
+    EXPECT_TRUE(messages.alerts().isEmpty());
 
     PrefContainer reread;
     reread.Init(QStringLiteral("Kestrane Prefs"));
@@ -235,6 +238,7 @@ TEST_F(AllowedCharsFileTest, AFileThatCannotBeWrittenIsReportedAndTheValuesStayS
     EXPECT_EQ(messages.alerts(), QStringList{PrefContainer::kNotSaved});
     EXPECT_TRUE(messages.alertDetails().value(0).contains(QStringLiteral("no such folder")))
         << "names the file";
+    EXPECT_TRUE(messages.notices().isEmpty()) << "no word of it being kept";
     EXPECT_EQ(prefs_.GetString(PrefKeys::FillLetters), QStringLiteral("aeiou"));
     EXPECT_TRUE(editor_->isVisible());
 }

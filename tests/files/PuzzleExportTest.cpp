@@ -131,6 +131,63 @@ TEST(PuzzleExport, TheFontTableNamesEachFontOnceAndKeepsNamesAsText) {
     }
 }
 
+// The name offered for an export: the window's title without its document's suffix, and no
+// longer than the folder's longest name, cut at a whole character.
+TEST(PuzzleExport, SuggestedNamesDropTheDocumentsSuffixAndFitTheFolder) {
+    const QString longTitle = QString(250, QLatin1Char('z')) + QStringLiteral(".rezi");
+    // 2-byte and 3-byte characters, so that a cut at a byte count falls inside one.
+    const QString wideTitle = QString(120, QChar(0x00E9)) + QString(10, QChar(0x20AC));
+    struct Case {
+        QString title;
+        QStringView words;
+        QString suffix;
+        long longest;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("zoo.rezi"), PuzzleExport::kPuzzleWords, QStringLiteral("txt"), 255,
+         QStringLiteral("zoo Puzzle.txt")},
+        {QStringLiteral("zoo.RezI"), PuzzleExport::kPuzzleWords, QStringLiteral("rtf"), 255,
+         QStringLiteral("zoo Puzzle.rtf")},
+        {QStringLiteral("zoo"), PuzzleExport::kListWords, QStringLiteral("txt"), 255,
+         QStringLiteral("zoo List.txt")},
+        {QStringLiteral("Untitled 3"), PuzzleExport::kPuzzleWords, QStringLiteral("png"), 255,
+         QStringLiteral("Untitled 3 Puzzle.png")},
+        {QStringLiteral("Mr. Smith"), PuzzleExport::kPuzzleWords, QStringLiteral("txt"), 255,
+         QStringLiteral("Mr. Smith Puzzle.txt")}, // a dot with a space after it is no suffix
+        {longTitle, PuzzleExport::kPuzzleWords, QStringLiteral("txt"), 255,
+         QString(244, QLatin1Char('z')) + QStringLiteral(" Puzzle.txt")},
+        {longTitle, PuzzleExport::kListWords, QStringLiteral("txt"), 64,
+         QString(55, QLatin1Char('z')) + QStringLiteral(" List.txt")},
+        // 240 bytes of é, then €: 244 bytes leave room for 1 € (3 bytes), not 2.
+        {wideTitle, PuzzleExport::kPuzzleWords, QStringLiteral("txt"), 255,
+         QString(120, QChar(0x00E9)) + QChar(0x20AC) + QStringLiteral(" Puzzle.txt")},
+        {wideTitle, PuzzleExport::kPuzzleWords, QStringLiteral("txt"), 30,
+         QString(9, QChar(0x00E9)) + QStringLiteral(" Puzzle.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.left(20).toStdString());
+        const QString name = PuzzleExport::suggestedName(c.title, c.words, c.suffix, c.longest);
+        EXPECT_EQ(name, c.expected);
+        EXPECT_LE(QFile::encodeName(name).size(), c.longest);
+    }
+}
+
+// The folder's longest name is the system's: a name of that length can be made there, and
+// the name offered for the longest title is one that can.
+TEST(PuzzleExport, ASuggestedNameCanBeMadeInTheFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const long longest = framework::longestFileName(dir.path());
+    ASSERT_GT(longest, 20);
+    const QString title = QString(300, QChar(0x00E9)) + QStringLiteral(".rezi");
+    const QString name = PuzzleExport::suggestedName(title, PuzzleExport::kPuzzleWords,
+                                                     QStringLiteral("txt"), longest);
+    EXPECT_GE(QFile::encodeName(name).size(), longest - 1);
+    QFile file(QDir(dir.path()).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+}
+
 TEST(RtfWriter, EscapesEveryCharacterThatIsNotPlainText) {
     struct Case {
         QString text;

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -576,6 +577,42 @@ TEST_F(PrefsDialogTest, KeysStepTheNumberFieldsWithinTheirRanges) {
         QTest::keyClicks(field, QStringLiteral("5"));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << "typing changes nothing";
     }
+}
+
+// A toggle shows whether it is on as plainly with the keyboard on it as without: its face,
+// drawn as it stands, is clearly darker when on.
+TEST_F(PrefsDialogTest, ADirectionToggleShowsItsStateWhetherFocusedOrNot) {
+    Prefs& d = open();
+    d.activateWindow();
+    ASSERT_TRUE(waitActive(&d));
+    d.form().TabPanel1->setCurrentIndex(1);
+    QAbstractButton* toggle = d.form().dirCheck(0);
+    const auto lightness = [toggle](bool on, bool focused) {
+        toggle->setChecked(on);
+        if (focused) {
+            toggle->setFocus(Qt::TabFocusReason);
+        } else {
+            toggle->clearFocus();
+        }
+        EXPECT_EQ(toggle->hasFocus(), focused);
+        const QImage face = toggle->grab().toImage();
+        qint64 sum = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                sum += qGray(face.pixel(x, y));
+            }
+        }
+        return sum / (qint64{face.width()} * face.height());
+    };
+    // Levels of grey apart, over the whole toggle, arrow and all.
+    constexpr qint64 kPlain = 40;
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        EXPECT_GE(lightness(false, focused) - lightness(true, focused), kPlain);
+    }
+    // Focus changes little next to the state: a focused toggle that is off is lighter than
+    // one that is on without the focus.
+    EXPECT_GE(lightness(false, true) - lightness(true, false), kPlain);
 }
 
 // The direction toggles and the invert button take the focus: Space flips a toggle, and

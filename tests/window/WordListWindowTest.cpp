@@ -590,9 +590,11 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
 
     const QString file = QDir(files_.path()).filePath("exported");
     QStringList suggested;
+    QStringList filters;
     QString answer = file;
-    exportChooser_ = [&](const QString& name, const QStringList&, QString&) {
+    exportChooser_ = [&](const QString& name, const QStringList& offered, QString&) {
         suggested << name;
+        filters = offered;
         return answer;
     };
     app_->EnableMenuItems();
@@ -601,7 +603,9 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
     exportList->trigger();
     settle();
 
-    EXPECT_EQ(suggested, QStringList{w_->Title() + QStringLiteral(" List")});
+    EXPECT_EQ(suggested, QStringList{w_->Title() + QStringLiteral(" List.txt")});
+    EXPECT_EQ(filters,
+              (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("apple\nmango\nzebra\n"));
@@ -626,7 +630,7 @@ TEST_F(WordListWindowTest, AnExportedListImportsAsTheSameList) {
     answer.clear();
     suggested.clear();
     imported->handleMenuItem(N::FileSaveList, 0);
-    EXPECT_EQ(suggested, QStringList{QStringLiteral("exported List")});
+    EXPECT_EQ(suggested, QStringList{QStringLiteral("exported List.txt")});
     EXPECT_EQ(QDir(files_.path()).entryList({"exported*"}, QDir::Files), QStringList{"exported"});
     answer = files_.path();
     imported->handleMenuItem(N::FileSaveList, 0);
