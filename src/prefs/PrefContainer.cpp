@@ -46,6 +46,7 @@ void PrefContainer::Put(const QString& name, const QString& value) {
 }
 
 void PrefContainer::Clear() {
+    mAsRead.reset();
     mPrefNames.clear();
     mPrefValues.clear();
     mIndex.clear();
@@ -250,6 +251,12 @@ QString PrefContainer::filePath() const {
 }
 
 PrefContainer::ReadOutcome PrefContainer::Read(const std::function<bool()>& stopRequested) {
+    const ReadOutcome outcome = readFile(stopRequested);
+    mAsRead = mPrefValues;
+    return outcome;
+}
+
+PrefContainer::ReadOutcome PrefContainer::readFile(const std::function<bool()>& stopRequested) {
     mKeepFile = false;
     const QString path = filePath();
     if (path.isEmpty()) {
@@ -301,7 +308,7 @@ PrefContainer::ReadOutcome PrefContainer::ReadFrom(const QByteArray& contents,
     return ReadOutcome::Read;
 }
 
-bool PrefContainer::Write() const {
+bool PrefContainer::Write() {
     if (mFileName.isEmpty()) {
         return true;
     }
@@ -309,7 +316,49 @@ bool PrefContainer::Write() const {
     if (path.isEmpty() || mKeepFile) {
         return false;
     }
-    return framework::replaceFile(path, FileText()).done();
+    const std::optional<QByteArray> text = mAsRead ? mergedFileText(path) : FileText();
+    if (!text || !framework::replaceFile(path, *text).done()) {
+        return false;
+    }
+    // Written: a later write carries only what changes after this one.
+    if (mAsRead) {
+        mAsRead = mPrefValues;
+    }
+    return true;
+}
+
+std::optional<QByteArray> PrefContainer::mergedFileText(const QString& path) const {
+    PrefContainer onDisk;
+    onDisk.mScramblePrefix = mScramblePrefix;
+    onDisk.mScrambleKey = mScrambleKey;
+    const framework::FileContents file = framework::readRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+    case framework::ReadStatus::Read:
+        onDisk.ReadFrom(file.data);
+        break;
+    case framework::ReadStatus::Missing:
+        return FileText();
+    case framework::ReadStatus::TooLarge:
+    case framework::ReadStatus::Folder:
+    case framework::ReadStatus::NotRegular:
+    case framework::ReadStatus::Stopped:
+    case framework::ReadStatus::Failed:
+        // Not read in full: written over, what it holds would be lost.
+        return std::nullopt;
+    }
+    // What the file holds now stands, except where this store changed a value since it read
+    // (or last wrote) the file.
+    PrefContainer merged = *this;
+    for (int i = 0; i < onDisk.NumPrefs(); ++i) {
+        const QString& name = onDisk.mPrefNames.at(i);
+        const int own = FindPrefIndex(name);
+        const bool changedHere =
+            own >= 0 && (own >= mAsRead->size() || mAsRead->at(own) != mPrefValues.at(own));
+        if (!changedHere) {
+            merged.Put(name, onDisk.mPrefValues.at(i));
+        }
+    }
+    return merged.FileText();
 }
 
 QByteArray PrefContainer::FileText() const {
