@@ -27,6 +27,7 @@
 //   close-modal          closes the modal dialog that is up
 //   front                reports the active window
 //   memory               reports the peak resident size
+//   pref <name> <value>  changes a preference, not yet written
 
 #include "app/App.h"
 #include "app/Program.h"
@@ -299,6 +300,9 @@ private:
             };
             report(QStringLiteral("front ") + title(app_.frontWindow()));
             report(QStringLiteral("active ") + title(QApplication::activeWindow()));
+        } else if (command == QLatin1String("pref")) {
+            app_.mPref->PutString(argument.section(QLatin1Char(' '), 0, 0),
+                                  argument.section(QLatin1Char(' '), 1));
         } else if (command == QLatin1String("memory")) {
             QFile status(QStringLiteral("/proc/self/status"));
             if (status.open(QIODevice::ReadOnly)) {
