@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoopLocker>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -415,6 +417,12 @@ void App::Event_OpenDocument(const QString& path) {
 }
 
 void App::openFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        if (!quitting_) {
+            bringForward(newDocumentWindow(false));
+        }
+        return;
+    }
     openRequest(paths, false);
 }
 
@@ -451,13 +459,14 @@ void App::tellFailures(const QList<LoadReport>& failures) {
     framework::alert(kFilesNotOpened.arg(failures.size()), listed.join(QLatin1Char('\n')));
 }
 
-void App::openRequest(const QStringList& paths, bool startup) {
+void App::openRequest(const QStringList& paths, bool startup, bool toBeSeen) {
     if (quitting_) {
         return;
     }
     const int request = ++lastRequest_;
     requests_[request].startup = startup;
     QStringList queued;
+    requests_[request].toBeSeen = toBeSeen;
     for (const QString& path : paths) {
         const int reading = requests_[request].reading;
         LoadReport report = askToOpen(path, request);
@@ -496,7 +505,11 @@ LoadReport App::askToOpen(const QString& path, int request) {
     }
     // Two windows on one file would each save over the other's work.
     if (DocumentWindow* shown = windowShowing(path)) {
-        bringForward(shown);
+        if (shown->closing()) {
+            openAfterClose(shown, path);
+        } else {
+            bringForward(shown);
+        }
         return {};
     }
     // Asked for again before its window is there: that window comes to the front when it is.
@@ -511,6 +524,7 @@ LoadReport App::askToOpen(const QString& path, int request) {
     OpenRequest& asking = requests_[request];
     ++asking.reading;
     asking.readAt.push_back(asking.asked);
+    asking.toBeSeen = true;
     opens_->add({path, file, *format, request});
     return {};
 }
@@ -633,6 +647,9 @@ void App::endRequestIfDone(int request) {
     if (done.startup && placeholder.isNull()) {
         MenuNew_Action();
     }
+    if (done.toBeSeen && !done.failures.isEmpty() && frontWindow() == nullptr) {
+        MenuNew_Action();
+    }
     // A notice hides when another window comes to the front: told after the windows, it is
     // seen.
     tellFailures(done.failures);
@@ -682,6 +699,33 @@ DocumentWindow* App::windowShowing(const QString& path) const {
         }
     }
     return nullptr;
+}
+
+void App::openAfterClose(DocumentWindow* window, const QString& path) {
+    askedWhileClosing_.removeAll(nullptr);
+    if (askedWhileClosing_.contains(window)) {
+        return; // asked again: one answer serves both
+    }
+    askedWhileClosing_.append(window);
+    // Were the last window to go, the program would end before the file opens.
+    auto keepRunning = std::make_shared<QEventLoopLocker>();
+    const QPointer<DocumentWindow> watched = window;
+    connect(
+        window, &DocumentWindow::closeAnswered, this,
+        [this, watched, path, keepRunning](bool goes) {
+            askedWhileClosing_.removeAll(watched);
+            if (!goes) {
+                bringForward(watched);
+                return;
+            }
+            // Gone, it no longer shows the file: that opens now as asked.
+            connect(watched.data(), &QObject::destroyed, this, [this, path, keepRunning] {
+                QMetaObject::invokeMethod(
+                    this, [this, path, keepRunning] { openRequest({path}, false, true); },
+                    Qt::QueuedConnection);
+            });
+        },
+        Qt::SingleShotConnection);
 }
 
 bool App::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID) {

@@ -85,11 +85,14 @@ public:
     // cannot be opened as a puzzle document (missing, no regular file, unreadable, another
     // kind of file, damaged) gets a notice naming it and the reason, and no window; nothing
     // waits on a FIFO or a device. What is plainly not a document is told at once; a damaged
-    // one once its read is done.
+    // one once its read is done, over a new window when no window is left by then. A file
+    // asked for while its window's save question is up opens again once that window has
+    // gone.
     void Event_OpenDocument(const QString& path);
     // The files of one request (a later launch's) opened as Event_OpenDocument opens each;
     // what cannot be opened is told once the request's reads are done, in one message when it
-    // is more than one file (how many, and the first few names and reasons).
+    // is more than one file (how many, and the first few names and reasons). A request of no
+    // file (a launch given none) gets a new window, in front.
     void openFiles(const QStringList& paths);
     // Whether documents asked for are still waiting or being read.
     bool opening() const;
@@ -176,12 +179,16 @@ private:
         QList<int> failedAt;    // the place of each failure: they are told in the order asked
 
         void failed(int place, LoadReport report);
+        // Its failures are told over a window, a new one when none is left: a file read (or
+        // asked for again once its window went) may end after the last window, and told over
+        // nothing, the failure would go unseen as the program ends.
+        bool toBeSeen = false;
     };
 
     // A new document window, registered and titled; shown unless show is false.
     DocumentWindow* newDocumentWindow(bool show = true);
     // Starts a request of paths; startup: the command line's.
-    void openRequest(const QStringList& paths, bool startup);
+    void openRequest(const QStringList& paths, bool startup, bool toBeSeen = false);
     // Queues the read of path for the request, or answers why it cannot be opened.
     LoadReport askToOpen(const QString& path, int request);
     // The read of a document for a new window, made when the document is asked for.
@@ -204,6 +211,10 @@ private:
     // The document window showing the file at path, compared by canonical path; none when no
     // window does or the file is not there.
     DocumentWindow* windowShowing(const QString& path) const;
+    // The file at path, asked for while the window showing it is closing: opened again once
+    // that window has gone, or that window brought forward when it stays. The program runs
+    // on until then.
+    void openAfterClose(DocumentWindow* window, const QString& path);
     // Shows a window in front of the others; while a modal dialog is up, once it has closed.
     void bringForward(QWidget* window);
     void frontWaitingWindows();
@@ -249,6 +260,8 @@ private:
     QStringList startupReads_; // the start-up's files waiting or being read, in order
     // Windows shown while a modal dialog was up, to come to the front once it has closed.
     QList<QPointer<QWidget>> waitingForFront_;
+    // Closing windows whose file was asked for again (openAfterClose).
+    QList<QPointer<DocumentWindow>> askedWhileClosing_;
     // Declared last, so it goes first: its read is stopped and joined while all it calls into
     // is still there.
     std::unique_ptr<OpenQueue> opens_;

@@ -33,8 +33,8 @@ int runProgram(int argc, char* argv[], const std::function<void(App&)>& prepare)
         paths << QFileInfo(QFile::decodeName(argv[i])).absoluteFilePath();
     }
 
-    // Files for the program already running here go to it: one window per file holds across
-    // launches.
+    // Files for the program already running here go to it, and so does a launch with none:
+    // one window per file and one writer of the preferences hold across launches.
     RunningInstance instance(RunningInstance::defaultSocketPath());
     if (instance.start(paths) == RunningInstance::Start::HandedOff) {
         return 0;
@@ -77,8 +77,8 @@ int runProgram(int argc, char* argv[], const std::function<void(App&)>& prepare)
             return 0;
         }
         // Later launches' files arrive as the desktop's open requests do, each launch's as one
-        // request. A quit under way takes none, and they open on their own; while the quit
-        // question is up, they are taken only if the quit is cancelled.
+        // request (none: a new window). A quit under way takes none, and they open on their own;
+        // while the quit question is up, they are taken only if the quit is cancelled.
         instance.serve(
             [&app] {
                 switch (app.handOverAnswer()) {

@@ -177,9 +177,8 @@ RunningInstance::HandOver RunningInstance::handOver(const QStringList& files, in
                    ? HandOver::NoInstance
                    : HandOver::NotTaken;
     }
-    // Only an instance of this user's gets the files; with none to give, knowing it runs is
-    // enough.
-    if (!peerIsThisUser(socket.socketDescriptor()) || files.isEmpty()) {
+    // Only an instance of this user's gets the request.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
         socket.abort();
         return HandOver::NotTaken;
     }

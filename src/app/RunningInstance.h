@@ -13,11 +13,12 @@
 
 class QLocalSocket;
 
-// One running program per user and display: a launch given files hands them to the instance
-// already running and ends, so a file opened twice from the desktop meets the window that
-// shows it; a launch with no instance running starts as usual and takes the files of later
-// launches. They meet at a local socket in the user's runtime folder, which must be the
-// user's own and closed to everyone else (mode 0700); the socket is the user's alone, and a
+// One running program per user and display: a launch hands its files (or, given none, its
+// wish for a new window) to the instance already running and ends, so a file opened twice
+// from the desktop meets the window that shows it and two programs never write over each
+// other's preferences; a launch with no instance running starts as usual and takes the
+// requests of later launches. They meet at a local socket in the user's runtime folder, which must
+// be the user's own and closed to everyone else (mode 0700); the socket is the user's alone, and a
 // peer of another user is refused at either end.
 class RunningInstance : public QObject {
 public:
@@ -30,8 +31,8 @@ public:
     enum class Start {
         HandedOff, // a running instance took the files: this launch ends
         Serving,   // no instance ran: this one takes the files of later launches
-        Alone,     // an instance runs but took nothing (no files given, or no answer), or
-                   // there is no private place for the socket: this one starts on its own
+        Alone,     // an instance runs but took nothing (no answer), or there is no private
+                   // place for the socket: this one starts on its own
     };
 
     // The socket for this user and this display (the platform and its display name), in the
@@ -43,14 +44,14 @@ public:
     RunningInstance(const RunningInstance&) = delete;
     RunningInstance& operator=(const RunningInstance&) = delete;
 
-    // Hands the files (absolute paths) to the running instance, else becomes the one that
-    // runs. A running instance is waited for at most waitMs (a hang guard) before this
-    // launch starts on its own.
+    // Hands the files (absolute paths; none asks for a new window) to the running instance,
+    // else becomes the one that runs. A running instance is waited for at most waitMs (a hang
+    // guard) before this launch starts on its own.
     Start start(const QStringList& files, int waitMs = kDefaultWaitMs);
 
-    // Where the files of later launches go, each launch's together; answer says what a whole
-    // request gets (a launch that is not taken starts on its own). Files that came before this
-    // is called wait for it.
+    // Where the files of later launches go, each launch's together (none from a launch given
+    // no file); answer says what a whole request gets (a launch that is not taken starts on its
+    // own). Files that came before this is called wait for it.
     void serve(std::function<Answer()> answer, std::function<void(const QStringList&)> open);
     // Asks again about the requests whose answer waits. One that is not answered within
     // kWaitedAnswerMs of its coming is refused, well before its launch stops waiting (a
@@ -82,7 +83,8 @@ private:
     QList<QPair<QPointer<QLocalSocket>, QStringList>> unanswered_;
 };
 
-// The request a launch sends: its files, each path's bytes as the file system has them.
+// The request a launch sends: its files, each path's bytes as the file system has them; none
+// for a launch given no file.
 QByteArray openRequest(const QStringList& files);
 // The files of a whole request; none while it is incomplete. complete tells which; a request
 // that cannot be one sets bad.

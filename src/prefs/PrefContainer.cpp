@@ -48,6 +48,7 @@ void PrefContainer::Put(const QString& name, const QString& value) {
 }
 
 void PrefContainer::Clear() {
+    mAsRead.reset();
     mPrefNames.clear();
     mPrefValues.clear();
     mIndex.clear();
@@ -252,6 +253,12 @@ QString PrefContainer::filePath() const {
 }
 
 PrefContainer::ReadOutcome PrefContainer::Read(const std::function<bool()>& stopRequested) {
+    const ReadOutcome outcome = readFile(stopRequested);
+    mAsRead = mPrefValues;
+    return outcome;
+}
+
+PrefContainer::ReadOutcome PrefContainer::readFile(const std::function<bool()>& stopRequested) {
     mKeepFile = false;
     const QString path = filePath();
     if (path.isEmpty()) {
@@ -303,11 +310,11 @@ PrefContainer::ReadOutcome PrefContainer::ReadFrom(const QByteArray& contents,
     return ReadOutcome::Read;
 }
 
-bool PrefContainer::Write() const {
+bool PrefContainer::Write() {
     return WriteFile().outcome == WriteOutcome::Written;
 }
 
-PrefContainer::WriteResult PrefContainer::WriteFile() const {
+PrefContainer::WriteResult PrefContainer::WriteFile() {
     if (mFileName.isEmpty()) {
         return {};
     }
@@ -321,14 +328,60 @@ PrefContainer::WriteResult PrefContainer::WriteFile() const {
                                "started and is left as it is.")
                     .arg(QDir::toNativeSeparators(path))};
     }
-    const framework::Replacement written = framework::replaceFile(path, FileText());
-    if (written.done()) {
-        return {};
+    const std::optional<QByteArray> text = mAsRead ? mergedFileText(path) : FileText();
+    if (!text) {
+        // Written over, what another program put in it would be lost.
+        return {WriteOutcome::Failed,
+                QStringLiteral("The file \u201C%1\u201D could not be read again, so it is left "
+                               "as it is.")
+                    .arg(QDir::toNativeSeparators(path))};
     }
-    return {WriteOutcome::Failed,
-            QStringLiteral("The file \u201C%1\u201D could not be written. %2.")
-                .arg(QDir::toNativeSeparators(path),
-                     framework::errorText(written.error != 0 ? written.error : EIO))};
+    const framework::Replacement written = framework::replaceFile(path, *text);
+    if (!written.done()) {
+        return {WriteOutcome::Failed,
+                QStringLiteral("The file \u201C%1\u201D could not be written. %2.")
+                    .arg(QDir::toNativeSeparators(path),
+                         framework::errorText(written.error != 0 ? written.error : EIO))};
+    }
+    // Written: a later write carries only what changes after this one.
+    if (mAsRead) {
+        mAsRead = mPrefValues;
+    }
+    return {};
+}
+
+std::optional<QByteArray> PrefContainer::mergedFileText(const QString& path) const {
+    PrefContainer onDisk;
+    onDisk.mScramblePrefix = mScramblePrefix;
+    onDisk.mScrambleKey = mScrambleKey;
+    const framework::FileContents file = framework::readRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+    case framework::ReadStatus::Read:
+        onDisk.ReadFrom(file.data);
+        break;
+    case framework::ReadStatus::Missing:
+        return FileText();
+    case framework::ReadStatus::TooLarge:
+    case framework::ReadStatus::Folder:
+    case framework::ReadStatus::NotRegular:
+    case framework::ReadStatus::Stopped:
+    case framework::ReadStatus::Failed:
+        // Not read in full: written over, what it holds would be lost.
+        return std::nullopt;
+    }
+    // What the file holds now stands, except where this store changed a value since it read
+    // (or last wrote) the file.
+    PrefContainer merged = *this;
+    for (int i = 0; i < onDisk.NumPrefs(); ++i) {
+        const QString& name = onDisk.mPrefNames.at(i);
+        const int own = FindPrefIndex(name);
+        const bool changedHere =
+            own >= 0 && (own >= mAsRead->size() || mAsRead->at(own) != mPrefValues.at(own));
+        if (!changedHere) {
+            merged.Put(name, onDisk.mPrefValues.at(i));
+        }
+    }
+    return merged.FileText();
 }
 
 QByteArray PrefContainer::FileText() const {

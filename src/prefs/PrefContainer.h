@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The preferences store: an ordered list of named text values with typed accessors,
 // kept between runs in one text file of "name = value" lines in the Preferences folder.
@@ -37,15 +38,19 @@ public:
 
     // Loads the file into the store. A file that is there but was not read in full
     // (Unreadable, TooLarge, Interrupted) is kept: Write leaves it alone. stopRequested, when
-    // given, is asked every few hundred lines whether to give up.
+    // given, is asked every few hundred lines whether to give up. What the store then holds
+    // is what Write counts changes from.
     ReadOutcome Read(const std::function<bool()>& stopRequested = {});
     // Loads the lines of a preferences file's contents (UTF-8); Read or Interrupted.
     ReadOutcome ReadFrom(const QByteArray& contents,
                          const std::function<bool()>& stopRequested = {});
-    // Rewrites the file whole and atomically. False when it could not be written, or when it
-    // is a file Read kept; the previous file then stays byte for byte as it was. An empty
-    // file name writes nothing and answers true.
-    bool Write() const;
+    // Rewrites the file whole and atomically. After a Read, it carries only what changed in
+    // the store since (or since the last Write) over what the file holds now, which another
+    // program may have written meanwhile; without a Read, the store as it is. False when it
+    // could not be written, or when it is a file Read kept or one that cannot be read now;
+    // the previous file then stays byte for byte as it was. An empty file name writes nothing
+    // and answers true.
+    bool Write();
     enum class WriteOutcome {
         Written, // or nothing to write: no file name
         Kept,    // a file Read kept on purpose: not written
@@ -56,7 +61,7 @@ public:
         QString why; // for the user, when not written: the file, and why
     };
     // Write, saying how it went.
-    WriteResult WriteFile() const;
+    WriteResult WriteFile();
     // The file's contents as Write writes them: one line per entry, in store order.
     QByteArray FileText() const;
     // The path Read and Write use; empty without a file name or folder.
@@ -97,7 +102,11 @@ protected:
 
 private:
     static QString indexKey(const QString& name);
+    ReadOutcome readFile(const std::function<bool()>& stopRequested);
     void appendEntry(const QString& key, const QString& name, const QString& value);
+    // The file's text with this store's changes over what the file at path holds now; none
+    // when that file cannot be read.
+    std::optional<QByteArray> mergedFileText(const QString& path) const;
 
     QString mFileName;
     QStringList mPrefNames;
@@ -109,4 +118,7 @@ private:
     // every name.
     QHash<QString, int> mIndex;
     bool mKeepFile = false;
+    // The values as read (or last written), by entry index; entries added since have none.
+    // None at all before a Read: every entry is then this store's own.
+    std::optional<QStringList> mAsRead;
 };

@@ -5,6 +5,7 @@
 #include "files/LoadedDocument.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 
 DocumentWindow::DocumentWindow(Shell& shell, QWidget* parent) : QMainWindow(parent), shell_(shell) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -55,11 +56,14 @@ void DocumentWindow::OpenList(const QString& /*path*/) {}
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
     const bool quitting = shell_.isQuitting();
-    if (Event_CancelClose(quitting) && !quitting) {
-        event->ignore();
-        return;
+    bool kept = false;
+    {
+        closing_ = true;
+        const auto asked = qScopeGuard([this] { closing_ = false; });
+        kept = Event_CancelClose(quitting) && !quitting;
     }
-    event->accept();
+    event->setAccepted(!kept);
+    emit closeAnswered(!kept);
 }
 
 QString plainWindowTitle(const QWidget* window) {

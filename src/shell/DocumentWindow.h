@@ -60,6 +60,13 @@ public:
     virtual QString documentFile() const { return {}; }
 
     Shell& shell() const { return shell_; }
+    // Whether it has been asked to close and not yet said whether it goes (its save
+    // question may be up).
+    bool closing() const { return closing_; }
+
+signals:
+    // Asked to close, it has answered: goes tells whether it closes.
+    void closeAnswered(bool goes);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +77,7 @@ private:
     Shell& shell_;
     QString title_;
     QString reading_; // the name of the file being read for the window
+    bool closing_ = false;
 };
 
 // The title a window is listed under: a document window's plain title, else the Qt title

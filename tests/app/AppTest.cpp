@@ -430,7 +430,9 @@ TEST_F(AppTest, FailuresAreToldInTheOrderTheFilesWereAskedFor) {
         QStringLiteral("Read 2 failed."),
         OpenTexts::kCannotOpen.arg(QStringLiteral("notes.txt"), OpenTexts::kNotAPuzzle)};
     EXPECT_EQ(messages.alertDetails(), QStringList{inOrder.join(QLatin1Char('\n'))});
-    EXPECT_TRUE(created_.isEmpty());
+    // No window was up: the failures are told over a new one, and none holds a failed file.
+    ASSERT_EQ(created_.size(), 1);
+    EXPECT_TRUE(lastCreated()->loads.isEmpty());
 }
 
 // Two windows on one file would each save over the other: a file a window already shows,

@@ -1,7 +1,9 @@
 // The program opening documents, run as a process with its reads slowed or held by a test
 // hook: one read at a time in the order asked, a file being read counted as open, the program
-// kept alive for a pending open, stopped reads at a quit, hand-overs during the quit question,
-// a window opened under a modal dialog, and many failures told at once.
+// kept alive for a pending open, stopped reads at a quit, hand-overs during the quit question
+// and during a window's close question, a launch with no file, preferences of two programs
+// that cannot meet, a window opened under a modal dialog, and failures told where they are
+// seen.
 
 #include "ProgramRun.h"
 #include "app/RunningInstance.h"
@@ -55,11 +57,13 @@ protected:
                                             QStringLiteral(KESTRANE_TEST_PROGRAM), env);
     }
 
-    // The program, started with nothing to open, once it serves later launches.
-    std::unique_ptr<ProgramRun> startServing() const {
-        auto program = start();
+    // The program, started with files (none: "Untitled 1"), once it shows firstTitle and
+    // serves later launches.
+    std::unique_ptr<ProgramRun> startServing(const QStringList& files = {},
+                                             const QByteArray& firstTitle = "Untitled 1") const {
+        auto program = start(files);
         EXPECT_TRUE(program->started());
-        EXPECT_TRUE(program->waitForError("shown Untitled 1", hang::kLimitMs))
+        EXPECT_TRUE(program->waitForError("shown " + firstTitle, hang::kLimitMs))
             << program->errors().data();
         const QDeadlineTimer deadline(hang::kLimitMs);
         while (socket().isEmpty() && !deadline.hasExpired()) {
@@ -331,7 +335,7 @@ TEST_F(OpenDocumentsProgramTest, AQuitSignalStopsTheReadAtItsStep) {
     EXPECT_TRUE(program->errors().contains("read stopped " + doc.toUtf8()))
         << program->errors().data();
     EXPECT_FALSE(program->errors().contains("step 2\n")) << program->errors().data();
-    EXPECT_FALSE(program->errors().contains("read ends")) << program->errors().data();
+    EXPECT_FALSE(program->errors().contains("shown Damaged")) << program->errors().data();
 }
 
 // A quit signal while the engine takes a document's large log in, each of its file reads and
@@ -365,7 +369,7 @@ TEST_F(OpenDocumentsProgramTest, AQuitSignalStopsTheRecoveryOfADocumentsLog) {
     EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
     EXPECT_TRUE(program->errors().contains("read stopped " + doc.toUtf8()))
         << program->errors().data();
-    EXPECT_FALSE(program->errors().contains("read ends")) << program->errors().data();
+    EXPECT_FALSE(program->errors().contains("shown Damaged")) << program->errors().data();
 }
 
 // One request of thousands of paths that cannot be opened: one message, and the program
@@ -421,6 +425,117 @@ TEST_F(OpenDocumentsProgramTest, HandOversAreReadOneAtATimeInTheOrderAsked) {
     }
     EXPECT_EQ(shown, expectedShown) << program->errors().data();
     EXPECT_EQ(reads, expectedReads) << program->errors().data();
+    program->send(SIGTERM);
+    EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+}
+
+// A launch with no file asks the running program for a new window, in front, and ends: one
+// program, and one writer of the preferences.
+TEST_F(OpenDocumentsProgramTest, ALaunchWithNoFileGetsANewWindowFromTheRunningProgram) {
+    auto program = startServing();
+    handOver({});
+    ASSERT_TRUE(program->waitForError("shown Untitled 2", hang::kLimitMs))
+        << program->errors().data();
+    EXPECT_TRUE(settleUntilActive(*program, "Untitled 2")) << program->errors().data();
+    EXPECT_EQ(lastReport(*program, "front"), "Untitled 2");
+    EXPECT_EQ(program->process().state(), QProcess::Running);
+    program->send(SIGTERM);
+    EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+}
+
+// Two programs that cannot meet (each its own runtime folder) share one preferences file:
+// each one's quit writes what it changed, over what the other wrote.
+TEST_F(OpenDocumentsProgramTest, PreferencesChangedInOneProgramSurviveAnothersQuit) {
+    const auto runtime = [this](const QString& name) {
+        const QString folder = path(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        return env;
+    };
+    auto first = start({}, runtime(QStringLiteral("run1")));
+    auto second = start({}, runtime(QStringLiteral("run2")));
+    for (ProgramRun* program : {first.get(), second.get()}) {
+        ASSERT_TRUE(program->waitForError("shown Untitled 1", hang::kLimitMs))
+            << program->errors().data();
+    }
+    first->tell("pref Height 15");
+    second->tell("pref Width 20");
+    settle(*first);
+    settle(*second);
+    first->send(SIGTERM);
+    EXPECT_TRUE(first->endsCleanly(hang::kLimitMs)) << first->errors().data();
+    second->send(SIGTERM);
+    EXPECT_TRUE(second->endsCleanly(hang::kLimitMs)) << second->errors().data();
+
+    QFile prefs(path(QStringLiteral("Kestrane Prefs")));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    const QList<QByteArray> written = prefs.readAll().split('\n');
+    EXPECT_TRUE(written.contains("Height = 15")) << "the first program's change was undone";
+    EXPECT_TRUE(written.contains("Width = 20"));
+}
+
+// A file handed over while its window's save question is up (the window is closing): opened
+// again once the window has gone (Don't Save; it was the last window, and the program stays
+// for it), or that window is brought forward when it stays (Cancel).
+TEST_F(OpenDocumentsProgramTest, AFileHandedOverDuringItsWindowsCloseQuestionIsNotLost) {
+    struct Case {
+        QByteArray answer;
+        int shown; // times its window is shown in all
+    };
+    for (const Case& c : {Case{"Don't Save", 2}, Case{"Cancel", 1}}) {
+        SCOPED_TRACE(c.answer.toStdString());
+        const QString doc = document(QStringLiteral("Closing"));
+        // Handed over, not given at start-up: a start-up's document takes the first window.
+        auto program = startServing();
+        handOver({doc});
+        ASSERT_TRUE(program->waitForError("shown Closing.RezI", hang::kLimitMs))
+            << program->errors().data();
+        EXPECT_TRUE(settleUntilActive(*program, "Closing.RezI")) << program->errors().data();
+        program->tell("modify");
+        program->tell("close-all");
+        ASSERT_TRUE(program->waitForError("asked Save changes", hang::kLimitMs))
+            << program->errors().data();
+        handOver({doc});
+        program->tell("answer " + c.answer);
+        if (c.shown > 1) {
+            ASSERT_TRUE(program->waitForError("read begins " + doc.toUtf8(), hang::kLimitMs))
+                << program->errors().data();
+        }
+        EXPECT_TRUE(settleUntilActive(*program, "Closing.RezI")) << program->errors().data();
+        EXPECT_EQ(count(*program, "shown Closing.RezI"), c.shown) << program->errors().data();
+        EXPECT_EQ(lastReport(*program, "front"), "Closing.RezI");
+        EXPECT_EQ(program->process().state(), QProcess::Running);
+        program->send(SIGTERM);
+        EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+    }
+}
+
+// A read that fails after the last window has closed: the failure is told over a new window,
+// and the program runs on, rather than ending without a word.
+TEST_F(OpenDocumentsProgramTest, AFailureOfAReadWhoseWindowHasGoneIsShown) {
+    const QString doc = document(QStringLiteral("Damaged"));
+    docs::runSql(doc, {"drop table fullwordlist"});
+    holdReads();
+    auto program = startServing();
+    handOver({doc});
+    ASSERT_TRUE(program->waitForError("read begins " + doc.toUtf8(), hang::kLimitMs));
+    program->tell("close-all");
+    settle(*program);
+    ASSERT_EQ(lastReport(*program, "front"), "(none)") << program->errors().data();
+    releaseReads();
+    ASSERT_TRUE(program->waitForError("shown Untitled 2", hang::kLimitMs))
+        << program->errors().data();
+    ASSERT_TRUE(program->waitForError("window MsgWindow", hang::kLimitMs))
+        << program->errors().data();
+    EXPECT_FALSE(program->errors().contains("shown Damaged")) << program->errors().data();
+    EXPECT_GT(program->errors().indexOf("window MsgWindow"),
+              program->errors().indexOf("shown Untitled 2"))
+        << "the notice came before its window";
+    settle(*program);
+    EXPECT_EQ(program->process().state(), QProcess::Running);
     program->send(SIGTERM);
     EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
 }

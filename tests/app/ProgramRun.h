@@ -18,7 +18,8 @@
 
 // The program itself, started as a child with its preferences in the given folder, on the
 // offscreen platform, its error output kept for the test. Its runtime folder, where launches
-// meet the running instance, is "runtime" in the same folder: runs of other tests never meet.
+// meet the running instance, is "runtime" in the same folder (unless extra names another):
+// runs of other tests never meet.
 class ProgramRun {
 public:
     // childSetup, when given, runs in the child just before the program is loaded
@@ -30,10 +31,10 @@ public:
                         const QString& program = QStringLiteral(KESTRANE_BINARY),
                         const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(extra);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder(configFolder));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(extra);
         process_.setProcessEnvironment(env);
         process_.setReadChannel(QProcess::StandardError);
         if (childSetup) {

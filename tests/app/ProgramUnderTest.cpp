@@ -30,6 +30,7 @@
 //   minimize             minimizes the front document window
 //   front                reports the front, minimized and active windows
 //   memory               reports the peak resident size
+//   pref <name> <value>  changes a preference, not yet written
 
 #include "app/App.h"
 #include "app/Program.h"
@@ -319,6 +320,9 @@ private:
                                                        ? QStringLiteral("(none)")
                                                        : minimized.join(QLatin1Char(','))));
             report(QStringLiteral("active ") + title(QApplication::activeWindow()));
+        } else if (command == QLatin1String("pref")) {
+            app_.mPref->PutString(argument.section(QLatin1Char(' '), 0, 0),
+                                  argument.section(QLatin1Char(' '), 1));
         } else if (command == QLatin1String("memory")) {
             QFile status(QStringLiteral("/proc/self/status"));
             if (status.open(QIODevice::ReadOnly)) {

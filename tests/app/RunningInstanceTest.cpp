@@ -1,6 +1,6 @@
-// One running program per user and display: a launch with files hands them to the instance
-// that runs and ends; the socket's folder and the socket are the user's alone; a stale socket,
-// a quitting instance and a bad request; and the program itself, launched twice.
+// One running program per user and display: a launch, with files or none, hands them to the
+// instance that runs and ends; the socket's folder and the socket are the user's alone; a
+// stale socket, a quitting instance and a bad request; and the program itself, launched twice.
 
 #include "app/RunningInstance.h"
 #include "ProgramRun.h"
@@ -104,16 +104,18 @@ TEST_F(RunningInstanceTest, AnotherLaunchsFilesReachTheRunningInstance) {
     ASSERT_TRUE(spinUntil([this] { return !received_.isEmpty(); }));
     EXPECT_EQ(received_, QList<QStringList>{files}) << "together, in order, as given";
 
-    // Without files there is nothing to hand over: that launch starts on its own, and the
-    // first instance goes on taking the files of later ones.
+    // A launch without files is handed over too, as a request of none (a new window there),
+    // and the first instance goes on taking the requests of later ones.
     auto bare = launch(socket(), {});
-    const std::optional<Launch> alone = finish(bare);
-    ASSERT_TRUE(alone.has_value());
-    EXPECT_EQ(alone->start, Start::Alone);
-    EXPECT_FALSE(alone->serving);
+    const std::optional<Launch> handed = finish(bare);
+    ASSERT_TRUE(handed.has_value());
+    EXPECT_EQ(handed->start, Start::HandedOff);
+    EXPECT_FALSE(handed->serving);
+    ASSERT_TRUE(spinUntil([this] { return received_.size() == 2; }));
+    EXPECT_EQ(received_.last(), QStringList{});
     auto again = launch(socket(), {QStringLiteral("/docs/c.RezI")});
     ASSERT_EQ(finish(again).value().start, Start::HandedOff);
-    ASSERT_TRUE(spinUntil([this] { return received_.size() == 2; }));
+    ASSERT_TRUE(spinUntil([this] { return received_.size() == 3; }));
     EXPECT_EQ(received_.last(), QStringList{QStringLiteral("/docs/c.RezI")});
 }
 

@@ -216,6 +216,58 @@ TEST_F(PrefFile, ReadMergesIntoStoreOrder) {
     EXPECT_EQ(readFile(kFile), QByteArray("Height = 40\nWidth = 12\nextra1 = x\nextra2 = y\n"));
 }
 
+// Two programs that read the same file: each write carries only what that program changed
+// since it read (or last wrote) the file, over what the other wrote meanwhile.
+TEST_F(PrefFile, AWriteCarriesOnlyItsOwnChangesOverWhatTheFileHoldsNow) {
+    writeFile(kFile, "Height = 10\nWidth = 12\n*hidden = a\n");
+    PrefContainer first = makeStore();
+    PrefContainer second = makeStore();
+    ASSERT_EQ(first.Read(), PrefContainer::ReadOutcome::Read);
+    ASSERT_EQ(second.Read(), PrefContainer::ReadOutcome::Read);
+
+    first.PutInteger(QStringLiteral("Height"), 15);
+    first.PutString(QStringLiteral("*hidden"), QStringLiteral("b"));
+    first.PutString(QStringLiteral("Added"), QStringLiteral("x"));
+    ASSERT_TRUE(first.Write());
+    second.PutInteger(QStringLiteral("width"), 20);
+    ASSERT_TRUE(second.Write());
+    PrefContainer both = makeStore();
+    ASSERT_EQ(both.Read(), PrefContainer::ReadOutcome::Read);
+    ASSERT_EQ(both.NumPrefs(), 4);
+    const QString expected[][2] = {{QStringLiteral("Height"), QStringLiteral("15")},
+                                   {QStringLiteral("Width"), QStringLiteral("20")},
+                                   {QStringLiteral("*hidden"), QStringLiteral("b")},
+                                   {QStringLiteral("Added"), QStringLiteral("x")}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(both.GetNthName(k), expected[k][0]);
+        EXPECT_EQ(both.GetNthValue(k), expected[k][1]) << expected[k][0].toStdString();
+    }
+
+    // Written once, a value is no longer this program's change: the other's later one stays.
+    first.PutInteger(QStringLiteral("Width"), 30);
+    ASSERT_TRUE(first.Write());
+    ASSERT_TRUE(second.Write());
+    PrefContainer after = makeStore();
+    ASSERT_EQ(after.Read(), PrefContainer::ReadOutcome::Read);
+    EXPECT_EQ(after.GetInteger(QStringLiteral("Width")), 30);
+    EXPECT_EQ(after.GetInteger(QStringLiteral("Height")), 15);
+    EXPECT_EQ(after.GetString(QStringLiteral("Added")), QStringLiteral("x"));
+    EXPECT_EQ(after.GetString(QStringLiteral("*hidden")), QStringLiteral("b"));
+
+    // A file that cannot be read now is not written over.
+    ASSERT_TRUE(QFile::remove(path(kFile)));
+    ASSERT_TRUE(QDir().mkdir(path(kFile)));
+    second.PutInteger(QStringLiteral("Height"), 16);
+    EXPECT_FALSE(second.Write());
+    EXPECT_TRUE(QFileInfo(path(kFile)).isDir());
+    // Nor one gone meanwhile: the store is written as it is.
+    ASSERT_TRUE(QDir().rmdir(path(kFile)));
+    ASSERT_TRUE(second.Write());
+    PrefContainer rewritten = makeStore();
+    ASSERT_EQ(rewritten.Read(), PrefContainer::ReadOutcome::Read);
+    EXPECT_EQ(rewritten.GetInteger(QStringLiteral("Height")), 16);
+}
+
 TEST_F(PrefFile, MissingFileAndEmptyNameChangeNothing) {
     PrefContainer p = makeStore();
     p.PutInteger(QStringLiteral("Height"), 10);
