@@ -7,7 +7,8 @@
 #include "puzzle/PuzzleText.h"
 
 char32_t Puzzle::fillLetter(bool useWordLetters, CaseMode mode) {
-    const std::u32string& pool = useWordLetters ? randomfill_ : selectedfill_;
+    const std::u32string_view pool =
+        useWordLetters ? std::u32string_view(randomfill_) : std::u32string_view(selectedfill_);
     if (!useWordLetters && pool.empty()) {
         return U'?';
     }

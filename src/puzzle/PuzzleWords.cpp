@@ -24,7 +24,8 @@ void Puzzle::setWordList(std::vector<QString> words) {
     wordEnds_ = {};
 }
 
-void Puzzle::setWordTexts(std::u16string text, std::vector<std::uint32_t> ends) {
+void Puzzle::setWordTexts(framework::MappedVector<char16_t> text,
+                          framework::MappedVector<std::uint32_t> ends) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
     wordList_ = {};
     wordText_ = std::move(text);
@@ -40,8 +41,7 @@ void Puzzle::forEachWord(const std::function<void(QStringView)>& f) const {
     }
     std::size_t start = 0;
     for (const std::uint32_t end : wordEnds_) {
-        f(QStringView(wordText_).sliced(static_cast<qsizetype>(start),
-                                        static_cast<qsizetype>(end - start)));
+        f(QStringView(wordText_.data() + start, static_cast<qsizetype>(end - start)));
         start = end;
     }
 }

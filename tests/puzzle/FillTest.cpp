@@ -294,8 +294,9 @@ TEST(PuzzleFinish, BuildsThePoolsOfALoadedPuzzleAndAppendsOnEachCall) {
 TEST(PuzzleFinish, WordsHeldAsOneTextGiveTheSameListAndPool) {
     const std::vector<QString> words{QStringLiteral("LONG"), QString(),
                                      QStringLiteral("A\U0001D4B3B"), QStringLiteral("C")};
-    const std::u16string text = u"LONGA\U0001D4B3BC";
-    const std::vector<std::uint32_t> ends{4, 4, 8, 9};
+    const std::u16string_view letters = u"LONGA\U0001D4B3BC";
+    const framework::MappedVector<char16_t> text(letters.begin(), letters.end());
+    const framework::MappedVector<std::uint32_t> ends{4, 4, 8, 9};
     const QString pool = QStringLiteral("LONGA\U0001D4B3BC");
     const std::size_t poolSize = 8; // code points
 
