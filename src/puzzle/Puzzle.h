@@ -124,7 +124,9 @@ public:
     // Builds the display grid from the solution grid: hidden phrase, then fill letters.
     void fillGrid(const FillSettings& fill);
     // After a document was read: builds the fill pools from the word list and the allowed
-    // characters. Appends, so a second call doubles both pools.
+    // characters. Appends, so a second call doubles both pools. The words' letters are taken
+    // in when a fill first needs them (or before the words change), as they stand now: a
+    // document that is only looked at never holds them twice.
     void PuzzleFinish(const std::u32string& allowedFill, const QString& fillLetters);
 
     // ---- Search state, for tests and measurements.
@@ -221,8 +223,13 @@ private:
     int startDirection_ = 0; // word i's order starts from direction startDirection_ + i
     std::vector<std::array<int, 3>> rStatus_;
 
+    // Appends the words' letters PuzzleFinish asked for; wordsLock_ held.
+    void takeInWordLetters();
     framework::MappedString32 randomfill_; // the words' letters, as often as they occur
     std::u32string selectedfill_;          // the allowed fill characters
+    // PuzzleFinish calls whose words' letters randomfill_ has not taken in yet; guarded by
+    // wordsLock_.
+    int wordLettersOwed_ = 0;
 
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;

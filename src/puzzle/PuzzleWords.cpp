@@ -19,6 +19,7 @@ const std::vector<QString>& Puzzle::wordList() const {
 
 void Puzzle::setWordList(std::vector<QString> words) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
+    takeInWordLetters(); // the words as they stood when they were asked for
     wordList_ = std::move(words);
     wordText_ = {};
     wordEnds_ = {};
@@ -27,6 +28,7 @@ void Puzzle::setWordList(std::vector<QString> words) {
 void Puzzle::setWordTexts(framework::MappedVector<char16_t> text,
                           framework::MappedVector<std::uint32_t> ends) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
+    takeInWordLetters(); // the words as they stood when they were asked for
     wordList_ = {};
     wordText_ = std::move(text);
     wordEnds_ = std::move(ends);

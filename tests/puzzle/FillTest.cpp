@@ -288,6 +288,35 @@ TEST(PuzzleFinish, BuildsThePoolsOfALoadedPuzzleAndAppendsOnEachCall) {
     EXPECT_EQ(rowsOf(*z, true), QStringLiteral("AA")); // position 3 of "ABAB"
 }
 
+// The words' letters are those of the words PuzzleFinish saw, however the list changes before
+// the first fill needs them.
+TEST(PuzzleFinish, WordPoolIsTheWordsAsTheyStoodThen) {
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText);
+        std::unique_ptr<Puzzle> z;
+        {
+            framework::ScopedRandomScript construction({0.0});
+            z = Puzzle::create(testsupport::settings(2, 1), true);
+        }
+        z->setWordList({QStringLiteral("AB")});
+        z->setGrid(0, 0, QString(QChar(0)));
+        z->setGrid(1, 0, QString(QChar(0)));
+        z->PuzzleFinish(U"XY", QStringLiteral("K"));
+        if (asText) {
+            const std::u16string_view letters = u"CD";
+            z->setWordTexts(framework::MappedVector<char16_t>(letters.begin(), letters.end()),
+                            framework::MappedVector<std::uint32_t>{2});
+        } else {
+            z->setWordList({QStringLiteral("CD")});
+        }
+        FillSettings wordLetters;
+        wordLetters.fillUsed = true;
+        framework::ScopedRandomScript script({0.5, 0.0});
+        z->fillGrid(wordLetters);
+        EXPECT_EQ(rowsOf(*z, true), QStringLiteral("BA")); // positions 2 and 1 of "AB"
+    }
+}
+
 // A read document hands its words to the puzzle as one text, whose strings are made only when
 // the list is asked for: the list and the pool of word letters are the same either way, and
 // whether the list was asked for before the pools were built or not.
