@@ -27,7 +27,10 @@ inline Window1* windowShowing(const QString& path) {
 // Runs the benchmarks the command line asks for with the application object alive; ready runs
 // once Qt is up and before the application object is made (false ends the run with 1).
 inline int runWithApp(int argc, char** argv, const std::function<bool()>& ready = {}) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (xcb, to weigh a real server's part).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // The application object writes its preferences at quit: into a folder of our own.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());

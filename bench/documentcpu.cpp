@@ -153,8 +153,11 @@ void BM_openAgainstEngine(benchmark::State& state) {
             start = processCpuMs();
             app.Event_OpenDocument(path);
             Window1* w = nullptr;
+            // The read goes on on a worker: wait for its events rather than spin, so that only
+            // the work is counted.
             while ((w = bench::windowShowing(path)) == nullptr) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                                QEventLoop::WaitForMoreEvents);
             }
             w->repaint();
             open.push_back(processCpuMs() - start);

@@ -80,8 +80,10 @@ void BM_importList(benchmark::State& state) {
         cpuAtTick = threadCpuMs();
         ticker.start();
         w->OpenList(path);
+        // The import goes on on a worker: wait for events (the ticks among them) as the event
+        // loop does, without taking a core from it.
         while (w->importingList()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         // Until the list has shown its first rows, as the reference's view does.
         w->form().ListBox1->viewport()->repaint();

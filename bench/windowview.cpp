@@ -8,8 +8,9 @@
 // bench_drawing draw it.
 //
 // Each round draws the letters alone and then the solution, so a loaded machine weighs on
-// both alike. Figures are medians over the rounds, in milliseconds: "top" to show the top-left
-// corner, "all" to that and the scroll through the grid; the ratios are solution / letters.
+// both alike. Figures are medians over the rounds, in milliseconds of the drawing thread's
+// processor time: "top" to show the top-left corner, "all" to that and the scroll through the
+// grid; the ratios are solution / letters.
 #include "GeneratedPuzzle.h"
 #include "drawing/PuzzlePicture.h"
 #include "puzzle/Puzzle.h"
@@ -20,7 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,10 +65,12 @@ void paintCanvas(QImage& canvas, PuzzleView& view, QPoint scroll) {
     g.drawImage(-scroll, view.drawnPart(inView));
 }
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// This thread's processor time, in ms: the drawing runs on it alone, and on a loaded machine the
+// wall clock would also count the waits for a processor, which differ from round to round.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // One pass of the path: the redraw shown at the top-left, then the scroll down a band at a
@@ -79,16 +82,16 @@ struct Pass {
 
 Pass drawAndScroll(PuzzleView& view, const std::shared_ptr<const Puzzle>& z, const DrawSettings& s,
                    QImage& canvas) {
-    const Clock::time_point start = Clock::now();
+    const double start = threadCpuMs();
     redrawIn(view, z, s);
     paintCanvas(canvas, view, {0, 0});
     Pass pass;
-    pass.top = millisecondsSince(start);
+    pass.top = threadCpuMs() - start;
     for (int y = PictureBands::kRows; y <= std::max(view.vsbMax(), 0); y += PictureBands::kRows) {
         paintCanvas(canvas, view, {0, y});
     }
     benchmark::DoNotOptimize(canvas.constBits());
-    pass.all = millisecondsSince(start);
+    pass.all = threadCpuMs() - start;
     return pass;
 }
 

@@ -81,7 +81,7 @@ BandBoxes::Source BandBoxes::sourceOf(const Puzzle& z, const BoxLayers& layers) 
     if (layers.duplicates || layers.solution) {
         source.numberOfWords = z.getnumberofwords();
         source.words = z.wordList();
-        const std::vector<StackLetter>& placed = z.lettersPlaced();
+        const auto& placed = z.lettersPlaced();
         const std::size_t n =
             std::min(static_cast<std::size_t>(std::max(source.numberOfWords, 0)), placed.size());
         source.starts.reserve(n);
@@ -111,7 +111,7 @@ bool BandBoxes::sameSource(const Source& kept, const Puzzle& z, const BoxLayers&
         if (kept.numberOfWords != z.getnumberofwords() || kept.words != z.wordList()) {
             return false;
         }
-        const std::vector<StackLetter>& placed = z.lettersPlaced();
+        const auto& placed = z.lettersPlaced();
         const std::size_t n =
             std::min(static_cast<std::size_t>(std::max(kept.numberOfWords, 0)), placed.size());
         if (n != kept.starts.size()) {

@@ -113,7 +113,7 @@ void findAllWords(const Puzzle& z, BoxSink& boxes, const QColor& colour, UserMes
 }
 
 void showCorrectWords(const Puzzle& z, BoxSink& boxes, const QColor& colour, UserMessages& said) {
-    const std::vector<StackLetter>& placed = z.lettersPlaced();
+    const auto& placed = z.lettersPlaced();
     const std::vector<QString>& words = z.wordList();
     const auto upperPlaced = static_cast<long long>(placed.size()) - 1;
     const auto upperWords = static_cast<long long>(words.size()) - 1;

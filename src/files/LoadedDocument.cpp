@@ -135,15 +135,15 @@ void setLongestFirst(Puzzle& z, const SortedList& list) {
     for (int i = 0; i < n; ++i) {
         units += static_cast<std::size_t>(list.wordViewL(i).size());
     }
-    std::u16string text;
+    framework::MappedVector<char16_t> text;
     text.reserve(units);
     framework::prefault(text.data(), units * sizeof(char16_t));
-    std::vector<std::uint32_t> ends;
+    framework::MappedVector<std::uint32_t> ends;
     ends.reserve(static_cast<std::size_t>(n));
     framework::prefault(ends.data(), ends.capacity() * sizeof(std::uint32_t));
     for (int i = 0; i < n; ++i) {
         const QStringView word = list.wordViewL(i);
-        text.append(word.utf16(), static_cast<std::size_t>(word.size()));
+        text.insert(text.end(), word.utf16(), word.utf16() + word.size());
         ends.push_back(static_cast<std::uint32_t>(text.size()));
     }
     z.setWordTexts(std::move(text), std::move(ends));
@@ -186,7 +186,7 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill,
         doc.wordList.CleanAlpha();
         stop.step();
         const int n = doc.wordList.GetNumber();
-        std::vector<StackLetter>& stacks = z.lettersPlaced();
+        auto& stacks = z.lettersPlaced();
         if (n > z.getnumberofwords() || n > static_cast<int>(stacks.size())) {
             throw framework::OutOfBoundsException(
                 QStringLiteral("%1 words for %2 placements").arg(n).arg(stacks.size()));

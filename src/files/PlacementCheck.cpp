@@ -13,7 +13,7 @@ namespace {
 
 // Word i is word(i), for i below n.
 template <typename Word> void checkSpelling(const Puzzle& z, int n, const Word& word) {
-    const std::vector<StackLetter>& stacks = z.lettersPlaced();
+    const auto& stacks = z.lettersPlaced();
     if (n > static_cast<int>(stacks.size())) {
         throw framework::OutOfBoundsException(
             QStringLiteral("The puzzle places %1 words, the list holds %2.")

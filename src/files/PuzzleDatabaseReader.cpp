@@ -488,7 +488,7 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
     }
 
     bool pictureRead = true;
-    std::vector<PopLetter> placements;
+    framework::MappedVector<PopLetter> placements;
     doc.wordList.Empty();
     {
         Rows rows(db, "wordlist", textBudget, stop);

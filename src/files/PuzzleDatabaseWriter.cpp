@@ -308,7 +308,7 @@ void saveAllDB(sqlite::Db& db, const PuzzleDocument& doc, const TableHook& after
     {
         RowWriter rows(db, "wordlist", {"wlword", "xpos", "ypos", "direction", "clue"}, textBudget);
         const int n = doc.wordList.GetNumber();
-        const std::vector<StackLetter>& stacks = z.lettersPlaced();
+        const auto& stacks = z.lettersPlaced();
         for (int i = 0; i < n; ++i) {
             if (i >= static_cast<int>(stacks.size())) {
                 throw framework::OutOfBoundsException(

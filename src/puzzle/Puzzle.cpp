@@ -72,7 +72,7 @@ template <typename Table> void handOn(Table& table, Table& kept) {
 
 } // namespace
 
-void Puzzle::setPlacements(std::vector<PopLetter> starts) {
+void Puzzle::setPlacements(framework::MappedVector<PopLetter> starts) {
     lettersPlaced_.clear();
     placedStarts_ = std::move(starts);
     lettersPlaced_.reserve(placedStarts_.size());

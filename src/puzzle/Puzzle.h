@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MappedBlocks.h"
 #include "framework/Random.h"
 #include "puzzle/CoShuffle.h"
 #include "puzzle/PuzzleRun.h"
@@ -87,12 +88,13 @@ public:
     // The same words as one text, word i ending at ends[i] (a read document's list): their
     // strings are made when the list is first asked for, so that a document of many words
     // opens without a string for each.
-    void setWordTexts(std::u16string text, std::vector<std::uint32_t> ends);
-    std::vector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
-    const std::vector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
+    void setWordTexts(framework::MappedVector<char16_t> text,
+                      framework::MappedVector<std::uint32_t> ends);
+    framework::MappedVector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
+    const framework::MappedVector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
     // One stack per word holding its stored start, the stacks' room in one block the puzzle
     // keeps: a read document of many words takes no block per word.
-    void setPlacements(std::vector<PopLetter> starts);
+    void setPlacements(framework::MappedVector<PopLetter> starts);
 
     // ---- Reading words in the grids.
     // Whether word lies in the display grid from the cell in the direction. False for a
@@ -122,7 +124,9 @@ public:
     // Builds the display grid from the solution grid: hidden phrase, then fill letters.
     void fillGrid(const FillSettings& fill);
     // After a document was read: builds the fill pools from the word list and the allowed
-    // characters. Appends, so a second call doubles both pools.
+    // characters. Appends, so a second call doubles both pools. The words' letters are taken
+    // in when a fill first needs them (or before the words change), as they stand now: a
+    // document that is only looked at never holds them twice.
     void PuzzleFinish(const std::u32string& allowedFill, const QString& fillLetters);
 
     // ---- Search state, for tests and measurements.
@@ -199,15 +203,17 @@ private:
     // wordEnds_ (setWordTexts). The lock guards the change from one to the other.
     mutable std::mutex wordsLock_;
     mutable std::vector<QString> wordList_;
-    mutable std::u16string wordText_;
-    mutable std::vector<std::uint32_t> wordEnds_;
+    // A read document's blocks are mapped for it alone (as its lists' are): they go back to the
+    // system whole when the puzzle goes, whichever thread read it.
+    mutable framework::MappedVector<char16_t> wordText_;
+    mutable framework::MappedVector<std::uint32_t> wordEnds_;
     std::vector<char32_t> letters_; // every word's letters, one after the other
     std::vector<WordSpan> words_;   // in letters_
     // The room of every word's stack (laid out as letters_) and search order, and the search's
     // own tables. A puzzle made for a reader takes it only when it is searched.
     std::shared_ptr<SearchMemory> memory_;
-    std::vector<StackLetter> lettersPlaced_;
-    std::vector<PopLetter> placedStarts_; // the room of the stacks setPlacements made
+    framework::MappedVector<StackLetter> lettersPlaced_;
+    framework::MappedVector<PopLetter> placedStarts_; // the room of the stacks setPlacements made
     // The search orders: every word's, drawn when the puzzle was made; or, when orderWord_ is
     // not empty, those of the words orderWord_ names, word i's in place i % size (see
     // shuffleGrid), the draws of word i starting where orderDraws_[i] stands.
@@ -217,8 +223,13 @@ private:
     int startDirection_ = 0; // word i's order starts from direction startDirection_ + i
     std::vector<std::array<int, 3>> rStatus_;
 
-    std::u32string randomfill_;   // the words' letters, as often as they occur
-    std::u32string selectedfill_; // the allowed fill characters
+    // Appends the words' letters PuzzleFinish asked for; wordsLock_ held.
+    void takeInWordLetters();
+    framework::MappedString32 randomfill_; // the words' letters, as often as they occur
+    std::u32string selectedfill_;          // the allowed fill characters
+    // PuzzleFinish calls whose words' letters randomfill_ has not taken in yet; guarded by
+    // wordsLock_.
+    int wordLettersOwed_ = 0;
 
     std::uint64_t isSafeCalls_ = 0;
     std::uint64_t nextKillCheck_ = 0;

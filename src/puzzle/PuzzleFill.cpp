@@ -7,7 +7,8 @@
 #include "puzzle/PuzzleText.h"
 
 char32_t Puzzle::fillLetter(bool useWordLetters, CaseMode mode) {
-    const std::u32string& pool = useWordLetters ? randomfill_ : selectedfill_;
+    const std::u32string_view pool =
+        useWordLetters ? std::u32string_view(randomfill_) : std::u32string_view(selectedfill_);
     if (!useWordLetters && pool.empty()) {
         return U'?';
     }
@@ -20,6 +21,10 @@ char32_t Puzzle::fillLetter(bool useWordLetters, CaseMode mode) {
 }
 
 void Puzzle::fillGrid(const FillSettings& fill) {
+    {
+        const std::lock_guard<std::mutex> lock(wordsLock_);
+        takeInWordLetters();
+    }
     const CaseMode mode = fill.caseMode;
     if (!fill.usePhrase) {
         for (int c = 0; c < width_; ++c) {
@@ -60,23 +65,33 @@ void Puzzle::fillGrid(const FillSettings& fill) {
 
 void Puzzle::PuzzleFinish(const std::u32string& allowedFill, const QString& fillLetters) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
-    std::size_t units = randomfill_.size();
+    ++wordLettersOwed_;
+    selectedfill_ += fillPool(allowedFill, fillLetters);
+}
+
+void Puzzle::takeInWordLetters() {
+    if (wordLettersOwed_ == 0) {
+        return;
+    }
+    std::size_t units = 0;
     forEachWord([&units](QStringView word) { units += static_cast<std::size_t>(word.size()); });
+    units = randomfill_.size() + units * static_cast<std::size_t>(wordLettersOwed_);
     randomfill_.reserve(units); // at least one unit a letter: never regrown below
     framework::prefault(randomfill_.data() + randomfill_.size(),
                         (units - randomfill_.size()) * sizeof(char32_t));
-    forEachWord([this](QStringView word) {
-        // As toCodePoints reads it, without a string a word.
-        const qsizetype n = word.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = word.at(i);
-            if (c.isHighSurrogate() && i + 1 < n && word.at(i + 1).isLowSurrogate()) {
-                randomfill_.push_back(QChar::surrogateToUcs4(c, word.at(i + 1)));
-                ++i;
-            } else {
-                randomfill_.push_back(c.unicode());
+    for (; wordLettersOwed_ > 0; --wordLettersOwed_) {
+        forEachWord([this](QStringView word) {
+            // As toCodePoints reads it, without a string a word.
+            const qsizetype n = word.size();
+            for (qsizetype i = 0; i < n; ++i) {
+                const QChar c = word.at(i);
+                if (c.isHighSurrogate() && i + 1 < n && word.at(i + 1).isLowSurrogate()) {
+                    randomfill_.push_back(QChar::surrogateToUcs4(c, word.at(i + 1)));
+                    ++i;
+                } else {
+                    randomfill_.push_back(c.unicode());
+                }
             }
-        }
-    });
-    selectedfill_ += fillPool(allowedFill, fillLetters);
+        });
+    }
 }

@@ -19,13 +19,16 @@ const std::vector<QString>& Puzzle::wordList() const {
 
 void Puzzle::setWordList(std::vector<QString> words) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
+    takeInWordLetters(); // the words as they stood when they were asked for
     wordList_ = std::move(words);
     wordText_ = {};
     wordEnds_ = {};
 }
 
-void Puzzle::setWordTexts(std::u16string text, std::vector<std::uint32_t> ends) {
+void Puzzle::setWordTexts(framework::MappedVector<char16_t> text,
+                          framework::MappedVector<std::uint32_t> ends) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
+    takeInWordLetters(); // the words as they stood when they were asked for
     wordList_ = {};
     wordText_ = std::move(text);
     wordEnds_ = std::move(ends);
@@ -40,8 +43,7 @@ void Puzzle::forEachWord(const std::function<void(QStringView)>& f) const {
     }
     std::size_t start = 0;
     for (const std::uint32_t end : wordEnds_) {
-        f(QStringView(wordText_).sliced(static_cast<qsizetype>(start),
-                                        static_cast<qsizetype>(end - start)));
+        f(QStringView(wordText_.data() + start, static_cast<qsizetype>(end - start)));
         start = end;
     }
 }

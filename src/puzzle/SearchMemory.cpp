@@ -8,13 +8,14 @@
 
 namespace {
 
-template <typename T> std::size_t capacityBytes(const std::vector<T>& v) {
+template <typename T, typename Allocator>
+std::size_t capacityBytes(const std::vector<T, Allocator>& v) {
     return v.capacity() * sizeof(T);
 }
 
 // Frees the vector's block (clearing it would keep the block).
-template <typename T> void freeAll(std::vector<T>& v) {
-    std::vector<T>().swap(v);
+template <typename T, typename Allocator> void freeAll(std::vector<T, Allocator>& v) {
+    std::vector<T, Allocator>().swap(v);
 }
 
 // The process's own pool, shared with every block handed out from it, so blocks let go at the
@@ -105,7 +106,7 @@ bool SearchMemory::shed(std::size_t cap) {
         {capacityBytes(orderDraws), [](SearchMemory& m) { freeAll(m.orderDraws); }},
         {capacityBytes(resume), [](SearchMemory& m) { freeAll(m.resume); }},
         {fill.capacity() * sizeof(char32_t),
-         [](SearchMemory& m) { std::u32string().swap(m.fill); }},
+         [](SearchMemory& m) { framework::MappedString32().swap(m.fill); }},
         {capacityBytes(records), [](SearchMemory& m) { freeAll(m.records); }},
         {ordersSize_ * sizeof(int),
          [](SearchMemory& m) {

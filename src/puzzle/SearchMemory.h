@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MappedBlocks.h"
 #include "framework/Random.h"
 #include "puzzle/CoShuffle.h"
 #include "puzzle/Completion.h"
@@ -54,12 +55,12 @@ public:
     std::vector<QString> wordList;
     std::vector<char32_t> letters;
     std::vector<WordSpan> words;
-    std::vector<StackLetter> stacks;
+    framework::MappedVector<StackLetter> stacks;
     std::vector<CoShuffle> shuffles;
     std::vector<int> orderWords;
     std::vector<framework::detail::Xoshiro256> orderDraws;
     std::vector<std::array<int, 3>> resume;
-    std::u32string fill;
+    framework::MappedString32 fill;
 
     std::vector<PopLetter> records;
     Lookahead lookahead;

@@ -111,7 +111,8 @@ private:
 };
 
 // Room in v for n entries in all, its pages backed at once: it is about to be filled.
-template <typename T> void reserveFilled(std::vector<T>& v, std::size_t n) {
+template <typename T, typename Allocator>
+void reserveFilled(std::vector<T, Allocator>& v, std::size_t n) {
     v.reserve(n);
     if (n > v.size()) {
         framework::prefault(v.data() + v.size(), (n - v.size()) * sizeof(T));
@@ -158,7 +159,7 @@ void SortedList::compact() {
     if (live == chars_.size()) {
         return;
     }
-    std::vector<char16_t> old;
+    framework::MappedVector<char16_t> old;
     old.swap(chars_);
     reserveFilled(chars_, live);
     const auto move = [&](Span& span) {
@@ -251,7 +252,7 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
             quint32 entry;
             quint32 length;
         };
-        std::vector<Sortable> order;
+        framework::MappedVector<Sortable> order;
         reserveFilled(order, theList.size());
         quint32 longest = 0;
         for (std::size_t i = 0; i < theList.size(); ++i) {

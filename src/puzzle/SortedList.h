@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/MappedBlocks.h"
+
 #include <QString>
 
 #include <QStringView>
@@ -100,8 +102,11 @@ private:
     // Index of the entry key names; throws framework::NilObjectException when none.
     std::size_t indexOf(const QString& key) const;
 
-    std::vector<Entry> theList;   // the alphabetical view
-    std::vector<Mark> marks_;     // none, or one per entry of theList, in its order
-    std::vector<Span> theListL;   // the longest-first view: the words as of the last CleanAlpha
-    std::vector<char16_t> chars_; // the texts of both views, one after another
+    // A long list's arrays are mapped for it alone: a list read on a worker gives its memory
+    // back to the system when it goes.
+    framework::MappedVector<Entry> theList;   // the alphabetical view
+    framework::MappedVector<Mark> marks_;     // none, or one per entry of theList, in its order
+    framework::MappedVector<Span> theListL;   // the longest-first view: the words as of the last
+                                              // CleanAlpha
+    framework::MappedVector<char16_t> chars_; // the texts of both views, one after another
 };

@@ -288,14 +288,44 @@ TEST(PuzzleFinish, BuildsThePoolsOfALoadedPuzzleAndAppendsOnEachCall) {
     EXPECT_EQ(rowsOf(*z, true), QStringLiteral("AA")); // position 3 of "ABAB"
 }
 
+// The words' letters are those of the words PuzzleFinish saw, however the list changes before
+// the first fill needs them.
+TEST(PuzzleFinish, WordPoolIsTheWordsAsTheyStoodThen) {
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText);
+        std::unique_ptr<Puzzle> z;
+        {
+            framework::ScopedRandomScript construction({0.0});
+            z = Puzzle::create(testsupport::settings(2, 1), true);
+        }
+        z->setWordList({QStringLiteral("AB")});
+        z->setGrid(0, 0, QString(QChar(0)));
+        z->setGrid(1, 0, QString(QChar(0)));
+        z->PuzzleFinish(U"XY", QStringLiteral("K"));
+        if (asText) {
+            const std::u16string_view letters = u"CD";
+            z->setWordTexts(framework::MappedVector<char16_t>(letters.begin(), letters.end()),
+                            framework::MappedVector<std::uint32_t>{2});
+        } else {
+            z->setWordList({QStringLiteral("CD")});
+        }
+        FillSettings wordLetters;
+        wordLetters.fillUsed = true;
+        framework::ScopedRandomScript script({0.5, 0.0});
+        z->fillGrid(wordLetters);
+        EXPECT_EQ(rowsOf(*z, true), QStringLiteral("BA")); // positions 2 and 1 of "AB"
+    }
+}
+
 // A read document hands its words to the puzzle as one text, whose strings are made only when
 // the list is asked for: the list and the pool of word letters are the same either way, and
 // whether the list was asked for before the pools were built or not.
 TEST(PuzzleFinish, WordsHeldAsOneTextGiveTheSameListAndPool) {
     const std::vector<QString> words{QStringLiteral("LONG"), QString(),
                                      QStringLiteral("A\U0001D4B3B"), QStringLiteral("C")};
-    const std::u16string text = u"LONGA\U0001D4B3BC";
-    const std::vector<std::uint32_t> ends{4, 4, 8, 9};
+    const std::u16string_view letters = u"LONGA\U0001D4B3BC";
+    const framework::MappedVector<char16_t> text(letters.begin(), letters.end());
+    const framework::MappedVector<std::uint32_t> ends{4, 4, 8, 9};
     const QString pool = QStringLiteral("LONGA\U0001D4B3BC");
     const std::size_t poolSize = 8; // code points
 

@@ -329,7 +329,7 @@ TEST(PuzzleConstructor, LendsEachStackRoomForItsLettersAndKeepsItsCapacity) {
     RunFlags flags;
     flags.beginRun();
     ASSERT_EQ(z->Event_Run(flags).outcome, RunOutcome::Success);
-    std::vector<StackLetter>& stacks = z->lettersPlaced();
+    auto& stacks = z->lettersPlaced();
     const std::vector<PopLetter> second{stacks[1].at(0), stacks[1].at(1)};
     // The first word's stack takes records beyond its letters up to 6 + 4 + 1 in all, without
     // writing over the records of the word after it.
@@ -591,8 +591,8 @@ TEST(PuzzleAccessors, ReaderRebuildsWordsAndFirstRecords) {
 
 TEST(PuzzleAccessors, PlacementsReadInShareOneBlockWithoutOneStackReachingAnother) {
     const auto z = Puzzle::create(settings(4, 4), true);
-    const std::vector<PopLetter> starts{PopLetter(U'x', 0, 3, 2), PopLetter(U'x', 1, 0, 4),
-                                        PopLetter(U'x', 2, 2, 6)};
+    const framework::MappedVector<PopLetter> starts{
+        PopLetter(U'x', 0, 3, 2), PopLetter(U'x', 1, 0, 4), PopLetter(U'x', 2, 2, 6)};
     z->setPlacements(starts);
     ASSERT_EQ(z->lettersPlaced().size(), starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) {
