@@ -1,0 +1,138 @@
+// The program, run as a process, on documents whose engine work never ends by itself (b-trees
+// that repeat a page, with the engine's budget lifted by a test hook): a quit signal ends it
+// while a read, a log's recovery or a Save As's take-in of the earlier file's log is deep in
+// the engine, inside one long engine step.
+
+#include "ProgramRun.h"
+#include "files/BTreeDag.h"
+#include "files/DocumentTestSupport.h"
+#include "files/PuzzleDatabase.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+QString fixture(const char* name) {
+    return QStringLiteral(KESTRANE_TEST_FIXTURES "/") + QString::fromLatin1(name);
+}
+
+// The processor time the process has used so far, in clock ticks.
+long long processorTicks(ProgramRun& program) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(program.process().processId()));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray line = stat.readAll();
+    // The fields after the name, which ends at the last ')': utime and stime are 14 and 15.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+class HostileDocumentsProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(config_.isValid()); }
+
+    QString path(const QString& name) const { return QDir(config_.path()).filePath(name); }
+
+    // The program with probes, the engine's budget lifted.
+    std::unique_ptr<ProgramRun> start(const QStringList& files,
+                                      QProcessEnvironment env = {}) const {
+        env.insert(QStringLiteral("KESTRANE_TEST_UNBOUNDED"), QStringLiteral("1"));
+        return std::make_unique<ProgramRun>(config_.path(), std::function<void()>{}, files,
+                                            QStringLiteral(KESTRANE_TEST_PROGRAM), env);
+    }
+
+    // Waits until the program has spent a second of processor time since now: busy in the
+    // engine's endless walk, whatever the machine's load.
+    static bool busyForASecond(ProgramRun& program) {
+        const long long from = processorTicks(program);
+        const long long second = ::sysconf(_SC_CLK_TCK);
+        const QDeadlineTimer deadline(hang::kLimitMs);
+        while (processorTicks(program) - from < second) {
+            if (deadline.hasExpired() || program.process().state() != QProcess::Running) {
+                return false;
+            }
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    QTemporaryDir config_;
+};
+
+} // namespace
+
+// SIGTERM while each of the three reads walks its repeated tree (count of the table, the
+// table's rows, the schema parsed for the log's recovery): the read stops and the program ends.
+TEST_F(HostileDocumentsProgramTest, AQuitSignalEndsTheProgramDuringAnEndlessRead) {
+    const QString count = path(QStringLiteral("count.RezI"));
+    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-count-fullwordlist.RezI"), count));
+    const QString schema = path(QStringLiteral("schema.RezI"));
+    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI"), schema));
+    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI-wal"), schema + "-wal"));
+    const QString words = path(QStringLiteral("words.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), words).saved);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(words).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "select rootpage from sqlite_master where name = 'wordlist'", -1,
+                           &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const int root = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        docs::writeBytes(words, btree_dag::withTableDag(docs::fileBytes(words), root, 4));
+    }
+    for (const QString& file : {count, schema, words}) {
+        SCOPED_TRACE(file.toStdString());
+        auto program = start({file});
+        ASSERT_TRUE(program->started());
+        ASSERT_TRUE(program->waitForError("read begins", hang::kLimitMs))
+            << program->errors().data();
+        ASSERT_TRUE(busyForASecond(*program)) << program->errors().data();
+        ASSERT_TRUE(program->waitUntilCatching(SIGTERM, hang::kLimitMs));
+        program->send(SIGTERM);
+        EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+        EXPECT_TRUE(program->errors().contains("read stopped " + file.toUtf8()))
+            << program->errors().data();
+        EXPECT_FALSE(program->errors().contains("read ends")) << program->errors().data();
+    }
+}
+
+// SIGTERM while Save As over the document with a repeated schema takes its log in, on the main
+// thread: the take-in stops, no failure is shown, the program ends, and the earlier document
+// and its log stay as they were.
+TEST_F(HostileDocumentsProgramTest, AQuitSignalEndsTheProgramDuringASavesTakeIn) {
+    const QString ready = path(QStringLiteral("ready.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), ready).saved);
+    const QString schema = path(QStringLiteral("schema.RezI"));
+    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI"), schema));
+    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI-wal"), schema + "-wal"));
+    const QByteArray before = docs::fileBytes(schema);
+    const QByteArray log = docs::fileBytes(schema + "-wal");
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("KESTRANE_TEST_SAVE_AS"), schema);
+    auto program = start({ready}, env);
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(program->waitForError("shown ready.RezI", hang::kLimitMs))
+        << program->errors().data();
+    program->tell("save-as");
+    ASSERT_TRUE(busyForASecond(*program)) << program->errors().data();
+    ASSERT_TRUE(program->waitUntilCatching(SIGTERM, hang::kLimitMs));
+    program->send(SIGTERM);
+    EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
+    EXPECT_FALSE(program->errors().contains("asked")) << program->errors().data();
+    EXPECT_EQ(docs::fileBytes(schema), before);
+    EXPECT_EQ(docs::fileBytes(schema + "-wal"), log);
+}
