@@ -633,6 +633,8 @@ void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray
 void recoverCopy(const QString& copyPath, const ReadStop& stop) {
     try {
         sqlite::Db::recoverInFolder(copyPath, untrustedLimits(stop.token()));
+    } catch (const sqlite::WorkSpent&) {
+        throw; // the logs take more work than any document's: the file is to blame
     } catch (const sqlite::SqliteError& e) {
         if (stop.requested() || framework::quitRequested()) {
             throw ReadStopped(); // nothing is said about the file

@@ -37,6 +37,11 @@ constexpr std::chrono::milliseconds kWatchEvery{10};
 // parses with no step counted, so each entry's share of the work stays small and the budget
 // is looked at often.
 constexpr int kMaxSqlLength = 32 << 10;
+// The most steps an untrusted connection spends reading its schema, out of its budget: the
+// program's files hold seven entries, read in a few hundred steps, while the engine parses
+// each entry between two steps, at a cost of its own. A schema whose b-tree repeats a page
+// is cut off here, long before the whole budget's worth of entries is parsed.
+constexpr std::int64_t kSchemaSteps = 100'000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -387,6 +392,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits) 
                             size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         db.fail("open");
     }
+    db.readSchema();
     return db;
 }
 
@@ -422,11 +428,20 @@ void Db::toPlainFile() {
     }
 }
 
+void Db::readSchema() {
+    Untrusted& untrusted = *untrusted_;
+    const std::int64_t held = std::max<std::int64_t>(untrusted.stepsLeft - kSchemaSteps, 0);
+    untrusted.stepsLeft -= held;
+    // Any statement naming a table has the engine read the whole schema first.
+    prepare("select 1 from sqlite_master limit 0");
+    untrusted.stepsLeft += held;
+}
+
 void Db::recoverInFolder(const QString& path, const Limits& limits) {
     onFileAndLogs(path, limits, [](Db& db) {
         // The first read takes the logs in: a hot journal is rolled back, a write-ahead log
-        // read.
-        db.exec("pragma schema_version");
+        // read; and the schema is read, within its share.
+        db.readSchema();
         // The log's changes go into the file, and the file becomes a plain one.
         db.toPlainFile();
         checkLimits(db.untrusted_.get());
@@ -440,10 +455,11 @@ void Db::takeLogsIn(const QString& path, const Limits& limits) {
         if (sqlite3_db_config(db.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK) {
             db.fail("configure");
         }
+        // The first read rolls a hot journal back (synced fully, as the engine does by
+        // default); a write-ahead log is read; and the schema is read, within its share.
+        db.readSchema();
         // Every page the logs give the file is synced into it before the log that gave it goes.
         db.exec("pragma synchronous = full");
-        // The first read rolls a hot journal back; a write-ahead log is read.
-        db.exec("pragma schema_version");
         // A write-ahead log's committed changes go into the file, then the log goes.
         db.toPlainFile();
     });

@@ -116,6 +116,9 @@ private:
     void limit(const Limits& limits);
     // Makes the file a plain one with no log, its log's changes taken in.
     void toPlainFile();
+    // Has an untrusted connection's engine read the file's schema, within a small share of
+    // its steps.
+    void readSchema();
     [[noreturn]] void fail(const char* what) const;
 
     sqlite3* db_ = nullptr;

@@ -72,14 +72,12 @@ protected:
 
 } // namespace
 
-// SIGTERM while each of the three reads walks its repeated tree (count of the table, the
-// table's rows, the schema parsed for the log's recovery): the read stops and the program ends.
+// SIGTERM while each of the two endless reads walks its repeated table (the count of the
+// table, the table's rows): the read stops and the program ends. (A repeated schema is cut off
+// within its small share of the steps, whatever the budget: its read ends on its own.)
 TEST_F(HostileDocumentsProgramTest, AQuitSignalEndsTheProgramDuringAnEndlessRead) {
     const QString count = path(QStringLiteral("count.RezI"));
     ASSERT_TRUE(QFile::copy(fixture("rezi-dag-count-fullwordlist.RezI"), count));
-    const QString schema = path(QStringLiteral("schema.RezI"));
-    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI"), schema));
-    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI-wal"), schema + "-wal"));
     const QString words = path(QStringLiteral("words.RezI"));
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), words).saved);
     {
@@ -94,7 +92,7 @@ TEST_F(HostileDocumentsProgramTest, AQuitSignalEndsTheProgramDuringAnEndlessRead
         sqlite3_close(db);
         docs::writeBytes(words, btree_dag::withTableDag(docs::fileBytes(words), root, 4));
     }
-    for (const QString& file : {count, schema, words}) {
+    for (const QString& file : {count, words}) {
         SCOPED_TRACE(file.toStdString());
         auto program = start({file});
         ASSERT_TRUE(program->started());
@@ -110,29 +108,47 @@ TEST_F(HostileDocumentsProgramTest, AQuitSignalEndsTheProgramDuringAnEndlessRead
     }
 }
 
-// SIGTERM while Save As over the document with a repeated schema takes its log in, on the main
-// thread: the take-in stops, no failure is shown, the program ends, and the earlier document
-// and its log stay as they were.
+// SIGTERM while Save As over a document with a large write-ahead log takes the log into it, on
+// the main thread, each write of the engine slowed (the whole take-in would take longer than
+// the hang limit): the take-in stops, no failure is shown, the program ends, and the earlier
+// document keeps its log.
 TEST_F(HostileDocumentsProgramTest, AQuitSignalEndsTheProgramDuringASavesTakeIn) {
     const QString ready = path(QStringLiteral("ready.RezI"));
     ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), ready).saved);
-    const QString schema = path(QStringLiteral("schema.RezI"));
-    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI"), schema));
-    ASSERT_TRUE(QFile::copy(fixture("rezi-dag-schema-wal.RezI-wal"), schema + "-wal"));
-    const QByteArray before = docs::fileBytes(schema);
-    const QByteArray log = docs::fileBytes(schema + "-wal");
+    const QString logged = path(QStringLiteral("logged.RezI"));
+    ASSERT_TRUE(PuzzleDatabase::write(docs::sampleDocument(), logged).saved);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(logged).constData(), &db), SQLITE_OK);
+        int on = 0;
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &on);
+        // About 5,000 pages in the log: each write of them into the file takes 30 ms below,
+        // two and a half minutes in all.
+        for (const char* sql :
+             {"pragma journal_mode = wal", "pragma wal_autocheckpoint = 0", "create table t(x)",
+              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+              "insert into t select randomblob(3500) from n"}) {
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+                << sql << sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+    }
+    const QByteArray log = docs::fileBytes(logged + "-wal");
+    ASSERT_GT(log.size(), 5000 * 3500);
     QProcessEnvironment env;
-    env.insert(QStringLiteral("KESTRANE_TEST_SAVE_AS"), schema);
+    env.insert(QStringLiteral("KESTRANE_TEST_SAVE_AS"), logged);
+    env.insert(QStringLiteral("KESTRANE_TEST_IO_MS"), QStringLiteral("30"));
     auto program = start({ready}, env);
     ASSERT_TRUE(program->started());
     ASSERT_TRUE(program->waitForError("shown ready.RezI", hang::kLimitMs))
         << program->errors().data();
     program->tell("save-as");
-    ASSERT_TRUE(busyForASecond(*program)) << program->errors().data();
+    // The first write into a database file: the new file's, then the take-in's, each slowed.
+    ASSERT_TRUE(program->waitForError("recovery writes", hang::kLimitMs))
+        << program->errors().data();
     ASSERT_TRUE(program->waitUntilCatching(SIGTERM, hang::kLimitMs));
     program->send(SIGTERM);
     EXPECT_TRUE(program->endsCleanly(hang::kLimitMs)) << program->errors().data();
     EXPECT_FALSE(program->errors().contains("asked")) << program->errors().data();
-    EXPECT_EQ(docs::fileBytes(schema), before);
-    EXPECT_EQ(docs::fileBytes(schema + "-wal"), log);
+    EXPECT_EQ(docs::fileBytes(logged + "-wal"), log) << "the log was not taken in";
 }

@@ -114,4 +114,36 @@ inline QByteArray withTableDag(QByteArray file, qsizetype root, int levels,
     return file;
 }
 
+// The file with the interior table page `page` naming its first child in place of every other
+// (the right child too): the same tree walked many times over, at no growth. A page that is no
+// interior table page comes back as it was.
+inline QByteArray withRepeatedChild(QByteArray file, qsizetype page) {
+    const qsizetype size = pageSize(file);
+    if (size < 512 || page < 1 || file.size() % size != 0 || page > file.size() / size) {
+        return file;
+    }
+    const qsizetype start = (page - 1) * size;
+    const qsizetype header = headerAt(page, size);
+    if (file[header] != 0x05) {
+        return file;
+    }
+    const std::uint32_t cells = get16(file, header + 3);
+    if (cells == 0 || header + 12 + 2 * static_cast<qsizetype>(cells) > start + size) {
+        return file;
+    }
+    const qsizetype firstCell = start + get16(file, header + 12);
+    if (firstCell + 4 > start + size) {
+        return file;
+    }
+    const std::uint32_t child = get32(file, firstCell);
+    for (std::uint32_t i = 0; i < cells; ++i) {
+        const qsizetype cell = start + get16(file, header + 12 + 2 * static_cast<qsizetype>(i));
+        if (cell + 4 <= start + size) {
+            put32(file, cell, child);
+        }
+    }
+    put32(file, header + 8, child);
+    return file;
+}
+
 } // namespace btree_dag

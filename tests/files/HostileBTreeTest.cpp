@@ -113,60 +113,64 @@ private:
 
 } // namespace
 
-// Each walk of a DAG inside one engine step (the engine's own count(*) over the table, the
-// schema read while a statement is prepared, the log's recovery and take-in) ends once the
-// processor time is spent, with WorkSpent, or at a stop, however many steps it may still take.
-// A child process bounds each: a walk that nothing stops runs for hours.
+// The engine's own count(*) of a table whose b-tree repeats a page walks it inside one step
+// that reports nothing: it ends once the processor time is spent, with WorkSpent, or at a stop,
+// however many steps it may still take. A child process bounds each run: a walk that nothing
+// stops takes hours.
 TEST_F(HostileBTreeTest, AWalkOfARepeatedTreeInsideOneStepEndsAtItsBudgetOrAStop) {
-    const QByteArray countBytes = fileBytes(countDag());
+    const QByteArray bytes = fileBytes(countDag());
+    const auto countAll = [&bytes](const sqlite::Limits& limits) {
+        return static_cast<int>(endOf([&] {
+            sqlite::Db db = sqlite::Db::openUntrusted(bytes, 64 << 20, limits);
+            sqlite::Statement count = db.prepare("select count(*) from fullwordlist");
+            count.step();
+        }));
+    };
+    const BoundedRun spent = runBounded([&countAll] {
+        return countAll({kNoStepLimit, std::chrono::milliseconds(300), {}});
+    });
+    ASSERT_TRUE(spent.finished) << "HANG: the processor-time budget did not stop the walk";
+    EXPECT_EQ(spent.answer, static_cast<int>(Ended::WorkSpent));
+
+    const BoundedRun stopped = runBounded([&countAll] {
+        const StopSoon stop;
+        return countAll({kNoStepLimit, kNoTimeLimit, stop.token()});
+    });
+    ASSERT_TRUE(stopped.finished) << "HANG: the stop did not end the walk";
+    EXPECT_EQ(stopped.answer, static_cast<int>(Ended::Interrupted));
+}
+
+// A schema whose b-tree repeats a page is cut off within the small share of steps a schema may
+// take, however large the budget, by each of the three connections (the read of the main file
+// alone, the recovery of its log, the take-in of its log): parsing its entries at the rate the
+// whole budget allows would take hours.
+TEST_F(HostileBTreeTest, ARepeatedSchemaIsCutOffWithinItsShareOfTheSteps) {
     const QString schema = schemaDagWithLog();
+    const QByteArray bytes = fileBytes(schema);
     const QString copy = path(QStringLiteral("copy.RezI"));
+    // The file and its log, copied afresh for each run.
+    const auto freshCopy = [&] {
+        QFile::remove(copy);
+        QFile::remove(copy + "-wal");
+        QFile::copy(schema, copy);
+        QFile::copy(schema + "-wal", copy + "-wal");
+        return copy;
+    };
+    const sqlite::Limits unlimited{kNoStepLimit, kNoTimeLimit, {}};
     struct Case {
         const char* what;
-        std::function<void(const sqlite::Limits&)> run;
+        std::function<void()> run;
     };
     const std::vector<Case> cases{
-        {"count(*) of the repeated table",
-         [&](const sqlite::Limits& limits) {
-             sqlite::Db db = sqlite::Db::openUntrusted(countBytes, 64 << 20, limits);
-             sqlite::Statement count = db.prepare("select count(*) from fullwordlist");
-             count.step();
-         }},
-        {"recovery of the log beside a repeated schema",
-         [&](const sqlite::Limits& limits) {
-             QFile::remove(copy);
-             QFile::remove(copy + "-wal");
-             QFile::copy(schema, copy);
-             QFile::copy(schema + "-wal", copy + "-wal");
-             sqlite::Db::recoverInFolder(copy, limits);
-         }},
-        {"take-in of the log beside a repeated schema",
-         [&](const sqlite::Limits& limits) {
-             QFile::remove(copy);
-             QFile::remove(copy + "-wal");
-             QFile::copy(schema, copy);
-             QFile::copy(schema + "-wal", copy + "-wal");
-             sqlite::Db::takeLogsIn(copy, limits);
-         }},
+        {"read", [&] { sqlite::Db::openUntrusted(bytes, 64 << 20, unlimited); }},
+        {"recovery", [&] { sqlite::Db::recoverInFolder(freshCopy(), unlimited); }},
+        {"take-in", [&] { sqlite::Db::takeLogsIn(freshCopy(), unlimited); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BoundedRun spent = runBounded([&c] {
-            return static_cast<int>(endOf([&c] {
-                c.run({kNoStepLimit, std::chrono::milliseconds(300), {}});
-            }));
-        });
-        ASSERT_TRUE(spent.finished) << "HANG: the processor-time budget did not stop the walk";
-        EXPECT_EQ(spent.answer, static_cast<int>(Ended::WorkSpent));
-
-        const BoundedRun stopped = runBounded([&c] {
-            const StopSoon stop;
-            return static_cast<int>(endOf([&c, &stop] {
-                c.run({kNoStepLimit, kNoTimeLimit, stop.token()});
-            }));
-        });
-        ASSERT_TRUE(stopped.finished) << "HANG: the stop did not end the walk";
-        EXPECT_EQ(stopped.answer, static_cast<int>(Ended::Interrupted));
+        const BoundedRun run = runBounded([&c] { return static_cast<int>(endOf(c.run)); });
+        ASSERT_TRUE(run.finished) << "HANG: the whole schema is parsed";
+        EXPECT_EQ(run.answer, static_cast<int>(Ended::WorkSpent));
     }
 }
 
