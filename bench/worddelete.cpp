@@ -80,7 +80,7 @@ void BM_deleteAllWords(benchmark::State& state) {
     double seconds = 0;
     int presses = 0;
     for (auto _ : state) {
-        app._MenuNew_Action();
+        app.MenuNew_Action();
         auto* w = static_cast<Window1*>(app.placeholder.data());
         showWords(*w, words);
         w->show();

@@ -50,7 +50,8 @@ class Watchdog;
 // about steps engine steps, and cpu of the opening thread's processor time since the open,
 // whichever runs out first. Both count work done, never time waited: a busy machine gives the
 // same verdict as an idle one. Once either is spent, or a stop is asked for through stop or
-// framework::quitRequested(), the engine is interrupted, inside a long step too.
+// framework::quitRequested(), the engine is interrupted, inside a long step too. The schema is
+// read first, within a small share of the steps (a few thousand entries' worth).
 struct Limits {
     std::int64_t steps = 0;
     std::chrono::milliseconds cpu{0};
