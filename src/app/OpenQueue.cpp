@@ -1,5 +1,7 @@
 #include "OpenQueue.h"
 
+#include "framework/Memory.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -38,6 +40,8 @@ void OpenQueue::add(Item item) {
                 return outcome;
             }
             try {
+                // A stop also cuts short the backing of a large list's memory.
+                const framework::PrefaultStop prefaultStop(stop);
                 outcome.loaded.emplace(reader(path, ReadStop(std::move(stop))));
             } catch (const ReadStopped&) {
                 // Nobody waits for it: the worker drops what a stopped read answers.

@@ -41,8 +41,9 @@ public:
     bool holds(const QString& file) const;
     bool idle() const { return open_.empty(); }
     // Asks the read under way to stop and waits for its worker (a read takes a step at least
-    // every few thousand rows); the files still waiting are dropped, and so is a result on its
-    // way back.
+    // every few thousand rows, its engine is interrupted inside a step, and the backing of a
+    // large list's memory stops between pieces); the files still waiting are dropped, and so
+    // is a result on its way back.
     void stop();
 
 private:

@@ -1,5 +1,7 @@
 #include "QuitSignals.h"
 
+#include "framework/QuitRequest.h"
+
 #include <QSocketNotifier>
 
 #include <array>
@@ -18,6 +20,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void onQuitSignal(int signo) {
     gQuitPending.store(true);
+    // Heard by engine work holding the main thread too.
+    framework::requestQuit();
     const int saved = errno;
     const char byte = static_cast<char>(signo);
     const ssize_t written = ::write(gPipe[1], &byte, 1);

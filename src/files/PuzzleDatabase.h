@@ -117,9 +117,10 @@ SaveResult write(const PuzzleDocument& doc, const QString& path, const TableHook
 LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32string& allowedFill,
                     std::optional<double> startDraw = std::nullopt, const ReadStop& stop = {});
 
-// Test hook: while alive, reads may spend the given engine steps, processor time and bytes of
-// text instead of kWorkBudget, kCpuBudget and kMaxTextBytes. Not nestable; no read may run on
-// another thread meanwhile.
+// Test hook: while alive, reads (and the take-in of an earlier file's logs before a save) may
+// spend the given engine steps, processor time and bytes of text instead of kWorkBudget,
+// kCpuBudget and kMaxTextBytes. Not nestable; no read or save may run on another thread
+// meanwhile.
 class ScopedReadBudget {
 public:
     ScopedReadBudget(std::int64_t steps, std::chrono::milliseconds cpu);

@@ -12,7 +12,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 #include <string_view>
+
+namespace sqlite {
+struct Limits;
+}
 
 namespace PuzzleDatabase {
 
@@ -27,6 +32,10 @@ inline constexpr std::int64_t kMaxTextBytes = std::int64_t{256} << 20; // all va
 // document takes.
 inline constexpr std::int64_t kWorkBudget = 200'000'000; // engine steps
 inline constexpr std::chrono::seconds kCpuBudget{60};    // processor time, from the open
+// The limits of every engine connection to a file the program did not write (a read, the
+// recovery of its logs, the take-in of an earlier file's logs before a save), with stop: the
+// budget above, or a test's (ScopedReadBudget).
+sqlite::Limits untrustedLimits(std::stop_token stop = {});
 // More than all the values a read may take, with room for the file's own structure.
 inline constexpr qint64 kMaxFileBytes = kMaxTextBytes + kMaxValueBytes;
 inline constexpr int kMaxRows = 1'000'000; // per table

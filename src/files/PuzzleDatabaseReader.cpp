@@ -9,6 +9,7 @@
 #include "framework/Errors.h"
 #include "framework/FileIO.h"
 #include "framework/Memory.h"
+#include "framework/QuitRequest.h"
 #include "framework/StandardFolders.h"
 #include "framework/Text.h"
 #include "puzzle/Puzzle.h"
@@ -38,12 +39,8 @@ namespace PuzzleDatabase {
 
 namespace {
 
-constexpr int kMaxFontSize = 999;
-constexpr int kMaxPicScale = 100;
-constexpr int kMaxPictureSide = 16384;
-constexpr int kPictureAllocationMB = 256;
-
-// What a read may spend: the format's budget, or a test's.
+// What a connection to a file the program did not write may spend: the format's budget, or a
+// test's.
 struct ReadBudget {
     std::int64_t steps = kWorkBudget;
     std::chrono::milliseconds cpu = kCpuBudget;
@@ -54,6 +51,19 @@ ReadBudget& readBudget() {
     static ReadBudget budget;
     return budget;
 }
+
+} // namespace
+
+sqlite::Limits untrustedLimits(std::stop_token stop) {
+    return {readBudget().steps, readBudget().cpu, std::move(stop)};
+}
+
+namespace {
+
+constexpr int kMaxFontSize = 999;
+constexpr int kMaxPicScale = 100;
+constexpr int kMaxPictureSide = 16384;
+constexpr int kPictureAllocationMB = 256;
 
 // The file holds something no document holds.
 class Damaged : public UnreadableFile {
@@ -313,9 +323,11 @@ private:
     int rows_ = 0;
 };
 
-// How many rows a table holds, as many as a read takes at most.
+// How many rows a table holds, as many as a read takes at most. Counted a row at a time, so
+// that the work counts against the read's budget: the engine's own count(*) walks the whole
+// table inside one step, however often its b-tree names the same page.
 qsizetype rowsIn(sqlite::Db& db, std::string_view table) {
-    sqlite::Statement count = db.prepare("select count(*) from " + std::string(table));
+    sqlite::Statement count = db.prepare("select count(1) from " + std::string(table));
     return count.step()
                ? static_cast<qsizetype>(std::clamp<std::int64_t>(count.columnInt(0), 0, kMaxRows))
                : 0;
@@ -624,9 +636,11 @@ void copyInto(const QTemporaryDir& folder, const QString& name, const QByteArray
 // document's.
 void recoverCopy(const QString& copyPath, const ReadStop& stop) {
     try {
-        sqlite::Db::recoverInFolder(copyPath, stop.token());
+        sqlite::Db::recoverInFolder(copyPath, untrustedLimits(stop.token()));
+    } catch (const sqlite::WorkSpent&) {
+        throw; // the logs take more work than any document's: the file is to blame
     } catch (const sqlite::SqliteError& e) {
-        if (stop.requested()) {
+        if (stop.requested() || framework::quitRequested()) {
             throw ReadStopped(); // nothing is said about the file
         }
         const int primary = e.code() & 0xFF;
@@ -751,7 +765,7 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             }
             sqlite::Db db =
                 sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data), stop),
-                                          kMaxValueBytes, readBudget().steps, readBudget().cpu);
+                                          kMaxValueBytes, untrustedLimits(stop.token()));
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
             const Schema schema = readSchema(db);
@@ -772,8 +786,8 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
         } catch (const sqlite::WorkSpent& e) {
             throw UnreadableFile(ReadFailure::TooComplex, e.message());
         } catch (const sqlite::SqliteError& e) {
-            // Stopped inside the engine: nothing is said about the file.
-            if (stop.requested()) {
+            // Stopped inside the engine (the program is ending): nothing is said about the file.
+            if (stop.requested() || framework::quitRequested()) {
                 throw ReadStopped();
             }
             throw UnreadableFile(failureOf(e), e.message());

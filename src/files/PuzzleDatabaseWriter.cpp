@@ -13,9 +13,12 @@
 #include "puzzle/WordRules.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -249,8 +252,21 @@ std::optional<SaveResult> unsaveable(const PuzzleDocument& doc, const QString& p
 // where it is, before they are removed and the new file takes its name (framework::
 // replaceFile does both once this is done): until the rename the name still opens as the
 // earlier document, with what its logs hold. A file that is no database, or that the engine
-// takes for none, has no use for logs: they are only removed.
+// takes for none, has no use for logs: they are only removed. A log that is no regular file
+// (a FIFO, say) is never opened, since opening it could wait for good: the save is refused.
+// The earlier file is untrusted: the engine works on it within a read's limits, and stops
+// when the program is asked to end.
 int takeLogsIntoEarlierFile(const QString& earlier) {
+    for (const QString& suffix : kEngineLogSuffixes) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(earlier + suffix).constData(), &info) == 0 &&
+            !S_ISREG(info.st_mode)) {
+            throw LogsNotTakenIn(
+                QStringLiteral("The database log \"%1\" beside the earlier file is not a "
+                               "regular file.")
+                    .arg(QFileInfo(earlier).fileName() + suffix));
+        }
+    }
     if (!QFileInfo::exists(earlier + QStringLiteral("-wal")) &&
         !QFileInfo::exists(earlier + QStringLiteral("-journal"))) {
         return 0;
@@ -261,7 +277,10 @@ int takeLogsIntoEarlierFile(const QString& earlier) {
         return 0;
     }
     try {
-        sqlite::Db::takeLogsIn(earlier);
+        sqlite::Db::takeLogsIn(earlier, untrustedLimits());
+    } catch (const sqlite::WorkSpent&) {
+        throw LogsNotTakenIn(QStringLiteral("The earlier file and its database log are too large "
+                                            "or too complex to read."));
     } catch (const sqlite::SqliteError& e) {
         if ((e.code() & 0xFF) == SQLITE_NOTADB) {
             return 0;

@@ -1,5 +1,7 @@
 #include "Sqlite.h"
 
+#include "framework/QuitRequest.h"
+
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
@@ -7,11 +9,16 @@
 #include <sqlite3.h>
 
 #include <pthread.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace sqlite {
@@ -23,10 +30,18 @@ constexpr int kStepsPerReport = 1000;
 // Reading a thread's processor time is a system call, so a report looks at it only when this
 // long has passed since the last look; the verdict goes by the processor time alone.
 constexpr std::chrono::milliseconds kLookAtProcessorTimeEvery{2};
+// How often a watchdog looks at a connection from outside its steps: a step that walks a
+// whole table or schema reports nothing until it ends.
+constexpr std::chrono::milliseconds kWatchEvery{10};
 // The longest SQL text an untrusted connection parses, its schema's included: the engine
 // parses with no step counted, so each entry's share of the work stays small and the budget
 // is looked at often.
 constexpr int kMaxSqlLength = 32 << 10;
+// The most steps an untrusted connection spends reading its schema, out of its budget: the
+// program's files hold seven entries, read in a few hundred steps, while the engine parses
+// each entry between two steps, at a cost of its own. A schema whose b-tree repeats a page
+// is cut off here, long before the whole budget's worth of entries is parsed.
+constexpr std::int64_t kSchemaSteps = 100'000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -142,8 +157,11 @@ private:
 
     static int open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* file, int flags,
                     int* outFlags) {
-        // A file without a name is the engine's own temporary one.
-        if (name != nullptr && !self(v)->inside(name)) {
+        // A file without a name is the engine's own temporary one. Anything but a regular
+        // file (a FIFO, say) is never opened: opening it could wait for good.
+        struct stat info {};
+        if (name != nullptr &&
+            (!self(v)->inside(name) || (::stat(name, &info) == 0 && !S_ISREG(info.st_mode)))) {
             file->pMethods = nullptr;
             return SQLITE_CANTOPEN;
         }
@@ -181,7 +199,9 @@ std::chrono::nanoseconds processorTime(clockid_t clock) {
 
 } // namespace
 
-// The bytes an untrusted connection reads, and what its engine may still spend.
+// The bytes an untrusted connection reads, and what its engine may still spend. The budgets
+// are set before the watchdog starts and only read after; the engine's thread alone counts
+// steps.
 struct Untrusted {
     QByteArray image;
     std::int64_t stepBudget = 0;
@@ -191,16 +211,21 @@ struct Untrusted {
     std::chrono::nanoseconds processorAtOpen{};
     std::chrono::nanoseconds processorBudget{};
     Clock::time_point nextLook;
-    bool spent = false; // the engine was stopped for it
+    std::stop_token stop;
+    std::atomic<bool> spent{false}; // the engine was stopped for it
 
+    bool processorTimeSpentNow() const {
+        return processorTime(clock) - processorAtOpen > processorBudget;
+    }
     bool processorTimeSpent() {
         const Clock::time_point now = Clock::now();
         if (now < nextLook) {
             return false;
         }
         nextLook = now + kLookAtProcessorTimeEvery;
-        return processorTime(clock) - processorAtOpen > processorBudget;
+        return processorTimeSpentNow();
     }
+    bool stopAsked() const { return stop.stop_requested() || framework::quitRequested(); }
 };
 
 namespace {
@@ -208,6 +233,9 @@ namespace {
 // Called by the engine every kStepsPerReport steps; non-zero interrupts the statement.
 int spendBudget(void* context) {
     auto* untrusted = static_cast<Untrusted*>(context);
+    if (untrusted->stopAsked() || untrusted->spent) {
+        return 1;
+    }
     untrusted->stepsLeft -= kStepsPerReport;
     if (untrusted->stepsLeft < 0 || untrusted->processorTimeSpent()) {
         untrusted->spent = true;
@@ -216,35 +244,91 @@ int spendBudget(void* context) {
     return 0;
 }
 
-// Throws what a failure of an engine call on db stands for: WorkSpent when the untrusted
-// connection's budget stopped it.
+// Throws what a failure of an engine call on db stands for: a stop asked for, or WorkSpent
+// when the untrusted connection's budget stopped it, whatever the engine made of the interrupt.
 [[noreturn]] void throwFailure(sqlite3* db, const Untrusted* untrusted, const char* what) {
     const int code = errorCode(db);
-    if (untrusted != nullptr && untrusted->spent && (code & 0xFF) == SQLITE_INTERRUPT) {
-        throw WorkSpent(errorText(db, what), code, 0);
+    if (untrusted != nullptr && (code & 0xFF) != SQLITE_NOMEM) {
+        if (untrusted->stopAsked()) {
+            throw SqliteError(errorText(db, what), SQLITE_INTERRUPT, 0);
+        }
+        if (untrusted->spent) {
+            throw WorkSpent(errorText(db, what), code, 0);
+        }
     }
     throw SqliteError(errorText(db, what), code, systemError(db));
 }
 
+// Before a call into the engine: a connection that has spent its limits, or was asked to
+// stop, starts nothing (the engine forgets an interrupt that comes between two statements).
+void checkLimits(const Untrusted* untrusted) {
+    if (untrusted == nullptr) {
+        return;
+    }
+    if (untrusted->stopAsked()) {
+        throw SqliteError(QStringLiteral("interrupted"), SQLITE_INTERRUPT);
+    }
+    if (untrusted->spent) {
+        throw WorkSpent(QStringLiteral("interrupted: the work it may spend is spent"),
+                        SQLITE_INTERRUPT);
+    }
+}
+
 } // namespace
+
+// Interrupts a connection's engine from a thread of its own, inside a step too, once its
+// processor time is spent or a stop is asked for; and again while it is, since the engine
+// forgets an interrupt between statements. Ends before the connection closes.
+class Watchdog {
+public:
+    Watchdog(sqlite3* db, std::shared_ptr<Untrusted> untrusted)
+        : thread_([db, untrusted = std::move(untrusted)](const std::stop_token& ending) {
+              watch(db, *untrusted, ending);
+          }) {}
+
+private:
+    static void watch(sqlite3* db, Untrusted& untrusted, const std::stop_token& ending) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait_for(lock, ending, kWatchEvery, [] { return false; });
+            if (ending.stop_requested()) {
+                return;
+            }
+            if (!untrusted.spent && !untrusted.stopAsked() && untrusted.processorTimeSpentNow()) {
+                untrusted.spent = true;
+            }
+            if (untrusted.spent || untrusted.stopAsked()) {
+                sqlite3_interrupt(db);
+            }
+        }
+    }
+
+    std::jthread thread_;
+};
 
 // ---- Db
 
 Db::Db(sqlite3* db) : db_(db) {}
 
 Db::Db(Db&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), untrusted_(std::move(other.untrusted_)) {}
+    : db_(std::exchange(other.db_, nullptr)), untrusted_(std::move(other.untrusted_)),
+      watchdog_(std::move(other.watchdog_)) {}
 
 Db& Db::operator=(Db&& other) noexcept {
     if (this != &other) {
+        watchdog_.reset();
         sqlite3_close_v2(db_);
         db_ = std::exchange(other.db_, nullptr);
         untrusted_ = std::move(other.untrusted_);
+        watchdog_ = std::move(other.watchdog_);
     }
     return *this;
 }
 
 Db::~Db() {
+    watchdog_.reset();
     // A statement still alive keeps the connection until it goes (close_v2 defers).
     sqlite3_close_v2(db_);
 }
@@ -262,8 +346,19 @@ Db Db::create(const QString& path) {
     return db;
 }
 
-Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudget,
-                     std::chrono::milliseconds cpuBudget) {
+void Db::limit(const Limits& limits) {
+    untrusted_ = std::make_shared<Untrusted>();
+    untrusted_->stepBudget = limits.steps;
+    untrusted_->stepsLeft = limits.steps;
+    untrusted_->stop = limits.stop;
+    pthread_getcpuclockid(pthread_self(), &untrusted_->clock);
+    untrusted_->processorAtOpen = processorTime(untrusted_->clock);
+    untrusted_->processorBudget = limits.cpu;
+    sqlite3_progress_handler(db_, kStepsPerReport, spendBudget, untrusted_.get());
+    watchdog_ = std::make_unique<Watchdog>(db_, untrusted_);
+}
+
+Db Db::openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits) {
     sqlite3* raw = nullptr;
     // One reader on one thread uses the connection: no lock around every call it makes.
     const int rc =
@@ -286,14 +381,8 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudge
         image[kWriteVersionAt] = kRollbackJournal;
         image[kReadVersionAt] = kRollbackJournal;
     }
-    db.untrusted_ = std::make_shared<Untrusted>();
+    db.limit(limits);
     db.untrusted_->image = std::move(image);
-    db.untrusted_->stepBudget = stepBudget;
-    db.untrusted_->stepsLeft = stepBudget;
-    pthread_getcpuclockid(pthread_self(), &db.untrusted_->clock);
-    db.untrusted_->processorAtOpen = processorTime(db.untrusted_->clock);
-    db.untrusted_->processorBudget = cpuBudget;
-    sqlite3_progress_handler(raw, kStepsPerReport, spendBudget, db.untrusted_.get());
     // The engine reads the bytes where they are (read-only); the connection and its
     // statements keep them.
     const QByteArray& bytes = db.untrusted_->image;
@@ -303,10 +392,12 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudge
                             size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         db.fail("open");
     }
+    db.readSchema();
     return db;
 }
 
-void Db::onFileAndLogs(const QString& path, const std::function<void(Db&, sqlite3*)>& work) {
+void Db::onFileAndLogs(const QString& path, const Limits& limits,
+                       const std::function<void(Db&)>& work) {
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const FileAndLogsVfs vfs(file);
     if (!vfs.registered()) {
@@ -323,7 +414,8 @@ void Db::onFileAndLogs(const QString& path, const std::function<void(Db&, sqlite
     if (!configureUntrusted(raw)) {
         db.fail("configure");
     }
-    work(db, raw);
+    db.limit(limits);
+    work(db);
     db.close();
 }
 
@@ -336,44 +428,45 @@ void Db::toPlainFile() {
     }
 }
 
-void Db::recoverInFolder(const QString& path, std::stop_token stop) {
-    // The engine forgets an interrupt that comes between two statements: each one looks first.
-    const auto interrupted = [&stop] {
-        if (stop.stop_requested()) {
-            throw SqliteError(QStringLiteral("recover: interrupted"), SQLITE_INTERRUPT);
-        }
-    };
-    onFileAndLogs(path, [&](Db& db, sqlite3* raw) {
-        // Gone before the connection closes: it may call into it until then.
-        const std::stop_callback interrupt(stop, [raw] { sqlite3_interrupt(raw); });
+void Db::readSchema() {
+    Untrusted& untrusted = *untrusted_;
+    const std::int64_t held = std::max<std::int64_t>(untrusted.stepsLeft - kSchemaSteps, 0);
+    untrusted.stepsLeft -= held;
+    // Any statement naming a table has the engine read the whole schema first.
+    prepare("select 1 from sqlite_master limit 0");
+    untrusted.stepsLeft += held;
+}
+
+void Db::recoverInFolder(const QString& path, const Limits& limits) {
+    onFileAndLogs(path, limits, [](Db& db) {
         // The first read takes the logs in: a hot journal is rolled back, a write-ahead log
-        // read.
-        interrupted();
-        db.exec("pragma schema_version");
+        // read; and the schema is read, within its share.
+        db.readSchema();
         // The log's changes go into the file, and the file becomes a plain one.
-        interrupted();
-        try {
-            db.toPlainFile();
-        } catch (const SqliteError&) {
-            interrupted();
-            throw;
-        }
-        interrupted();
+        db.toPlainFile();
+        checkLimits(db.untrusted_.get());
     });
 }
 
-void Db::takeLogsIn(const QString& path) {
-    onFileAndLogs(path, [](Db& db, sqlite3*) {
+void Db::takeLogsIn(const QString& path, const Limits& limits) {
+    onFileAndLogs(path, limits, [](Db& db) {
+        // Work that fails leaves the logs as they were: the engine does not take them in as
+        // it closes.
+        if (sqlite3_db_config(db.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK) {
+            db.fail("configure");
+        }
+        // The first read rolls a hot journal back (synced fully, as the engine does by
+        // default); a write-ahead log is read; and the schema is read, within its share.
+        db.readSchema();
         // Every page the logs give the file is synced into it before the log that gave it goes.
         db.exec("pragma synchronous = full");
-        // The first read rolls a hot journal back; a write-ahead log is read.
-        db.exec("pragma schema_version");
         // A write-ahead log's committed changes go into the file, then the log goes.
         db.toPlainFile();
     });
 }
 
 void Db::exec(const char* sql) {
+    checkLimits(untrusted_.get());
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     sqlite3_free(message); // the connection's error text says the same
@@ -383,6 +476,7 @@ void Db::exec(const char* sql) {
 }
 
 Statement Db::prepare(std::string_view sql) {
+    checkLimits(untrusted_.get());
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -397,6 +491,7 @@ void Db::close() {
     if (db_ == nullptr) {
         return;
     }
+    watchdog_.reset();
     if (sqlite3_close(db_) != SQLITE_OK) {
         fail("close"); // still open: the destructor closes it
     }
@@ -459,6 +554,7 @@ void Statement::bindBlob(int index, const QByteArray& bytes) {
 }
 
 bool Statement::step() {
+    checkLimits(untrusted_.get());
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         return true;

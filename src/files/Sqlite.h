@@ -44,6 +44,19 @@ public:
 
 class Statement;
 struct Untrusted;
+class Watchdog;
+
+// What a connection to a file the program did not write may spend, and the stop it heeds:
+// about steps engine steps, and cpu of the opening thread's processor time since the open,
+// whichever runs out first. Both count work done, never time waited: a busy machine gives the
+// same verdict as an idle one. Once either is spent, or a stop is asked for through stop or
+// framework::quitRequested(), the engine is interrupted, inside a long step too. The schema is
+// read first, within a small share of the steps (a few thousand entries' worth).
+struct Limits {
+    std::int64_t steps = 0;
+    std::chrono::milliseconds cpu{0};
+    std::stop_token stop;
+};
 
 // One connection; closed when it goes.
 class Db {
@@ -53,31 +66,31 @@ public:
     // The bytes of a database file, opened read-only as untrusted input: the engine reads them
     // in memory and touches no file (no journal, lock or shared-memory file, nothing that
     // blocks), its schema is not trusted, no single value may exceed maxValueBytes, and every
-    // statement fails with WorkSpent once, for this connection, the engine has run about
-    // stepBudget steps or the opening thread has used cpuBudget of processor time since the
-    // open, whichever comes first. Both count work done, never time waited: a busy machine
-    // gives the same verdict as an idle one. A file written in write-ahead-log mode is read as
-    // its main file alone: give it to recoverInFolder first when its log is at hand. The
-    // connection takes no locks: the thread that opened it uses it.
-    static Db openUntrusted(QByteArray image, int maxValueBytes, std::int64_t stepBudget,
-                            std::chrono::milliseconds cpuBudget);
+    // statement fails with WorkSpent once the connection has spent its limits, or with an
+    // SqliteError (SQLITE_INTERRUPT) once a stop is asked for. A file written in
+    // write-ahead-log mode is read as its main file alone: give it to recoverInFolder first
+    // when its log is at hand. The connection takes no locks: the thread that opened it uses
+    // it.
+    static Db openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits);
 
     // Has the engine bring the database file at path up to date with the logs beside it, as
     // any engine opening it would: a write-ahead log's committed changes are written into it,
     // a hot journal is rolled back. The file is then a plain one with no log. The file and its
     // logs must be copies in a folder of their own; the engine is kept to the file and its
     // logs, so a log that names some other file (a journal's super-journal) finds nothing, and
-    // it is opened with the same defensive settings as openUntrusted. A stop asked for through
-    // stop interrupts the engine: the work ends with an SqliteError (SQLITE_INTERRUPT).
-    static void recoverInFolder(const QString& path, std::stop_token stop = {});
+    // it is opened with the same defensive settings and limits as openUntrusted: spent, they
+    // end the work with WorkSpent; a stop asked for ends it with an SqliteError
+    // (SQLITE_INTERRUPT).
+    static void recoverInFolder(const QString& path, const Limits& limits);
 
     // Brings the database file at path up to date with its logs where it is, as any engine
     // opening it would (see recoverInFolder), before something else takes its name: the
     // engine only replaces what the logs replace, synced, and removes a log only once what it
     // held is in the file, so the file and its logs open as the same document at every instant
     // of the work. The engine touches only the file and its own logs, with the same defensive
-    // settings, and does not wait for another program holding the file.
-    static void takeLogsIn(const QString& path);
+    // settings and limits as recoverInFolder, does not wait for another program holding the
+    // file, and opens no log that is not a regular file (SQLITE_CANTOPEN).
+    static void takeLogsIn(const QString& path, const Limits& limits);
 
     // The engine steps an untrusted connection has spent so far (counted by the thousand).
     std::int64_t stepsSpent() const;
@@ -97,15 +110,24 @@ private:
     explicit Db(sqlite3* db);
     // Opens the file at path through a file system kept to it and its own logs, with the
     // defensive settings of openUntrusted, and hands the connection to work.
-    static void onFileAndLogs(const QString& path, const std::function<void(Db&, sqlite3*)>& work);
+    static void onFileAndLogs(const QString& path, const Limits& limits,
+                              const std::function<void(Db&)>& work);
+    // Gives the connection its limits: counted by the engine between steps, watched from
+    // another thread inside them.
+    void limit(const Limits& limits);
     // Makes the file a plain one with no log, its log's changes taken in.
     void toPlainFile();
+    // Has an untrusted connection's engine read the file's schema, within a small share of
+    // its steps.
+    void readSchema();
     [[noreturn]] void fail(const char* what) const;
 
     sqlite3* db_ = nullptr;
     // What an untrusted connection reads and may still spend; its statements share it, since
     // a statement may outlive the object that opened it.
     std::shared_ptr<Untrusted> untrusted_;
+    // Ends before the connection closes.
+    std::unique_ptr<Watchdog> watchdog_;
 };
 
 // One prepared statement of a connection; finalized when it goes.

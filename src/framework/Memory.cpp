@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,6 +12,31 @@
 #endif
 
 namespace framework {
+
+namespace {
+
+// This thread's innermost PrefaultStop; none outside one.
+thread_local const PrefaultStop* tPrefaultStop = nullptr;
+
+} // namespace
+
+PrefaultStop::PrefaultStop(std::stop_token stop) noexcept
+    : stop_(std::move(stop)), outer_(tPrefaultStop) {
+    tPrefaultStop = this;
+}
+
+PrefaultStop::~PrefaultStop() {
+    tPrefaultStop = outer_;
+}
+
+bool PrefaultStop::stopped() noexcept {
+    for (const PrefaultStop* at = tPrefaultStop; at != nullptr; at = at->outer_) {
+        if (at->stop_.stop_requested()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void giveBackFreeMemory() {
 #if defined(__GLIBC__)
@@ -41,8 +67,15 @@ void prefault(void* start, std::size_t bytes) noexcept {
     const bool huge = hugeFrom < hugeTo && ::madvise(reinterpret_cast<void*>(hugeFrom),
                                                      hugeTo - hugeFrom, MADV_HUGEPAGE) == 0;
 #endif
-    // Older systems refuse the request: the pages are then backed as they are written.
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    // Older systems refuse the request: the pages are then backed as they are written. A
+    // piece takes a few milliseconds; a stop is looked at between two.
+    constexpr std::uintptr_t kPiece = std::uintptr_t{16} << 20;
+    for (std::uintptr_t at = from; at < to && !PrefaultStop::stopped(); at += kPiece) {
+        const std::uintptr_t end = to - at > kPiece ? at + kPiece : to;
+        if (::madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE) != 0) {
+            break;
+        }
+    }
 #if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
     if (huge) {
         ::madvise(reinterpret_cast<void*>(hugeFrom), hugeTo - hugeFrom, MADV_NOHUGEPAGE);

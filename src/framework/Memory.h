@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stop_token>
 
 // Memory tricks, in one place: callers say what they need, and how the system is asked for it
 // stays here.
@@ -13,8 +14,28 @@ void giveBackFreeMemory();
 
 // Asks the system to back the whole pages of [start, start + bytes) now, in one call, rather
 // than one fault at a time as they are first written; for a large array about to be filled.
-// Leaves the contents as they are; does nothing where the system cannot.
+// Leaves the contents as they are; does nothing where the system cannot. Works in pieces, and
+// stops between two once the stop of this thread's PrefaultStop is asked for: the pages left
+// are then backed as they are written.
 void prefault(void* start, std::size_t bytes) noexcept;
+
+// While alive, a stop asked for through stop ends prefault on this thread early: work that is
+// told to stop does not first wait for the system to back a large array. Nested, any of them
+// stops it.
+class PrefaultStop {
+public:
+    explicit PrefaultStop(std::stop_token stop) noexcept;
+    ~PrefaultStop();
+    PrefaultStop(const PrefaultStop&) = delete;
+    PrefaultStop& operator=(const PrefaultStop&) = delete;
+
+    // Whether a stop of this thread's PrefaultStops has been asked for.
+    static bool stopped() noexcept;
+
+private:
+    std::stop_token stop_;
+    const PrefaultStop* outer_;
+};
 
 // Memory for a large block written all over soon after it is made (a picture), which the
 // system may back with huge pages: past 32 MiB the allocator maps every block afresh, and fresh

@@ -6,6 +6,7 @@
 #include "files/FileTypes.h"
 #include "files/PuzzleDatabase.h"
 #include "framework/Messages.h"
+#include "framework/QuitRequest.h"
 #include "shell/DialogFolder.h"
 #include "shell/MessageBoxes.h"
 
@@ -85,7 +86,10 @@ QString Window1::askForSaveFile() {
 bool Window1::writeDocument(const QString& path) {
     const PuzzleDatabase::SaveResult result = PuzzleDatabase::write(doc_, path);
     if (!result.saved) {
-        framework::alert(result.message, result.detail);
+        // A save cut short by a quit signal is no failure to tell: the program is ending.
+        if (!framework::quitRequested()) {
+            framework::alert(result.message, result.detail);
+        }
         return false;
     }
     noteFolderUsed(path);

@@ -7,6 +7,9 @@
 //                          (a stop asked for ends the wait)
 //   KESTRANE_TEST_IO_MS    pause at every write of the database engine into a database file
 //                          (not its logs): the recovery of a document's logs into its copy
+//   KESTRANE_TEST_UNBOUNDED  set: the engine's work on documents has no budget, so only a stop
+//                          ends it
+//   KESTRANE_TEST_SAVE_AS  the file every Save As of a document window saves to
 // Reports, on the error output, a line each:
 //   read begins|ends|stopped <path>   a document read (ended by a stop: "stopped")
 //   step <n>                          the read's n-th step since the program started
@@ -31,10 +34,12 @@
 //   front                reports the front, minimized and active windows
 //   memory               reports the peak resident size
 //   pref <name> <value>  changes a preference, not yet written
+//   save-as              File > Save As in the front window
 
 #include "app/App.h"
 #include "app/Program.h"
 #include "files/DocumentReader.h"
+#include "files/PuzzleDatabase.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MenuNames.h"
 #include "window/Window1.h"
@@ -57,6 +62,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -291,6 +297,8 @@ private:
                     }
                 }
             }
+        } else if (command == QLatin1String("save-as")) {
+            app_.menuItemChosen(MenuNames::FileSaveAs, 0);
         } else if (command == QLatin1String("preferences")) {
             app_.menuItemChosen(MenuNames::EditPrefs, 0);
         } else if (command == QLatin1String("close-modal")) {
@@ -347,10 +355,23 @@ int main(int argc, char* argv[]) {
     if (const int ioMs = envMs("KESTRANE_TEST_IO_MS"); ioMs > 0) {
         slowTheEngine(ioMs);
     }
+    std::optional<PuzzleDatabase::ScopedReadBudget> unbounded;
+    if (qEnvironmentVariableIsSet("KESTRANE_TEST_UNBOUNDED")) {
+        unbounded.emplace(std::int64_t{1} << 50, std::chrono::hours(24));
+    }
     return runProgram(argc, argv, [](App& app) {
         app.setDocumentReaders([](DocumentFormat format, ReadStart start) {
             return reportedReader(documentReader(format, std::move(start)));
         });
+        const QString saveAs = qEnvironmentVariable("KESTRANE_TEST_SAVE_AS");
+        if (!saveAs.isEmpty()) {
+            app.setDocumentFactory([saveAs](Shell& shell, PrefContainer& prefs) {
+                WindowServices services;
+                services.saveFileChooser = [saveAs](const QString&, const QString&,
+                                                    const QString&) { return saveAs; };
+                return new Window1(shell, prefs, std::move(services)); // deletes itself
+            });
+        }
         new Probe(app); // the application object's, while it lives
     });
 }

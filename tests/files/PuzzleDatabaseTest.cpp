@@ -838,7 +838,7 @@ TEST(UntrustedDatabase, AStatementStopsOnceItsWorkIsSpentOnABusyMachineAsOnAnIdl
     };
     const auto run = [&bytes](const char* sql, std::int64_t steps, std::chrono::milliseconds cpu) {
         Verdict verdict;
-        sqlite::Db db = sqlite::Db::openUntrusted(bytes, 64 << 20, steps, cpu);
+        sqlite::Db db = sqlite::Db::openUntrusted(bytes, 64 << 20, {steps, cpu, {}});
         try {
             sqlite::Statement statement = db.prepare(sql);
             while (statement.step()) {
