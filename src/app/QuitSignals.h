@@ -7,8 +7,9 @@
 class QSocketNotifier;
 
 // The system's quit requests (SIGTERM, SIGINT, and SIGHUP unless it was ignored at start)
-// reach the event loop through a pipe: the signal handler only writes one byte, the loop
-// reads it and asks the application to quit.
+// reach the event loop through a pipe: the signal handler sets lock-free flags (among them
+// framework::requestQuit, which engine work holding a thread heeds) and writes one byte; the
+// loop reads it and asks the application to quit.
 
 // Installs the handlers, and ignores SIGXFSZ so that a write past the file-size limit fails
 // with an error its writer reports instead of killing the program. Call first thing in main,

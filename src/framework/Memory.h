@@ -12,11 +12,11 @@ namespace framework {
 // go of one (a window closed, an import's leftovers, a large puzzle's search).
 void giveBackFreeMemory();
 
-// Asks the system to back the whole pages of [start, start + bytes) now, in one call, rather
-// than one fault at a time as they are first written; for a large array about to be filled.
-// Leaves the contents as they are; does nothing where the system cannot. Works in pieces, and
-// stops between two once the stop of this thread's PrefaultStop is asked for: the pages left
-// are then backed as they are written.
+// Asks the system to back the whole pages of [start, start + bytes) now, a few calls for the
+// whole range rather than one fault a page as they are first written; for a large array about
+// to be filled. Leaves the contents as they are; does nothing where the system cannot. Works
+// in pieces, and stops between two once the stop of this thread's PrefaultStop is asked for:
+// the pages left are then backed as they are written.
 void prefault(void* start, std::size_t bytes) noexcept;
 
 // While alive, a stop asked for through stop ends prefault on this thread early: work that is

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QChar>
-#include <QString>
+#include <QStringView>
 
 // Calls f on each code point of s in order until f answers false; answers whether f
 // accepted them all. Reads the text in place, with no copy.
-template <typename F> bool allCodePoints(const QString& s, F f) {
+template <typename F> bool allCodePoints(QStringView s, F f) {
     const qsizetype n = s.size();
-    const QChar* p = s.constData();
+    const QChar* p = s.data();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = p[i].unicode();
         if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {

@@ -4,6 +4,7 @@
 #include "framework/Memory.h"
 #include "framework/Random.h"
 #include "framework/Text.h"
+#include "puzzle/CodePoints.h"
 #include "puzzle/PuzzleText.h"
 
 char32_t Puzzle::fillLetter(bool useWordLetters, CaseMode mode) {
@@ -81,17 +82,11 @@ void Puzzle::takeInWordLetters() {
                         (units - randomfill_.size()) * sizeof(char32_t));
     for (; wordLettersOwed_ > 0; --wordLettersOwed_) {
         forEachWord([this](QStringView word) {
-            // As toCodePoints reads it, without a string a word.
-            const qsizetype n = word.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                const QChar c = word.at(i);
-                if (c.isHighSurrogate() && i + 1 < n && word.at(i + 1).isLowSurrogate()) {
-                    randomfill_.push_back(QChar::surrogateToUcs4(c, word.at(i + 1)));
-                    ++i;
-                } else {
-                    randomfill_.push_back(c.unicode());
-                }
-            }
+            // Read in place, without a string a word.
+            allCodePoints(word, [this](char32_t c) {
+                randomfill_.push_back(c);
+                return true;
+            });
         });
     }
 }

@@ -7,7 +7,9 @@ namespace {
 
 int busyHolders = 0;
 int dialogHolders = 0;
-// Whether one entry of Qt's override stack is ours; the program pushes no other.
+// Whether one entry of Qt's override stack is ours. The only other (the mask editor's wait
+// cursor) is pushed and popped within one handler, with no event loop between: never over ours
+// while ours changes.
 bool overriding = false;
 
 void showHeld() {

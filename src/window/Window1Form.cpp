@@ -477,7 +477,8 @@ void Window1Form::setUpKeyboard(QMainWindow& window) {
     turnPagesByKeys(&window, TabPanel1);
     // The swatch opens the colour dialog on Space or Return too (the window hears the keys).
     ColourPick->setFocusPolicy(Qt::StrongFocus);
-    // The puzzle scrolls by keys once a click or Tab has put the focus on it.
+    // Once a click or Tab has put the focus on the puzzle, its keys move the cell cursor and
+    // the view follows.
     WordCanvas->setFocusPolicy(Qt::StrongFocus);
 
     // Reading order: the left column from the top, each row left to right, the page in front
