@@ -4,7 +4,9 @@
 // program with preferences and a runtime folder of its own, waits for the server to report a
 // window mapped, stops the program at once and takes the processor time it used (all its
 // threads, user and system). Medians of the rounds: program_cpu_ms, bare_cpu_ms and cpu_ratio
-// (program over bare); program_wall_ms and bare_wall_ms from exec to the window mapped.
+// (program over bare); program_wall_ms and bare_wall_ms from exec to the window mapped. The
+// plain program is also started showing one line of text (bare_text_cpu_ms, text_cpu_ratio):
+// the font system's start, which any window with words pays, told apart from the rest.
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -283,7 +285,7 @@ struct Launch {
 };
 
 // One start of program up to its first window mapped, in folders of its own.
-std::optional<Launch> launch(Display& display, const std::string& program) {
+std::optional<Launch> launch(Display& display, const std::vector<std::string>& command) {
     const QTemporaryDir home;
     const std::string root = home.path().toStdString();
     QDir(home.path()).mkpath(QStringLiteral("config"));
@@ -295,7 +297,7 @@ std::optional<Launch> launch(Display& display, const std::string& program) {
          "XDG_CONFIG_HOME=" + root + "/config", "XDG_RUNTIME_DIR=" + root + "/run"});
     display.forget();
     const Clock::time_point start = Clock::now();
-    Child child({program}, env);
+    Child child(command, env);
     if (!child.started() || !display.waitForMap(child.pid())) {
         return std::nullopt;
     }
@@ -317,12 +319,14 @@ void BM_startup(benchmark::State& state) {
     std::vector<double> bareCpu;
     std::vector<double> programWall;
     std::vector<double> bareWall;
+    std::vector<double> textCpu;
     for (auto _ : state) {
         // The first start of each warms the system's caches; it is not counted.
         for (int round = -1; round < kRounds; ++round) {
-            const std::optional<Launch> bare = launch(display, BARE_PROGRAM);
-            const std::optional<Launch> program = launch(display, KESTRANE_PROGRAM);
-            if (!bare || !program) {
+            const std::optional<Launch> bare = launch(display, {BARE_PROGRAM});
+            const std::optional<Launch> program = launch(display, {KESTRANE_PROGRAM});
+            const std::optional<Launch> text = launch(display, {BARE_PROGRAM, "--text"});
+            if (!bare || !program || !text) {
                 state.SkipWithError("a program showed no window");
                 return;
             }
@@ -331,6 +335,7 @@ void BM_startup(benchmark::State& state) {
                 bareWall.push_back(bare->wallMs);
                 programCpu.push_back(program->cpuMs);
                 programWall.push_back(program->wallMs);
+                textCpu.push_back(text->cpuMs);
             }
         }
     }
@@ -339,6 +344,9 @@ void BM_startup(benchmark::State& state) {
     state.counters["program_cpu_ms"] = program;
     state.counters["bare_cpu_ms"] = bare;
     state.counters["cpu_ratio"] = bare > 0 ? program / bare : 0;
+    const double text = median(textCpu);
+    state.counters["bare_text_cpu_ms"] = text;
+    state.counters["text_cpu_ratio"] = text > 0 ? program / text : 0;
     state.counters["program_wall_ms"] = median(programWall);
     state.counters["bare_wall_ms"] = median(bareWall);
     state.counters["window_manager"] = display.managed() ? 1 : 0;
