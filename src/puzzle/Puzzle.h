@@ -108,7 +108,7 @@ public:
     // Whether word reads in the solution grid from the cell in the direction, by the test word
     // finding makes: a stored placement is only good when it spells its word where the words
     // were laid.
-    bool placedAt(const QString& word, int column, int row, int direction) const;
+    bool placedAt(QStringView word, int column, int row, int direction) const;
 
     // Writes text into the solution grid along a reading order, over any cell; text beyond
     // the last cell is dropped.

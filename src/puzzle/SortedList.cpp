@@ -244,81 +244,36 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         if (stop.stop_requested()) {
             throw Stopped{};
         }
-        // Sorted as small records led by the first four units of the word in code-point
-        // order: most comparisons end there without reaching the texts. Each carries its
-        // word's length in characters, for the longest-first view.
-        struct Sortable {
-            std::uint64_t prefix;
-            quint32 entry;
-            quint32 length;
-        };
-        framework::MappedVector<Sortable> order;
-        reserveFilled(order, theList.size());
-        quint32 longest = 0;
-        for (std::size_t i = 0; i < theList.size(); ++i) {
-            check();
+        // A word's length in characters, for the longest-first view.
+        const auto lengthOf = [this](std::size_t i) {
             const QStringView word = text(theList[i].word);
-            std::uint64_t prefix = 0;
-            for (qsizetype k = 0; k < 4; ++k) {
-                // A word shorter than four units is padded with the lowest unit: it stays
-                // before the longer words it begins.
-                prefix =
-                    (prefix << 16) | (k < word.size() ? codePointOrderKey(word[k].unicode()) : 0u);
-            }
             const auto lowSurrogates =
                 std::count_if(word.begin(), word.end(), [](QChar c) { return c.isLowSurrogate(); });
-            const auto length = static_cast<quint32>(word.size() - lowSurrogates);
-            longest = std::max(longest, length);
-            order.push_back({prefix, static_cast<quint32>(i), length});
-        }
-        // Ties broken by position: the order of a stable sort, without its buffer.
-        const auto before = [&](const Sortable& a, const Sortable& b) {
-            check();
-            if (a.prefix != b.prefix) {
-                return a.prefix < b.prefix;
-            }
-            const int byText =
-                compareByCharacterCode(text(theList[a.entry].word), text(theList[b.entry].word));
-            return byText != 0 ? byText < 0 : a.entry < b.entry;
+            return static_cast<std::size_t>(word.size() - lowSurrogates);
         };
-        // A list read from a document is in order already: one look at each neighbour tells.
-        if (!std::is_sorted(order.begin(), order.end(), before)) {
-            std::sort(order.begin(), order.end(), before);
+        // A list read from a document is in order already: one look at each neighbour tells,
+        // and then nothing moves.
+        bool sorted = true;
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < theList.size(); ++i) {
+            check();
+            longest = std::max(longest, lengthOf(i));
+            if (sorted && i > 0 &&
+                compareByCharacterCode(text(theList[i - 1].word), text(theList[i].word)) > 0) {
+                sorted = false;
+            }
         }
-        // The entries into their places in place, cycle by cycle: no second list of them.
-        // Only the entry numbers change: order[i].length stays the length of word i.
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (order[i].entry == i) {
-                continue;
-            }
-            const Entry first = theList[i];
-            const Mark firstMark = mark(i);
-            std::size_t to = i;
-            for (;;) {
-                const std::size_t from = order[to].entry;
-                order[to].entry = static_cast<quint32>(to); // placed
-                if (from == i) {
-                    theList[to] = first;
-                    if (!marks_.empty()) {
-                        marks_[to] = firstMark;
-                    }
-                    break;
-                }
-                theList[to] = theList[from];
-                if (!marks_.empty()) {
-                    marks_[to] = marks_[from];
-                }
-                to = from;
-            }
+        if (!sorted) {
+            sortEntries(check);
         }
         // The texts in alphabetical order, without what earlier changes left behind.
         compact();
         // Counted out by length, longest first, in alphabetical order within a length:
         // saved documents pair placements with positions in this view.
         // firstOf[n]: where the words of n characters begin.
-        std::vector<std::size_t> firstOf(std::size_t{longest} + 1, 0);
-        for (const Sortable& s : order) {
-            ++firstOf[s.length];
+        std::vector<std::size_t> firstOf(longest + 1, 0);
+        for (std::size_t i = 0; i < theList.size(); ++i) {
+            ++firstOf[lengthOf(i)];
         }
         std::size_t at = 0;
         for (std::size_t n = firstOf.size(); n-- > 0;) {
@@ -327,7 +282,7 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         reserveFilled(theListL, theList.size());
         theListL.resize(theList.size());
         for (std::size_t i = 0; i < theList.size(); ++i) {
-            theListL[firstOf[order[i].length]++] = theList[i].word;
+            theListL[firstOf[lengthOf(i)]++] = theList[i].word;
         }
     } catch (const Stopped&) {
         theList = {};
@@ -337,6 +292,63 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         return false;
     }
     return true;
+}
+
+template <typename Check> void SortedList::sortEntries(const Check& check) {
+    // Sorted as small records led by the first four units of the word in code-point order:
+    // most comparisons end there without reaching the texts.
+    struct Sortable {
+        std::uint64_t prefix;
+        quint32 entry;
+    };
+    framework::MappedVector<Sortable> order;
+    reserveFilled(order, theList.size());
+    for (std::size_t i = 0; i < theList.size(); ++i) {
+        check();
+        const QStringView word = text(theList[i].word);
+        std::uint64_t prefix = 0;
+        for (qsizetype k = 0; k < 4; ++k) {
+            // A word shorter than four units is padded with the lowest unit: it stays before
+            // the longer words it begins.
+            prefix = (prefix << 16) | (k < word.size() ? codePointOrderKey(word[k].unicode()) : 0u);
+        }
+        order.push_back({prefix, static_cast<quint32>(i)});
+    }
+    // Ties broken by position: the order of a stable sort, without its buffer.
+    std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+        check();
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const int byText =
+            compareByCharacterCode(text(theList[a.entry].word), text(theList[b.entry].word));
+        return byText != 0 ? byText < 0 : a.entry < b.entry;
+    });
+    // The entries into their places in place, cycle by cycle: no second list of them.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].entry == i) {
+            continue;
+        }
+        const Entry first = theList[i];
+        const Mark firstMark = mark(i);
+        std::size_t to = i;
+        for (;;) {
+            const std::size_t from = order[to].entry;
+            order[to].entry = static_cast<quint32>(to); // placed
+            if (from == i) {
+                theList[to] = first;
+                if (!marks_.empty()) {
+                    marks_[to] = firstMark;
+                }
+                break;
+            }
+            theList[to] = theList[from];
+            if (!marks_.empty()) {
+                marks_[to] = marks_[from];
+            }
+            to = from;
+        }
+    }
 }
 
 void SortedList::DelWord(int i) {

@@ -95,6 +95,8 @@ private:
     // removed entries and replaced clues left behind. Only while the longest-first view is
     // empty: it holds places in the old storage.
     void compact();
+    // Puts the entries in alphabetical order, calling check now and then (it may throw).
+    template <typename Check> void sortEntries(const Check& check);
     const Entry& entry(int i) const;
     Entry& entry(int i);
     // Entry i's mark; the unmarked mark while no entry has one.
