@@ -4,6 +4,7 @@
 #include "framework/Memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -139,15 +140,36 @@ int compareByCharacterCode(QStringView a, QStringView b) {
 }
 
 QStringView SortedList::text(Span span) const {
-    return {chars_.data() + span.start, static_cast<qsizetype>(span.size)};
+    return {chars().data() + span.start, static_cast<qsizetype>(span.size)};
+}
+
+const SortedList::Text& SortedList::chars() const {
+    static const Text none;
+    return chars_ ? *chars_ : none;
+}
+
+SortedList::Text& SortedList::ownChars() {
+    if (!chars_) {
+        chars_ = std::make_shared<Text>();
+    } else if (chars_.use_count() > 1) {
+        auto own = std::make_shared<Text>();
+        reserveFilled(*own, chars_->capacity());
+        own->assign(chars_->begin(), chars_->end());
+        chars_ = std::move(own);
+    } else {
+        // The last other holder, maybe on another thread, is done reading it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *chars_;
 }
 
 SortedList::Span SortedList::store(QStringView text) {
-    const std::size_t start = chars_.size();
+    Text& chars = ownChars();
+    const std::size_t start = chars.size();
     if (text.size() > static_cast<qsizetype>(UINT32_MAX - start)) {
         throw std::bad_alloc(); // more than the places can count
     }
-    chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+    chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
     return {static_cast<quint32>(start), static_cast<quint32>(text.size())};
 }
 
@@ -156,15 +178,15 @@ void SortedList::compact() {
     for (const Entry& e : theList) {
         live += e.word.size + e.clue.size;
     }
-    if (live == chars_.size()) {
+    if (live == chars().size()) {
         return;
     }
-    framework::MappedVector<char16_t> old;
-    old.swap(chars_);
-    reserveFilled(chars_, live);
+    const std::shared_ptr<const Text> old = std::exchange(chars_, std::make_shared<Text>());
+    Text& chars = *chars_;
+    reserveFilled(chars, live);
     const auto move = [&](Span& span) {
-        const auto start = static_cast<quint32>(chars_.size());
-        chars_.insert(chars_.end(), old.data() + span.start, old.data() + span.start + span.size);
+        const auto start = static_cast<quint32>(chars.size());
+        chars.insert(chars.end(), old->data() + span.start, old->data() + span.start + span.size);
         span.start = start;
     };
     for (Entry& e : theList) {
@@ -176,8 +198,8 @@ void SortedList::compact() {
 void SortedList::Empty() {
     theList.clear();
     marks_ = {};
-    if (theListL.empty()) {
-        chars_ = {};
+    if (!theListL || theListL->empty()) {
+        chars_.reset();
     }
 }
 
@@ -185,8 +207,8 @@ void SortedList::Add(QStringView word, QStringView clue) {
     // A text held here would move as the storage grows: copied first.
     const auto held = [this](QStringView t) {
         const std::less<const char16_t*> before;
-        return !t.isEmpty() && !before(t.utf16(), chars_.data()) &&
-               before(t.utf16(), chars_.data() + chars_.size());
+        return !t.isEmpty() && !before(t.utf16(), chars().data()) &&
+               before(t.utf16(), chars().data() + chars().size());
     };
     if (held(word) || held(clue)) {
         Add(word.toString(), clue.toString());
@@ -204,7 +226,8 @@ void SortedList::Add(QStringView word, QStringView clue) {
 void SortedList::reserve(qsizetype entries, qsizetype chars) {
     reserveFilled(theList,
                   theList.size() + static_cast<std::size_t>(std::max<qsizetype>(entries, 0)));
-    reserveFilled(chars_, chars_.size() + static_cast<std::size_t>(std::max<qsizetype>(chars, 0)));
+    Text& text = ownChars();
+    reserveFilled(text, text.size() + static_cast<std::size_t>(std::max<qsizetype>(chars, 0)));
 }
 
 int SortedList::GetNumber() const {
@@ -228,7 +251,7 @@ void SortedList::CleanAlpha() {
 }
 
 bool SortedList::CleanAlpha(const std::stop_token& stop) {
-    theListL.clear();
+    theListL.reset();
     struct Stopped {};
     std::uint32_t untilCheck = kEntriesPerStopCheck;
     const auto check = [&] {
@@ -279,16 +302,18 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         for (std::size_t n = firstOf.size(); n-- > 0;) {
             at += std::exchange(firstOf[n], at);
         }
-        reserveFilled(theListL, theList.size());
-        theListL.resize(theList.size());
+        auto longestFirst = std::make_shared<framework::MappedVector<Span>>();
+        reserveFilled(*longestFirst, theList.size());
+        longestFirst->resize(theList.size());
         for (std::size_t i = 0; i < theList.size(); ++i) {
-            theListL[firstOf[lengthOf(i)]++] = theList[i].word;
+            (*longestFirst)[firstOf[lengthOf(i)]++] = theList[i].word;
         }
+        theListL = std::move(longestFirst);
     } catch (const Stopped&) {
         theList = {};
         marks_ = {};
-        theListL = {};
-        chars_ = {};
+        theListL.reset();
+        chars_.reset();
         return false;
     }
     return true;
@@ -367,11 +392,11 @@ QString SortedList::GetWordL(int i) const {
 }
 
 QStringView SortedList::wordViewL(int i) const {
-    if (i < 0 || static_cast<std::size_t>(i) >= theListL.size()) {
+    if (i < 0 || !theListL || static_cast<std::size_t>(i) >= theListL->size()) {
         throw framework::NilObjectException(
             QStringLiteral("No entry %1 in the longest-first word list").arg(i));
     }
-    return text(theListL[static_cast<std::size_t>(i)]);
+    return text((*theListL)[static_cast<std::size_t>(i)]);
 }
 
 void SortedList::DelWord(const QString& key) {
@@ -488,7 +513,10 @@ int SortedList::indexOfKey(const QString& key) const {
 }
 
 bool operator==(const SortedList& a, const SortedList& b) {
-    if (a.theList.size() != b.theList.size() || a.theListL.size() != b.theListL.size()) {
+    const auto longest = [](const SortedList& l) { return l.longestFirst(); };
+    const SharedWords la = longest(a);
+    const SharedWords lb = longest(b);
+    if (a.theList.size() != b.theList.size() || la.size() != lb.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.theList.size(); ++i) {
@@ -501,8 +529,8 @@ bool operator==(const SortedList& a, const SortedList& b) {
             return false;
         }
     }
-    for (std::size_t i = 0; i < a.theListL.size(); ++i) {
-        if (a.text(a.theListL[i]) != b.text(b.theListL[i])) {
+    for (std::size_t i = 0; i < la.size(); ++i) {
+        if (la.at(i) != lb.at(i)) {
             return false;
         }
     }

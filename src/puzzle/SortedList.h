@@ -1,11 +1,13 @@
 #pragma once
 
 #include "framework/MappedBlocks.h"
+#include "puzzle/SharedWords.h"
 
 #include <QString>
 
 #include <QStringView>
 
+#include <memory>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -41,7 +43,7 @@ public:
     QStringView wordView(int i) const;
     QStringView clueView(int i) const;
     // The UTF-16 units the entries' words and clues hold, and any left behind by changes.
-    qsizetype textSize() const { return static_cast<qsizetype>(chars_.size()); }
+    qsizetype textSize() const { return static_cast<qsizetype>(chars().size()); }
     void CleanAlpha();
     // CleanAlpha on a worker thread: gives up soon after stop is requested, answering false
     // and leaving both views empty.
@@ -51,6 +53,9 @@ public:
     QString GetWordL(int i) const;
     // Word i of the longest-first view without a copy; valid until the list next changes.
     QStringView wordViewL(int i) const;
+    // The longest-first view's words, lent without a copy: they stay as they are whatever
+    // the list does next.
+    SharedWords longestFirst() const { return {chars_, theListL}; }
     void DelWord(const QString& key);
     // For each key in turn, removes the entry DelWord(key) would remove then; a key that names
     // no entry left removes nothing. The other entries keep their order. Costs time in
@@ -71,10 +76,8 @@ public:
 
 private:
     // A run of UTF-16 units in chars_.
-    struct Span {
-        quint32 start = 0;
-        quint32 size = 0;
-    };
+    using Span = SharedWords::Run;
+    using Text = framework::MappedVector<char16_t>;
     // An entry's text lives in chars_, and its mark, once any entry has one, in marks_. No
     // entry holds a string of its own, so a long list costs little more than its letters.
     struct Entry {
@@ -90,6 +93,11 @@ private:
     };
 
     QStringView text(Span span) const;
+    // The texts; empty when there are none.
+    const Text& chars() const;
+    // The texts, this list's alone to change: copied first while a copy of the list or a
+    // holder of longestFirst() shares them.
+    Text& ownChars();
     Span store(QStringView text);
     // Moves the texts the entries use into fresh storage, in their order, leaving out what
     // removed entries and replaced clues left behind. Only while the longest-first view is
@@ -106,9 +114,10 @@ private:
 
     // A long list's arrays are mapped for it alone: a list read on a worker gives its memory
     // back to the system when it goes.
-    framework::MappedVector<Entry> theList;   // the alphabetical view
-    framework::MappedVector<Mark> marks_;     // none, or one per entry of theList, in its order
-    framework::MappedVector<Span> theListL;   // the longest-first view: the words as of the last
-                                              // CleanAlpha
-    framework::MappedVector<char16_t> chars_; // the texts of both views, one after another
+    framework::MappedVector<Entry> theList; // the alphabetical view
+    framework::MappedVector<Mark> marks_;   // none, or one per entry of theList, in its order
+    // The longest-first view: the words as of the last CleanAlpha; none before. Made whole and
+    // never changed, it may be shared.
+    std::shared_ptr<const framework::MappedVector<Span>> theListL;
+    std::shared_ptr<Text> chars_; // the texts of both views, one after another; may be shared
 };
