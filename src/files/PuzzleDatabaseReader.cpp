@@ -510,11 +510,25 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
         const Rows::Column ypos = rows.column("ypos");
         const Rows::Column dir = rows.column("direction");
         const qsizetype count = rowsIn(db, "wordlist");
+        // Most documents show every word of their list: the two lists then hold one text.
+        const SortedList& full = doc.fullWordList;
+        const bool sameRows = count == full.GetNumber();
+        if (sameRows) {
+            doc.wordList.shareTexts(full);
+        }
         ListRoom room(doc.wordList, count);
         placements.reserve(static_cast<std::size_t>(count));
         framework::prefault(placements.data(), placements.capacity() * sizeof(PopLetter));
         while (rows.next()) {
-            doc.wordList.Add(rows.word(word, wordText), rows.clue(clue, clueText));
+            const QString& shownWord = rows.word(word, wordText);
+            const QString& shownClue = rows.clue(clue, clueText);
+            const int k = doc.wordList.GetNumber();
+            if (sameRows && k < full.GetNumber() && full.wordView(k) == shownWord &&
+                full.clueView(k) == shownClue) {
+                doc.wordList.addShared(full, k);
+            } else {
+                doc.wordList.Add(shownWord, shownClue);
+            }
             room.added(textBudget);
             const int x = rows.checked(xpos, 0, width - 1);
             const int y = rows.checked(ypos, 0, height - 1);

@@ -226,8 +226,28 @@ void SortedList::Add(QStringView word, QStringView clue) {
 void SortedList::reserve(qsizetype entries, qsizetype chars) {
     reserveFilled(theList,
                   theList.size() + static_cast<std::size_t>(std::max<qsizetype>(entries, 0)));
-    Text& text = ownChars();
-    reserveFilled(text, text.size() + static_cast<std::size_t>(std::max<qsizetype>(chars, 0)));
+    if (chars > 0) {
+        Text& text = ownChars();
+        reserveFilled(text, text.size() + static_cast<std::size_t>(chars));
+    }
+}
+
+void SortedList::shareTexts(const SortedList& other) {
+    if (theList.empty() && !theListL) {
+        chars_ = other.chars_;
+    }
+}
+
+void SortedList::addShared(const SortedList& other, int i) {
+    const Entry& e = other.entry(i);
+    if (chars_ == nullptr || chars_ != other.chars_) {
+        Add(other.text(e.word), other.text(e.clue));
+        return;
+    }
+    theList.push_back(e);
+    if (!marks_.empty()) {
+        marks_.emplace_back();
+    }
 }
 
 int SortedList::GetNumber() const {

@@ -37,6 +37,12 @@ public:
     void Add(QStringView word, QStringView clue);
     // Room for entries more entries holding chars more UTF-16 units of words and clues.
     void reserve(qsizetype entries, qsizetype chars);
+    // Starts this list, empty and never sorted, on other's texts, shared: entries that repeat
+    // other's (addShared) then take no room for their texts. Does nothing to any other list.
+    void shareTexts(const SortedList& other);
+    // Appends other's entry i: its texts shared while this list shares other's texts, copied
+    // otherwise.
+    void addShared(const SortedList& other, int i);
     int GetNumber() const;
     QString GetWord(int i) const;
     // Entry i's word and clue without a copy; valid until the list next changes.
