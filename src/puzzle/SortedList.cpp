@@ -139,15 +139,6 @@ int compareByCharacterCode(QStringView a, QStringView b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-QStringView SortedList::text(Span span) const {
-    return {chars().data() + span.start, static_cast<qsizetype>(span.size)};
-}
-
-const SortedList::Text& SortedList::chars() const {
-    static const Text none;
-    return chars_ ? *chars_ : none;
-}
-
 SortedList::Text& SortedList::ownChars() {
     if (!chars_) {
         chars_ = std::make_shared<Text>();
@@ -250,10 +241,6 @@ void SortedList::addShared(const SortedList& other, int i) {
     }
 }
 
-int SortedList::GetNumber() const {
-    return static_cast<int>(theList.size());
-}
-
 QString SortedList::GetWord(int i) const {
     return text(entry(i).word).toString();
 }
@@ -296,27 +283,25 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         };
         // A list read from a document is in order already: one look at each neighbour tells,
         // and then nothing moves.
-        bool sorted = true;
-        std::size_t longest = 0;
-        for (std::size_t i = 0; i < theList.size(); ++i) {
+        for (std::size_t i = 1; i < theList.size(); ++i) {
             check();
-            longest = std::max(longest, lengthOf(i));
-            if (sorted && i > 0 &&
-                compareByCharacterCode(text(theList[i - 1].word), text(theList[i].word)) > 0) {
-                sorted = false;
+            if (compareByCharacterCode(text(theList[i - 1].word), text(theList[i].word)) > 0) {
+                sortEntries(check);
+                break;
             }
-        }
-        if (!sorted) {
-            sortEntries(check);
         }
         // The texts in alphabetical order, without what earlier changes left behind.
         compact();
         // Counted out by length, longest first, in alphabetical order within a length:
         // saved documents pair placements with positions in this view.
         // firstOf[n]: where the words of n characters begin.
-        std::vector<std::size_t> firstOf(longest + 1, 0);
+        std::vector<std::size_t> firstOf;
         for (std::size_t i = 0; i < theList.size(); ++i) {
-            ++firstOf[lengthOf(i)];
+            const std::size_t length = lengthOf(i);
+            if (length >= firstOf.size()) {
+                firstOf.resize(length + 1, 0);
+            }
+            ++firstOf[length];
         }
         std::size_t at = 0;
         for (std::size_t n = firstOf.size(); n-- > 0;) {

@@ -43,7 +43,7 @@ public:
     // Appends other's entry i: its texts shared while this list shares other's texts, copied
     // otherwise.
     void addShared(const SortedList& other, int i);
-    int GetNumber() const;
+    int GetNumber() const { return static_cast<int>(theList.size()); }
     QString GetWord(int i) const;
     // Entry i's word and clue without a copy; valid until the list next changes.
     QStringView wordView(int i) const;
@@ -98,9 +98,14 @@ private:
         bool found = false;
     };
 
-    QStringView text(Span span) const;
+    QStringView text(Span span) const {
+        return {chars().data() + span.start, static_cast<qsizetype>(span.size)};
+    }
     // The texts; empty when there are none.
-    const Text& chars() const;
+    const Text& chars() const {
+        static const Text none;
+        return chars_ ? *chars_ : none;
+    }
     // The texts, this list's alone to change: copied first while a copy of the list or a
     // holder of longestFirst() shares them.
     Text& ownChars();
