@@ -510,30 +510,40 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
         const Rows::Column ypos = rows.column("ypos");
         const Rows::Column dir = rows.column("direction");
         const qsizetype count = rowsIn(db, "wordlist");
-        // Most documents show every word of their list: the two lists then hold one text.
+        // Most documents show every word of their list: while the rows repeat the full
+        // list's, they are only counted, and the list is then made of the full list's entries
+        // without a copy. The first row that differs ends that.
         const SortedList& full = doc.fullWordList;
-        const bool sameRows = count == full.GetNumber();
-        if (sameRows) {
-            doc.wordList.shareTexts(full);
+        bool repeating = count == full.GetNumber();
+        int repeated = 0;
+        std::optional<ListRoom> room;
+        if (!repeating) {
+            room.emplace(doc.wordList, count);
         }
-        ListRoom room(doc.wordList, count);
         placements.reserve(static_cast<std::size_t>(count));
         framework::prefault(placements.data(), placements.capacity() * sizeof(PopLetter));
         while (rows.next()) {
             const QString& shownWord = rows.word(word, wordText);
             const QString& shownClue = rows.clue(clue, clueText);
-            const int k = doc.wordList.GetNumber();
-            if (sameRows && k < full.GetNumber() && full.wordView(k) == shownWord &&
-                full.clueView(k) == shownClue) {
-                doc.wordList.addShared(full, k);
+            if (repeating && repeated < full.GetNumber() && full.wordView(repeated) == shownWord &&
+                full.clueView(repeated) == shownClue) {
+                ++repeated;
             } else {
+                if (repeating) {
+                    repeating = false;
+                    doc.wordList.repeatFirst(full, repeated);
+                    room.emplace(doc.wordList, count - repeated);
+                }
                 doc.wordList.Add(shownWord, shownClue);
+                room->added(textBudget);
             }
-            room.added(textBudget);
             const int x = rows.checked(xpos, 0, width - 1);
             const int y = rows.checked(ypos, 0, height - 1);
             const int direction = rows.checked(dir, 0, kDirectionCount - 1);
             placements.emplace_back(U'x', x, y, direction);
+        }
+        if (repeating) {
+            doc.wordList.repeatFirst(full, repeated);
         }
     }
     const std::shared_ptr<Puzzle> z = loadingPuzzle(doc, width, height, startDraw);

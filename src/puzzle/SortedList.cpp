@@ -139,6 +139,21 @@ int compareByCharacterCode(QStringView a, QStringView b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+SortedList::Entries& SortedList::ownList() {
+    if (!entries_) {
+        entries_ = std::make_shared<Entries>();
+    } else if (entries_.use_count() > 1) {
+        auto own = std::make_shared<Entries>();
+        reserveFilled(*own, entries_->capacity());
+        own->assign(entries_->begin(), entries_->end());
+        entries_ = std::move(own);
+    } else {
+        // The last other holder, maybe on another thread, is done reading it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *entries_;
+}
+
 SortedList::Text& SortedList::ownChars() {
     if (!chars_) {
         chars_ = std::make_shared<Text>();
@@ -166,12 +181,13 @@ SortedList::Span SortedList::store(QStringView text) {
 
 void SortedList::compact() {
     std::size_t live = 0;
-    for (const Entry& e : theList) {
+    for (const Entry& e : list()) {
         live += e.word.size + e.clue.size;
     }
     if (live == chars().size()) {
         return;
     }
+    Entries& theList = ownList();
     const std::shared_ptr<const Text> old = std::exchange(chars_, std::make_shared<Text>());
     Text& chars = *chars_;
     reserveFilled(chars, live);
@@ -187,7 +203,7 @@ void SortedList::compact() {
 }
 
 void SortedList::Empty() {
-    theList.clear();
+    entries_.reset();
     marks_ = {};
     if (!theListL || theListL->empty()) {
         chars_.reset();
@@ -208,13 +224,14 @@ void SortedList::Add(QStringView word, QStringView clue) {
     Entry e;
     e.word = store(word);
     e.clue = store(clue);
-    theList.push_back(e);
+    ownList().push_back(e);
     if (!marks_.empty()) {
         marks_.emplace_back();
     }
 }
 
 void SortedList::reserve(qsizetype entries, qsizetype chars) {
+    Entries& theList = ownList();
     reserveFilled(theList,
                   theList.size() + static_cast<std::size_t>(std::max<qsizetype>(entries, 0)));
     if (chars > 0) {
@@ -223,22 +240,25 @@ void SortedList::reserve(qsizetype entries, qsizetype chars) {
     }
 }
 
-void SortedList::shareTexts(const SortedList& other) {
-    if (theList.empty() && !theListL) {
-        chars_ = other.chars_;
-    }
-}
-
-void SortedList::addShared(const SortedList& other, int i) {
-    const Entry& e = other.entry(i);
-    if (chars_ == nullptr || chars_ != other.chars_) {
-        Add(other.text(e.word), other.text(e.clue));
+void SortedList::repeatFirst(const SortedList& other, int n) {
+    n = std::clamp(n, 0, other.GetNumber());
+    if (!list().empty()) {
+        for (int i = 0; i < n; ++i) {
+            Add(other.wordView(i), other.clueView(i));
+        }
         return;
     }
-    theList.push_back(e);
-    if (!marks_.empty()) {
-        marks_.emplace_back();
+    marks_ = {};
+    theListL.reset(); // it would read the texts it was made for
+    chars_ = other.chars_;
+    if (n == other.GetNumber()) {
+        entries_ = other.entries_;
+        return;
     }
+    entries_.reset();
+    Entries& theList = ownList();
+    reserveFilled(theList, static_cast<std::size_t>(n));
+    theList.assign(other.list().begin(), other.list().begin() + n);
 }
 
 QString SortedList::GetWord(int i) const {
@@ -276,16 +296,16 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         }
         // A word's length in characters, for the longest-first view.
         const auto lengthOf = [this](std::size_t i) {
-            const QStringView word = text(theList[i].word);
+            const QStringView word = text(list()[i].word);
             const auto lowSurrogates =
                 std::count_if(word.begin(), word.end(), [](QChar c) { return c.isLowSurrogate(); });
             return static_cast<std::size_t>(word.size() - lowSurrogates);
         };
         // A list read from a document is in order already: one look at each neighbour tells,
         // and then nothing moves.
-        for (std::size_t i = 1; i < theList.size(); ++i) {
+        for (std::size_t i = 1; i < list().size(); ++i) {
             check();
-            if (compareByCharacterCode(text(theList[i - 1].word), text(theList[i].word)) > 0) {
+            if (compareByCharacterCode(text(list()[i - 1].word), text(list()[i].word)) > 0) {
                 sortEntries(check);
                 break;
             }
@@ -296,6 +316,7 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         // saved documents pair placements with positions in this view.
         // firstOf[n]: where the words of n characters begin.
         std::vector<std::size_t> firstOf;
+        const Entries& theList = list(); // no more changes
         for (std::size_t i = 0; i < theList.size(); ++i) {
             const std::size_t length = lengthOf(i);
             if (length >= firstOf.size()) {
@@ -315,7 +336,7 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         }
         theListL = std::move(longestFirst);
     } catch (const Stopped&) {
-        theList = {};
+        entries_.reset();
         marks_ = {};
         theListL.reset();
         chars_.reset();
@@ -325,6 +346,7 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
 }
 
 template <typename Check> void SortedList::sortEntries(const Check& check) {
+    Entries& theList = ownList();
     // Sorted as small records led by the first four units of the word in code-point order:
     // most comparisons end there without reaching the texts.
     struct Sortable {
@@ -386,6 +408,7 @@ void SortedList::DelWord(int i) {
         throw framework::OutOfBoundsException(
             QStringLiteral("No item at index %1 of %2").arg(i).arg(GetNumber()));
     }
+    Entries& theList = ownList();
     theList.erase(theList.begin() + i);
     if (!marks_.empty()) {
         marks_.erase(marks_.begin() + i);
@@ -412,12 +435,13 @@ void SortedList::DelWord(const QString& key) {
 }
 
 void SortedList::removeKeys(std::span<const QString> keys) {
-    if (keys.empty() || theList.empty()) {
+    if (keys.empty() || list().empty()) {
         return;
     }
+    Entries& theList = ownList();
     const std::size_t n = theList.size();
     std::vector<char> taken(n, 0);
-    EntriesBy<std::u16string_view> byWord(n, [this](std::size_t i) {
+    EntriesBy<std::u16string_view> byWord(n, [this, &theList](std::size_t i) {
         const QStringView w = text(theList[i].word);
         return std::u16string_view(w.utf16(), static_cast<std::size_t>(w.size()));
     });
@@ -479,7 +503,7 @@ void SortedList::AddClue(int i, const QString& clue) {
 void SortedList::MarkWord(const QString& key, int x, int y, int dir) {
     const std::size_t i = indexOf(key);
     if (marks_.empty()) {
-        marks_.resize(theList.size());
+        marks_.resize(list().size());
     }
     marks_[i] = {x, y, dir, true};
 }
@@ -501,6 +525,7 @@ void SortedList::GetCoords(int i, int& x, int& y, int& dir) const {
 }
 
 int SortedList::indexOfKey(const QString& key) const {
+    const Entries& theList = list();
     // The exact word first: in mixed case "Cat" and "cat" share one key, and the word the
     // user picked must be the one removed or marked.
     for (std::size_t i = 0; i < theList.size(); ++i) {
@@ -521,12 +546,12 @@ bool operator==(const SortedList& a, const SortedList& b) {
     const auto longest = [](const SortedList& l) { return l.longestFirst(); };
     const SharedWords la = longest(a);
     const SharedWords lb = longest(b);
-    if (a.theList.size() != b.theList.size() || la.size() != lb.size()) {
+    if (a.list().size() != b.list().size() || la.size() != lb.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.theList.size(); ++i) {
-        const SortedList::Entry& ea = a.theList[i];
-        const SortedList::Entry& eb = b.theList[i];
+    for (std::size_t i = 0; i < a.list().size(); ++i) {
+        const SortedList::Entry& ea = a.list()[i];
+        const SortedList::Entry& eb = b.list()[i];
         const SortedList::Mark ma = a.mark(i);
         const SortedList::Mark mb = b.mark(i);
         if (a.text(ea.word) != b.text(eb.word) || a.text(ea.clue) != b.text(eb.clue) ||
@@ -546,11 +571,12 @@ const SortedList::Entry& SortedList::entry(int i) const {
     if (i < 0 || i >= GetNumber()) {
         throw framework::NilObjectException(QStringLiteral("No entry %1 in the word list").arg(i));
     }
-    return theList[static_cast<std::size_t>(i)];
+    return list()[static_cast<std::size_t>(i)];
 }
 
 SortedList::Entry& SortedList::entry(int i) {
-    return const_cast<Entry&>(std::as_const(*this).entry(i));
+    std::as_const(*this).entry(i); // there must be one
+    return ownList()[static_cast<std::size_t>(i)];
 }
 
 std::size_t SortedList::indexOf(const QString& key) const {

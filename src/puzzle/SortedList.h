@@ -37,13 +37,12 @@ public:
     void Add(QStringView word, QStringView clue);
     // Room for entries more entries holding chars more UTF-16 units of words and clues.
     void reserve(qsizetype entries, qsizetype chars);
-    // Starts this list, empty and never sorted, on other's texts, shared: entries that repeat
-    // other's (addShared) then take no room for their texts. Does nothing to any other list.
-    void shareTexts(const SortedList& other);
-    // Appends other's entry i: its texts shared while this list shares other's texts, copied
-    // otherwise.
-    void addShared(const SortedList& other, int i);
-    int GetNumber() const { return static_cast<int>(theList.size()); }
+    // Makes this list, empty, other's first n entries (unmarked), their entries and texts
+    // shared with other, without a copy, until either list changes them; the longest-first
+    // view is empty until the next CleanAlpha. A list that is not empty adds them as copies
+    // instead.
+    void repeatFirst(const SortedList& other, int n);
+    int GetNumber() const { return static_cast<int>(list().size()); }
     QString GetWord(int i) const;
     // Entry i's word and clue without a copy; valid until the list next changes.
     QStringView wordView(int i) const;
@@ -90,6 +89,7 @@ private:
         Span word;
         Span clue;
     };
+    using Entries = framework::MappedVector<Entry>;
     // Where a found word was found.
     struct Mark {
         qint32 x = 0;
@@ -109,6 +109,13 @@ private:
     // The texts, this list's alone to change: copied first while a copy of the list or a
     // holder of longestFirst() shares them.
     Text& ownChars();
+    // The alphabetical view's entries; none when empty.
+    const Entries& list() const {
+        static const Entries none;
+        return entries_ ? *entries_ : none;
+    }
+    // The entries, this list's alone to change: copied first while another list shares them.
+    Entries& ownList();
     Span store(QStringView text);
     // Moves the texts the entries use into fresh storage, in their order, leaving out what
     // removed entries and replaced clues left behind. Only while the longest-first view is
@@ -125,8 +132,8 @@ private:
 
     // A long list's arrays are mapped for it alone: a list read on a worker gives its memory
     // back to the system when it goes.
-    framework::MappedVector<Entry> theList; // the alphabetical view
-    framework::MappedVector<Mark> marks_;   // none, or one per entry of theList, in its order
+    std::shared_ptr<Entries> entries_;    // the alphabetical view; may be shared
+    framework::MappedVector<Mark> marks_; // none, or one per entry, in their order
     // The longest-first view: the words as of the last CleanAlpha; none before. Made whole and
     // never changed, it may be shared.
     std::shared_ptr<const framework::MappedVector<Span>> theListL;

@@ -138,6 +138,7 @@ TEST_F(PuzzleDatabaseTest, ListsThatRepeatEachOtherReadAsSavedAndChangeApart) {
         EXPECT_EQ(entriesOf(back.wordList), entriesOf(doc.wordList));
 
         back.fullWordList.AddClue(0, QStringLiteral("changed"));
+        back.fullWordList.DelWord(1);
         back.fullWordList.Add(QStringLiteral("added"), QStringLiteral("new"));
         back.fullWordList.CleanAlpha();
         EXPECT_EQ(entriesOf(back.wordList), entriesOf(doc.wordList));
