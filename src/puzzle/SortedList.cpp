@@ -120,6 +120,24 @@ void reserveFilled(std::vector<T, Allocator>& v, std::size_t n) {
     }
 }
 
+// The array held, this holder's alone to change: made when there is none, copied first while
+// another holder shares it.
+template <typename T>
+framework::MappedVector<T>& own(std::shared_ptr<framework::MappedVector<T>>& held) {
+    if (!held) {
+        held = std::make_shared<framework::MappedVector<T>>();
+    } else if (held.use_count() > 1) {
+        auto copy = std::make_shared<framework::MappedVector<T>>();
+        reserveFilled(*copy, held->capacity());
+        copy->assign(held->begin(), held->end());
+        held = std::move(copy);
+    } else {
+        // The last other holder, maybe on another thread, is done reading it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *held;
+}
+
 } // namespace
 
 int compareByCharacterCode(QStringView a, QStringView b) {
@@ -140,33 +158,11 @@ int compareByCharacterCode(QStringView a, QStringView b) {
 }
 
 SortedList::Entries& SortedList::ownList() {
-    if (!entries_) {
-        entries_ = std::make_shared<Entries>();
-    } else if (entries_.use_count() > 1) {
-        auto own = std::make_shared<Entries>();
-        reserveFilled(*own, entries_->capacity());
-        own->assign(entries_->begin(), entries_->end());
-        entries_ = std::move(own);
-    } else {
-        // The last other holder, maybe on another thread, is done reading it.
-        std::atomic_thread_fence(std::memory_order_acquire);
-    }
-    return *entries_;
+    return own(entries_);
 }
 
 SortedList::Text& SortedList::ownChars() {
-    if (!chars_) {
-        chars_ = std::make_shared<Text>();
-    } else if (chars_.use_count() > 1) {
-        auto own = std::make_shared<Text>();
-        reserveFilled(*own, chars_->capacity());
-        own->assign(chars_->begin(), chars_->end());
-        chars_ = std::move(own);
-    } else {
-        // The last other holder, maybe on another thread, is done reading it.
-        std::atomic_thread_fence(std::memory_order_acquire);
-    }
-    return *chars_;
+    return own(chars_);
 }
 
 SortedList::Span SortedList::store(QStringView text) {
