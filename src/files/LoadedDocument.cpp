@@ -126,31 +126,6 @@ void LoadedDocument::fail(ReadFailure why, int systemError, qint64 overLimit) {
     fail(LoadOutcome::Unreadable);
 }
 
-namespace {
-
-// The puzzle's words: the list's words taken longest first, handed over as one text.
-void setLongestFirst(Puzzle& z, const SortedList& list) {
-    const int n = list.GetNumber();
-    std::size_t units = 0;
-    for (int i = 0; i < n; ++i) {
-        units += static_cast<std::size_t>(list.wordViewL(i).size());
-    }
-    framework::MappedVector<char16_t> text;
-    text.reserve(units);
-    framework::prefault(text.data(), units * sizeof(char16_t));
-    framework::MappedVector<std::uint32_t> ends;
-    ends.reserve(static_cast<std::size_t>(n));
-    framework::prefault(ends.data(), ends.capacity() * sizeof(std::uint32_t));
-    for (int i = 0; i < n; ++i) {
-        const QStringView word = list.wordViewL(i);
-        text.insert(text.end(), word.utf16(), word.utf16() + word.size());
-        ends.push_back(static_cast<std::uint32_t>(text.size()));
-    }
-    z.setWordTexts(std::move(text), std::move(ends));
-}
-
-} // namespace
-
 LoadedDocument startLoading(const QString& path, PuzzleDocument base) {
     LoadedDocument loaded;
     loaded.document = std::move(base);
@@ -199,7 +174,8 @@ void finishLoading(LoadedDocument& loaded, const std::u32string& allowedFill,
         // placements follow the longest-first order of the saved list.
         checkPlacementsSpell(z, doc.wordList);
         stop.step();
-        setLongestFirst(z, doc.wordList);
+        // The puzzle's words: the list's taken longest first, lent without a copy.
+        z.setWordTexts(doc.wordList.longestFirst());
         for (int d = 0; d < kDirectionCount; ++d) {
             z.setDirection(d, doc.dirCheck.at(static_cast<std::size_t>(d)));
         }

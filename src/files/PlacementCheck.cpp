@@ -21,12 +21,12 @@ template <typename Word> void checkSpelling(const Puzzle& z, int n, const Word& 
                 .arg(n));
     }
     for (int i = 0; i < n; ++i) {
-        const QString& w = word(i);
+        const QStringView w = word(i);
         const std::optional<PopLetter> start = stacks[static_cast<std::size_t>(i)].first();
         if (!start || !z.placedAt(w, start->xpos, start->ypos, start->direction)) {
             throw framework::IOException(
                 QStringLiteral("The puzzle does not hold \u201C%1\u201D where it was placed.")
-                    .arg(w));
+                    .arg(w.toString()));
         }
     }
 }
@@ -34,11 +34,5 @@ template <typename Word> void checkSpelling(const Puzzle& z, int n, const Word& 
 } // namespace
 
 void checkPlacementsSpell(const Puzzle& z, const SortedList& wordList) {
-    // One string serves every word in turn.
-    QString word;
-    checkSpelling(z, wordList.GetNumber(), [&wordList, &word](int i) -> const QString& {
-        const QStringView w = wordList.wordViewL(i);
-        word.setUnicode(w.constData(), w.size());
-        return word;
-    });
+    checkSpelling(z, wordList.GetNumber(), [&wordList](int i) { return wordList.wordViewL(i); });
 }

@@ -510,16 +510,40 @@ bool readDocument(sqlite::Db& db, PuzzleDocument& doc, std::int64_t& textBudget,
         const Rows::Column ypos = rows.column("ypos");
         const Rows::Column dir = rows.column("direction");
         const qsizetype count = rowsIn(db, "wordlist");
-        ListRoom room(doc.wordList, count);
+        // Most documents show every word of their list: while the rows repeat the full
+        // list's, they are only counted, and the list is then made of the full list's entries
+        // without a copy. The first row that differs ends that.
+        const SortedList& full = doc.fullWordList;
+        bool repeating = count == full.GetNumber();
+        int repeated = 0;
+        std::optional<ListRoom> room;
+        if (!repeating) {
+            room.emplace(doc.wordList, count);
+        }
         placements.reserve(static_cast<std::size_t>(count));
         framework::prefault(placements.data(), placements.capacity() * sizeof(PopLetter));
         while (rows.next()) {
-            doc.wordList.Add(rows.word(word, wordText), rows.clue(clue, clueText));
-            room.added(textBudget);
+            const QString& shownWord = rows.word(word, wordText);
+            const QString& shownClue = rows.clue(clue, clueText);
+            if (repeating && repeated < full.GetNumber() && full.wordView(repeated) == shownWord &&
+                full.clueView(repeated) == shownClue) {
+                ++repeated;
+            } else {
+                if (repeating) {
+                    repeating = false;
+                    doc.wordList.repeatFirst(full, repeated);
+                    room.emplace(doc.wordList, count - repeated);
+                }
+                doc.wordList.Add(shownWord, shownClue);
+                room->added(textBudget);
+            }
             const int x = rows.checked(xpos, 0, width - 1);
             const int y = rows.checked(ypos, 0, height - 1);
             const int direction = rows.checked(dir, 0, kDirectionCount - 1);
             placements.emplace_back(U'x', x, y, direction);
+        }
+        if (repeating) {
+            doc.wordList.repeatFirst(full, repeated);
         }
     }
     const std::shared_ptr<Puzzle> z = loadingPuzzle(doc, width, height, startDraw);
@@ -655,21 +679,31 @@ void recoverCopy(const QString& copyPath, const ReadStop& stop) {
     }
 }
 
-// The file's bytes as an engine opening it would find them: with the committed changes of a
-// write-ahead log beside it, or with a hot journal beside it rolled back. The logs are those
-// beside the file the path names, its links followed, as the engine finds them; they are only
-// read. Copies of the file and its logs are brought up to date in a private folder; a stop
-// asked for ends that work too.
-QByteArray withLogsTakenIn(const QString& path, QByteArray image, const ReadStop& stop) {
+// The logs an engine opening the file would take in: a write-ahead log, a hot journal.
+struct Logs {
+    std::optional<QByteArray> wal;
+    std::optional<QByteArray> journal;
+
+    bool any() const { return wal || journal; }
+};
+
+// The logs beside the file the path names, its links followed, as the engine finds them; they
+// are only read. None when the file has gone since it was opened: what was opened is all
+// there is.
+Logs logsBeside(const QString& path) {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty()) {
-        return image; // gone since it was read: what was read is all there is
+        return {};
     }
-    const std::optional<QByteArray> wal = logBeside(file, QStringLiteral("-wal"));
-    const std::optional<QByteArray> journal = logBeside(file, QStringLiteral("-journal"));
-    if (!wal && !journal) {
-        return image;
-    }
+    return {logBeside(file, QStringLiteral("-wal")), logBeside(file, QStringLiteral("-journal"))};
+}
+
+// The file's bytes as an engine opening it would find them: with the committed changes of a
+// write-ahead log taken in, or with a hot journal rolled back. Copies of the file and its logs
+// are brought up to date in a private folder; a stop asked for ends that work too.
+QByteArray withLogsTakenIn(const Logs& logs, QByteArray image, const ReadStop& stop) {
+    const std::optional<QByteArray>& wal = logs.wal;
+    const std::optional<QByteArray>& journal = logs.journal;
     // In the folder named, never elsewhere: Qt's own choice falls back on the root folder
     // when TMPDIR names one that is not there.
     errno = 0;
@@ -707,6 +741,22 @@ QByteArray withLogsTakenIn(const QString& path, QByteArray image, const ReadStop
         // Only what the logs made the engine do can take the copy away.
         throw Damaged(QStringLiteral("The logs left no document"));
     }
+}
+
+// The engine's connection to the opened document: the file read in place, or, with a log
+// beside it, read whole and brought up to date with the log first.
+sqlite::Db openDocument(const QString& path, framework::OpenedFile file, const ReadStop& stop) {
+    const Logs logs = logsBeside(path);
+    if (!logs.any()) {
+        return sqlite::Db::openUntrusted(std::move(file), kMaxValueBytes,
+                                         untrustedLimits(stop.token()));
+    }
+    framework::FileContents whole = framework::readOpenedFile(file, kMaxFileBytes, stop.token());
+    if (whole.status != framework::ReadStatus::Read) {
+        throwUnread(whole.status, whole.error, kMaxFileBytes);
+    }
+    return sqlite::Db::openUntrusted(withLogsTakenIn(logs, std::move(whole.data), stop),
+                                     kMaxValueBytes, untrustedLimits(stop.token()));
 }
 
 // Why the engine could not go on with the file.
@@ -755,17 +805,13 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
                 throw NotADocument(QStringLiteral("No database"));
             }
             // Opened once, without waiting, and read only when it is a regular file: a FIFO
-            // put in its place cannot block the read. The engine then reads the bytes in
-            // memory.
+            // put in its place cannot block the read.
             stop.step();
-            framework::FileContents file =
-                framework::readRegularFile(path, kMaxFileBytes, stop.token());
+            framework::OpenedFile file = framework::openRegularFile(path, kMaxFileBytes);
             if (file.status != framework::ReadStatus::Read) {
                 throwUnread(file.status, file.error, kMaxFileBytes);
             }
-            sqlite::Db db =
-                sqlite::Db::openUntrusted(withLogsTakenIn(path, std::move(file.data), stop),
-                                          kMaxValueBytes, untrustedLimits(stop.token()));
+            sqlite::Db db = openDocument(path, std::move(file), stop);
             // The version first: a later program may keep other tables. A database without
             // the format's table of versions is another program's.
             const Schema schema = readSchema(db);
@@ -789,6 +835,10 @@ LoadedDocument read(const QString& path, PuzzleDocument base, const std::u32stri
             // Stopped inside the engine (the program is ending): nothing is said about the file.
             if (stop.requested() || framework::quitRequested()) {
                 throw ReadStopped();
+            }
+            // The file could not be read: the system's reason, as for any file.
+            if ((e.code() & 0xFF) == SQLITE_IOERR && e.systemError() != 0) {
+                throw UnreadableFile(ReadFailure::System, e.message(), e.systemError());
             }
             throw UnreadableFile(failureOf(e), e.message());
         }

@@ -11,10 +11,12 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -74,37 +76,29 @@ bool configureUntrusted(sqlite3* db) {
            sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK;
 }
 
-// The engine's file system kept to one database file and its own logs: every other file is
-// missing to it and can be neither opened nor removed, whatever a file it reads names (a
-// journal's super-journal, say). Registered under a name of its own while it lives;
-// everything else goes to the engine's own file system.
-class FileAndLogsVfs {
+// A file system of the engine's registered under a name of its own while it lives. What the
+// subclass does not take over goes to the engine's own file system; no extension is ever loaded
+// through it.
+class OwnVfs {
 public:
-    explicit FileAndLogsVfs(const QByteArray& file)
+    OwnVfs(const OwnVfs&) = delete;
+    OwnVfs& operator=(const OwnVfs&) = delete;
+
+    bool registered() const { return registered_; }
+    const char* name() const { return name_.constData(); }
+
+protected:
+    explicit OwnVfs(const char* kind)
         : base_(sqlite3_vfs_find(nullptr)),
-          name_("kestrane-file-and-logs-" + QByteArray::number(nextNumber())) {
-        // The names as the engine asks for them: the file's full name as its file system
-        // gives it, the logs' made from that.
-        QByteArray full(base_->mxPathname + 1, '\0');
-        if (base_->xFullPathname(base_, file.constData(), static_cast<int>(full.size()),
-                                 full.data()) == SQLITE_OK) {
-            full.truncate(static_cast<qsizetype>(std::strlen(full.constData())));
-        } else {
-            full = file;
-        }
-        files_ = {full, full + "-journal", full + "-wal", full + "-shm"};
+          name_("kestrane-" + QByteArray(kind) + '-' + QByteArray::number(nextNumber())) {
         vfs_.iVersion = 2;
         vfs_.szOsFile = base_->szOsFile;
         vfs_.mxPathname = base_->mxPathname;
         vfs_.zName = name_.constData();
         vfs_.pAppData = this;
-        vfs_.xOpen = &FileAndLogsVfs::open;
-        vfs_.xDelete = &FileAndLogsVfs::remove;
-        vfs_.xAccess = &FileAndLogsVfs::access;
         vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) {
             return base(v)->xFullPathname(base(v), name, n, out);
         };
-        // No extension is ever loaded through it.
         vfs_.xDlOpen = [](sqlite3_vfs*, const char*) -> void* { return nullptr; };
         vfs_.xDlError = [](sqlite3_vfs*, int n, char* message) {
             if (n > 0) {
@@ -127,28 +121,58 @@ public:
         vfs_.xCurrentTimeInt64 = [](sqlite3_vfs* v, sqlite3_int64* now) {
             return base(v)->xCurrentTimeInt64(base(v), now);
         };
-        registered_ = sqlite3_vfs_register(&vfs_, 0) == SQLITE_OK;
     }
-    ~FileAndLogsVfs() {
+    ~OwnVfs() {
         if (registered_) {
             sqlite3_vfs_unregister(&vfs_);
         }
     }
-    FileAndLogsVfs(const FileAndLogsVfs&) = delete;
-    FileAndLogsVfs& operator=(const FileAndLogsVfs&) = delete;
 
-    bool registered() const { return registered_; }
-    const char* name() const { return name_.constData(); }
+    // Once the subclass has set its calls.
+    void enroll() { registered_ = sqlite3_vfs_register(&vfs_, 0) == SQLITE_OK; }
+
+    template <typename Own> static Own* self(sqlite3_vfs* v) {
+        return static_cast<Own*>(static_cast<OwnVfs*>(v->pAppData));
+    }
+    static sqlite3_vfs* base(sqlite3_vfs* v) { return self<OwnVfs>(v)->base_; }
+
+    sqlite3_vfs vfs_{};
+    sqlite3_vfs* base_;
 
 private:
     static int nextNumber() {
         static QAtomicInteger<int> count;
         return count.fetchAndAddRelaxed(1);
     }
-    static FileAndLogsVfs* self(sqlite3_vfs* v) {
-        return static_cast<FileAndLogsVfs*>(v->pAppData);
+
+    QByteArray name_;
+    bool registered_ = false;
+};
+
+// The engine's file system kept to one database file and its own logs: every other file is
+// missing to it and can be neither opened nor removed, whatever a file it reads names (a
+// journal's super-journal, say).
+class FileAndLogsVfs : public OwnVfs {
+public:
+    explicit FileAndLogsVfs(const QByteArray& file) : OwnVfs("file-and-logs") {
+        // The names as the engine asks for them: the file's full name as its file system
+        // gives it, the logs' made from that.
+        QByteArray full(base_->mxPathname + 1, '\0');
+        if (base_->xFullPathname(base_, file.constData(), static_cast<int>(full.size()),
+                                 full.data()) == SQLITE_OK) {
+            full.truncate(static_cast<qsizetype>(std::strlen(full.constData())));
+        } else {
+            full = file;
+        }
+        files_ = {full, full + "-journal", full + "-wal", full + "-shm"};
+        vfs_.xOpen = &FileAndLogsVfs::open;
+        vfs_.xDelete = &FileAndLogsVfs::remove;
+        vfs_.xAccess = &FileAndLogsVfs::access;
+        enroll();
     }
-    static sqlite3_vfs* base(sqlite3_vfs* v) { return self(v)->base_; }
+
+private:
+    static FileAndLogsVfs* self(sqlite3_vfs* v) { return OwnVfs::self<FileAndLogsVfs>(v); }
 
     // The database file or one of its logs, by its exact name.
     bool inside(const char* path) const {
@@ -181,11 +205,139 @@ private:
         return base(v)->xAccess(base(v), name, flags, result);
     }
 
-    sqlite3_vfs vfs_{};
-    sqlite3_vfs* base_;
     std::array<QByteArray, 4> files_;
-    QByteArray name_;
-    bool registered_ = false;
+};
+
+// The engine's file system for reading one database file in place, through a descriptor
+// already opened and checked (a regular file, within the size limit), without a copy of it in
+// memory. The file says it never changes, so the engine reads it as a plain one, as it was
+// when opened: no other file exists for it (no journal or log is looked for, a file written
+// with a write-ahead log is read as its main file alone), and nothing is locked or written.
+// Only the engine's own temporary files go to its own file system.
+class InPlaceVfs : public OwnVfs {
+public:
+    explicit InPlaceVfs(framework::OpenedFile file) : OwnVfs("in-place"), file_(std::move(file)) {
+        vfs_.szOsFile = std::max(base_->szOsFile, static_cast<int>(sizeof(Main)));
+        vfs_.xOpen = &InPlaceVfs::open;
+        vfs_.xDelete = [](sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; };
+        vfs_.xAccess = [](sqlite3_vfs*, const char*, int, int* result) {
+            *result = 0;
+            return SQLITE_OK;
+        };
+        vfs_.xFullPathname = [](sqlite3_vfs*, const char* name, int n, char* out) {
+            if (static_cast<int>(std::strlen(name)) >= n) {
+                return SQLITE_CANTOPEN;
+            }
+            std::strcpy(out, name);
+            return SQLITE_OK;
+        };
+        vfs_.xGetLastError = [](sqlite3_vfs* v, int, char*) { return self(v)->lastError_.load(); };
+        enroll();
+    }
+
+    // The name the database file is opened by.
+    static constexpr const char* kFileName = "document";
+
+private:
+    // The opened database file, as the engine holds it.
+    struct Main {
+        sqlite3_file file;
+        InPlaceVfs* vfs;
+    };
+
+    static InPlaceVfs* self(sqlite3_vfs* v) { return OwnVfs::self<InPlaceVfs>(v); }
+    static InPlaceVfs* of(sqlite3_file* f) { return reinterpret_cast<Main*>(f)->vfs; }
+
+    // Reads n bytes at offset; past the end, what is missing reads as zeros.
+    int readAll(unsigned char* into, int n, sqlite3_int64 offset) {
+        int got = 0;
+        while (got < n && offset + got < file_.size) {
+            const ssize_t r = ::pread(file_.descriptor(), into + got,
+                                      static_cast<std::size_t>(n - got), offset + got);
+            if (r < 0 && errno == EINTR) {
+                continue;
+            }
+            if (r < 0) {
+                lastError_ = errno;
+                return SQLITE_IOERR_READ;
+            }
+            if (r == 0) {
+                break;
+            }
+            got += static_cast<int>(r);
+        }
+        if (got < n) {
+            std::memset(into + got, 0, static_cast<std::size_t>(n - got));
+            return SQLITE_IOERR_SHORT_READ;
+        }
+        return SQLITE_OK;
+    }
+
+    static int open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        if (name == nullptr) {
+            return base(v)->xOpen(base(v), name, file, flags, outFlags);
+        }
+        InPlaceVfs& vfs = *self(v);
+        file->pMethods = nullptr;
+        if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || std::strcmp(name, kFileName) != 0 ||
+            vfs.opened_) {
+            return SQLITE_CANTOPEN;
+        }
+        vfs.opened_ = true;
+        auto* main = reinterpret_cast<Main*>(file);
+        main->vfs = &vfs;
+        main->file.pMethods = &kMethods;
+        if (outFlags != nullptr) {
+            *outFlags = SQLITE_OPEN_READONLY;
+        }
+        return SQLITE_OK;
+    }
+
+    static int read(sqlite3_file* f, void* into, int n, sqlite3_int64 offset) {
+        return of(f)->readAll(static_cast<unsigned char*>(into), n, offset);
+    }
+
+    static int close(sqlite3_file* f) {
+        of(f)->opened_ = false;
+        return SQLITE_OK;
+    }
+    static int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+        *size = of(f)->file_.size;
+        return SQLITE_OK;
+    }
+
+    static const sqlite3_io_methods kMethods;
+
+    framework::OpenedFile file_;
+    bool opened_ = false;
+    std::atomic<int> lastError_{0};
+};
+
+// Nothing is written, locked or synced; the file is read as it was when opened.
+const sqlite3_io_methods InPlaceVfs::kMethods = {
+    1,
+    &InPlaceVfs::close,
+    &InPlaceVfs::read,
+    [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; },
+    [](sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; },
+    [](sqlite3_file*, int) { return SQLITE_OK; },
+    &InPlaceVfs::fileSize,
+    [](sqlite3_file*, int) { return SQLITE_OK; },
+    [](sqlite3_file*, int) { return SQLITE_OK; },
+    [](sqlite3_file*, int* reserved) {
+        *reserved = 0;
+        return SQLITE_OK;
+    },
+    [](sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; },
+    [](sqlite3_file*) { return 4096; },
+    [](sqlite3_file*) { return SQLITE_IOCAP_IMMUTABLE; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 // A thread's processor time so far.
@@ -204,6 +356,7 @@ std::chrono::nanoseconds processorTime(clockid_t clock) {
 // steps.
 struct Untrusted {
     QByteArray image;
+    std::unique_ptr<InPlaceVfs> vfs; // or the file read in place
     std::int64_t stepBudget = 0;
     std::int64_t stepsLeft = 0;
     // The opening thread's processor time: its clock, at the open, and what may be spent.
@@ -358,6 +511,17 @@ void Db::limit(const Limits& limits) {
     watchdog_ = std::make_unique<Watchdog>(db_, untrusted_);
 }
 
+void Db::restrictUntrusted(int maxValueBytes, const Limits& limits) {
+    sqlite3_extended_result_codes(db_, 1);
+    if (!configureUntrusted(db_)) {
+        fail("configure");
+    }
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, maxValueBytes);
+    sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, kMaxSqlLength);
+    limit(limits);
+}
+
 Db Db::openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits) {
     sqlite3* raw = nullptr;
     // One reader on one thread uses the connection: no lock around every call it makes.
@@ -367,13 +531,6 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits) 
     if (rc != SQLITE_OK) {
         db.fail("open");
     }
-    sqlite3_extended_result_codes(raw, 1);
-    if (!configureUntrusted(raw)) {
-        db.fail("configure");
-    }
-    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, maxValueBytes);
-    sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kMaxSqlLength);
     // Without the log beside it, the main file is all there is to read: the engine is told it
     // is a plain one, or it would look for the log and read nothing.
     if (image.size() > kReadVersionAt && image[kWriteVersionAt] == kWriteAheadLog &&
@@ -381,7 +538,7 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits) 
         image[kWriteVersionAt] = kRollbackJournal;
         image[kReadVersionAt] = kRollbackJournal;
     }
-    db.limit(limits);
+    db.restrictUntrusted(maxValueBytes, limits);
     db.untrusted_->image = std::move(image);
     // The engine reads the bytes where they are (read-only); the connection and its
     // statements keep them.
@@ -392,6 +549,25 @@ Db Db::openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits) 
                             size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         db.fail("open");
     }
+    db.readSchema();
+    return db;
+}
+
+Db Db::openUntrusted(framework::OpenedFile file, int maxValueBytes, const Limits& limits) {
+    auto vfs = std::make_unique<InPlaceVfs>(std::move(file));
+    if (!vfs->registered()) {
+        throw SqliteError(QStringLiteral("in place: no file system"), SQLITE_ERROR);
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(InPlaceVfs::kFileName, &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs->name());
+    Db db(raw); // closed before its file system goes
+    if (rc != SQLITE_OK) {
+        db.fail("open");
+    }
+    db.restrictUntrusted(maxValueBytes, limits);
+    // The connection and its statements keep the file system and the file.
+    db.untrusted_->vfs = std::move(vfs);
     db.readSchema();
     return db;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Errors.h"
+#include "framework/FileIO.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -72,6 +73,10 @@ public:
     // when its log is at hand. The connection takes no locks: the thread that opened it uses
     // it.
     static Db openUntrusted(QByteArray image, int maxValueBytes, const Limits& limits);
+    // The same, the engine reading the opened file in place as it needs its pages (no copy of
+    // it in memory) as it was when opened, with the same settings and limits. A failure to
+    // read it is an SqliteError whose systemError() says why.
+    static Db openUntrusted(framework::OpenedFile file, int maxValueBytes, const Limits& limits);
 
     // Has the engine bring the database file at path up to date with the logs beside it, as
     // any engine opening it would: a write-ahead log's committed changes are written into it,
@@ -112,6 +117,8 @@ private:
     // defensive settings of openUntrusted, and hands the connection to work.
     static void onFileAndLogs(const QString& path, const Limits& limits,
                               const std::function<void(Db&)>& work);
+    // The defensive settings and limits of an untrusted connection, just opened.
+    void restrictUntrusted(int maxValueBytes, const Limits& limits);
     // Gives the connection its limits: counted by the engine between steps, watched from
     // another thread inside them.
     void limit(const Limits& limits);

@@ -175,17 +175,10 @@ FileCheck openRegular(const QString& path, int& fd, struct stat& info) {
     return FileCheck{ReadStatus::Read, 0};
 }
 
-// Reads the regular file at path; a file larger than maxBytes is TooLarge, or cut at maxBytes
-// when cut is true.
-FileContents readRegular(const QString& path, qint64 maxBytes, bool cut,
-                         const std::stop_token& stop) {
-    int fd = -1;
-    struct stat info {};
-    if (const FileCheck opened = openRegular(path, fd, info); opened.status != ReadStatus::Read) {
-        return failed(opened.status, opened.error);
-    }
-    const Descriptor file(fd);
-    if (info.st_size > maxBytes && !cut) {
+// Reads the opened file fd from its start, size its size when opened; a file larger than
+// maxBytes is TooLarge, or cut at maxBytes when cut is true.
+FileContents readFrom(int fd, qint64 size, qint64 maxBytes, bool cut, const std::stop_token& stop) {
+    if (size > maxBytes && !cut) {
         return failed(ReadStatus::TooLarge);
     }
 
@@ -193,7 +186,7 @@ FileContents readRegular(const QString& path, qint64 maxBytes, bool cut,
     // (those under /proc) give 0. One byte past the limit tells a file that is too large.
     FileContents result;
     qint64 got = 0;
-    qint64 capacity = std::min<qint64>(std::max<qint64>(info.st_size, 4096), maxBytes) + 1;
+    qint64 capacity = std::min<qint64>(std::max<qint64>(size, 4096), maxBytes) + 1;
     // The room is backed before the reads fill it: a large file's pages, one fault each, cost
     // more than copying it.
     const auto grow = [&result](qint64 to) {
@@ -213,8 +206,9 @@ FileContents readRegular(const QString& path, qint64 maxBytes, bool cut,
             capacity = std::min<qint64>(capacity * 2, maxBytes + 1);
             grow(capacity);
         }
-        const ssize_t n = ::read(fd, result.data.data() + got,
-                                 static_cast<std::size_t>(std::min(capacity - got, kReadChunk)));
+        const ssize_t n = ::pread(fd, result.data.data() + got,
+                                  static_cast<std::size_t>(std::min(capacity - got, kReadChunk)),
+                                  static_cast<off_t>(got));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -237,7 +231,64 @@ FileContents readRegular(const QString& path, qint64 maxBytes, bool cut,
     return result;
 }
 
+// Reads the regular file at path as readFrom does.
+FileContents readRegular(const QString& path, qint64 maxBytes, bool cut,
+                         const std::stop_token& stop) {
+    int fd = -1;
+    struct stat info {};
+    if (const FileCheck opened = openRegular(path, fd, info); opened.status != ReadStatus::Read) {
+        return failed(opened.status, opened.error);
+    }
+    const Descriptor file(fd);
+    return readFrom(fd, info.st_size, maxBytes, cut, stop);
+}
+
 } // namespace
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : status(other.status), error(other.error), size(other.size),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+    if (this != &other) {
+        const Descriptor old(std::exchange(fd_, std::exchange(other.fd_, -1)));
+        status = other.status;
+        error = other.error;
+        size = other.size;
+    }
+    return *this;
+}
+
+OpenedFile::~OpenedFile() {
+    const Descriptor closing(fd_);
+}
+
+OpenedFile openRegularFile(const QString& path, qint64 maxBytes) {
+    OpenedFile opened;
+    int fd = -1;
+    struct stat info {};
+    const FileCheck check = openRegular(path, fd, info);
+    Descriptor file(fd);
+    opened.status = check.status;
+    opened.error = check.error;
+    if (check.status != ReadStatus::Read) {
+        return opened;
+    }
+    if (info.st_size > maxBytes) {
+        opened.status = ReadStatus::TooLarge;
+        return opened;
+    }
+    opened.size = info.st_size;
+    opened.fd_ = file.release();
+    return opened;
+}
+
+FileContents readOpenedFile(const OpenedFile& file, qint64 maxBytes, const std::stop_token& stop) {
+    if (file.status != ReadStatus::Read) {
+        return failed(file.status, file.error);
+    }
+    return readFrom(file.descriptor(), file.size, maxBytes, false, stop);
+}
 
 FileContents readRegularFile(const QString& path, qint64 maxBytes, const std::stop_token& stop) {
     return readRegular(path, maxBytes, false, stop);

@@ -53,6 +53,37 @@ FileContents readRegularFileHead(const QString& path, qint64 maxBytes);
 // Whether the file at path can be read, found as a read finds it, without reading anything.
 FileCheck checkRegularFile(const QString& path);
 
+// A regular file opened for reading as the reads above find it, for reading in place (a
+// database engine's pages as it asks for them); its descriptor is closed when it goes.
+class OpenedFile {
+public:
+    OpenedFile() = default;
+    OpenedFile(OpenedFile&& other) noexcept;
+    OpenedFile& operator=(OpenedFile&& other) noexcept;
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    ~OpenedFile();
+
+    ReadStatus status = ReadStatus::Failed; // Read when the descriptor is open
+    int error = 0;
+    qint64 size = 0; // as the open descriptor gave it
+
+    int descriptor() const { return fd_; }
+
+private:
+    friend OpenedFile openRegularFile(const QString& path, qint64 maxBytes);
+    int fd_ = -1;
+};
+
+// Opens the regular file at path for reading when it holds at most maxBytes (TooLarge
+// otherwise, and the descriptor is not kept).
+OpenedFile openRegularFile(const QString& path, qint64 maxBytes);
+
+// The whole of an opened file read from its start, as readRegularFile reads: TooLarge when it
+// has grown past maxBytes since.
+FileContents readOpenedFile(const OpenedFile& file, qint64 maxBytes,
+                            const std::stop_token& stop = {});
+
 // The system's text for an errno value.
 QString errorText(int error);
 

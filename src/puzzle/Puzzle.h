@@ -6,6 +6,7 @@
 #include "puzzle/PuzzleRun.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleTypes.h"
+#include "puzzle/SharedWords.h"
 #include "puzzle/StackLetter.h"
 
 #include <QString>
@@ -85,11 +86,10 @@ public:
     void setNumberOfWords(int n) { numberOfWords_ = n; }
     const std::vector<QString>& wordList() const;
     void setWordList(std::vector<QString> words);
-    // The same words as one text, word i ending at ends[i] (a read document's list): their
-    // strings are made when the list is first asked for, so that a document of many words
-    // opens without a string for each.
-    void setWordTexts(framework::MappedVector<char16_t> text,
-                      framework::MappedVector<std::uint32_t> ends);
+    // The same words lent by a list (a read document's): their strings are made when the list
+    // is first asked for, so that a document of many words opens without a string for each,
+    // nor a copy of their text.
+    void setWordTexts(SharedWords words);
     framework::MappedVector<StackLetter>& lettersPlaced() { return lettersPlaced_; }
     const framework::MappedVector<StackLetter>& lettersPlaced() const { return lettersPlaced_; }
     // One stack per word holding its stored start, the stacks' room in one block the puzzle
@@ -108,7 +108,7 @@ public:
     // Whether word reads in the solution grid from the cell in the direction, by the test word
     // finding makes: a stored placement is only good when it spells its word where the words
     // were laid.
-    bool placedAt(const QString& word, int column, int row, int direction) const;
+    bool placedAt(QStringView word, int column, int row, int direction) const;
 
     // Writes text into the solution grid along a reading order, over any cell; text beyond
     // the last cell is dropped.
@@ -199,14 +199,11 @@ private:
 
     std::vector<char32_t> grid_;  // row-major: row * width + column
     std::vector<char32_t> dgrid_; // same layout
-    // The words in placement order: wordList_, or until it is asked for, wordText_ and
-    // wordEnds_ (setWordTexts). The lock guards the change from one to the other.
+    // The words in placement order: wordList_, or until it is asked for, wordTexts_
+    // (setWordTexts). The lock guards the change from one to the other.
     mutable std::mutex wordsLock_;
     mutable std::vector<QString> wordList_;
-    // A read document's blocks are mapped for it alone (as its lists' are): they go back to the
-    // system whole when the puzzle goes, whichever thread read it.
-    mutable framework::MappedVector<char16_t> wordText_;
-    mutable framework::MappedVector<std::uint32_t> wordEnds_;
+    mutable SharedWords wordTexts_;
     std::vector<char32_t> letters_; // every word's letters, one after the other
     std::vector<WordSpan> words_;   // in letters_
     // The room of every word's stack (laid out as letters_) and search order, and the search's

@@ -2,6 +2,7 @@
 #include "Puzzle.h"
 
 #include "framework/Text.h"
+#include "puzzle/CodePoints.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +11,35 @@ bool Puzzle::foundCodes(std::u32string_view word, int column, int row, int direc
     return readsIn(dgrid_, word, column, row, direction);
 }
 
-bool Puzzle::placedAt(const QString& word, int column, int row, int direction) const {
-    return readsIn(grid_, framework::toCodePoints(word), column, row, direction);
+bool Puzzle::placedAt(QStringView word, int column, int row, int direction) const {
+    // Read in place: a document's check asks this of every word it holds.
+    if (direction < 0 || direction >= kDirectionCount || column < 0 || column >= width_ ||
+        row < 0 || row >= height_) {
+        return false;
+    }
+    std::int64_t length = 0;
+    allCodePoints(word, [&length](char32_t) {
+        ++length;
+        return true;
+    });
+    const auto d = static_cast<std::size_t>(direction);
+    const int dx = kDirX[d];
+    const int dy = kDirY[d];
+    const std::int64_t ce = column + dx * (length - 1);
+    const std::int64_t re = row + dy * (length - 1);
+    if (length == 0 || ce < 0 || ce >= width_ || re < 0 || re >= height_) {
+        return false;
+    }
+    int c = column;
+    int r = row;
+    return allCodePoints(word, [&](char32_t letter) {
+        if (letter != grid_[cellIndex(c, r)]) {
+            return false;
+        }
+        c += dx;
+        r += dy;
+        return true;
+    });
 }
 
 bool Puzzle::readsIn(const std::vector<char32_t>& cells, std::u32string_view word, int column,

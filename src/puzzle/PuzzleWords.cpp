@@ -6,13 +6,12 @@
 
 const std::vector<QString>& Puzzle::wordList() const {
     const std::lock_guard<std::mutex> lock(wordsLock_);
-    if (!wordEnds_.empty()) {
+    if (wordTexts_.size() > 0) {
         std::vector<QString> words;
-        words.reserve(wordEnds_.size());
+        words.reserve(wordTexts_.size());
         forEachWord([&words](QStringView word) { words.push_back(word.toString()); });
         wordList_ = std::move(words);
-        wordText_ = {};
-        wordEnds_ = {};
+        wordTexts_ = {};
     }
     return wordList_;
 }
@@ -21,29 +20,24 @@ void Puzzle::setWordList(std::vector<QString> words) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
     takeInWordLetters(); // the words as they stood when they were asked for
     wordList_ = std::move(words);
-    wordText_ = {};
-    wordEnds_ = {};
+    wordTexts_ = {};
 }
 
-void Puzzle::setWordTexts(framework::MappedVector<char16_t> text,
-                          framework::MappedVector<std::uint32_t> ends) {
+void Puzzle::setWordTexts(SharedWords words) {
     const std::lock_guard<std::mutex> lock(wordsLock_);
     takeInWordLetters(); // the words as they stood when they were asked for
     wordList_ = {};
-    wordText_ = std::move(text);
-    wordEnds_ = std::move(ends);
+    wordTexts_ = std::move(words);
 }
 
 void Puzzle::forEachWord(const std::function<void(QStringView)>& f) const {
-    if (wordEnds_.empty()) {
+    if (wordTexts_.size() == 0) {
         for (const QString& word : wordList_) {
             f(word);
         }
         return;
     }
-    std::size_t start = 0;
-    for (const std::uint32_t end : wordEnds_) {
-        f(QStringView(wordText_.data() + start, static_cast<qsizetype>(end - start)));
-        start = end;
+    for (std::size_t i = 0; i < wordTexts_.size(); ++i) {
+        f(wordTexts_.at(i));
     }
 }

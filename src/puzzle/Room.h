@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -12,7 +13,8 @@
 template <typename T> class Room {
 public:
     Room() = default;
-    explicit Room(std::span<T> lent) : data_(lent.data()), size_(lent.size()) {}
+    explicit Room(std::span<T> lent)
+        : data_(lent.data()), size_(static_cast<std::uint32_t>(lent.size())) {}
 
     Room(const Room& other) : own_(block(other.size_)), data_(own_.get()), size_(other.size_) {
         std::copy(other.data_, other.data_ + other.size_, data_);
@@ -36,10 +38,10 @@ public:
     // Room for n elements, the first `keep` kept, from now on in an own block.
     void grow(std::size_t n, std::size_t keep) {
         std::unique_ptr<T[]> more = block(n);
-        std::copy(data_, data_ + std::min({keep, size_, n}), more.get());
+        std::copy(data_, data_ + std::min({keep, std::size_t{size_}, n}), more.get());
         own_ = std::move(more);
         data_ = own_.get();
-        size_ = n;
+        size_ = static_cast<std::uint32_t>(n);
     }
 
 private:
@@ -48,9 +50,9 @@ private:
         return n == 0 ? nullptr : std::make_unique<T[]>(n);
     }
 
-    // A pointer rather than a vector: a read document holds a stack per word, so the
-    // object's size counts.
+    // A pointer rather than a vector, and a 32-bit size: a read document holds a stack per
+    // word, so the object's size counts (a stack keeps its own counts in what is left).
     std::unique_ptr<T[]> own_;
     T* data_ = nullptr;
-    std::size_t size_ = 0;
+    std::uint32_t size_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "framework/Memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -119,6 +120,24 @@ void reserveFilled(std::vector<T, Allocator>& v, std::size_t n) {
     }
 }
 
+// The array held, this holder's alone to change: made when there is none, copied first while
+// another holder shares it.
+template <typename T>
+framework::MappedVector<T>& own(std::shared_ptr<framework::MappedVector<T>>& held) {
+    if (!held) {
+        held = std::make_shared<framework::MappedVector<T>>();
+    } else if (held.use_count() > 1) {
+        auto copy = std::make_shared<framework::MappedVector<T>>();
+        reserveFilled(*copy, held->capacity());
+        copy->assign(held->begin(), held->end());
+        held = std::move(copy);
+    } else {
+        // The last other holder, maybe on another thread, is done reading it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *held;
+}
+
 } // namespace
 
 int compareByCharacterCode(QStringView a, QStringView b) {
@@ -138,33 +157,39 @@ int compareByCharacterCode(QStringView a, QStringView b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-QStringView SortedList::text(Span span) const {
-    return {chars_.data() + span.start, static_cast<qsizetype>(span.size)};
+SortedList::Entries& SortedList::ownList() {
+    return own(entries_);
+}
+
+SortedList::Text& SortedList::ownChars() {
+    return own(chars_);
 }
 
 SortedList::Span SortedList::store(QStringView text) {
-    const std::size_t start = chars_.size();
+    Text& chars = ownChars();
+    const std::size_t start = chars.size();
     if (text.size() > static_cast<qsizetype>(UINT32_MAX - start)) {
         throw std::bad_alloc(); // more than the places can count
     }
-    chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+    chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
     return {static_cast<quint32>(start), static_cast<quint32>(text.size())};
 }
 
 void SortedList::compact() {
     std::size_t live = 0;
-    for (const Entry& e : theList) {
+    for (const Entry& e : list()) {
         live += e.word.size + e.clue.size;
     }
-    if (live == chars_.size()) {
+    if (live == chars().size()) {
         return;
     }
-    framework::MappedVector<char16_t> old;
-    old.swap(chars_);
-    reserveFilled(chars_, live);
+    Entries& theList = ownList();
+    const std::shared_ptr<const Text> old = std::exchange(chars_, std::make_shared<Text>());
+    Text& chars = *chars_;
+    reserveFilled(chars, live);
     const auto move = [&](Span& span) {
-        const auto start = static_cast<quint32>(chars_.size());
-        chars_.insert(chars_.end(), old.data() + span.start, old.data() + span.start + span.size);
+        const auto start = static_cast<quint32>(chars.size());
+        chars.insert(chars.end(), old->data() + span.start, old->data() + span.start + span.size);
         span.start = start;
     };
     for (Entry& e : theList) {
@@ -174,10 +199,10 @@ void SortedList::compact() {
 }
 
 void SortedList::Empty() {
-    theList.clear();
+    entries_.reset();
     marks_ = {};
-    if (theListL.empty()) {
-        chars_ = {};
+    if (!theListL || theListL->empty()) {
+        chars_.reset();
     }
 }
 
@@ -185,8 +210,8 @@ void SortedList::Add(QStringView word, QStringView clue) {
     // A text held here would move as the storage grows: copied first.
     const auto held = [this](QStringView t) {
         const std::less<const char16_t*> before;
-        return !t.isEmpty() && !before(t.utf16(), chars_.data()) &&
-               before(t.utf16(), chars_.data() + chars_.size());
+        return !t.isEmpty() && !before(t.utf16(), chars().data()) &&
+               before(t.utf16(), chars().data() + chars().size());
     };
     if (held(word) || held(clue)) {
         Add(word.toString(), clue.toString());
@@ -195,20 +220,41 @@ void SortedList::Add(QStringView word, QStringView clue) {
     Entry e;
     e.word = store(word);
     e.clue = store(clue);
-    theList.push_back(e);
+    ownList().push_back(e);
     if (!marks_.empty()) {
         marks_.emplace_back();
     }
 }
 
 void SortedList::reserve(qsizetype entries, qsizetype chars) {
+    Entries& theList = ownList();
     reserveFilled(theList,
                   theList.size() + static_cast<std::size_t>(std::max<qsizetype>(entries, 0)));
-    reserveFilled(chars_, chars_.size() + static_cast<std::size_t>(std::max<qsizetype>(chars, 0)));
+    if (chars > 0) {
+        Text& text = ownChars();
+        reserveFilled(text, text.size() + static_cast<std::size_t>(chars));
+    }
 }
 
-int SortedList::GetNumber() const {
-    return static_cast<int>(theList.size());
+void SortedList::repeatFirst(const SortedList& other, int n) {
+    n = std::clamp(n, 0, other.GetNumber());
+    if (!list().empty()) {
+        for (int i = 0; i < n; ++i) {
+            Add(other.wordView(i), other.clueView(i));
+        }
+        return;
+    }
+    marks_ = {};
+    theListL.reset(); // it would read the texts it was made for
+    chars_ = other.chars_;
+    if (n == other.GetNumber()) {
+        entries_ = other.entries_;
+        return;
+    }
+    entries_.reset();
+    Entries& theList = ownList();
+    reserveFilled(theList, static_cast<std::size_t>(n));
+    theList.assign(other.list().begin(), other.list().begin() + n);
 }
 
 QString SortedList::GetWord(int i) const {
@@ -228,7 +274,7 @@ void SortedList::CleanAlpha() {
 }
 
 bool SortedList::CleanAlpha(const std::stop_token& stop) {
-    theListL.clear();
+    theListL.reset();
     struct Stopped {};
     std::uint32_t untilCheck = kEntriesPerStopCheck;
     const auto check = [&] {
@@ -244,71 +290,20 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         if (stop.stop_requested()) {
             throw Stopped{};
         }
-        // Sorted as small records led by the first four units of the word in code-point
-        // order: most comparisons end there without reaching the texts. Each carries its
-        // word's length in characters, for the longest-first view.
-        struct Sortable {
-            std::uint64_t prefix;
-            quint32 entry;
-            quint32 length;
-        };
-        framework::MappedVector<Sortable> order;
-        reserveFilled(order, theList.size());
-        quint32 longest = 0;
-        for (std::size_t i = 0; i < theList.size(); ++i) {
-            check();
-            const QStringView word = text(theList[i].word);
-            std::uint64_t prefix = 0;
-            for (qsizetype k = 0; k < 4; ++k) {
-                // A word shorter than four units is padded with the lowest unit: it stays
-                // before the longer words it begins.
-                prefix =
-                    (prefix << 16) | (k < word.size() ? codePointOrderKey(word[k].unicode()) : 0u);
-            }
+        // A word's length in characters, for the longest-first view.
+        const auto lengthOf = [this](std::size_t i) {
+            const QStringView word = text(list()[i].word);
             const auto lowSurrogates =
                 std::count_if(word.begin(), word.end(), [](QChar c) { return c.isLowSurrogate(); });
-            const auto length = static_cast<quint32>(word.size() - lowSurrogates);
-            longest = std::max(longest, length);
-            order.push_back({prefix, static_cast<quint32>(i), length});
-        }
-        // Ties broken by position: the order of a stable sort, without its buffer.
-        const auto before = [&](const Sortable& a, const Sortable& b) {
-            check();
-            if (a.prefix != b.prefix) {
-                return a.prefix < b.prefix;
-            }
-            const int byText =
-                compareByCharacterCode(text(theList[a.entry].word), text(theList[b.entry].word));
-            return byText != 0 ? byText < 0 : a.entry < b.entry;
+            return static_cast<std::size_t>(word.size() - lowSurrogates);
         };
-        // A list read from a document is in order already: one look at each neighbour tells.
-        if (!std::is_sorted(order.begin(), order.end(), before)) {
-            std::sort(order.begin(), order.end(), before);
-        }
-        // The entries into their places in place, cycle by cycle: no second list of them.
-        // Only the entry numbers change: order[i].length stays the length of word i.
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (order[i].entry == i) {
-                continue;
-            }
-            const Entry first = theList[i];
-            const Mark firstMark = mark(i);
-            std::size_t to = i;
-            for (;;) {
-                const std::size_t from = order[to].entry;
-                order[to].entry = static_cast<quint32>(to); // placed
-                if (from == i) {
-                    theList[to] = first;
-                    if (!marks_.empty()) {
-                        marks_[to] = firstMark;
-                    }
-                    break;
-                }
-                theList[to] = theList[from];
-                if (!marks_.empty()) {
-                    marks_[to] = marks_[from];
-                }
-                to = from;
+        // A list read from a document is in order already: one look at each neighbour tells,
+        // and then nothing moves.
+        for (std::size_t i = 1; i < list().size(); ++i) {
+            check();
+            if (compareByCharacterCode(text(list()[i - 1].word), text(list()[i].word)) > 0) {
+                sortEntries(check);
+                break;
             }
         }
         // The texts in alphabetical order, without what earlier changes left behind.
@@ -316,27 +311,92 @@ bool SortedList::CleanAlpha(const std::stop_token& stop) {
         // Counted out by length, longest first, in alphabetical order within a length:
         // saved documents pair placements with positions in this view.
         // firstOf[n]: where the words of n characters begin.
-        std::vector<std::size_t> firstOf(std::size_t{longest} + 1, 0);
-        for (const Sortable& s : order) {
-            ++firstOf[s.length];
+        std::vector<std::size_t> firstOf;
+        const Entries& theList = list(); // no more changes
+        for (std::size_t i = 0; i < theList.size(); ++i) {
+            const std::size_t length = lengthOf(i);
+            if (length >= firstOf.size()) {
+                firstOf.resize(length + 1, 0);
+            }
+            ++firstOf[length];
         }
         std::size_t at = 0;
         for (std::size_t n = firstOf.size(); n-- > 0;) {
             at += std::exchange(firstOf[n], at);
         }
-        reserveFilled(theListL, theList.size());
-        theListL.resize(theList.size());
+        auto longestFirst = std::make_shared<framework::MappedVector<Span>>();
+        reserveFilled(*longestFirst, theList.size());
+        longestFirst->resize(theList.size());
         for (std::size_t i = 0; i < theList.size(); ++i) {
-            theListL[firstOf[order[i].length]++] = theList[i].word;
+            (*longestFirst)[firstOf[lengthOf(i)]++] = theList[i].word;
         }
+        theListL = std::move(longestFirst);
     } catch (const Stopped&) {
-        theList = {};
+        entries_.reset();
         marks_ = {};
-        theListL = {};
-        chars_ = {};
+        theListL.reset();
+        chars_.reset();
         return false;
     }
     return true;
+}
+
+template <typename Check> void SortedList::sortEntries(const Check& check) {
+    Entries& theList = ownList();
+    // Sorted as small records led by the first four units of the word in code-point order:
+    // most comparisons end there without reaching the texts.
+    struct Sortable {
+        std::uint64_t prefix;
+        quint32 entry;
+    };
+    framework::MappedVector<Sortable> order;
+    reserveFilled(order, theList.size());
+    for (std::size_t i = 0; i < theList.size(); ++i) {
+        check();
+        const QStringView word = text(theList[i].word);
+        std::uint64_t prefix = 0;
+        for (qsizetype k = 0; k < 4; ++k) {
+            // A word shorter than four units is padded with the lowest unit: it stays before
+            // the longer words it begins.
+            prefix = (prefix << 16) | (k < word.size() ? codePointOrderKey(word[k].unicode()) : 0u);
+        }
+        order.push_back({prefix, static_cast<quint32>(i)});
+    }
+    // Ties broken by position: the order of a stable sort, without its buffer.
+    std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+        check();
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const int byText =
+            compareByCharacterCode(text(theList[a.entry].word), text(theList[b.entry].word));
+        return byText != 0 ? byText < 0 : a.entry < b.entry;
+    });
+    // The entries into their places in place, cycle by cycle: no second list of them.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].entry == i) {
+            continue;
+        }
+        const Entry first = theList[i];
+        const Mark firstMark = mark(i);
+        std::size_t to = i;
+        for (;;) {
+            const std::size_t from = order[to].entry;
+            order[to].entry = static_cast<quint32>(to); // placed
+            if (from == i) {
+                theList[to] = first;
+                if (!marks_.empty()) {
+                    marks_[to] = firstMark;
+                }
+                break;
+            }
+            theList[to] = theList[from];
+            if (!marks_.empty()) {
+                marks_[to] = marks_[from];
+            }
+            to = from;
+        }
+    }
 }
 
 void SortedList::DelWord(int i) {
@@ -344,6 +404,7 @@ void SortedList::DelWord(int i) {
         throw framework::OutOfBoundsException(
             QStringLiteral("No item at index %1 of %2").arg(i).arg(GetNumber()));
     }
+    Entries& theList = ownList();
     theList.erase(theList.begin() + i);
     if (!marks_.empty()) {
         marks_.erase(marks_.begin() + i);
@@ -355,11 +416,11 @@ QString SortedList::GetWordL(int i) const {
 }
 
 QStringView SortedList::wordViewL(int i) const {
-    if (i < 0 || static_cast<std::size_t>(i) >= theListL.size()) {
+    if (i < 0 || !theListL || static_cast<std::size_t>(i) >= theListL->size()) {
         throw framework::NilObjectException(
             QStringLiteral("No entry %1 in the longest-first word list").arg(i));
     }
-    return text(theListL[static_cast<std::size_t>(i)]);
+    return text((*theListL)[static_cast<std::size_t>(i)]);
 }
 
 void SortedList::DelWord(const QString& key) {
@@ -370,12 +431,13 @@ void SortedList::DelWord(const QString& key) {
 }
 
 void SortedList::removeKeys(std::span<const QString> keys) {
-    if (keys.empty() || theList.empty()) {
+    if (keys.empty() || list().empty()) {
         return;
     }
+    Entries& theList = ownList();
     const std::size_t n = theList.size();
     std::vector<char> taken(n, 0);
-    EntriesBy<std::u16string_view> byWord(n, [this](std::size_t i) {
+    EntriesBy<std::u16string_view> byWord(n, [this, &theList](std::size_t i) {
         const QStringView w = text(theList[i].word);
         return std::u16string_view(w.utf16(), static_cast<std::size_t>(w.size()));
     });
@@ -437,7 +499,7 @@ void SortedList::AddClue(int i, const QString& clue) {
 void SortedList::MarkWord(const QString& key, int x, int y, int dir) {
     const std::size_t i = indexOf(key);
     if (marks_.empty()) {
-        marks_.resize(theList.size());
+        marks_.resize(list().size());
     }
     marks_[i] = {x, y, dir, true};
 }
@@ -459,6 +521,7 @@ void SortedList::GetCoords(int i, int& x, int& y, int& dir) const {
 }
 
 int SortedList::indexOfKey(const QString& key) const {
+    const Entries& theList = list();
     // The exact word first: in mixed case "Cat" and "cat" share one key, and the word the
     // user picked must be the one removed or marked.
     for (std::size_t i = 0; i < theList.size(); ++i) {
@@ -476,12 +539,15 @@ int SortedList::indexOfKey(const QString& key) const {
 }
 
 bool operator==(const SortedList& a, const SortedList& b) {
-    if (a.theList.size() != b.theList.size() || a.theListL.size() != b.theListL.size()) {
+    const auto longest = [](const SortedList& l) { return l.longestFirst(); };
+    const SharedWords la = longest(a);
+    const SharedWords lb = longest(b);
+    if (a.list().size() != b.list().size() || la.size() != lb.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.theList.size(); ++i) {
-        const SortedList::Entry& ea = a.theList[i];
-        const SortedList::Entry& eb = b.theList[i];
+    for (std::size_t i = 0; i < a.list().size(); ++i) {
+        const SortedList::Entry& ea = a.list()[i];
+        const SortedList::Entry& eb = b.list()[i];
         const SortedList::Mark ma = a.mark(i);
         const SortedList::Mark mb = b.mark(i);
         if (a.text(ea.word) != b.text(eb.word) || a.text(ea.clue) != b.text(eb.clue) ||
@@ -489,8 +555,8 @@ bool operator==(const SortedList& a, const SortedList& b) {
             return false;
         }
     }
-    for (std::size_t i = 0; i < a.theListL.size(); ++i) {
-        if (a.text(a.theListL[i]) != b.text(b.theListL[i])) {
+    for (std::size_t i = 0; i < la.size(); ++i) {
+        if (la.at(i) != lb.at(i)) {
             return false;
         }
     }
@@ -501,11 +567,12 @@ const SortedList::Entry& SortedList::entry(int i) const {
     if (i < 0 || i >= GetNumber()) {
         throw framework::NilObjectException(QStringLiteral("No entry %1 in the word list").arg(i));
     }
-    return theList[static_cast<std::size_t>(i)];
+    return list()[static_cast<std::size_t>(i)];
 }
 
 SortedList::Entry& SortedList::entry(int i) {
-    return const_cast<Entry&>(std::as_const(*this).entry(i));
+    std::as_const(*this).entry(i); // there must be one
+    return ownList()[static_cast<std::size_t>(i)];
 }
 
 std::size_t SortedList::indexOf(const QString& key) const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "framework/MappedBlocks.h"
+#include "puzzle/SharedWords.h"
 
 #include <QString>
 
 #include <QStringView>
 
+#include <memory>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -35,13 +37,18 @@ public:
     void Add(QStringView word, QStringView clue);
     // Room for entries more entries holding chars more UTF-16 units of words and clues.
     void reserve(qsizetype entries, qsizetype chars);
-    int GetNumber() const;
+    // Makes this list, empty, other's first n entries (unmarked), their entries and texts
+    // shared with other, without a copy, until either list changes them; the longest-first
+    // view is empty until the next CleanAlpha. A list that is not empty adds them as copies
+    // instead.
+    void repeatFirst(const SortedList& other, int n);
+    int GetNumber() const { return static_cast<int>(list().size()); }
     QString GetWord(int i) const;
     // Entry i's word and clue without a copy; valid until the list next changes.
     QStringView wordView(int i) const;
     QStringView clueView(int i) const;
     // The UTF-16 units the entries' words and clues hold, and any left behind by changes.
-    qsizetype textSize() const { return static_cast<qsizetype>(chars_.size()); }
+    qsizetype textSize() const { return static_cast<qsizetype>(chars().size()); }
     void CleanAlpha();
     // CleanAlpha on a worker thread: gives up soon after stop is requested, answering false
     // and leaving both views empty.
@@ -51,6 +58,9 @@ public:
     QString GetWordL(int i) const;
     // Word i of the longest-first view without a copy; valid until the list next changes.
     QStringView wordViewL(int i) const;
+    // The longest-first view's words, lent without a copy: they stay as they are whatever
+    // the list does next.
+    SharedWords longestFirst() const { return {chars_, theListL}; }
     void DelWord(const QString& key);
     // For each key in turn, removes the entry DelWord(key) would remove then; a key that names
     // no entry left removes nothing. The other entries keep their order. Costs time in
@@ -71,16 +81,15 @@ public:
 
 private:
     // A run of UTF-16 units in chars_.
-    struct Span {
-        quint32 start = 0;
-        quint32 size = 0;
-    };
+    using Span = SharedWords::Run;
+    using Text = framework::MappedVector<char16_t>;
     // An entry's text lives in chars_, and its mark, once any entry has one, in marks_. No
     // entry holds a string of its own, so a long list costs little more than its letters.
     struct Entry {
         Span word;
         Span clue;
     };
+    using Entries = framework::MappedVector<Entry>;
     // Where a found word was found.
     struct Mark {
         qint32 x = 0;
@@ -89,12 +98,31 @@ private:
         bool found = false;
     };
 
-    QStringView text(Span span) const;
+    QStringView text(Span span) const {
+        return {chars().data() + span.start, static_cast<qsizetype>(span.size)};
+    }
+    // The texts; empty when there are none.
+    const Text& chars() const {
+        static const Text none;
+        return chars_ ? *chars_ : none;
+    }
+    // The texts, this list's alone to change: copied first while a copy of the list or a
+    // holder of longestFirst() shares them.
+    Text& ownChars();
+    // The alphabetical view's entries; none when empty.
+    const Entries& list() const {
+        static const Entries none;
+        return entries_ ? *entries_ : none;
+    }
+    // The entries, this list's alone to change: copied first while another list shares them.
+    Entries& ownList();
     Span store(QStringView text);
     // Moves the texts the entries use into fresh storage, in their order, leaving out what
     // removed entries and replaced clues left behind. Only while the longest-first view is
     // empty: it holds places in the old storage.
     void compact();
+    // Puts the entries in alphabetical order, calling check now and then (it may throw).
+    template <typename Check> void sortEntries(const Check& check);
     const Entry& entry(int i) const;
     Entry& entry(int i);
     // Entry i's mark; the unmarked mark while no entry has one.
@@ -104,9 +132,10 @@ private:
 
     // A long list's arrays are mapped for it alone: a list read on a worker gives its memory
     // back to the system when it goes.
-    framework::MappedVector<Entry> theList;   // the alphabetical view
-    framework::MappedVector<Mark> marks_;     // none, or one per entry of theList, in its order
-    framework::MappedVector<Span> theListL;   // the longest-first view: the words as of the last
-                                              // CleanAlpha
-    framework::MappedVector<char16_t> chars_; // the texts of both views, one after another
+    std::shared_ptr<Entries> entries_;    // the alphabetical view; may be shared
+    framework::MappedVector<Mark> marks_; // none, or one per entry, in their order
+    // The longest-first view: the words as of the last CleanAlpha; none before. Made whole and
+    // never changed, it may be shared.
+    std::shared_ptr<const framework::MappedVector<Span>> theListL;
+    std::shared_ptr<Text> chars_; // the texts of both views, one after another; may be shared
 };

@@ -3,6 +3,8 @@
 #include "puzzle/PopLetter.h"
 #include "puzzle/Room.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -10,7 +12,7 @@
 // the stack is made and never grows; the storage behind it need not be taken up front. A
 // puzzle lends each word's stack room for exactly its letters out of one block, so the search
 // never allocates while it lays words.
-class StackLetter {
+class StackLetter : private Room<PopLetter> {
 public:
     // Capacity n + 1 records, storage taken as records arrive.
     explicit StackLetter(int n = 0);
@@ -25,10 +27,10 @@ public:
         if (top_ >= capacity_) {
             throwFull();
         }
-        if (static_cast<std::size_t>(top_) >= room_.size()) {
+        if (std::size_t{top_} >= Room::size()) {
             growRoom();
         }
-        room_.data()[top_++] = record;
+        data()[top_++] = record;
     }
 
     // None when empty. The slot keeps its record until a later push overwrites it.
@@ -36,7 +38,7 @@ public:
         if (top_ == 0) {
             return std::nullopt;
         }
-        return room_.data()[--top_];
+        return data()[--top_];
     }
 
     // The bottom record: the word's start cell and direction. None when empty.
@@ -44,7 +46,7 @@ public:
         if (top_ == 0) {
             return std::nullopt;
         }
-        return room_.data()[0];
+        return data()[0];
     }
 
     // Number of records held, and record k from the bottom (0 <= k < size()).
@@ -56,7 +58,10 @@ private:
     [[noreturn]] static void throwFull();
     void growRoom();
 
-    Room<PopLetter> room_;
-    int capacity_ = 1;
-    int top_ = 0;
+    // Within the room's own object: a read document holds a stack per word. A word is at
+    // most a grid's width and height long.
+    std::uint16_t capacity_ = 1;
+    std::uint16_t top_ = 0;
 };
+
+static_assert(sizeof(StackLetter) <= 24, "a stack per word: its size counts");

@@ -115,29 +115,35 @@ private:
 
 // The engine's own count(*) of a table whose b-tree repeats a page walks it inside one step
 // that reports nothing: it ends once the processor time is spent, with WorkSpent, or at a stop,
-// however many steps it may still take. A child process bounds each run: a walk that nothing
-// stops takes hours.
+// however many steps it may still take, whether the file is read in memory or in place. A child
+// process bounds each run: a walk that nothing stops takes hours.
 TEST_F(HostileBTreeTest, AWalkOfARepeatedTreeInsideOneStepEndsAtItsBudgetOrAStop) {
-    const QByteArray bytes = fileBytes(countDag());
-    const auto countAll = [&bytes](const sqlite::Limits& limits) {
-        return static_cast<int>(endOf([&] {
-            sqlite::Db db = sqlite::Db::openUntrusted(bytes, 64 << 20, limits);
-            sqlite::Statement count = db.prepare("select count(*) from fullwordlist");
-            count.step();
-        }));
-    };
-    const BoundedRun spent = runBounded([&countAll] {
-        return countAll({kNoStepLimit, std::chrono::milliseconds(300), {}});
-    });
-    ASSERT_TRUE(spent.finished) << "HANG: the processor-time budget did not stop the walk";
-    EXPECT_EQ(spent.answer, static_cast<int>(Ended::WorkSpent));
+    const QString file = countDag();
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "read in place" : "read in memory");
+        const auto countAll = [&file, inPlace](const sqlite::Limits& limits) {
+            return static_cast<int>(endOf([&] {
+                sqlite::Db db =
+                    inPlace ? sqlite::Db::openUntrusted(framework::openRegularFile(file, 64 << 20),
+                                                        64 << 20, limits)
+                            : sqlite::Db::openUntrusted(fileBytes(file), 64 << 20, limits);
+                sqlite::Statement count = db.prepare("select count(*) from fullwordlist");
+                count.step();
+            }));
+        };
+        const BoundedRun spent = runBounded([&countAll] {
+            return countAll({kNoStepLimit, std::chrono::milliseconds(300), {}});
+        });
+        ASSERT_TRUE(spent.finished) << "HANG: the processor-time budget did not stop the walk";
+        EXPECT_EQ(spent.answer, static_cast<int>(Ended::WorkSpent));
 
-    const BoundedRun stopped = runBounded([&countAll] {
-        const StopSoon stop;
-        return countAll({kNoStepLimit, kNoTimeLimit, stop.token()});
-    });
-    ASSERT_TRUE(stopped.finished) << "HANG: the stop did not end the walk";
-    EXPECT_EQ(stopped.answer, static_cast<int>(Ended::Interrupted));
+        const BoundedRun stopped = runBounded([&countAll] {
+            const StopSoon stop;
+            return countAll({kNoStepLimit, kNoTimeLimit, stop.token()});
+        });
+        ASSERT_TRUE(stopped.finished) << "HANG: the stop did not end the walk";
+        EXPECT_EQ(stopped.answer, static_cast<int>(Ended::Interrupted));
+    }
 }
 
 // A schema whose b-tree repeats a page is cut off within the small share of steps a schema may

@@ -112,6 +112,43 @@ TEST_F(PuzzleDatabaseTest, ADocumentSavedAndReopenedIsTheSameDocument) {
     EXPECT_EQ(folderEntries(folder_.path()), QStringList{"sample.RezI"});
 }
 
+// A document whose two lists hold the same rows is read with one text for both; lists that
+// part somewhere read as saved all the same, and a change to one read list after the read
+// leaves the other as it was.
+TEST_F(PuzzleDatabaseTest, ListsThatRepeatEachOtherReadAsSavedAndChangeApart) {
+    struct Case {
+        const char* what;
+        int partAt; // the first row where the lists differ; -1 for none
+    };
+    for (const Case& c : {Case{"the same rows", -1}, Case{"a clue differs in the middle", 2},
+                          Case{"the last word's clue differs", 4}}) {
+        SCOPED_TRACE(c.what);
+        PuzzleDocument doc = sampleDocument();
+        doc.fullWordList = doc.wordList;
+        if (c.partAt >= 0) {
+            doc.fullWordList.AddClue(c.partAt, QStringLiteral("a clue of the full list"));
+        }
+        ASSERT_EQ(doc.fullWordList.GetNumber(), 5);
+        ASSERT_TRUE(PuzzleDatabase::write(doc, path()).saved);
+        LoadedDocument loaded = open(path());
+        ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded) << loaded.message().toStdString();
+        PuzzleDocument& back = loaded.document;
+        expectSameStoredDocument(doc, back);
+        EXPECT_EQ(entriesOf(back.fullWordList), entriesOf(doc.fullWordList));
+        EXPECT_EQ(entriesOf(back.wordList), entriesOf(doc.wordList));
+
+        back.fullWordList.AddClue(0, QStringLiteral("changed"));
+        back.fullWordList.DelWord(1);
+        back.fullWordList.Add(QStringLiteral("added"), QStringLiteral("new"));
+        back.fullWordList.CleanAlpha();
+        EXPECT_EQ(entriesOf(back.wordList), entriesOf(doc.wordList));
+        const auto full = entriesOf(back.fullWordList);
+        back.wordList.AddClue(1, QStringLiteral("changed too"));
+        back.wordList.Add(QStringLiteral("another"), QString());
+        EXPECT_EQ(entriesOf(back.fullWordList), full);
+    }
+}
+
 TEST_F(PuzzleDatabaseTest, TheFileHoldsTheSevenTablesByTheirExactTexts) {
     // The seven statements in their order, double blanks included: written out here rather than
     // taken from the writer, so that a changed text fails.

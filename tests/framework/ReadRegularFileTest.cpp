@@ -158,6 +158,13 @@ TEST_F(ReadRegularFileTest, ReadsRegularFilesAndSaysWhyNot) {
                                      : c.status;
         EXPECT_STREQ(nameOf(check.status), nameOf(found));
         EXPECT_EQ(check.error, c.error);
+        // So does an open for reading in place, which refuses a file over the cap at once; it
+        // keeps the descriptor only when the file can be read.
+        const framework::OpenedFile opened = framework::openRegularFile(c.path, c.cap);
+        const ReadStatus openedAs = c.status == ReadStatus::Stopped ? ReadStatus::Read : c.status;
+        EXPECT_STREQ(nameOf(opened.status), nameOf(openedAs));
+        EXPECT_EQ(opened.error, c.error);
+        EXPECT_EQ(opened.descriptor() >= 0, openedAs == ReadStatus::Read);
         EXPECT_FALSE(watchdog.unblocked()) << "the read waited on the FIFO";
     }
 }

@@ -8,12 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using testsupport::rowsOf;
 
 namespace {
+
+// Words lent as runs of one text.
+SharedWords sharedWords(std::u16string_view letters, std::vector<SharedWords::Run> runs) {
+    return {
+        std::make_shared<const framework::MappedVector<char16_t>>(letters.begin(), letters.end()),
+        std::make_shared<const framework::MappedVector<SharedWords::Run>>(runs.begin(),
+                                                                          runs.end())};
+}
 
 // A 3 x 2 solution grid "A. " over ".B.": three free cells, one masked cell.
 std::shared_ptr<Puzzle> smallPuzzle(std::vector<QString> words, std::u32string allowed,
@@ -303,9 +313,7 @@ TEST(PuzzleFinish, WordPoolIsTheWordsAsTheyStoodThen) {
         z->setGrid(1, 0, QString(QChar(0)));
         z->PuzzleFinish(U"XY", QStringLiteral("K"));
         if (asText) {
-            const std::u16string_view letters = u"CD";
-            z->setWordTexts(framework::MappedVector<char16_t>(letters.begin(), letters.end()),
-                            framework::MappedVector<std::uint32_t>{2});
+            z->setWordTexts(sharedWords(u"CD", {{0, 2}}));
         } else {
             z->setWordList({QStringLiteral("CD")});
         }
@@ -323,9 +331,8 @@ TEST(PuzzleFinish, WordPoolIsTheWordsAsTheyStoodThen) {
 TEST(PuzzleFinish, WordsHeldAsOneTextGiveTheSameListAndPool) {
     const std::vector<QString> words{QStringLiteral("LONG"), QString(),
                                      QStringLiteral("A\U0001D4B3B"), QStringLiteral("C")};
-    const std::u16string_view letters = u"LONGA\U0001D4B3BC";
-    const framework::MappedVector<char16_t> text(letters.begin(), letters.end());
-    const framework::MappedVector<std::uint32_t> ends{4, 4, 8, 9};
+    // Runs in an order of their own, the empty word anywhere in the text.
+    const SharedWords shared = sharedWords(u"CLONGA\U0001D4B3B", {{1, 4}, {3, 0}, {5, 4}, {0, 1}});
     const QString pool = QStringLiteral("LONGA\U0001D4B3BC");
     const std::size_t poolSize = 8; // code points
 
@@ -341,7 +348,7 @@ TEST(PuzzleFinish, WordsHeldAsOneTextGiveTheSameListAndPool) {
         if (given == Given::Strings) {
             z->setWordList(words);
         } else {
-            z->setWordTexts(text, ends);
+            z->setWordTexts(shared);
         }
         if (given == Given::TextListFirst) {
             EXPECT_EQ(z->wordList(), words);

@@ -57,6 +57,23 @@ TEST(StackLetter, HoldsNPlusOneRecordsAndRefusesMore) {
     EXPECT_THROW((void)stack.at(0), framework::OutOfBoundsException);
 }
 
+// The largest stack a puzzle makes (a word across the largest grid's width and height) holds
+// every record; a capacity its counts cannot hold is refused when the stack is made, never cut
+// short.
+TEST(StackLetter, HoldsTheLargestGridsStackAndRefusesMoreThanItsCountsHold) {
+    StackLetter largest(999 + 999);
+    for (int k = 0; k < 999 + 999 + 1; ++k) {
+        largest.push(PopLetter(U'A', k, 0, 2));
+    }
+    EXPECT_EQ(largest.size(), 999 + 999 + 1);
+    EXPECT_EQ(largest.at(1998).xpos, 1998);
+    EXPECT_THROW(largest.push(PopLetter(U'A', 0, 0, 2)), framework::OutOfBoundsException);
+
+    EXPECT_THROW(StackLetter(70000), framework::OutOfBoundsException);
+    PopLetter room[2];
+    EXPECT_THROW(StackLetter(70000, room), framework::OutOfBoundsException);
+}
+
 TEST(StackLetter, KeepsItsCapacityWhateverRoomItIsLent) {
     std::array<PopLetter, 2> room{};
     StackLetter stack(3, room); // capacity 4, room for 2

@@ -319,3 +319,65 @@ TEST(SortedList, CleanAlphaKeepsEveryEntryWholeAsItDropsWhatWasLeftBehind) {
     EXPECT_EQ(list.GetWordL(0), QStringLiteral("w000"));
     EXPECT_EQ(list.GetWordL(100), QStringLiteral("w199"));
 }
+
+// The longest-first words a list lends, and a copy of the list, stay as they were whatever the
+// list does next, each change taking room of its own rather than touching what was lent; and
+// the list is unchanged by its copy's changes.
+TEST(SortedList, LentWordsAndCopiesKeepTheirTextsAsTheListChanges) {
+    struct Case {
+        const char* what;
+        void (*change)(SortedList&);
+    };
+    const std::vector<Case> cases{
+        {"a word added", [](SortedList& l) { l.Add(QStringLiteral("zebra"), QString()); }},
+        {"many words added, the texts growing",
+         [](SortedList& l) {
+             for (int i = 0; i < 5000; ++i) {
+                 l.Add(QStringLiteral("w%1").arg(i), QStringLiteral("c"));
+             }
+         }},
+        {"a clue replaced", [](SortedList& l) { l.AddClue(0, QStringLiteral("a new clue")); }},
+        {"room made", [](SortedList& l) { l.reserve(100, 100000); }},
+        {"a word removed, then sorted anew",
+         [](SortedList& l) {
+             l.DelWord(0);
+             l.CleanAlpha();
+         }},
+        {"emptied, refilled and sorted",
+         [](SortedList& l) {
+             l.Empty();
+             l.Add(QStringLiteral("yak"), QString());
+             l.CleanAlpha();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SortedList list = listOf({"bee", "ant", "wasp", "moth"});
+        list.CleanAlpha();
+        const QStringList words = longestFirst(list);
+        const SharedWords lent = list.longestFirst();
+        // Lent means untouched: another thread may be reading them.
+        const std::size_t lentUnits = lent.text->size();
+        const char16_t* lentData = lent.text->data();
+        SortedList copy = list;
+
+        c.change(list);
+        EXPECT_EQ(lent.text->size(), lentUnits);
+        EXPECT_EQ(lent.text->data(), lentData);
+        QStringList stillLent;
+        for (std::size_t i = 0; i < lent.size(); ++i) {
+            stillLent << lent.at(i).toString();
+        }
+        EXPECT_EQ(stillLent, words);
+        EXPECT_EQ(longestFirst(copy), words);
+        EXPECT_EQ(alphabetical(copy), (QStringList{"ant", "bee", "moth", "wasp"}));
+        EXPECT_EQ(copy.GetClue(0), QStringLiteral("clue of ant"));
+
+        // The copy's own change leaves the list as it stands.
+        const QStringList listWords = alphabetical(list);
+        const QString listClue = list.GetNumber() > 0 ? list.GetClue(0) : QString();
+        c.change(copy);
+        EXPECT_EQ(alphabetical(list), listWords);
+        EXPECT_EQ(list.GetNumber() > 0 ? list.GetClue(0) : QString(), listClue);
+    }
+}
