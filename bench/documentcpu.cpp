@@ -6,7 +6,8 @@
 //   open:   the document opened as File > Open does, from the request until its window has
 //           shown it (read on the worker, the window's controls, picture and list);
 // each timed as this process's processor time, all threads together. Medians of the rounds:
-// engine_cpu_ms, open_cpu_ms and cpu_ratio (open over engine). When the engine's shell
+// engine_cpu_ms, open_cpu_ms and cpu_ratio (open over engine); main_cpu_ms is the open's share
+// on the main thread (the window). When the engine's shell
 // (sqlite3) is on the path it runs the same select too, its output thrown away:
 // shell_cpu_ms and shell_ratio (open over shell). Memory as documentopen.cpp counts it:
 // peak_mb the whole process at its most while opening, open_mb the peak above the base.
@@ -42,10 +43,14 @@ namespace {
 constexpr int kRounds = 5;
 
 // This process's processor time so far, all threads, in ms.
-double processCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double processCpuMs() {
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 double median(std::vector<double> v) {
@@ -130,6 +135,7 @@ void BM_openAgainstEngine(benchmark::State& state) {
     App& app = *App::instance();
     std::vector<double> engine;
     std::vector<double> open;
+    std::vector<double> onMain;
     std::vector<double> viaShell;
     bench::MemoryCounters memory;
     for (auto _ : state) {
@@ -151,6 +157,7 @@ void BM_openAgainstEngine(benchmark::State& state) {
             const double before = bench::residentMb();
             bench::resetPeak();
             start = processCpuMs();
+            const double mainStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             app.Event_OpenDocument(path);
             Window1* w = nullptr;
             // The read goes on on a worker: wait for its events rather than spin, so that only
@@ -161,6 +168,7 @@ void BM_openAgainstEngine(benchmark::State& state) {
             }
             w->repaint();
             open.push_back(processCpuMs() - start);
+            onMain.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart);
             memory.atPeak(before);
             if (w->document().wordList.GetNumber() != words) {
                 state.SkipWithError("the window does not show every word");
@@ -177,6 +185,7 @@ void BM_openAgainstEngine(benchmark::State& state) {
     state.counters["engine_cpu_ms"] = engineMs;
     state.counters["open_cpu_ms"] = openMs;
     state.counters["cpu_ratio"] = engineMs > 0 ? openMs / engineMs : 0;
+    state.counters["main_cpu_ms"] = median(onMain);
     if (!viaShell.empty()) {
         const double shellMs = median(viaShell);
         state.counters["shell_cpu_ms"] = shellMs;
