@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <unistd.h>
@@ -54,14 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     static_cast<void>(quiet);
-    static const QString path =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("puzzledb-fuzz-%1.RezI").arg(::getpid()));
+    // The reader takes a file: one per fuzzing process, gone when the process ends.
+    static const QString path = [] {
+        static QString name =
+            QDir(QDir::tempPath())
+                .filePath(QStringLiteral("puzzledb-fuzz-%1.RezI").arg(::getpid()));
+        std::atexit([] { QFile::remove(name); });
+        return name;
+    }();
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return 0;
         }
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+        // A short write would have the reader see another input than the one given.
+        const auto bytes = static_cast<qint64>(size);
+        if (file.write(reinterpret_cast<const char*>(data), bytes) != bytes || !file.flush()) {
+            return 0;
+        }
     }
     LoadedDocument loaded =
         PuzzleDatabase::read(path, PuzzleDocument(), U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
