@@ -34,6 +34,10 @@ bool sizeFits(const PuzzleSettings& s, bool loading) {
     if (cells > kMaxCells) {
         return false;
     }
+    // Each word's stack holds width + height + 1 records, as many as its counts reach.
+    if (!loading && w + h + 1 > static_cast<std::uint64_t>(StackLetter::kMaxCapacity)) {
+        return false;
+    }
     std::uint64_t bytes = 2 * cells * sizeof(char32_t);
     if (!loading) {
         // Per letter its record, its code and its node in the search's lookahead; per word

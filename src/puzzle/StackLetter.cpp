@@ -12,7 +12,7 @@ namespace {
 // Capacity n + 1, which the stack's count must hold.
 std::uint16_t capacityFor(int n) {
     const int capacity = std::max(n, 0) + 1;
-    if (capacity > UINT16_MAX) {
+    if (capacity > StackLetter::kMaxCapacity) {
         throw framework::OutOfBoundsException(
             QStringLiteral("StackLetter for %1 records: more than a word's letters").arg(n));
     }

@@ -14,6 +14,10 @@
 // never allocates while it lays words.
 class StackLetter : private Room<PopLetter> {
 public:
+    // The most records a stack can hold (its counts are 16 bits); a larger capacity is refused
+    // with framework::OutOfBoundsException when the stack is made.
+    static constexpr int kMaxCapacity = UINT16_MAX;
+
     // Capacity n + 1 records, storage taken as records arrive.
     explicit StackLetter(int n = 0);
     // Capacity n + 1 records, the first room.size() of them in room, which the maker keeps

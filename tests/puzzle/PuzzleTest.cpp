@@ -554,6 +554,14 @@ TEST(PuzzleConstructor, RefusesSizesItCannotMake) {
     std::vector<QString> many(5000, QStringLiteral("AB"));
     EXPECT_EQ(Puzzle::create(settings(1000000, 1, many), false), nullptr);
     EXPECT_NE(Puzzle::create(settings(1, 1), false), nullptr);
+    // A word's stack counts to its grid's width plus height: a grid longer than its counts
+    // reach is refused like any other, up to the last that fits. Loading makes no such stack.
+    const std::vector<QString> one{QStringLiteral("AB")};
+    const int reach = StackLetter::kMaxCapacity - 1; // width + height
+    EXPECT_NE(Puzzle::create(settings(1, reach - 1, one), false), nullptr);
+    EXPECT_EQ(Puzzle::create(settings(1, reach, one), false), nullptr);
+    EXPECT_EQ(Puzzle::create(settings(reach, 1, one), false), nullptr);
+    EXPECT_NE(Puzzle::create(settings(1, reach, one), true), nullptr);
 }
 
 // ---- Accessors
